@@ -1,0 +1,220 @@
+#include "common/codec.h"
+
+#include <cmath>
+
+#include "common/error.h"
+
+namespace pelorin {
+namespace {
+
+void NeedBytes(std::string_view rec, int pos, int count, const char* what) {
+  if (pos < 1 || static_cast<std::size_t>(pos - 1) + count > rec.size()) {
+    throw DosError(dos_error::kBadArgument, std::string("decode ") + what,
+                   "position " + std::to_string(pos),
+                   "record of " + std::to_string(rec.size()) + " bytes is too short");
+  }
+}
+
+unsigned Byte(std::string_view rec, int pos) { return static_cast<unsigned char>(rec[pos - 1]); }
+
+}  // namespace
+
+Bytes FieldText(std::string_view rec, int start, int len) {
+  if (start < 1 || len < 0) {
+    throw DosError(dos_error::kBadArgument, "decode text", "position " + std::to_string(start),
+                   "bad position or length");
+  }
+  if (static_cast<std::size_t>(start - 1) >= rec.size()) return {};
+  std::string_view field = rec.substr(start - 1, len);
+  if (auto nul = field.find('\0'); nul != std::string_view::npos) field = field.substr(0, nul);
+  return Bytes(field);
+}
+
+int FieldByte(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 1, "byte");
+  return static_cast<int>(Byte(rec, pos));
+}
+
+int FieldInt16(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 2, "int16");
+  return static_cast<std::int16_t>(Byte(rec, pos) | (Byte(rec, pos + 1) << 8));
+}
+
+std::int32_t FieldUInt16(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 2, "uint16");
+  return static_cast<std::int32_t>(Byte(rec, pos) | (Byte(rec, pos + 1) << 8));
+}
+
+std::int32_t FieldInt32(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 4, "int32");
+  std::uint32_t v = Byte(rec, pos) | (Byte(rec, pos + 1) << 8) | (Byte(rec, pos + 2) << 16) |
+                    (static_cast<std::uint32_t>(Byte(rec, pos + 3)) << 24);
+  return static_cast<std::int32_t>(v);
+}
+
+double FieldSingle(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 4, "single");
+  unsigned exponent = Byte(rec, pos + 3);
+  if (exponent < 3) return 0.0;
+  bool negative = (Byte(rec, pos + 2) & 0x80u) != 0;
+  double mantissa = ((Byte(rec, pos + 2) & 0x7Fu) << 16) | (Byte(rec, pos + 1) << 8) | Byte(rec, pos);
+  double value = std::ldexp(1.0 + mantissa / 8388608.0, static_cast<int>(exponent) - 129);
+  return negative ? -value : value;
+}
+
+Bytes FlagBit(std::string_view rec, int pos, int bit) {
+  return ((FieldByte(rec, pos) >> bit) & 1) ? "Y" : "N";
+}
+
+Bytes HexBytes(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 4, "hex bytes");
+  int count = 4;
+  while (count > 1 && Byte(rec, pos + count - 1) == 0) --count;
+  static const char kDigits[] = "0123456789ABCDEF";
+  Bytes out;
+  for (int i = 0; i < count; ++i) {
+    unsigned b = Byte(rec, pos + i);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+Bytes Int16Bytes(int value) {
+  if (value < -32768 || value > 32767) {
+    throw DosError(dos_error::kOverflow, "encode int16", std::to_string(value),
+                   "value does not fit 16 bits");
+  }
+  auto v = static_cast<std::uint16_t>(value);
+  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+Bytes UInt16Bytes(std::int32_t value) {
+  auto v = static_cast<std::uint16_t>(value);
+  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+Bytes Int32Bytes(std::int64_t value) {
+  auto v = static_cast<std::uint32_t>(value);
+  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+               static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+}
+
+Bytes SingleBytes(double value) {
+  if (value == 0.0 || !std::isfinite(value)) return Bytes(4, '\0');
+  bool negative = value < 0;
+  int exp2 = 0;
+  double frac = std::frexp(std::fabs(value), &exp2);  // frac in [0.5, 1)
+  // value = (1 + m/2^23) * 2^(E-129)  <=>  frac*2 = 1 + m/2^23, E = exp2 + 128
+  auto mantissa = static_cast<std::int64_t>(std::llround((frac * 2.0 - 1.0) * 8388608.0));
+  if (mantissa >= 8388608) {
+    mantissa = 0;
+    ++exp2;
+  }
+  int exponent = exp2 + 128;
+  if (exponent < 3) return Bytes(4, '\0');
+  if (exponent > 255) exponent = 255, mantissa = 8388607;
+  Bytes out(4, '\0');
+  out[0] = static_cast<char>(mantissa & 0xFF);
+  out[1] = static_cast<char>((mantissa >> 8) & 0xFF);
+  out[2] = static_cast<char>(((mantissa >> 16) & 0x7F) | (negative ? 0x80 : 0));
+  out[3] = static_cast<char>(exponent);
+  return out;
+}
+
+Bytes PadText(std::string_view s, int width) {
+  if (width <= 0) return {};
+  Bytes out(s.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+Bytes TextBefore(std::string_view s, std::string_view sep) {
+  auto at = s.find(sep);
+  return Bytes(at == std::string_view::npos ? s : s.substr(0, at));
+}
+
+Bytes TextAfter(std::string_view s, std::string_view sep) {
+  auto at = s.find(sep);
+  return Bytes(at == std::string_view::npos ? s : s.substr(at + sep.size()));
+}
+
+Bytes ReplaceAll(std::string_view s, std::string_view find, std::string_view repl) {
+  Bytes out(s);
+  if (find.empty()) return out;
+  // Replacing from the start again, as the routine is defined, equals one left-to-right pass
+  // unless repl recreates find; keep the defined form but bound it for that case.
+  for (std::size_t at = out.find(find); at != Bytes::npos; at = out.find(find)) {
+    out.replace(at, find.size(), repl);
+    if (repl.find(find) != std::string_view::npos) break;
+  }
+  return out;
+}
+
+Bytes NumberText(std::int64_t n) {
+  std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  return std::to_string(magnitude);
+}
+
+Bytes ZeroPad(std::int64_t n, int width) {
+  Bytes t = NumberText(n);
+  if (static_cast<int>(t.size()) < width) t.insert(0, width - t.size(), '0');
+  return t;
+}
+
+Bytes CentreText(std::string_view s) {
+  int room = 80 - static_cast<int>(s.size());
+  if (room < 0) room = 0;
+  // Round half to even: room/2 is exact or ends in .5.
+  int blanks = room / 2;
+  if (room % 2 == 1 && blanks % 2 == 1) ++blanks;
+  return Bytes(blanks, ' ') + Bytes(s);
+}
+
+Bytes UpperCase(std::string_view s) {
+  Bytes out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+int MapNodeNumber(std::string_view kind, std::int64_t n, bool* fits) {
+  std::int64_t result = 0;
+  if (kind == "N") result = n + 10000;
+  if (kind == "L") result = -n;
+  bool ok = result >= -32768 && result <= 32767;
+  if (fits) *fits = ok;
+  return ok ? static_cast<int>(result) : 0;
+}
+
+int LeadingNumber16(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && s[i] == '-') negative = true, ++i;
+  std::int64_t value = 0;
+  bool any = false;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    any = true;
+    value = value * 10 + (s[i] - '0');
+    if (value > 100000) return 0;
+    ++i;
+  }
+  if (!any) return 0;
+  if (negative) value = -value;
+  return (value < -32768 || value > 32767) ? 0 : static_cast<int>(value);
+}
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,49 @@
+// Field decoders and text helpers for fixed records held as byte strings. Positions are 1-based
+// (offset plus one), integers little-endian. A decoder asked for bytes past the end of its record
+// fails with error 5.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelorin {
+
+using Bytes = std::string;  // one byte per character, in the board's code page
+
+Bytes FieldText(std::string_view rec, int start, int len);
+int FieldByte(std::string_view rec, int pos);
+int FieldInt16(std::string_view rec, int pos);
+std::int32_t FieldUInt16(std::string_view rec, int pos);
+std::int32_t FieldInt32(std::string_view rec, int pos);
+double FieldSingle(std::string_view rec, int pos);
+Bytes FlagBit(std::string_view rec, int pos, int bit);  // "Y" or "N"
+Bytes HexBytes(std::string_view rec, int pos);
+
+// Encoders for the little-endian integers and the Microsoft Binary Format single.
+Bytes Int16Bytes(int value);  // error 6 when value does not fit 16 bits signed
+Bytes UInt16Bytes(std::int32_t value);
+Bytes Int32Bytes(std::int64_t value);
+Bytes SingleBytes(double value);  // MBF; values too small read back as 0
+
+Bytes PadText(std::string_view s, int width);
+Bytes TextBefore(std::string_view s, std::string_view sep);
+Bytes TextAfter(std::string_view s, std::string_view sep);
+Bytes ReplaceAll(std::string_view s, std::string_view find, std::string_view repl);
+Bytes NumberText(std::int64_t n);  // digits of the magnitude, no sign
+Bytes ZeroPad(std::int64_t n, int width);
+Bytes CentreText(std::string_view s);
+Bytes UpperCase(std::string_view s);  // a to z only
+
+// The target network's node number for WWIV node n. A result that does not fit 16 bits gives 0;
+// `fits` (when given) is set false then, so the caller can warn naming the node.
+int MapNodeNumber(std::string_view kind, std::int64_t n, bool* fits = nullptr);
+
+// Leading decimal digits (optional minus) after leading blanks; none, or outside 16 bits, gives 0.
+int LeadingNumber16(std::string_view s);
+
+// A WWIV name that may become a host file or folder name: not empty, not "." or "..", no
+// separators, drive colons, wildcards or control characters.
+bool IsPlainName(std::string_view name);
+
+}  // namespace pelorin

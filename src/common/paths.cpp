@@ -1,0 +1,36 @@
+#include "common/paths.h"
+
+#include "common/error.h"
+
+namespace pelorin {
+
+std::string StripTrailingBackslash(std::string_view p) {
+  if (!p.empty() && p.back() == '\\') p.remove_suffix(1);
+  return std::string(p);
+}
+
+std::string DriveRoot(std::string_view p) {
+  if (p.size() == 2 && p[1] == ':') return std::string(p) + "\\";
+  return std::string(p);
+}
+
+std::string CurrentDirectory(Session& s) { return s.dos.CurrentDirectory(); }
+
+std::string EnterPath(Session& s, std::string_view p) {
+  if (p.size() >= 2 && p[1] == ':') {
+    // Byte for byte, so a lower-case drive letter runs the (harmless) drive change.
+    if (CurrentDirectory(s).substr(0, 2) != p.substr(0, 2)) s.dos.ChangeDrive(p.substr(0, 2));
+  }
+  return DriveRoot(p);
+}
+
+void ChangeTo(Session& s, std::string_view p) { s.dos.ChangeDirectory(EnterPath(s, p)); }
+
+std::string FileExists(Session& s, std::string_view name) {
+  s.g.ErrorContext = "Finding File";
+  s.g.FoundFlag = s.dos.CanOpenForReading(name) ? "Y" : "N";
+  s.g.ErrorContext.clear();  // never left behind for a later failure
+  return s.g.FoundFlag;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,21 @@
+// Paths, drives and the file probe, in the DOS manner, on the platform layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/session.h"
+
+namespace pelorin {
+
+std::string StripTrailingBackslash(std::string_view p);
+std::string DriveRoot(std::string_view p);
+std::string CurrentDirectory(Session& s);
+// Makes the drive of p current when it differs, and returns the text to change directory to.
+std::string EnterPath(Session& s, std::string_view p);
+// The usual pattern: change directory to EnterPath(p).
+void ChangeTo(Session& s, std::string_view p);
+// "Y" when the file can be opened for reading; a guarded operation that clears its context.
+std::string FileExists(Session& s, std::string_view name);
+
+}  // namespace pelorin

@@ -1,0 +1,76 @@
+#include "common/record.h"
+
+#include "common/error.h"
+
+namespace pelorin {
+
+std::int64_t GetInt(std::string_view rec, Field f) {
+  switch (f.enc) {
+    case Enc::kByte:
+      return FieldByte(rec, f.offset + 1);
+    case Enc::kInt16:
+      return FieldInt16(rec, f.offset + 1);
+    case Enc::kUInt16:
+      return FieldUInt16(rec, f.offset + 1);
+    case Enc::kInt32:
+      return FieldInt32(rec, f.offset + 1);
+    default:
+      throw DosError(dos_error::kBadArgument, "decode field",
+                     "offset " + std::to_string(f.offset), "not an integer field");
+  }
+}
+
+void RecordBuilder::Place(Field f, std::string_view value) {
+  if (f.offset < 0 || static_cast<std::size_t>(f.offset + f.width) > bytes_.size()) {
+    throw DosError(dos_error::kBadIndex, "build record", "offset " + std::to_string(f.offset),
+                   "field lies outside the record");
+  }
+  bytes_.replace(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width),
+                 value.substr(0, f.width));
+}
+
+RecordBuilder& RecordBuilder::Text(Field f, std::string_view value) {
+  Place(f, PadText(value, f.width));
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::Int(Field f, std::int64_t value) {
+  switch (f.enc) {
+    case Enc::kByte:
+      Place(f, Bytes(1, static_cast<char>(value & 0xFF)));
+      break;
+    case Enc::kInt16:
+      Place(f, Int16Bytes(static_cast<int>(
+                   value < INT32_MIN || value > INT32_MAX ? 0x7FFFFFFF : value)));
+      break;
+    case Enc::kUInt16:
+      Place(f, UInt16Bytes(static_cast<std::int32_t>(value)));
+      break;
+    case Enc::kInt32:
+      Place(f, Int32Bytes(value));
+      break;
+    default:
+      throw DosError(dos_error::kBadArgument, "build field", "offset " + std::to_string(f.offset),
+                     "not an integer field");
+  }
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::Single(Field f, double value) {
+  Place(f, SingleBytes(value));
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::Raw(Field f, std::string_view value) {
+  Bytes v(value.substr(0, f.width));
+  v.resize(f.width, '\0');
+  Place(f, v);
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::Fill(Field f, char c) {
+  Place(f, Bytes(f.width, c));
+  return *this;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,62 @@
+// Records declared once as tables of fields (offset, width, encoding), read and built through the
+// byte codecs. A record type is a namespace with `constexpr Field` members and a `kSize`.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/codec.h"
+
+namespace pelorin {
+
+enum class Enc {
+  kText,    // WWIV: ends at the first NUL or fills the width; VBBS: padded with blanks
+  kByte,    // unsigned 8-bit
+  kInt16,   // signed little-endian
+  kUInt16,  // unsigned little-endian
+  kInt32,   // signed little-endian
+  kSingle,  // Microsoft Binary Format single
+  kBytes,   // raw bytes, written as given (gaps)
+};
+
+struct Field {
+  int offset;  // 0-based
+  int width;
+  Enc enc;
+};
+
+// Reading (WWIV records). Decoders fail with error 5 past the end of rec; readers pad a short
+// final record to its size first.
+inline Bytes GetText(std::string_view rec, Field f) { return FieldText(rec, f.offset + 1, f.width); }
+std::int64_t GetInt(std::string_view rec, Field f);  // kByte, kInt16, kUInt16, kInt32
+inline double GetSingle(std::string_view rec, Field f) { return FieldSingle(rec, f.offset + 1); }
+inline Bytes GetRaw(std::string_view rec, Field f) {
+  return Bytes(rec.substr(static_cast<std::size_t>(f.offset), f.width));
+}
+
+// Building (VBBS records): a record of kSize bytes, filled with `fill`, set field by field.
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(int size, char fill = '\0') : bytes_(size, fill) {}
+
+  RecordBuilder& Text(Field f, std::string_view value);  // PadText to the width
+  RecordBuilder& Int(Field f, std::int64_t value);      // kByte, kInt16 (error 6), kUInt16, kInt32
+  RecordBuilder& Single(Field f, double value);
+  RecordBuilder& Raw(Field f, std::string_view value);  // cut or NUL-padded to the width
+  RecordBuilder& Fill(Field f, char c);
+
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  void Place(Field f, std::string_view value);
+  Bytes bytes_;
+};
+
+// Pads a short record with NUL bytes to size (the readers' rule for a trailing short record).
+inline Bytes PadRecord(std::string_view rec, std::size_t size) {
+  Bytes out(rec);
+  if (out.size() < size) out.resize(size, '\0');
+  return out;
+}
+
+}  // namespace pelorin

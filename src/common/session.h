@@ -1,0 +1,73 @@
+// The shared globals of a run, and the services every step uses. Steps take a Session, so a test
+// can run one step alone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/console.h"
+#include "dos/machine.h"
+
+namespace pelorin {
+
+struct Globals {
+  std::string VbbsDir;  // absolute DOS path, no trailing backslash ("C:" at a root)
+  std::string WwivDir;
+  Bytes WwivConfig;  // the first 5660 bytes of config.dat; emptied after the user conversion
+  Bytes SystemPassword;
+  Bytes NewUserPassword;
+  std::string MsgsDir;    // as stored (absolute, or relative to WwivDir)
+  std::string GfilesDir;  // as stored
+  std::string DataDir;    // absolute
+  std::string DloadsDir;
+  std::string TempDir;
+  Bytes BoardName;
+  Bytes BoardPhone;
+  Bytes SysopName;
+  int NodeNumber = 0;
+  std::string NetworkKind;  // "N", "L" or empty
+  int HostNode = 0;
+  std::int64_t UserCount = 0;
+  Bytes UserRecord;
+  std::string DatabaseName;
+  std::string WwivBaseName;  // "EMAIL" marks the mail area
+  int SubHostNode = 0;
+  std::int64_t BinPosition = 1;
+  std::int64_t TextLength = 0;
+  std::string ErrorContext;
+  std::string FoundFlag;
+};
+
+// Settings of the run that are not the sysop's answers.
+struct Settings {
+  std::string hub_phone = "800-555-1212";  // --hub-phone, NNN-NNN-NNNN
+};
+
+struct Session {
+  Session(dos::Machine& machine, Console& console) : dos(machine), con(console) {}
+
+  Globals g;
+  Settings settings;
+  dos::Machine& dos;
+  Console& con;
+
+  // database.cfg, opened by the message database list and closed by the file-area list.
+  std::optional<dos::File> database_cfg;
+
+  // A warning for the sysop on stderr ("pelorin: warning: ..."); counted for the summary.
+  void Warn(std::string_view text);
+  // Counters for the closing summary, by name ("users", "messages", "skipped sub-boards"...).
+  void Count(const std::string& what, std::int64_t n = 1) { counts[what] += n; }
+
+  std::map<std::string, std::int64_t> counts;
+  std::vector<std::string> warnings;
+  std::function<void(const std::string&)> warning_sink;  // default: stderr
+};
+
+}  // namespace pelorin

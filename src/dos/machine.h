@@ -1,0 +1,138 @@
+// The platform layer: DOS drives, directories, files and commands on a host file system. A DOS
+// drive is a host folder; names are found exactly first, then without regard to case; whatever is
+// created gets an upper-case name. Commands are functions taking names as data, never shell text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::dos {
+
+namespace fs = std::filesystem;
+
+// An open file. Reads at the end return fewer bytes or none; write failures throw DosError.
+class File {
+ public:
+  File() = default;
+  File(std::FILE* fp, std::string dos_path, fs::path host_path);
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool is_open() const { return fp_ != nullptr; }
+  std::string Read(std::size_t count);  // fewer bytes (or none) at the end
+  std::string ReadAll();                // from the current position to the end
+  void Write(std::string_view bytes);
+  void Seek(std::uint64_t offset);
+  std::uint64_t Position();
+  std::uint64_t Size();
+  void Close();  // flushes; a failed flush throws
+
+  const std::string& dos_path() const { return dos_path_; }
+  const fs::path& host_path() const { return host_path_; }
+
+ private:
+  std::FILE* fp_ = nullptr;
+  std::string dos_path_;
+  fs::path host_path_;
+  bool empty_ = false;  // a missing read-only file: reads as empty
+  friend class Machine;
+};
+
+// Test hook: after `bytes` more bytes have been written by any File, writes fail as on a full
+// disk. A negative value disarms it.
+void ArmDiskFull(std::int64_t bytes);
+
+struct CopyResult {
+  int copied = 0;
+  std::vector<std::string> failed;  // "NAME: reason"
+};
+
+// How a DOS program of the distribution is run: program name, arguments, the DOS current
+// directory and its host folder. Returns a note for the sysop when it could not run the program.
+struct DosProgramCall {
+  std::string program;
+  std::vector<std::string> args;
+  std::string dos_directory;
+  fs::path host_directory;
+};
+using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
+
+class Machine {
+ public:
+  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them.
+  Machine(std::map<char, fs::path> drives, const fs::path& host_cwd);
+
+  // Warnings of the layer (failed extraction, unreadable copy source...) go here.
+  void SetWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+  void SetDosProgramRunner(DosProgramRunner runner) { runner_ = std::move(runner); }
+
+  // --- drives and directories
+  std::string CurrentDirectory() const;  // "C:\VBBS", a root as "C:"
+  char CurrentDrive() const { return current_drive_; }
+  bool ChangeDrive(std::string_view drive);  // "D:"; an unknown drive changes nothing
+  void ChangeDirectory(std::string_view path);  // error 76 on failure
+  void MakeDirectory(std::string_view path);    // error 5 on any failure (also when it exists)
+  bool IsDirectory(std::string_view path) const;
+  const std::map<char, fs::path>& drives() const { return drives_; }
+
+  // The DOS absolute form of a path ("D:\WWIV\DATA"), found components in upper case.
+  std::string AbsoluteDosPath(std::string_view path) const;
+  // The host path of an existing file or folder, if any.
+  std::optional<fs::path> Find(std::string_view path) const;
+  // The host path a new file or folder gets: existing parts found, the rest upper-cased.
+  fs::path HostPathForCreate(std::string_view path) const;
+  // Whether a host path lies inside the folder of a mapped drive.
+  bool IsOnDrive(const fs::path& host, char drive) const;
+
+  // --- files
+  File OpenReadOnly(std::string_view path);  // a missing file reads as empty; never created
+  File OpenBinary(std::string_view path);    // read-write, created when missing, never truncated
+  File OpenOutput(std::string_view path);    // created or truncated
+  bool CanOpenForReading(std::string_view path) const;
+  void DeleteFile(std::string_view path);  // error 53 when missing
+  // Names of the files in a folder that match a DOS 8.3 pattern, sorted.
+  std::vector<std::string> ListFiles(std::string_view directory, std::string_view pattern) const;
+
+  // --- the commands of the command interpreter, names as data
+  // "copy SOURCE TARGET": SOURCE a name or pattern; TARGET an existing folder (names kept) or a
+  // file name (replaced). Nothing matched is no error.
+  CopyResult Copy(std::string_view source, std::string_view target);
+  int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many
+  // "pkunzip ARCHIVE [MEMBER]" into the current directory; failures warn.
+  void Unzip(std::string_view archive, std::string_view member = {});
+  // A DOS program of the distribution ("vcom start"): through the runner, or a note.
+  void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  struct Parsed {
+    char drive;
+    std::vector<std::string> parts;  // components after "." and ".." are applied
+  };
+  Parsed Parse(std::string_view path) const;
+  std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
+                                    std::size_t count) const;
+  void Warn(const std::string& text) const;
+
+  std::map<char, fs::path> drives_;
+  std::map<char, std::vector<std::string>> cwd_;  // each drive's current directory (host names)
+  char current_drive_ = 'C';
+  std::function<void(const std::string&)> warn_;
+  DosProgramRunner runner_;
+  std::vector<std::string> notes_;
+};
+
+// DOS 8.3 wildcard match, without regard to case, name and extension separately.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace pelorin::dos

@@ -1,0 +1,25 @@
+// The top level: the seventeen steps in order, under the one error trap.
+#pragma once
+
+#include <cstdio>
+
+#include "common/session.h"
+
+namespace pelorin {
+
+// Exit codes a script can use.
+namespace exit_code {
+inline constexpr int kDone = 0;
+inline constexpr int kError = 1;
+inline constexpr int kUsage = 2;
+inline constexpr int kMissingPrerequisite = 3;
+inline constexpr int kInputEnded = 4;
+}  // namespace exit_code
+
+// Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
+int ConversionDriver(Session& s, std::FILE* err = stderr);
+
+// The error trap's line: "Error " N " at Address " P, numbers in the console's number form.
+std::string ErrorLine(int number, int place);
+
+}  // namespace pelorin

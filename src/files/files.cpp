@@ -1,0 +1,7 @@
+#include "files/files.h"
+
+namespace pelorin {
+
+void ConvertFileAreas(Session& s) { (void)s; }
+
+}  // namespace pelorin

@@ -1,0 +1,10 @@
+// File areas.
+#pragma once
+
+#include "common/session.h"
+
+namespace pelorin {
+
+void ConvertFileAreas(Session& s);
+
+}  // namespace pelorin

@@ -1,0 +1,12 @@
+// Target installation: archives, the directory tree, the final set-up.
+#pragma once
+
+#include "common/session.h"
+
+namespace pelorin {
+
+void ExpandArchives(Session& s);
+void BuildDirectoryTree(Session& s);
+void FinalSetUp(Session& s);
+
+}  // namespace pelorin

@@ -1,0 +1,8 @@
+#include "users/users.h"
+
+namespace pelorin {
+
+void ConvertUsers(Session& s) { (void)s; }
+void ConvertVoting(Session& s) { (void)s; }
+
+}  // namespace pelorin

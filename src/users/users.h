@@ -1,0 +1,11 @@
+// Users and voting.
+#pragma once
+
+#include "common/session.h"
+
+namespace pelorin {
+
+void ConvertUsers(Session& s);
+void ConvertVoting(Session& s);
+
+}  // namespace pelorin
