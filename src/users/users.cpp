@@ -3,6 +3,7 @@
 #include "users/users.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/paths.h"
 #include "users/record_reader.h"
@@ -48,7 +49,7 @@ Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path
   int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
   if (!fits) {
     s.Warn(list_path + ", user " + NumberText(s.g.UserCount) + " (" + name +
-           "): the mail-address node " + NumberText(mail_node) +
+           "): the mail-address node " + std::to_string(mail_node) +
            " does not fit a VBBS node number; written as 0");
   }
 

@@ -14,7 +14,7 @@ namespace {
 // Vote files written in one pass over user.lst. A WWIV board has at most 20 questions, so one
 // pass serves them all; the bound keeps the number of open files small for a damaged voting.dat.
 constexpr std::size_t kVoteFilesAtOnce = 32;
-constexpr std::size_t kVoteWriteBlock = 64 * 1024;
+constexpr std::size_t kVoteWriteBlock = 16 * 1024;
 
 struct Question {
   std::int64_t ordinal;  // among the questions in use: names the vote file

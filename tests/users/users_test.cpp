@@ -361,9 +361,12 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
     std::size_t stride;  // how user.lst is built and must be read
     bool warns;
   } cases[] = {
-      {700, 5660, 700, false}, {832, 5660, 832, false}, {0, 5660, 700, false},
-      {1000, 5660, 700, true}, {832, 5314, 700, true},  // the word's high byte lies past the end:
-                                                        // reads as 64
+      {700, 5660, 700, false},
+      {832, 5660, 832, false},
+      {0, 5660, 700, false},
+      {1000, 5660, 700, true},
+      {832, 5314, 700, true},  // the word's high byte lies past the end:
+                               // reads as 64
       {0, 0, 700, false},
   };
   for (const Case& c : cases) {
