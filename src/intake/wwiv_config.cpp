@@ -28,7 +28,12 @@ void ReadWwivConfig(Session& s) {
 
   // A relative data directory lies inside the WWIV directory.
   ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  try {
+    ChangeTo(s, s.g.DataDir);
+  } catch (const DosError& e) {
+    throw DosError(e.number(), "enter the WWIV data directory named in", path,
+                   "\"" + s.g.DataDir + "\": " + e.reason());
+  }
   s.g.DataDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
 
