@@ -82,10 +82,10 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
                         " --drive D:=" + Quote(board.d_root());
   Tmux tmux(command, board.vbbs());
 
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory? "));
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
   auto rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
-  EXPECT_EQ(Row(rows, 7).rfind("What is the full path of your WWIV directory? ", 0), 0u);
+  EXPECT_EQ(Row(rows, 7).rfind("What is the full path of your WWIV directory?", 0), 0u);
 
   // Esc wipes a wrong start, Backspace mends a typo.
   tmux.Keys("C:\\NOPE");
@@ -96,7 +96,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(tmux.Screen(), 7), "What is the full path of your WWIV directory? D:\\WWIV");
   tmux.Keys("Enter", false);
 
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]? "));
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
   rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
   EXPECT_EQ(Row(rows, 7), "Board Name:  " + wwiv.config.board_name);
@@ -107,7 +107,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   tmux.Keys("n");
   tmux.Keys("Enter", false);
 
-  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password? "));
+  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
   tmux.Keys("harbour");
   rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 13), "What is your WWIV system password?");  // nothing shown
