@@ -70,7 +70,9 @@ class Tmux {
   std::string name_;
 };
 
-std::string Row(const std::vector<std::string>& rows, int row) { return rows.at(row - 1); }
+std::string Row(const std::vector<std::string>& rows, int row) {
+  return rows.at(row - 1);
+}
 
 TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
