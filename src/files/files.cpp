@@ -2,6 +2,8 @@
 
 namespace pelorin {
 
-void ConvertFileAreas(Session& s) { (void)s; }
+void ConvertFileAreas(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin

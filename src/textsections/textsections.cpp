@@ -2,6 +2,8 @@
 
 namespace pelorin {
 
-void ConvertTextSections(Session& s) { (void)s; }
+void ConvertTextSections(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin
