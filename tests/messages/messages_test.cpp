@@ -440,6 +440,16 @@ TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   EXPECT_TRUE(rig.warnings.empty());
 }
 
+TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {
+  WriteSubsDat(board.data(), {{"General", "GENERAL"}});
+  WriteSubIndex(board.data(), "GENERAL", {{"T", 0, 0, 0, 2, 1}, {"T", 0, 0, 0, 2, 5}});
+  RunAreas();
+  EXPECT_EQ(Database("LOC00001.DAT"), "");
+  EXPECT_EQ(rig.warnings.size(), 1u);
+  EXPECT_EQ(s.counts["skipped messages"], 2);
+  EXPECT_FALSE(Exists(board.msgs() / "GENERAL.DAT"));
+}
+
 TEST_F(MessagesTest, Email) {
   s.g.NetworkKind = "L";
   s.g.NodeNumber = 7;
