@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/wwiv_config.h"
 #include "support/wwiv_messages.h"
 
 namespace pelorin::test {
@@ -562,6 +563,33 @@ TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
   EXPECT_EQ(Database("LNK00003.DAT").size(), 0u);  // a WWIVnet board names it NET00003
   EXPECT_EQ(Database("NET00003.DAT").size(), 30u * 181);
   EXPECT_TRUE(rig.warnings.empty());
+}
+
+}  // namespace
+}  // namespace pelorin::test
+
+namespace pelorin::test {
+namespace {
+
+// The whole program on a board with sub-boards and mail: the databases land in DATABASE and the
+// WWIV tree stays as it was.
+TEST(MessagesProgram, ConvertsInsideTheWholeRun) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.network_answer = "N";
+  WriteBoard(board, wwiv);
+  GeneratedBoard made = GenerateMessageBoard(board.data(), board.msgs(), 3, 20, 5, 700);
+  auto before = Snapshot(board.wwiv());
+  RunResult run = board.Run(Answers(wwiv));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Snapshot(board.wwiv()), before);
+  fs::path database = board.vbbs() / "DATABASE";
+  EXPECT_EQ(ReadFile(database / "LOC00001.DAT").size(), 20u * 181);
+  EXPECT_EQ(ReadFile(database / "EMAIL.DAT").size(), 5u * 181);
+  Bytes cfg = ReadFile(board.vbbs() / "DATABASE.CFG");
+  ASSERT_GE(cfg.size(), 555u + 3 * 185);
+  EXPECT_EQ(cfg.substr(555 + 2 * 185, 8), "NET00003");
+  EXPECT_EQ(made.messages, 65);
 }
 
 }  // namespace
