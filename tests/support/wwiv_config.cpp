@@ -39,6 +39,11 @@ void WriteOrRemove(const fs::path& host, bool present, const Bytes& bytes) {
   }
 }
 
+fs::path MakeFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  return folder;
+}
+
 }  // namespace
 
 std::array<std::int16_t, 256> WwivConfigFile::DefaultLevelLimits() {
@@ -166,9 +171,11 @@ std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_
   return answers;
 }
 
-IntakeRig::IntakeRig(const WwivBoard& board_spec, const std::function<void(const Board&)>& prepare)
-    : wwiv(board_spec), rig(board, Answers(board_spec)) {
+IntakeRig::IntakeRig(const WwivBoard& board_spec, const Prepare& prepare, const Start& start)
+    : wwiv(board_spec),
+      rig(board, Answers(board_spec), start ? MakeFolder(start(board)) : fs::path()) {
   WriteBoard(board, wwiv);
+  if (start) WriteDistribution(start(board), wwiv.distribution);
   if (prepare) prepare(board);
   PrerequisiteChecks(rig.session);
   ReadWwivConfig(rig.session);

@@ -119,9 +119,12 @@ std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_
 // WWIV directory, config.dat, the network and password answers) have run: the globals are set
 // as a run would set them, so a later step can be run alone.
 struct IntakeRig {
-  // `prepare` runs after the board is written and before the intake steps.
-  explicit IntakeRig(const WwivBoard& board_spec = {},
-                     const std::function<void(const Board&)>& prepare = {});
+  // `prepare` runs after the board is written and before the intake steps. `start` gives the
+  // host folder the run starts in (default: the board's VBBS folder); it gets the distribution.
+  using Prepare = std::function<void(const Board&)>;
+  using Start = std::function<fs::path(const Board&)>;
+  explicit IntakeRig(const WwivBoard& board_spec = {}, const Prepare& prepare = {},
+                     const Start& start = {});
   Board board;
   WwivBoard wwiv;
   StepRig rig;
