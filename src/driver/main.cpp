@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "dos/machine.h"
 #include "driver/driver.h"
+#include "driver/summary.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -147,7 +148,12 @@ int main(int argc, char** argv) {
 
   int code = ConversionDriver(session);
   screen->Flush();
-  for (const auto& note : machine->notes())
-    std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+  if (code == exit_code::kDone) {
+    std::fputs(ClosingSummary(session).c_str(), stderr);
+  } else {
+    for (const auto& note : machine->notes()) {
+      std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+    }
+  }
   return code;
 }
