@@ -1,6 +1,7 @@
 #include "support/wwiv_config.h"
 
 #include "common/codec.h"
+#include "intake/intake.h"
 
 namespace pelorin::test {
 namespace {
@@ -38,6 +39,11 @@ void WriteOrRemove(const fs::path& host, bool present, const Bytes& bytes) {
   }
 }
 
+fs::path MakeFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  return folder;
+}
+
 }  // namespace
 
 std::array<std::int16_t, 256> WwivConfigFile::DefaultLevelLimits() {
@@ -48,7 +54,7 @@ std::array<std::int16_t, 256> WwivConfigFile::DefaultLevelLimits() {
 
 Bytes WwivConfigFile::Build() const {
   Bytes out(5660, '\0');
-  PutText(out, 0, 21, newuser_password);
+  PutText(out, 0, 21, new_user_password);
   PutText(out, 21, 21, system_password);
   PutText(out, 42, 81, msgs_dir);
   PutText(out, 123, 81, gfiles_dir);
@@ -59,7 +65,7 @@ Bytes WwivConfigFile::Build() const {
   PutText(out, 772, 51, board_name);
   PutText(out, 823, 13, board_phone);
   PutText(out, 836, 51, sysop_name);
-  PutByte(out, 938, newuser_level);
+  PutByte(out, 938, new_user_level);
   PutByte(out, 951, com_port);
   PutWord(out, 954, node_number);
   for (std::size_t port = 0; port < baud_rates.size(); ++port) {
@@ -163,6 +169,17 @@ std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_
   if (wwiv.config.node_number > 0) answers.push_back(wwiv.network_answer);
   answers.push_back(wwiv.config.system_password);
   return answers;
+}
+
+IntakeRig::IntakeRig(const WwivBoard& board_spec, const Prepare& prepare, const Start& start)
+    : wwiv(board_spec),
+      rig(board, Answers(board_spec), start ? MakeFolder(start(board)) : fs::path()) {
+  WriteBoard(board, wwiv);
+  if (start) WriteDistribution(start(board), wwiv.distribution);
+  if (prepare) prepare(board);
+  PrerequisiteChecks(rig.session);
+  ReadWwivConfig(rig.session);
+  VerifySysop(rig.session);
 }
 
 }  // namespace pelorin::test

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@ namespace pelorin::test {
 // WWIV's config.dat. Texts are written NUL-terminated inside their field, or fill it when they
 // are as long as the field (a longer one is cut).
 struct WwivConfigFile {
-  Bytes newuser_password = "NEWBIE";
+  Bytes new_user_password = "NEWBIE";
   Bytes system_password = "SYSOP";
   Bytes msgs_dir = "D:\\WWIV\\MSGS\\";
   Bytes gfiles_dir = "D:\\WWIV\\GFILES\\";
@@ -29,9 +30,9 @@ struct WwivConfigFile {
   Bytes board_name = "The Harbour Light BBS";
   Bytes board_phone = "313-555-0142";
   Bytes sysop_name = "Ada Lovelace";
-  int newuser_level = 10;  // byte
-  int com_port = 1;        // byte, 1 to 4 on a sane board
-  int node_number = 1234;  // 16-bit signed; 0 for a board in no network
+  int new_user_level = 10;  // byte
+  int com_port = 1;         // byte, 1 to 4 on a sane board
+  int node_number = 1234;   // 16-bit signed; 0 for a board in no network
   // Baud rate of each port, indexed by port number (index 0 unused by WWIV).
   std::array<std::uint16_t, 5> baud_rates = {0, 2400, 9600, 2400, 2400};
   // Four bytes of a Microsoft Binary Format single at 988 (here 0.1).
@@ -113,5 +114,24 @@ void WriteBoard(const Board& board, const WwivBoard& wwiv = {});
 // The answers a sysop gives for this board: the WWIV directory, the network letter (only when
 // the board has a node number) and the system password.
 std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_dir = "D:\\WWIV");
+
+// A board written from `wwiv` and a step session on which the intake steps (prerequisites, the
+// WWIV directory, config.dat, the network and password answers) have run: the globals are set
+// as a run would set them, so a later step can be run alone.
+struct IntakeRig {
+  // `prepare` runs after the board is written and before the intake steps. `start` gives the
+  // host folder the run starts in (default: the board's VBBS folder); it gets the distribution.
+  using Prepare = std::function<void(const Board&)>;
+  using Start = std::function<fs::path(const Board&)>;
+  explicit IntakeRig(const WwivBoard& board_spec = {}, const Prepare& prepare = {},
+                     const Start& start = {});
+  Board board;
+  WwivBoard wwiv;
+  StepRig rig;
+  Session& session() { return rig.session; }
+  Globals& g() { return rig.session.g; }
+  // A file under the VBBS folder ("MAIN.CFG", "TEXT/TAGLINE.1"); empty when missing.
+  Bytes Vbbs(const std::string& relative) const { return ReadFile(board.vbbs() / relative); }
+};
 
 }  // namespace pelorin::test
