@@ -8,6 +8,7 @@
 
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
+#include "support/wwiv_users.h"
 
 namespace pelorin::test {
 namespace {
@@ -80,8 +81,13 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   WwivBoard wwiv;
   wwiv.config.system_password = "HARBOUR";
   WriteBoard(board, wwiv);
+  WwivUser user;
+  user.name = "GRACE HOPPER";
+  WriteFile(board.data() / "USER.LST", UserList({user}));
+  TempDir logs;
   std::string command = std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
-                        " --drive D:=" + Quote(board.d_root());
+                        " --drive D:=" + Quote(board.d_root()) + " 2>" +
+                        Quote((logs.path() / "err").string());
   Tmux tmux(command, board.vbbs());
 
   ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
@@ -121,10 +127,12 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");  // the tree step showed the banner again
   EXPECT_EQ(Row(rows, 7), "Board Name:  " + wwiv.config.board_name);
   EXPECT_EQ(Row(rows, 9), "Node Number: @1234 in WWIVnet");
-  EXPECT_NE(Row(rows, 18).find("Electronic Mail"), std::string::npos) << Row(rows, 18);
+  EXPECT_EQ(Row(rows, 17), "GRACE HOPPER");
+  EXPECT_EQ(Row(rows, 18), "Electronic Mail");  // no letters: no count
+  for (int r = 15; r <= 24; ++r) std::fprintf(stderr, "%2d|%s\n", r, Row(rows, r).c_str());
   EXPECT_EQ(Row(rows, 22), "Now type BBS 1 to start the VBBS software");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
-  // The terminal is back in cooked mode: a typed line echoes.
+  EXPECT_NE(ReadFile(logs.path() / "err").find("pelorin: converted: "), std::string::npos);
 }
 
 }  // namespace
