@@ -207,6 +207,19 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
+TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.WithRelativeDirs();
+  WriteBoard(board, wwiv);
+  StepRig rig(board, {"D:\\WWIV"});
+  ReadWwivConfig(Checked(rig).session);
+  EXPECT_EQ(rig.session.g.DataDir, "D:\\WWIV\\DATA");
+  EXPECT_EQ(rig.session.g.MsgsDir, "MSGS");
+  EXPECT_EQ(rig.session.g.GfilesDir, "GFILES");
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
 TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {
   Board board;
   WwivBoard wwiv;
