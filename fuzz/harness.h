@@ -1,0 +1,195 @@
+// What every fuzz target shares: the input cut into the files it stands for, a board built from
+// the fixture builders around them, the checks that a run wrote nowhere but the VBBS folder and
+// left the WWIV tree as it was, and the outcomes a run may end with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "common/record.h"
+#include "common/session.h"
+#include "install/install.h"
+#include "intake/config_dat.h"
+#include "intake/intake.h"
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_users.h"
+
+namespace pelorin::fuzz {
+
+namespace fs = std::filesystem;
+
+// Parts of one input are joined by this mark, so one input can stand for several files.
+inline constexpr std::string_view kPartMark = "\n=PART=\n";
+
+inline std::vector<Bytes> Parts(const std::uint8_t* data, std::size_t size,
+                                std::size_t max_parts) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  std::vector<Bytes> parts;
+  while (parts.size() + 1 < max_parts) {
+    auto at = in.find(kPartMark);
+    if (at == std::string_view::npos) break;
+    parts.emplace_back(in.substr(0, at));
+    in.remove_prefix(at + kPartMark.size());
+  }
+  parts.emplace_back(in);
+  return parts;
+}
+
+inline Bytes JoinParts(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += kPartMark;
+    out += parts[i];
+  }
+  return out;
+}
+
+// A finding: says what, and stops the fuzzer here with the input saved.
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+  std::abort();
+}
+
+// Everything in the board's temporary tree outside the VBBS folder, and the WWIV tree: a run
+// must leave both as they were.
+class Untouched {
+ public:
+  explicit Untouched(const test::Board& board)
+      : root_(board.c_root().parent_path()), before_(Outside()) {}
+
+  void Check() const {
+    auto after = Outside();
+    if (after == before_) return;
+    for (const auto& [name, bytes] : after) {
+      auto it = before_.find(name);
+      if (it == before_.end()) Fail("a run made " + name + " outside the VBBS folder");
+      if (it->second != bytes) Fail("a run changed " + name + " outside the VBBS folder");
+    }
+    for (const auto& [name, bytes] : before_) {
+      if (!after.count(name)) Fail("a run removed " + name + " outside the VBBS folder");
+    }
+  }
+
+ private:
+  std::map<std::string, Bytes> Outside() const {
+    auto all = test::Snapshot(root_);
+    std::map<std::string, Bytes> out;
+    for (auto& [name, bytes] : all) {
+      if (name == "c/VBBS" || name.rfind("c/VBBS/", 0) == 0) continue;
+      out.emplace(name, std::move(bytes));
+    }
+    return out;
+  }
+
+  fs::path root_;
+  std::map<std::string, Bytes> before_;
+};
+
+// Runs steps as the driver would: the program's own failure (its error trap's DosError), a stop
+// on purpose or input that ends before an answer are outcomes; anything else escapes and is a
+// finding.
+inline void RunSteps(Session& s, const std::vector<void (*)(Session&)>& steps) {
+  try {
+    for (auto step : steps) step(s);
+  } catch (const DosError&) {
+  } catch (const RunStopped&) {
+  } catch (const InputEnded&) {
+  }
+}
+
+using Step = void (*)(Session&);
+
+// The steps before any conversion: intake, and the tree the later steps write in.
+inline const std::vector<Step> kIntake = {PrerequisiteChecks, ReadWwivConfig, VerifySysop};
+inline const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
+                                            BuildDirectoryTree};
+
+inline std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Step> more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+// The answers a sysop gives for whatever config.dat holds: the WWIV folder, a network letter
+// (taken as a wrong password when no question comes) and the stored password.
+inline std::vector<std::string> AnswersFor(const Bytes& config_dat) {
+  Bytes config = config_dat.substr(0, ConfigDat::kSize);
+  config.resize(ConfigDat::kSize, '\0');
+  return {"D:\\WWIV", "N", GetText(config, ConfigDat::SystemPassword)};
+}
+
+// A board from the fixture builders: the defaults of WwivBoard, and two users (the first with a
+// vote) in user.lst with one question in voting.dat, so every step has something to do. It is
+// built once per process and set back to that state before each input, which keeps a run short.
+class FuzzBoard {
+ public:
+  static FuzzBoard& Get() {
+    static FuzzBoard board;
+    board.Reset();
+    return board;
+  }
+
+  const test::Board& board() const { return board_; }
+  const fs::path& wwiv() const { return wwiv_; }
+  fs::path data() const { return board_.data(); }
+  fs::path msgs() const { return board_.msgs(); }
+
+  // Once the fuzz input is written: a session on the board, answering as the sysop would.
+  test::StepRig& Rig() {
+    rig_ = std::make_unique<test::StepRig>(
+        board_, AnswersFor(test::ReadFile(board_.wwiv() / "CONFIG.DAT")));
+    return *rig_;
+  }
+
+ private:
+  FuzzBoard() : wwiv_(board_.wwiv()) {
+    test::WriteBoard(board_, {});
+    test::WwivUser sysop;
+    sysop.votes = {{1, 2}};
+    test::WwivUser guest;
+    guest.name = "GUEST";
+    test::WriteFile(board_.data() / "USER.LST", test::UserList({sysop, guest}));
+    test::WriteFile(board_.data() / "VOTING.DAT",
+                    test::VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}}}));
+    fs::copy(board_.c_root(), saved_.path() / "c", fs::copy_options::recursive);
+    fs::copy(board_.d_root(), saved_.path() / "d", fs::copy_options::recursive);
+  }
+
+  void Reset() {
+    rig_.reset();
+    for (const char* drive : {"c", "d"}) {
+      fs::path live = board_.c_root().parent_path() / drive;
+      fs::remove_all(live);
+      fs::copy(saved_.path() / drive, live, fs::copy_options::recursive);
+    }
+  }
+
+  test::Board board_;
+  test::TempDir saved_;
+  fs::path wwiv_;
+  std::unique_ptr<test::StepRig> rig_;
+};
+
+// Seeds: when PELORIN_WRITE_SEEDS names a folder, a target writes its seed inputs there (made
+// from the fixture builders) and exits, so the corpus in the repo can be made again.
+inline void WriteSeedsIfAsked(const std::vector<std::pair<std::string, Bytes>>& seeds) {
+  const char* dir = std::getenv("PELORIN_WRITE_SEEDS");
+  if (!dir || !*dir) return;
+  fs::create_directories(dir);
+  for (const auto& [name, bytes] : seeds) test::WriteFile(fs::path(dir) / name, bytes);
+  std::exit(0);
+}
+
+}  // namespace pelorin::fuzz
