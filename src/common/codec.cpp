@@ -15,7 +15,9 @@ void NeedBytes(std::string_view rec, int pos, int count, const char* what) {
   }
 }
 
-unsigned Byte(std::string_view rec, int pos) { return static_cast<unsigned char>(rec[pos - 1]); }
+unsigned Byte(std::string_view rec, int pos) {
+  return static_cast<unsigned char>(rec[pos - 1]);
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ double FieldSingle(std::string_view rec, int pos) {
   unsigned exponent = Byte(rec, pos + 3);
   if (exponent < 3) return 0.0;
   bool negative = (Byte(rec, pos + 2) & 0x80u) != 0;
-  double mantissa = ((Byte(rec, pos + 2) & 0x7Fu) << 16) | (Byte(rec, pos + 1) << 8) | Byte(rec, pos);
+  double mantissa =
+      ((Byte(rec, pos + 2) & 0x7Fu) << 16) | (Byte(rec, pos + 1) << 8) | Byte(rec, pos);
   double value = std::ldexp(1.0 + mantissa / 8388608.0, static_cast<int>(exponent) - 129);
   return negative ? -value : value;
 }
@@ -152,7 +155,8 @@ Bytes ReplaceAll(std::string_view s, std::string_view find, std::string_view rep
 }
 
 Bytes NumberText(std::int64_t n) {
-  std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
   return std::to_string(magnitude);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ class Screen {
   virtual void Clear() = 0;
   virtual void MoveTo(int row, int column) = 0;  // 1-based
   virtual void Write(std::string_view text) = 0;
-  virtual void LineEnd() = 0;  // carriage return and line feed
+  virtual void LineEnd() = 0;             // carriage return and line feed
   virtual void Backspace(int count) = 0;  // erase the last `count` characters typed on the line
   virtual void Flush() {}
 };

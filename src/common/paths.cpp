@@ -14,7 +14,9 @@ std::string DriveRoot(std::string_view p) {
   return std::string(p);
 }
 
-std::string CurrentDirectory(Session& s) { return s.dos.CurrentDirectory(); }
+std::string CurrentDirectory(Session& s) {
+  return s.dos.CurrentDirectory();
+}
 
 std::string EnterPath(Session& s, std::string_view p) {
   if (p.size() >= 2 && p[1] == ':') {
@@ -24,7 +26,9 @@ std::string EnterPath(Session& s, std::string_view p) {
   return DriveRoot(p);
 }
 
-void ChangeTo(Session& s, std::string_view p) { s.dos.ChangeDirectory(EnterPath(s, p)); }
+void ChangeTo(Session& s, std::string_view p) {
+  s.dos.ChangeDirectory(EnterPath(s, p));
+}
 
 std::string FileExists(Session& s, std::string_view name) {
   s.g.ErrorContext = "Finding File";

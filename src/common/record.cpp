@@ -15,8 +15,8 @@ std::int64_t GetInt(std::string_view rec, Field f) {
     case Enc::kInt32:
       return FieldInt32(rec, f.offset + 1);
     default:
-      throw DosError(dos_error::kBadArgument, "decode field",
-                     "offset " + std::to_string(f.offset), "not an integer field");
+      throw DosError(dos_error::kBadArgument, "decode field", "offset " + std::to_string(f.offset),
+                     "not an integer field");
   }
 }
 
@@ -40,8 +40,8 @@ RecordBuilder& RecordBuilder::Int(Field f, std::int64_t value) {
       Place(f, Bytes(1, static_cast<char>(value & 0xFF)));
       break;
     case Enc::kInt16:
-      Place(f, Int16Bytes(static_cast<int>(
-                   value < INT32_MIN || value > INT32_MAX ? 0x7FFFFFFF : value)));
+      Place(f, Int16Bytes(
+                   static_cast<int>(value < INT32_MIN || value > INT32_MAX ? 0x7FFFFFFF : value)));
       break;
     case Enc::kUInt16:
       Place(f, UInt16Bytes(static_cast<std::int32_t>(value)));

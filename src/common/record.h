@@ -27,9 +27,13 @@ struct Field {
 
 // Reading (WWIV records). Decoders fail with error 5 past the end of rec; readers pad a short
 // final record to its size first.
-inline Bytes GetText(std::string_view rec, Field f) { return FieldText(rec, f.offset + 1, f.width); }
+inline Bytes GetText(std::string_view rec, Field f) {
+  return FieldText(rec, f.offset + 1, f.width);
+}
 std::int64_t GetInt(std::string_view rec, Field f);  // kByte, kInt16, kUInt16, kInt32
-inline double GetSingle(std::string_view rec, Field f) { return FieldSingle(rec, f.offset + 1); }
+inline double GetSingle(std::string_view rec, Field f) {
+  return FieldSingle(rec, f.offset + 1);
+}
 inline Bytes GetRaw(std::string_view rec, Field f) {
   return Bytes(rec.substr(static_cast<std::size_t>(f.offset), f.width));
 }
@@ -40,7 +44,7 @@ class RecordBuilder {
   explicit RecordBuilder(int size, char fill = '\0') : bytes_(size, fill) {}
 
   RecordBuilder& Text(Field f, std::string_view value);  // PadText to the width
-  RecordBuilder& Int(Field f, std::int64_t value);      // kByte, kInt16 (error 6), kUInt16, kInt32
+  RecordBuilder& Int(Field f, std::int64_t value);       // kByte, kInt16 (error 6), kUInt16, kInt32
   RecordBuilder& Single(Field f, double value);
   RecordBuilder& Raw(Field f, std::string_view value);  // cut or NUL-padded to the width
   RecordBuilder& Fill(Field f, char c);

@@ -79,7 +79,7 @@ class Machine {
   // --- drives and directories
   std::string CurrentDirectory() const;  // "C:\VBBS", a root as "C:"
   char CurrentDrive() const { return current_drive_; }
-  bool ChangeDrive(std::string_view drive);  // "D:"; an unknown drive changes nothing
+  bool ChangeDrive(std::string_view drive);     // "D:"; an unknown drive changes nothing
   void ChangeDirectory(std::string_view path);  // error 76 on failure
   void MakeDirectory(std::string_view path);    // error 5 on any failure (also when it exists)
   bool IsDirectory(std::string_view path) const;
@@ -135,4 +135,9 @@ class Machine {
 // DOS 8.3 wildcard match, without regard to case, name and extension separately.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+}  // namespace pelorin::dos
+
+namespace pelorin::dos {
+// The --dos-runner CMD contract: runs "CMD PROGRAM ARGS..." in the program's host folder.
+DosProgramRunner MakeCommandRunner(std::string command);
 }  // namespace pelorin::dos

@@ -20,8 +20,8 @@ std::string ConsoleNumber(long long n) {
 using Step = void (*)(Session&);
 
 constexpr Step kSteps[] = {
-    PrerequisiteChecks,     // 1
-    [](Session& s) {        // 2
+    PrerequisiteChecks,  // 1
+    [](Session& s) {     // 2
       ReadWwivConfig(s);
       VerifySysop(s);
     },

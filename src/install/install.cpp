@@ -2,8 +2,14 @@
 
 namespace pelorin {
 
-void ExpandArchives(Session& s) { (void)s; }
-void BuildDirectoryTree(Session& s) { (void)s; }
-void FinalSetUp(Session& s) { (void)s; }
+void ExpandArchives(Session& s) {
+  (void)s;
+}
+void BuildDirectoryTree(Session& s) {
+  (void)s;
+}
+void FinalSetUp(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin

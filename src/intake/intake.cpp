@@ -2,8 +2,14 @@
 
 namespace pelorin {
 
-void PrerequisiteChecks(Session& s) { (void)s; }
-void ReadWwivConfig(Session& s) { (void)s; }
-void VerifySysop(Session& s) { (void)s; }
+void PrerequisiteChecks(Session& s) {
+  (void)s;
+}
+void ReadWwivConfig(Session& s) {
+  (void)s;
+}
+void VerifySysop(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin

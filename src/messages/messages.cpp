@@ -2,7 +2,11 @@
 
 namespace pelorin {
 
-void ConvertMessageAreas(Session& s) { (void)s; }
-void ConvertEmail(Session& s) { (void)s; }
+void ConvertMessageAreas(Session& s) {
+  (void)s;
+}
+void ConvertEmail(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin

@@ -2,7 +2,11 @@
 
 namespace pelorin {
 
-void ConvertUsers(Session& s) { (void)s; }
-void ConvertVoting(Session& s) { (void)s; }
+void ConvertUsers(Session& s) {
+  (void)s;
+}
+void ConvertVoting(Session& s) {
+  (void)s;
+}
 
 }  // namespace pelorin

@@ -33,7 +33,7 @@ class TempDir {
 };
 
 void WriteFile(const fs::path& host, std::string_view bytes);  // makes parent folders
-Bytes ReadFile(const fs::path& host);                           // empty when missing
+Bytes ReadFile(const fs::path& host);                          // empty when missing
 bool Exists(const fs::path& host);
 // Every file under root with its bytes, for "the tree is unchanged" checks.
 std::map<std::string, Bytes> Snapshot(const fs::path& root);

@@ -1,0 +1,170 @@
+#include "common/console.h"
+
+#include <algorithm>
+
+#include "common/codec.h"
+
+namespace pelorin {
+
+// ---------------------------------------------------------------- answers
+
+std::string AnswerValue(std::string_view line) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  return std::string(line.substr(0, line.find(',')));
+}
+
+bool LineEditor::Press(Key key, char c, Screen& screen, bool hidden) {
+  switch (key) {
+    case Key::kChar: {
+      auto u = static_cast<unsigned char>(c);
+      if (u < 32 || u > 126 || line_.size() >= 255) return false;
+      line_ += c;
+      if (!hidden) screen.Write(std::string_view(&c, 1));
+      return false;
+    }
+    case Key::kBackspace:
+    case Key::kLeft:
+      if (!line_.empty()) {
+        line_.pop_back();
+        if (!hidden) screen.Backspace(1);
+      }
+      return false;
+    case Key::kEscape:
+      if (!hidden && !line_.empty()) screen.Backspace(static_cast<int>(line_.size()));
+      line_.clear();
+      return false;
+    case Key::kEnter:
+      screen.LineEnd();
+      return true;
+    case Key::kOther:
+      return false;
+  }
+  return false;
+}
+
+std::string ScriptedAnswers::ReadLine(Screen& screen, bool hidden) {
+  if (next_ >= lines_.size()) throw InputEnded();
+  // Typed through the editor's rules, so a scripted answer behaves as typed keys would.
+  LineEditor editor;
+  for (char c : lines_[next_]) editor.Press(LineEditor::Key::kChar, c, screen, hidden);
+  editor.Press(LineEditor::Key::kEnter, '\r', screen, hidden);
+  ++next_;
+  return editor.line();
+}
+
+std::string ScriptedKeys::ReadLine(Screen& screen, bool hidden) {
+  LineEditor editor;
+  while (next_ < keys_.size()) {
+    char c = keys_[next_++];
+    using Key = LineEditor::Key;
+    Key key = Key::kChar;
+    if (c == '\r' || c == '\n') {
+      key = Key::kEnter;
+    } else if (c == 8 || c == 127) {
+      key = Key::kBackspace;
+    } else if (c == 27) {
+      if (next_ + 1 < keys_.size() + 1 && next_ < keys_.size() && keys_[next_] == '[') {
+        char final = next_ + 1 < keys_.size() ? keys_[next_ + 1] : '\0';
+        next_ += 2;
+        key = final == 'D' ? Key::kLeft : Key::kOther;
+      } else {
+        key = Key::kEscape;
+      }
+    }
+    if (editor.Press(key, c, screen, hidden)) return editor.line();
+  }
+  throw InputEnded();
+}
+
+// ---------------------------------------------------------------- memory screen
+
+MemoryScreen::MemoryScreen() : rows_(25, std::string(80, ' ')) {}
+
+void MemoryScreen::Clear() {
+  for (auto& r : rows_) r.assign(80, ' ');
+  row_ = column_ = 1;
+  ++clears_;
+}
+
+void MemoryScreen::MoveTo(int row, int column) {
+  row_ = std::clamp(row, 1, 25);
+  column_ = std::clamp(column, 1, 80);
+}
+
+void MemoryScreen::Scroll() {
+  rows_.erase(rows_.begin());
+  rows_.emplace_back(80, ' ');
+  row_ = 25;
+}
+
+void MemoryScreen::Write(std::string_view text) {
+  for (char c : text) {
+    if (column_ > 80) {
+      column_ = 1;
+      if (++row_ > 25) Scroll();
+    }
+    rows_[row_ - 1][column_ - 1] = c;
+    ++column_;
+  }
+}
+
+void MemoryScreen::LineEnd() {
+  column_ = 1;
+  if (++row_ > 25) Scroll();
+}
+
+void MemoryScreen::Backspace(int count) {
+  for (int i = 0; i < count && column_ > 1; ++i) {
+    --column_;
+    rows_[row_ - 1][column_ - 1] = ' ';
+  }
+}
+
+std::string MemoryScreen::Row(int row) const {
+  return rows_.at(row - 1);
+}
+
+std::string MemoryScreen::Text(int row, int column, int width) const {
+  return rows_.at(row - 1).substr(column - 1, width);
+}
+
+// ---------------------------------------------------------------- console
+
+std::string TextMask(std::string_view text, int width) {
+  return PadText(text, width);
+}
+
+std::string NumberMask(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() <= 3) return std::string(3 - digits.size(), ' ') + digits;
+  return "%" + digits;
+}
+
+void Console::TextField(int row, int column, int width, std::string_view text) {
+  PrintAt(row, column, TextMask(text, width));
+}
+
+void Console::NumberField(int row, int column, std::int64_t n) {
+  PrintAt(row, column, NumberMask(n));
+}
+
+std::string Console::AskLine(std::string_view question, bool hidden) {
+  screen_.Write(question);
+  screen_.Write("? ");
+  screen_.Flush();
+  return answers_.ReadLine(screen_, hidden);
+}
+
+void ShowBanner(Console& console) {
+  console.Clear();
+  console.PrintLine("Pelorin v5.0");
+  console.LineEnd();
+  console.PrintLine("WWIV to VBBS conversion");
+  console.PrintLine("Users, votes, messages, mail, files and text sections carried across");
+  console.PrintLine("Made by the Pelorin developers for the sysops who keep DOS boards alive");
+  console.LineEnd();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,279 @@
+// The real console: ANSI on a terminal, plain lines in a pipe, and the two ways answers arrive.
+#include <iconv.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "common/console.h"
+
+namespace pelorin {
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a closed terminal: nothing more to show
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Board texts are in the DOS code page; a UTF-8 terminal shows them through iconv.
+class CodePage {
+ public:
+  CodePage() {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") == 0) cd_ = iconv_open("UTF-8", "CP437");
+  }
+  ~CodePage() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  std::string Convert(std::string_view text) {
+    bool high = false;
+    for (char c : text) high |= static_cast<unsigned char>(c) >= 128;
+    if (!high || cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+    std::string in(text), out(text.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t left = in.size(), room = out.size();
+    if (iconv(cd_, &src, &left, &dst, &room) == static_cast<std::size_t>(-1))
+      return std::string(text);
+    out.resize(out.size() - room);
+    return out;
+  }
+
+ private:
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+};
+
+class AnsiScreen : public Screen {
+ public:
+  explicit AnsiScreen(int fd) : fd_(fd) {}
+  ~AnsiScreen() override { Flush(); }
+  void Clear() override { buffer_ += "\x1b[2J\x1b[H"; }
+  void MoveTo(int row, int column) override {
+    buffer_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  }
+  void Write(std::string_view text) override {
+    buffer_ += code_page_.Convert(text);
+    if (buffer_.size() > 4096) Flush();
+  }
+  void LineEnd() override { buffer_ += "\r\n"; }
+  void Backspace(int count) override {
+    for (int i = 0; i < count; ++i) buffer_ += "\b \b";
+    Flush();
+  }
+  void Flush() override {
+    WriteAll(fd_, buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  CodePage code_page_;
+};
+
+// Plain lines: what a row shows when the program moves on from it, so a log holds each progress
+// row once, in its last state, instead of one line per item.
+class PlainScreen : public Screen {
+ public:
+  explicit PlainScreen(int fd) : fd_(fd) {}
+  ~PlainScreen() override { Flush(); }
+  void Clear() override {
+    EmitPending();
+    row_ = 1;
+  }
+  void MoveTo(int row, int column) override {
+    if (row != row_) {
+      EmitPending();
+      row_ = row;
+    }
+    column_ = column;
+  }
+  void Write(std::string_view text) override {
+    for (char c : text) {
+      if (line_.size() < static_cast<std::size_t>(column_)) line_.resize(column_, ' ');
+      line_[column_ - 1] = c;
+      ++column_;
+    }
+  }
+  void LineEnd() override {
+    Emit(line_);
+    line_.clear();
+    column_ = 1;
+    ++row_;
+  }
+  void Backspace(int count) override {
+    for (int i = 0; i < count && column_ > 1; ++i) {
+      --column_;
+      if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
+    }
+  }
+  void Flush() override { EmitPending(); }
+
+ private:
+  void EmitPending() {
+    if (line_.find_first_not_of(' ') != std::string::npos) {
+      Emit(line_);
+      ++row_;
+    }
+    line_.clear();
+    column_ = 1;
+  }
+  void Emit(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    WriteAll(fd_, line + "\n");
+  }
+  int fd_;
+  int row_ = 1;
+  int column_ = 1;
+  std::string line_;
+};
+
+// Raw keys on a terminal, restored on every way out (normal exit, signals).
+termios g_saved;
+bool g_raw = false;
+
+void RestoreTerminal() {
+  if (g_raw) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+    g_raw = false;
+  }
+}
+
+void OnSignal(int sig) {
+  RestoreTerminal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+class TerminalAnswers : public AnswerSource {
+ public:
+  explicit TerminalAnswers(int fd) : fd_(fd) {}
+  std::string ReadLine(Screen& screen, bool hidden) override {
+    EnterRaw();
+    LineEditor editor;
+    using Key = LineEditor::Key;
+    for (;;) {
+      screen.Flush();
+      int c = ReadByte(-1);
+      if (c < 0) {
+        RestoreTerminal();
+        throw InputEnded();
+      }
+      Key key = Key::kChar;
+      if (c == '\r' || c == '\n') {
+        key = Key::kEnter;
+      } else if (c == 8 || c == 127) {
+        key = Key::kBackspace;
+      } else if (c == 27) {
+        key = Key::kEscape;
+        int next = ReadByte(40);
+        if (next == '[' || next == 'O') {
+          int final = ReadByte(40);
+          while (final >= '0' && final <= '9') final = ReadByte(40);  // "ESC [ 1 ; 5 D" and such
+          key = final == 'D' ? Key::kLeft : Key::kOther;
+        } else if (next >= 0) {
+          pending_ = next;
+        }
+      }
+      if (editor.Press(key, static_cast<char>(c), screen, hidden)) {
+        screen.Flush();
+        RestoreTerminal();
+        return editor.line();
+      }
+    }
+  }
+
+ private:
+  void EnterRaw() {
+    if (g_raw || ::tcgetattr(fd_, &g_saved) != 0) return;
+    static bool hooked = false;
+    if (!hooked) {
+      hooked = true;
+      std::atexit(RestoreTerminal);
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, OnSignal);
+    }
+    termios raw = g_saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd_, TCSANOW, &raw) == 0) g_raw = true;
+  }
+  int ReadByte(int timeout_ms) {
+    if (pending_ >= 0) return std::exchange(pending_, -1);
+    if (timeout_ms >= 0) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, timeout_ms) <= 0) return -1;
+    }
+    unsigned char c = 0;
+    for (;;) {
+      ssize_t n = ::read(fd_, &c, 1);
+      if (n == 1) return c;
+      if (n < 0 && errno == EINTR) continue;
+      return -1;
+    }
+  }
+  int fd_;
+  int pending_ = -1;
+};
+
+// One answer per line (LF or CR LF), typed through the answer-line rules; echoed unless hidden,
+// so a log reads like the session did.
+class LineAnswers : public AnswerSource {
+ public:
+  explicit LineAnswers(int fd) : fd_(fd) {}
+  std::string ReadLine(Screen& screen, bool hidden) override {
+    std::string raw;
+    bool any = false;
+    for (;;) {
+      char c = 0;
+      ssize_t n = ::read(fd_, &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      any = true;
+      if (c == '\n') break;
+      raw += c;
+    }
+    if (!any) throw InputEnded();
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    LineEditor editor;
+    for (char c : raw) editor.Press(LineEditor::Key::kChar, c, screen, hidden);
+    editor.Press(LineEditor::Key::kEnter, '\r', screen, hidden);
+    return editor.line();
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> MakeAnsiScreen(int fd) {
+  return std::make_unique<AnsiScreen>(fd);
+}
+std::unique_ptr<Screen> MakePlainScreen(int fd) {
+  return std::make_unique<PlainScreen>(fd);
+}
+std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd) {
+  return std::make_unique<TerminalAnswers>(fd);
+}
+std::unique_ptr<AnswerSource> MakeLineAnswers(int fd) {
+  return std::make_unique<LineAnswers>(fd);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,153 @@
+// pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/session.h"
+#include "dos/machine.h"
+#include "driver/driver.h"
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
+    "               [--help] [--version]\n"
+    "\n"
+    "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
+    "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
+    "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
+    "password, from the terminal or one answer per line on standard input.\n"
+    "\n"
+    "Options:\n"
+    "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
+    "                         (repeatable; without any, C: is the host root /)\n"
+    "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
+    "                         (default 800-555-1212)\n"
+    "  --dos-runner CMD       run the distribution's DOS programs (vcom start) as\n"
+    "                         CMD PROGRAM ARGS... in the installation folder\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
+    "  1  the run ended on an error (the error line and its cause are shown)\n"
+    "  2  usage error\n"
+    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder\n"
+    "  4  the input ended before a question was answered\n";
+
+[[noreturn]] void UsageError(const std::string& what) {
+  std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
+  std::exit(exit_code::kUsage);
+}
+
+bool IsHubPhone(const std::string& s) {
+  if (s.size() != 12) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    bool dash = i == 3 || i == 7;
+    if (dash ? s[i] != '-' : (s[i] < '0' || s[i] > '9')) return false;
+  }
+  return true;
+}
+
+struct Options {
+  std::map<char, fs::path> drives;
+  std::string hub_phone = Settings{}.hub_phone;
+  std::optional<std::string> dos_runner;
+};
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      std::string prefix = std::string(name) + "=";
+      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+      if (i + 1 >= argc) UsageError(std::string(name) + " needs a value");
+      return argv[++i];
+    };
+    auto is = [&](const char* name) {
+      return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::printf("pelorin %s\n", PELORIN_VERSION);
+      std::exit(0);
+    } else if (is("--drive")) {
+      std::string v = value("--drive");
+      if (v.size() < 4 || v[1] != ':' || v[2] != '=' ||
+          !std::isalpha(static_cast<unsigned char>(v[0]))) {
+        UsageError("--drive wants X:=HOSTDIR, such as C:=/srv/dos/c (got '" + v + "')");
+      }
+      char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+      fs::path host = v.substr(3);
+      std::error_code ec;
+      if (!fs::is_directory(host, ec)) UsageError("--drive " + v + ": no such folder");
+      o.drives[letter] = fs::absolute(host);
+    } else if (is("--hub-phone")) {
+      o.hub_phone = value("--hub-phone");
+      if (!IsHubPhone(o.hub_phone)) {
+        UsageError("--hub-phone wants NNN-NNN-NNNN, such as 800-555-1212 (got '" + o.hub_phone +
+                   "')");
+      }
+    } else if (is("--dos-runner")) {
+      o.dos_runner = value("--dos-runner");
+    } else if (!arg.empty() && arg[0] == '-') {
+      UsageError("unknown option '" + arg + "'");
+    } else {
+      UsageError("unexpected argument '" + arg + "': pelorin takes no file names");
+    }
+  }
+  if (o.drives.empty()) o.drives['C'] = "/";
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = Parse(argc, argv);
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  std::optional<dos::Machine> machine;
+  try {
+    machine.emplace(options.drives, cwd);
+  } catch (const std::invalid_argument&) {
+    UsageError("the current folder " + cwd.string() +
+               " is on no mapped drive: start pelorin in the VBBS folder, inside a --drive folder");
+  }
+  if (options.dos_runner && *options.dos_runner != "none") {
+    machine->SetDosProgramRunner(dos::MakeCommandRunner(*options.dos_runner));
+  }
+
+  bool terminal_out = ::isatty(STDOUT_FILENO);
+  bool terminal_in = ::isatty(STDIN_FILENO);
+  auto screen = terminal_out ? MakeAnsiScreen(STDOUT_FILENO) : MakePlainScreen(STDOUT_FILENO);
+  auto answers = terminal_in ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
+  Console console(*screen, *answers);
+  Session session(*machine, console);
+  session.settings.hub_phone = options.hub_phone;
+  // Warnings go to stderr; keep the screen's own output ahead of them.
+  auto warn = [&](const std::string& text) {
+    screen->Flush();
+    std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+  };
+  session.warning_sink = [&](const std::string& text) { warn(text); };
+  machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
+
+  int code = ConversionDriver(session);
+  screen->Flush();
+  for (const auto& note : machine->notes())
+    std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+  return code;
+}

@@ -1,0 +1,166 @@
+#include "common/codec.h"
+
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "common/record.h"
+
+namespace pelorin {
+namespace {
+
+Bytes B(std::initializer_list<int> bytes) {
+  Bytes out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+
+TEST(FieldDecoders, ReadLittleEndianAndTexts) {
+  Bytes rec = B({0xFF, 0xFF, 0x34, 0x12, 'A', 'B', 0, 'C', 0x80});
+  EXPECT_EQ(FieldInt16(rec, 1), -1);
+  EXPECT_EQ(FieldUInt16(rec, 1), 65535);
+  EXPECT_EQ(FieldInt16(rec, 3), 0x1234);
+  EXPECT_EQ(FieldInt32(rec, 1), 0x1234FFFF);
+  EXPECT_EQ(FieldText(rec, 5, 4), "AB");
+  EXPECT_EQ(FieldText(rec, 7, 2), "");         // first byte NUL
+  EXPECT_EQ(FieldText(rec, 8, 5), "C\x80");    // cut by the end of the record
+  EXPECT_EQ(FieldText(rec, 20, 5), "");        // past the end
+  EXPECT_EQ(FieldText("AB  ", 1, 4), "AB  ");  // no NUL: all bytes, blanks kept
+  EXPECT_EQ(FlagBit(rec, 9, 7), "Y");
+  EXPECT_EQ(FlagBit(rec, 9, 0), "N");
+}
+
+TEST(FieldDecoders, FailWithErrorFivePastTheEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"byte", [] { FieldByte("ab", 3); }},
+      {"int16", [] { FieldInt16("abc", 3); }},
+      {"uint16", [] { FieldUInt16("a", 1); }},
+      {"int32", [] { FieldInt32("abc", 1); }},
+      {"single", [] { FieldSingle("abcd", 2); }},
+      {"hex", [] { HexBytes("abc", 1); }},
+      {"position 0", [] { FieldByte("abc", 0); }},
+      {"negative length", [] { FieldText("abc", 1, -1); }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << " did not fail";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), 5) << c.what;
+    }
+  }
+}
+
+TEST(FieldSingle, DecodesMicrosoftBinaryFormat) {
+  struct Case {
+    Bytes bytes;
+    double value;
+  } cases[] = {
+      {B({0, 0, 0, 0x81}), 1.0},     {B({0, 0, 0, 0x82}), 2.0}, {B({0, 0, 0x80, 0x81}), -1.0},
+      {B({0, 0, 0x20, 0x84}), 10.0}, {B({0, 0, 0, 0x80}), 0.5}, {B({1, 2, 3, 2}), 0.0},
+      {B({0, 0, 0, 0}), 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(FieldSingle(c.bytes, 1), c.value);
+    if (c.value != 0.0) {
+      EXPECT_EQ(SingleBytes(c.value), c.bytes);
+    }
+  }
+  for (double v : {3.14159, -1234.5, 1e-30, 65536.25}) {
+    EXPECT_FLOAT_EQ(static_cast<float>(FieldSingle(SingleBytes(v), 1)), static_cast<float>(v));
+  }
+}
+
+TEST(HexBytes, DropsTrailingZeroBytesButNeverTheFirst) {
+  struct Case {
+    Bytes bytes;
+    const char* hex;
+  } cases[] = {
+      {B({0x12, 0, 0, 0}), "12"},           {B({0, 0, 0, 0}), "00"},
+      {B({1, 2, 0, 3}), "01020003"},        {B({0, 1, 0, 0}), "0001"},
+      {B({0xAB, 0xCD, 0xEF, 0}), "ABCDEF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HexBytes(c.bytes, 1), c.hex);
+}
+
+TEST(TextHelpers, PadSplitReplaceNumbers) {
+  EXPECT_EQ(PadText("", 8), "        ");
+  EXPECT_EQ(PadText("abc", 0), "");
+  EXPECT_EQ(PadText("abcdef", 3), "abc");
+  EXPECT_EQ(PadText("ab", 4), "ab  ");
+  EXPECT_EQ(TextBefore("Joe #12", " #"), "Joe");
+  EXPECT_EQ(TextAfter("Joe #12", " #"), "12");
+  EXPECT_EQ(TextAfter("Joe #", " #"), "");
+  EXPECT_EQ(TextAfter("Joe", " #"), "Joe");
+  EXPECT_EQ(TextBefore("Joe", " #"), "Joe");
+  EXPECT_EQ(ReplaceAll(" a b  c ", " ", ""), "abc");
+  EXPECT_EQ(NumberText(0), "0");
+  EXPECT_EQ(NumberText(-42), "42");
+  EXPECT_EQ(ZeroPad(7, 4), "0007");
+  EXPECT_EQ(ZeroPad(12345, 4), "12345");
+  EXPECT_EQ(UpperCase("abz{AZ@"), "ABZ{AZ@");
+}
+
+TEST(TextHelpers, CentreRoundsHalvesToEven) {
+  struct Case {
+    int length;
+    int blanks;
+  } cases[] = {{10, 35}, {11, 34}, {13, 34}, {9, 36}, {80, 0}, {0, 40}, {79, 0}, {77, 2}};
+  for (const auto& c : cases) {
+    Bytes s(c.length, 'x');
+    EXPECT_EQ(CentreText(s), Bytes(c.blanks, ' ') + s) << c.length;
+  }
+}
+
+TEST(MapNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
+  bool fits = true;
+  EXPECT_EQ(MapNodeNumber("N", 1), 10001);
+  EXPECT_EQ(MapNodeNumber("L", 1), -1);
+  EXPECT_EQ(MapNodeNumber("", 1), 0);
+  EXPECT_EQ(MapNodeNumber("N", 22767, &fits), 32767);
+  EXPECT_TRUE(fits);
+  EXPECT_EQ(MapNodeNumber("N", 22768, &fits), 0);
+  EXPECT_FALSE(fits);
+  EXPECT_EQ(MapNodeNumber("L", 65535, &fits), 0);
+  EXPECT_FALSE(fits);
+}
+
+TEST(TextHelpers, LeadingNumberAndPlainNames) {
+  EXPECT_EQ(LeadingNumber16("  123abc"), 123);
+  EXPECT_EQ(LeadingNumber16("-5"), -5);
+  EXPECT_EQ(LeadingNumber16("x1"), 0);
+  EXPECT_EQ(LeadingNumber16("70000"), 0);
+  EXPECT_EQ(LeadingNumber16(""), 0);
+  for (const char* bad : {"", ".", "..", "A\\B", "A/B", "C:X", "*.*", "A?", "A\tB"}) {
+    EXPECT_FALSE(IsPlainName(bad)) << bad;
+  }
+  for (const char* good : {"GENERAL", "my file.zip", "A.B.C", "\x80name"}) {
+    EXPECT_TRUE(IsPlainName(good)) << good;
+  }
+}
+
+namespace demo_record {
+constexpr Field kName{0, 8, Enc::kText};
+constexpr Field kLevel{8, 2, Enc::kInt16};
+constexpr Field kCount{10, 4, Enc::kInt32};
+constexpr int kSize = 16;
+}  // namespace demo_record
+
+TEST(RecordBuilder, BuildsFieldByField) {
+  Bytes rec = RecordBuilder(demo_record::kSize)
+                  .Text(demo_record::kName, "VERYLONGNAME")
+                  .Int(demo_record::kLevel, -2)
+                  .Int(demo_record::kCount, 70000)
+                  .bytes();
+  EXPECT_EQ(rec.size(), 16u);
+  EXPECT_EQ(GetText(rec, demo_record::kName), "VERYLONG");
+  EXPECT_EQ(GetInt(rec, demo_record::kLevel), -2);
+  EXPECT_EQ(GetInt(rec, demo_record::kCount), 70000);
+  EXPECT_EQ(rec.substr(14), Bytes(2, '\0'));
+  EXPECT_THROW(RecordBuilder(16).Int(demo_record::kLevel, 40000), DosError);
+}
+
+}  // namespace
+}  // namespace pelorin

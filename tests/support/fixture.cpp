@@ -1,0 +1,189 @@
+#include "support/fixture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "driver/driver.h"
+
+extern char** environ;
+
+namespace pelorin::test {
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/pelorin-test-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // A test may have made folders read-only; give the rights back so all of it goes.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(path_, ec);
+}
+
+void WriteFile(const fs::path& host, std::string_view bytes) {
+  fs::create_directories(host.parent_path());
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + host.string());
+}
+
+Bytes ReadFile(const fs::path& host) {
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool Exists(const fs::path& host) {
+  std::error_code ec;
+  return fs::exists(host, ec);
+}
+
+std::map<std::string, Bytes> Snapshot(const fs::path& root) {
+  std::map<std::string, Bytes> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    std::string rel = fs::relative(it->path(), root).string();
+    files[rel] = it->is_directory() ? Bytes("<dir>") : ReadFile(it->path());
+  }
+  return files;
+}
+
+void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
+  fs::create_directories(host.parent_path());
+  int err = 0;
+  zip_t* zip = zip_open(host.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!zip) throw std::runtime_error("cannot make zip " + host.string());
+  for (const auto& [name, bytes] : members) {
+    zip_source_t* src = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    if (!src || zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_CP437) < 0) {
+      zip_source_free(src);
+      zip_discard(zip);
+      throw std::runtime_error("cannot add " + name + " to " + host.string());
+    }
+  }
+  if (zip_close(zip) != 0) throw std::runtime_error("cannot write zip " + host.string());
+}
+
+Board::Board() {
+  fs::create_directories(vbbs());
+  fs::create_directories(data());
+  fs::create_directories(msgs());
+  fs::create_directories(gfiles());
+  WriteFile(vbbs() / "PKUNZIP.EXE", "MZ stand-in for PKUNZIP");
+  WriteFile(vbbs() / "DSZ.COM", "stand-in for DSZ");
+  WriteZip(vbbs() / "VBBS531.ZIP", {{"BBS.EXE", "MZ vbbs"},
+                                    {"VCOM.EXE", "MZ vcom"},
+                                    {"INSTALL.EXE", "MZ install"},
+                                    {"LOGON.V", "; logon script"},
+                                    {"MENU.LIT", "menu"},
+                                    {"SYSOP.COD", "code"},
+                                    {"WELCOME.TXT", "Welcome\r\n"},
+                                    {"BULLETIN.ASC", "Bulletin\r\n"},
+                                    {"LOGO.ANS", "\x1b[1mLogo\r\n"},
+                                    {"VBBS.DOC", "Manual\r\n"},
+                                    {"530_READ.ME", "Read me\r\n"}});
+  WriteZip(vbbs() / "VWW4-531.ZIP", {{"VWW4.EXE", "MZ vww4"}, {"VWWIVSYS.DOC", "vww4 doc\r\n"}});
+}
+
+namespace {
+
+std::string Capture(std::FILE* f) {
+  std::string out;
+  std::rewind(f);
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  return out;
+}
+
+std::string ProgramPath() {
+  if (const char* p = std::getenv("PELORIN_BINARY")) return p;
+#ifdef PELORIN_BINARY
+  return PELORIN_BINARY;
+#else
+  return "build/pelorin";
+#endif
+}
+
+}  // namespace
+
+RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd) const {
+  RunResult result;
+  dos::Machine machine(drives(), host_cwd.empty() ? vbbs() : host_cwd);
+  result.screen = std::make_unique<MemoryScreen>();
+  ScriptedAnswers scripted(answers);
+  Console console(*result.screen, scripted);
+  Session session(machine, console);
+  session.warning_sink = [&](const std::string& w) { result.warnings.push_back(w); };
+  machine.SetWarningSink([&](const std::string& w) { session.Warn(w); });
+  std::FILE* err = std::tmpfile();
+  result.exit_code = ConversionDriver(session, err);
+  result.err = Capture(err);
+  std::fclose(err);
+  for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
+  return result;
+}
+
+RunResult Board::RunProgram(const std::vector<std::string>& answers,
+                            const std::vector<std::string>& extra_args, fs::path host_cwd) const {
+  RunResult result;
+  TempDir io;
+  std::string input;
+  for (const auto& a : answers) input += a + "\n";
+  WriteFile(io.path() / "in", input);
+  std::vector<std::string> args{ProgramPath(), "--drive", "C:=" + c_root().string(), "--drive",
+                                "D:=" + d_root().string()};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, (io.path() / "in").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (io.path() / "out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (io.path() / "err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  fs::path cwd = host_cwd.empty() ? vbbs() : host_cwd;
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadFile(io.path() / "out");
+  result.err = ReadFile(io.path() / "err");
+  return result;
+}
+
+StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path host_cwd)
+    : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd),
+      answers(std::move(lines)),
+      console(screen, answers),
+      session(machine, console) {
+  session.warning_sink = [this](const std::string& w) { warnings.push_back(w); };
+  machine.SetWarningSink([this](const std::string& w) { session.Warn(w); });
+}
+
+}  // namespace pelorin::test
