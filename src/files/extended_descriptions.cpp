@@ -13,7 +13,8 @@ ExtendedDescriptions::ExtendedDescriptions(dos::File& ext) : ext_(ext) {
     ext.Seek(head);
     const Bytes bytes = ext.Read(ext_head::kSize);
     const Bytes name = ReplaceAll(GetText(bytes, ext_head::kFileName), " ", "");
-    const auto length = static_cast<std::uint64_t>(std::max<std::int64_t>(0, GetInt(bytes, ext_head::kLength)));
+    const auto length =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(0, GetInt(bytes, ext_head::kLength)));
     const std::uint64_t text = head + ext_head::kSize;
     spans_[name] = Span{text, std::min(length, size - text)};  // a later block replaces
     head = text + length;

@@ -89,8 +89,8 @@ void ConvertFileAreas(Session& s) {
     if (!rec) break;
     const FileArea area = ReadFileArea(*rec, number);
     if (!IsPlainName(area.file_name)) {
-      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" +
-             area.name + "\": its file name \"" + area.file_name +
+      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
+             "\": its file name \"" + area.file_name +
              "\" cannot name a folder; the area is skipped");
       s.Count("skipped file areas");
       continue;

@@ -114,6 +114,7 @@ void ConvertTextSections(Session& s) {
         .name = GetText(*rec, section_record::kName),
         .file_name = GetText(*rec, section_record::kFileName),
         .security = static_cast<int>(GetInt(*rec, section_record::kSecurity)),
+        .folder = {},
     };
     if (!IsPlainName(section.file_name)) {
       // Skipped whole: it takes no section number, so the folders and lists stay in step.
