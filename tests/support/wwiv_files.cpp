@@ -16,7 +16,10 @@ Bytes WwivFileName(std::string_view name) {
 fs::path HostPath(const Board& board, std::string_view dos_path) {
   fs::path host = board.wwiv();
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    host = board.drives().at(static_cast<char>(std::toupper(dos_path[0])));
+    const auto drives = board.drives();
+    const auto drive = drives.find(static_cast<char>(std::toupper(dos_path[0])));
+    if (drive == drives.end()) return {};
+    host = drive->second;
     dos_path.remove_prefix(2);
   }
   std::size_t start = 0;
@@ -95,6 +98,7 @@ void WriteFileAreas(const Board& board, const std::vector<WwivFileArea>& areas) 
     WriteFile(board.data() / (stem + ".DIR"), ListingBytes(area.files, area.live_count));
     if (!area.ext.empty()) WriteFile(board.data() / (stem + ".EXT"), ExtBytes(area.ext));
     const fs::path folder = HostPath(board, area.directory.path);
+    if (folder.empty()) continue;  // on a drive the board does not have
     fs::create_directories(folder);
     for (const auto& [name, bytes] : area.folder) WriteFile(folder / name, bytes);
   }

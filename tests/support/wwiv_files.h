@@ -20,7 +20,7 @@ namespace pelorin::test {
 Bytes WwivFileName(std::string_view name);
 
 // The host folder of a path as WWIV stores it: "D:\FILES\SYSOP" through the board's drives, a
-// path without a drive relative to the WWIV folder.
+// path without a drive relative to the WWIV folder; empty for a drive the board does not have.
 fs::path HostPath(const Board& board, std::string_view dos_path);
 
 // One record of dirs.dat.
