@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "dos/machine.h"
 #include "driver/driver.h"
+#include "driver/summary.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -137,8 +138,15 @@ int main(int argc, char** argv) {
   Console console(*screen, *answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
-  // Warnings go to stderr; keep the screen's own output ahead of them.
+  // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
+  // end of the run, so they do not tear through the positioned progress rows.
+  bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
+  std::vector<std::string> held;
   auto warn = [&](const std::string& text) {
+    if (hold_warnings) {
+      held.push_back(text);
+      return;
+    }
     screen->Flush();
     std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   };
@@ -147,7 +155,13 @@ int main(int argc, char** argv) {
 
   int code = ConversionDriver(session);
   screen->Flush();
-  for (const auto& note : machine->notes())
-    std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+  for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+  if (code == exit_code::kDone) {
+    std::fputs(ClosingSummary(session).c_str(), stderr);
+  } else {
+    for (const auto& note : machine->notes()) {
+      std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+    }
+  }
   return code;
 }

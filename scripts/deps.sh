@@ -1,0 +1,28 @@
+# Sourced by the scripts: makes sure the Debian packages the build and tests need are here.
+# As root it installs what is missing; otherwise it names it and stops.
+PELORIN_PACKAGES="cmake ninja-build g++ pkg-config libzip-dev libgtest-dev libgmock-dev libbenchmark-dev unzip zip tmux dosbox clang libclang-rt-14-dev"
+
+pelorin_missing_packages() {
+  local missing=""
+  for p in $PELORIN_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  echo "$missing"
+}
+
+pelorin_ensure_packages() {
+  local missing
+  missing=$(pelorin_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  else
+    echo "These Debian packages are missing:$missing" >&2
+    echo "Install them with: sudo apt-get install$missing" >&2
+    exit 3
+  fi
+}

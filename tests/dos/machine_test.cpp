@@ -1,0 +1,245 @@
+#include "dos/machine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/error.h"
+#include "support/fixture.h"
+
+namespace pelorin::dos {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+class MachineTest : public ::testing::Test {
+ protected:
+  MachineTest() {
+    fs::create_directories(c() / "vbbs" / "Sub");
+    fs::create_directories(d() / "WWIV" / "data");
+  }
+  fs::path c() const { return temp_.path() / "c"; }
+  fs::path d() const { return temp_.path() / "d"; }
+  Machine Make(const fs::path& cwd) { return Machine({{'C', c()}, {'d', d()}}, cwd); }
+  TempDir temp_;
+};
+
+TEST_F(MachineTest, StartsInTheMappedFolderAndReportsDosForm) {
+  EXPECT_EQ(Make(c() / "vbbs").CurrentDirectory(), "C:\\VBBS");
+  EXPECT_EQ(Make(c()).CurrentDirectory(), "C:");
+  EXPECT_EQ(Make(d() / "WWIV" / "data").CurrentDirectory(), "D:\\WWIV\\DATA");
+  EXPECT_THROW(Make(temp_.path()), std::invalid_argument);
+}
+
+TEST_F(MachineTest, ChangesDirectoriesTheDosWay) {
+  Machine m = Make(c() / "vbbs");
+  struct Step {
+    const char* command;  // "X:" alone changes drive, anything else is cd
+    const char* now;
+  } steps[] = {
+      {"sub", "C:\\VBBS\\SUB"},           // relative, case-insensitive
+      {"..", "C:\\VBBS"},                 //
+      {"D:\\wwiv\\DATA", "C:\\VBBS"},     // cd on another drive keeps the current drive
+      {"D:", "D:\\WWIV\\DATA"},           // that drive's own current directory
+      {"\\", "D:"},                       // root
+      {"..", "D:"},                       // stays at the root
+      {"wwiv\\.\\data\\..", "D:\\WWIV"},  //
+      {"C:", "C:\\VBBS"},
+      {"C:\\", "C:"},
+      {"Q:", "C:"},  // no such drive: nothing changes
+  };
+  for (const auto& s : steps) {
+    std::string_view cmd = s.command;
+    if (cmd.size() == 2 && cmd[1] == ':') {
+      m.ChangeDrive(cmd);
+    } else {
+      m.ChangeDirectory(cmd);
+    }
+    EXPECT_EQ(m.CurrentDirectory(), s.now) << "after " << s.command;
+  }
+  try {
+    m.ChangeDirectory("NOWHERE");
+    ADD_FAILURE() << "cd to a missing folder succeeded";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 76);
+  }
+}
+
+TEST_F(MachineTest, FindsExactFirstThenIgnoringCaseAndCreatesUpperCase) {
+  Machine m = Make(c() / "vbbs");
+  WriteFile(c() / "vbbs" / "Config.Dat", "x");
+  EXPECT_EQ(m.Find("CONFIG.DAT"), c() / "vbbs" / "Config.Dat");
+  WriteFile(c() / "vbbs" / "CONFIG.DAT", "y");
+  EXPECT_EQ(m.Find("CONFIG.DAT"), c() / "vbbs" / "CONFIG.DAT");
+  EXPECT_EQ(m.HostPathForCreate("sub\\newfile.cfg"), c() / "vbbs" / "Sub" / "NEWFILE.CFG");
+  m.MakeDirectory("data");
+  EXPECT_TRUE(fs::is_directory(c() / "vbbs" / "DATA"));
+  try {
+    m.MakeDirectory("Data");
+    ADD_FAILURE() << "made an existing folder";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 5);
+  }
+}
+
+TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
+  Machine m = Make(c() / "vbbs");
+  File missing = m.OpenReadOnly("D:\\WWIV\\DATA\\SUBS.DAT");
+  EXPECT_EQ(missing.Read(100), "");
+  EXPECT_FALSE(fs::exists(d() / "WWIV" / "data" / "SUBS.DAT"));
+
+  WriteFile(c() / "vbbs" / "MAIN.CFG", "0123456789");
+  File f = m.OpenBinary("main.cfg");
+  f.Write("ab");
+  f.Close();
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "MAIN.CFG"), "ab23456789");  // no truncation
+
+  File out = m.OpenOutput("main.cfg");
+  out.Write("z");
+  out.Close();
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "MAIN.CFG"), "z");
+
+  WriteFile(d() / "WWIV" / "config.dat", "cfg");
+  ::chmod((d() / "WWIV" / "config.dat").c_str(), 0444);
+  File ro = m.OpenReadOnly("D:\\WWIV\\CONFIG.DAT");
+  EXPECT_EQ(ro.ReadAll(), "cfg");
+  EXPECT_TRUE(m.CanOpenForReading("d:\\wwiv\\config.dat"));
+  EXPECT_FALSE(m.CanOpenForReading("D:\\WWIV\\DATA"));  // a folder is no file
+}
+
+TEST_F(MachineTest, DiskFullHookFailsWritesWithErrorSixtyOne) {
+  Machine m = Make(c() / "vbbs");
+  File f = m.OpenBinary("BIG.DAT");
+  ArmDiskFull(3);
+  f.Write("abc");
+  try {
+    f.Write("d");
+    ADD_FAILURE() << "write past the full disk succeeded";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 61);
+    EXPECT_NE(e.path().find("BIG.DAT"), std::string::npos);
+  }
+  ArmDiskFull(-1);
+}
+
+TEST(Wildcards, MatchNameAndExtensionSeparately) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.v", "logon.v", true},
+      {"*.v", "LOGON.V", true},
+      {"*.v", "logon.vb", false},
+      {"*.v", "logon", false},
+      {"530_read.*", "530_READ.ME", true},
+      {"530_read.*", "530_read", true},
+      {"530_read.*", "530_reader.me", false},
+      {"*.*", "anything", true},
+      {"a?c.txt", "abc.TXT", true},
+      {"a?c.txt", "ac.txt", false},
+      {"ab?.txt", "ab.txt", true},
+      {"a?c.txt", "abbc.txt", false},
+      {"dsz.com", "DSZ.COM", true},
+      {"*.ans", "logo.ans.bak", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+  }
+}
+
+TEST_F(MachineTest, CopyAndDeleteByPatternWithNamesAsData) {
+  Machine m = Make(c() / "vbbs");
+  WriteFile(c() / "vbbs" / "a.v", "A");
+  WriteFile(c() / "vbbs" / "B.V", "B");
+  WriteFile(c() / "vbbs" / "keep.txt", "K");
+  WriteFile(c() / "vbbs" / "x; rm -rf .v", "X");  // a hostile name is only a name
+  CopyResult r = m.Copy("*.v", "sub");
+  EXPECT_EQ(r.copied, 3);
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "Sub" / "A.V"), "A");
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "Sub" / "B.V"), "B");
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "Sub" / "X; RM -RF .V"), "X");
+  EXPECT_EQ(m.Delete("*.v"), 3);
+  EXPECT_FALSE(fs::exists(c() / "vbbs" / "a.v"));
+  EXPECT_TRUE(fs::exists(c() / "vbbs" / "keep.txt"));
+
+  // To a file name: replaced, found without regard to case.
+  WriteFile(c() / "vbbs" / "Sub" / "login.asc", "old");
+  EXPECT_EQ(m.Copy("keep.txt", "C:\\VBBS\\SUB\\LOGIN.ASC").copied, 1);
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "Sub" / "login.asc"), "K");
+  EXPECT_EQ(m.Copy("missing.msg", "sub").copied, 0);
+  EXPECT_EQ(m.Delete("*.zzz"), 0);
+}
+
+TEST_F(MachineTest, UnzipFlattensUpperCasesAndStaysInside) {
+  Machine m = Make(c() / "vbbs");
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
+  test::WriteZip(
+      c() / "vbbs" / "VBBS531.ZIP",
+      {{"bbs.exe", "MZ"}, {"docs/readme.doc", "doc"}, {"../../evil.txt", "evil"}, {"sub/", ""}});
+  WriteFile(c() / "vbbs" / "Bbs.Exe", "old");
+  m.Unzip("vbbs531");
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "Bbs.Exe"), "MZ");  // replaced in place
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "README.DOC"), "doc");
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "EVIL.TXT"), "evil");
+  EXPECT_FALSE(fs::exists(temp_.path() / "evil.txt"));
+  EXPECT_FALSE(fs::exists(c() / "evil.txt"));
+  EXPECT_TRUE(warnings.empty());
+
+  fs::remove(c() / "vbbs" / "README.DOC");
+  m.Unzip("VBBS531", "README.DOC");
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "README.DOC"), "doc");
+
+  m.Unzip("vww4-53b", "vww4.exe");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("C:\\VBBS\\VWW4-53B.ZIP"), std::string::npos) << warnings[0];
+
+  WriteFile(c() / "vbbs" / "BROKEN.ZIP", "not a zip at all");
+  m.Unzip("broken");
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
+  Machine m = Make(c() / "vbbs");
+  m.RunDosProgram("vcom", {"start"});
+  ASSERT_EQ(m.notes().size(), 1u);
+  EXPECT_NE(m.notes()[0].find("vcom start"), std::string::npos);
+  EXPECT_NE(m.notes()[0].find("C:\\VBBS"), std::string::npos);
+
+  WriteFile(c() / "vbbs" / "runner.sh", "#!/bin/sh\necho \"$@\" > ran.txt\n");
+  ::chmod((c() / "vbbs" / "runner.sh").c_str(), 0755);
+  m.SetDosProgramRunner(MakeCommandRunner((c() / "vbbs" / "runner.sh").string()));
+  m.RunDosProgram("vcom", {"start"});
+  EXPECT_EQ(ReadFile(c() / "vbbs" / "ran.txt"), "vcom start\n");
+}
+
+}  // namespace
+}  // namespace pelorin::dos
+
+namespace pelorin::dos {
+namespace {
+
+TEST_F(MachineTest, DryRunReadsButWritesNothing) {
+  Machine m = Make(c() / "vbbs");
+  WriteFile(c() / "vbbs" / "keep.v", "K");
+  auto before = test::Snapshot(temp_.path());
+  m.SetDryRun(true);
+  m.MakeDirectory("DATABASE");
+  EXPECT_TRUE(m.IsDirectory("database"));
+  m.ChangeDirectory("database");
+  EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS\\DATABASE");
+  File f = m.OpenBinary("GENERAL.DAT");
+  f.Write("header");
+  f.Close();
+  m.ChangeDirectory("..");
+  EXPECT_EQ(m.Copy("*.v", "database").copied, 1);
+  EXPECT_EQ(m.Delete("*.v"), 1);
+  m.Unzip("vbbs531");
+  m.RunDosProgram("vcom", {"start"});
+  EXPECT_EQ(test::Snapshot(temp_.path()), before);
+}
+
+}  // namespace
+}  // namespace pelorin::dos
