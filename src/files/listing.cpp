@@ -1,7 +1,8 @@
 // The listing conversion of one file area: every live file of its .DIR listing becomes a 181-byte
 // entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
 // copied into the area's VBBS folder.
-#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/paths.h"
@@ -108,18 +109,25 @@ bool EnterAreaFolder(Session& s, const FileArea& area) {
   }
 }
 
-void CopyListedFile(Session& s, const FileArea& area, const Bytes& name) {
-  if (!IsPlainName(name)) {
-    s.Warn("file area \"" + area.name + "\": listed file \"" + name +
-           "\" is not a plain file name; it is listed but not copied");
-    return;
-  }
-  const dos::CopyResult copy = s.dos.Copy(name, s.g.VbbsDir + "\\" + area.file_name);
+// The names of the listed files that can be copied; one that is not a plain name is listed only.
+bool Copyable(Session& s, const FileArea& area, const Bytes& name) {
+  if (IsPlainName(name)) return true;
+  s.Warn("file area \"" + area.name + "\": listed file \"" + name +
+         "\" is not a plain file name; it is listed but not copied");
+  return false;
+}
+
+// Copies the area's files into its VBBS folder, in listing order. A listed file that is not
+// there is not copied; its entry stays.
+void CopyListedFiles(Session& s, const FileArea& area, const std::vector<std::string>& names) {
+  if (names.empty() || !EnterAreaFolder(s, area)) return;
+  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + area.file_name);
   for (const std::string& failure : copy.failed) {
     s.Warn("file area \"" + area.name + "\": " + failure);
   }
-  if (copy.copied == 0 && copy.failed.empty()) s.Count("listed files not found");
   s.Count("files copied", copy.copied);
+  s.Count("listed files not found",
+          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
 }
 
 }  // namespace
@@ -141,7 +149,7 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
   const std::int64_t live = LiveRecords(s, listing);
 
   s.g.BinPosition = database.bin_position;
-  std::optional<bool> folder_entered;  // entered at the first file, so an empty area never is
+  std::vector<std::string> copies;
   for (std::int64_t number = 1; number <= live; ++number) {
     const ListedFile file = ReadListedFile(*ReadRecord(s, listing, listing_record::kSize, number));
     // The first record of a name wins; the test looks at the 12-byte name fields written.
@@ -153,13 +161,13 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
     const Bytes text = descriptions.TextOf(file.name);
     s.g.TextLength = static_cast<std::int64_t>(text.size());
     entries.Write(FileEntry(s, area, file, s.g.BinPosition, s.g.TextLength));
-    if (!folder_entered) folder_entered = EnterAreaFolder(s, area);
-    if (*folder_entered) CopyListedFile(s, area, file.name);
+    if (Copyable(s, area, file.name)) copies.push_back(file.name);
     s.g.BinPosition += s.g.TextLength;
     texts.Write(text);
     s.Count("files listed");
   }
   database.bin_position = s.g.BinPosition;
+  CopyListedFiles(s, area, copies);
 
   ext.Close();
   listing.Close();

@@ -3,6 +3,8 @@
 #include "textsections/textsections.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/paths.h"
@@ -54,18 +56,24 @@ bool EnterSectionFolder(Session& s, const Section& section) {
   }
 }
 
-void CopyTextFile(Session& s, const Section& section, const Bytes& name) {
-  if (!IsPlainName(name)) {
-    s.Warn("text section \"" + section.name + "\": text file \"" + name +
-           "\" is not a plain file name; it is listed but not copied");
-    return;
-  }
-  const dos::CopyResult copy = s.dos.Copy(name, s.g.VbbsDir + "\\" + section.folder);
+// A text file whose name is not plain is listed only.
+bool Copyable(Session& s, const Section& section, const Bytes& name) {
+  if (IsPlainName(name)) return true;
+  s.Warn("text section \"" + section.name + "\": text file \"" + name +
+         "\" is not a plain file name; it is listed but not copied");
+  return false;
+}
+
+// Copies the section's text files into its VBBS folder, in list order. A listed file that is not
+// there is not copied; its entry stays.
+void CopyTextFiles(Session& s, const Section& section, const std::vector<std::string>& names) {
+  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + section.folder);
   for (const std::string& failure : copy.failed) {
     s.Warn("text section \"" + section.name + "\": " + failure);
   }
-  if (copy.copied == 0 && copy.failed.empty()) s.Count("text files not found");
   s.Count("text files copied", copy.copied);
+  s.Count("text files not found",
+          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
 }
 
 void ConvertSectionFiles(Session& s, const Section& section) {
@@ -77,6 +85,7 @@ void ConvertSectionFiles(Session& s, const Section& section) {
   dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
+  std::vector<std::string> copies;
   for (std::int64_t number = 1;; ++number) {
     const std::optional<Bytes> rec = ReadRecord(s, gfl, text_file_record::kSize, number);
     if (!rec) break;
@@ -88,10 +97,11 @@ void ConvertSectionFiles(Session& s, const Section& section) {
                    .bytes());
     if (!folder_entered) folder_entered = EnterSectionFolder(s, section);
     s.con.TextField(20, 51, 12, name);
-    if (*folder_entered) CopyTextFile(s, section, name);
+    if (*folder_entered && Copyable(s, section, name)) copies.push_back(name);
     s.Count("text files listed");
   }
 
+  if (!copies.empty()) CopyTextFiles(s, section, copies);
   list.Close();
   gfl.Close();
 }

@@ -265,6 +265,20 @@ TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
   EXPECT_EQ(Snapshot(t.board.d_root()), wwiv_before);  // no .EXT created, nothing changed
 }
 
+TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
+  FileAreaRig t;
+  WriteFile(t.board.vbbs() / "SYSOP" / "old.zip", "old copy");
+  WriteFileAreas(t.board,
+                 {SysopArea({Listed("tools.zip"), Listed("OLD.ZIP"), Listed("NEW.ZIP")}, {},
+                            {{"TOOLS.ZIP", "tools"}, {"old.zip", "fresh"}, {"new.zip", "new"}})});
+  t.Run();
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "TOOLS.ZIP"), "tools");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "old.zip"), "fresh");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "NEW.ZIP"), "new");  // created in upper case
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 3);
+  EXPECT_EQ(t.rig.session.counts["files copied"], 3);
+}
+
 TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCopies) {
   FileAreaRig t;
   WwivListedFile wild = Listed("*.ZIP");
