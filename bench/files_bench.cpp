@@ -3,6 +3,7 @@
 // hash look-up), files copied included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "files/files.h"
@@ -33,11 +34,11 @@ std::unique_ptr<Board> MakeBoard(int areas) {
       f.description = "File number " + std::to_string(i);
       f.size = 64;
       area.files.push_back(f);
-      // Blocks in reverse order, so the scan cannot just follow the listing.
-      area.ext.insert(area.ext.begin(),
-                      {.name = f.name, .text = "Extended description of " + name + "\r\n"});
+      area.ext.push_back({.name = f.name, .text = "Extended description of " + name + "\r\n"});
       area.folder[name] = Bytes(64, 'z');
     }
+    // Blocks in reverse order, so the scan cannot just follow the listing.
+    std::reverse(area.ext.begin(), area.ext.end());
     list.push_back(std::move(area));
   }
   WriteFileAreas(*board, list);
