@@ -202,6 +202,11 @@ bool OnPath(const std::string& command) {
 }
 
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
+  std::map<char, fs::path> drives;
+  for (const auto& [letter, host] : settings.drives) {
+    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = host;
+  }
+  settings.drives = std::move(drives);
   return [settings](const DosProgramCall& call) -> std::optional<std::string> {
     std::string shown = Shown(call);
     std::string by_hand =
@@ -241,7 +246,10 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
 
     std::string autoexec = "[autoexec]\n@echo off\n";
     for (const auto& [letter, host] : settings.drives) {
-      if (letter == 'Z') continue;  // DOSBox's own drive
+      if (letter == 'Z') {
+        if (settings.warn) settings.warn("drive Z: is DOSBox's own: it is not mounted there");
+        continue;
+      }
       fs::path link = scratch.path() / std::string(1, letter);
       fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
       if (ec) return refuse("cannot link drive " + std::string(1, letter) + ": " + ec.message());
