@@ -7,24 +7,24 @@
 namespace pelorin {
 namespace {
 
-int PlaceOf(const std::source_location& where) {
+int PlaceOf(const char* file_name, int line) {
   // FNV-1a over the file's base name, folded with the line: short, stable, unique enough.
-  std::string_view file = where.file_name();
+  std::string_view file = file_name;
   if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
   unsigned hash = 2166136261u;
   for (char c : file) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return static_cast<int>((hash % 300u) * 1000u + where.line() % 1000u);
+  return static_cast<int>((hash % 300u) * 1000u + static_cast<unsigned>(line) % 1000u);
 }
 
 }  // namespace
 
 DosError::DosError(int number, std::string operation, std::string path, std::string reason,
-                   std::source_location where)
+                   const char* file, int line)
     : std::runtime_error(operation + " " + path + ": " + reason),
       number_(number),
-      place_(PlaceOf(where)),
+      place_(PlaceOf(file, line)),
       operation_(std::move(operation)),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
@@ -54,9 +54,9 @@ int DosErrorFromErrno(int err) {
   }
 }
 
-void FailFromErrno(int err, const std::string& operation, const std::string& path,
-                   std::source_location where) {
-  throw DosError(DosErrorFromErrno(err), operation, path, std::strerror(err), where);
+void FailFromErrno(int err, const std::string& operation, const std::string& path, const char* file,
+                   int line) {
+  throw DosError(DosErrorFromErrno(err), operation, path, std::strerror(err), file, line);
 }
 
 }  // namespace pelorin

@@ -2,7 +2,6 @@
 // done. Everything that fails throws it; the error trap at the top prints it.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +25,7 @@ inline constexpr int kPathNotFound = 76;
 class DosError : public std::runtime_error {
  public:
   DosError(int number, std::string operation, std::string path, std::string reason,
-           std::source_location where = std::source_location::current());
+           const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
   int number() const { return number_; }
   // A number that identifies the failing place in the program (stable for one build).
@@ -48,7 +47,7 @@ int DosErrorFromErrno(int err);
 
 // Throws a DosError for the current errno.
 [[noreturn]] void FailFromErrno(int err, const std::string& operation, const std::string& path,
-                                std::source_location where = std::source_location::current());
+                                const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 }  // namespace pelorin
 

@@ -35,6 +35,9 @@ struct Globals {
   int HostNode = 0;
   std::int64_t UserCount = 0;
   Bytes UserRecord;
+  // Stride of user.lst (700 or 832, from config.dat), set by the user conversion for the voting
+  // step, which runs after WwivConfig is emptied.
+  int UserRecordLength = 700;
   std::string DatabaseName;
   std::string WwivBaseName;  // "EMAIL" marks the mail area
   int SubHostNode = 0;

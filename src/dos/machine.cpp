@@ -251,6 +251,17 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
   return parsed;
 }
 
+bool Machine::IsDirHost(const fs::path& host) const {
+  std::error_code ec;
+  return fs::is_directory(host, ec) || virtual_dirs_.count(host) > 0;
+}
+
+bool Machine::ExistsHost(const fs::path& host) const {
+  std::error_code ec;
+  return fs::symlink_status(host, ec).type() != fs::file_type::not_found ||
+         virtual_dirs_.count(host) > 0;
+}
+
 std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
                                            std::size_t count) const {
   auto root = drives_.find(drive);
@@ -260,8 +271,12 @@ std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::st
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& part = parts[i];
     fs::path exact = at / part;
-    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) {
+    if (ExistsHost(exact)) {
       at = exact;
+      continue;
+    }
+    if (virtual_dirs_.count(at / UpperName(part))) {
+      at = at / UpperName(part);
       continue;
     }
     std::optional<fs::path> match;
@@ -317,7 +332,7 @@ void Machine::ChangeDirectory(std::string_view path) {
   Parsed p = Parse(path);
   auto host = FindParts(p.drive, p.parts, p.parts.size());
   std::error_code ec;
-  if (path.empty() || !host || !fs::is_directory(*host, ec)) {
+  if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
                    std::string(path.empty() ? "(empty path)" : path), "path not found");
   }
@@ -342,6 +357,10 @@ void Machine::MakeDirectory(std::string_view path) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    "no such drive");
   }
+  if (dry_run_) {
+    virtual_dirs_.insert(host);
+    return;
+  }
   if (::mkdir(host.c_str(), 0777) != 0) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    Reason(errno));
@@ -350,8 +369,7 @@ void Machine::MakeDirectory(std::string_view path) {
 
 bool Machine::IsDirectory(std::string_view path) const {
   auto host = Find(path);
-  std::error_code ec;
-  return host && fs::is_directory(*host, ec);
+  return host && IsDirHost(*host);
 }
 
 File Machine::OpenReadOnly(std::string_view path) {
@@ -375,6 +393,7 @@ File Machine::OpenBinary(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  if (dry_run_) target = "/dev/null";
   int fd = ::open(target.c_str(), O_RDWR | O_CREAT, 0666);
   if (fd < 0) FailFromErrno(errno, "open", dos_path);
   std::FILE* fp = ::fdopen(fd, "r+b");
@@ -391,6 +410,7 @@ File Machine::OpenOutput(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  if (dry_run_) target = "/dev/null";
   std::FILE* fp = std::fopen(target.c_str(), "wb");
   if (!fp) FailFromErrno(errno, "open for output", dos_path);
   std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
@@ -411,6 +431,7 @@ void Machine::DeleteFile(std::string_view path) {
     throw DosError(pelorin::dos_error::kFileNotFound, "delete", AbsoluteDosPath(path),
                    "file not found");
   }
+  if (dry_run_) return;
   if (::unlink(host->c_str()) != 0) FailFromErrno(errno, "delete", AbsoluteDosPath(path));
 }
 
@@ -466,6 +487,10 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   }
   if (names.empty()) return result;
   auto source_dir = Find(dir);
+  if (dry_run_) {
+    result.copied = static_cast<int>(names.size());
+    return result;
+  }
   bool into_folder = IsDirectory(target);
   for (const std::string& name : names) {
     fs::path from = *source_dir / name;
@@ -509,6 +534,7 @@ int Machine::Delete(std::string_view pattern) {
   } else if (auto one = Find(pattern)) {
     names.push_back(one->filename().string());
   }
+  if (dry_run_) return static_cast<int>(names.size());
   for (const std::string& n : names) {
     std::error_code ec;
     if (fs::is_regular_file(*folder / n, ec) && ::unlink((*folder / n).c_str()) == 0) ++count;
@@ -524,6 +550,7 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.host_directory = *Find(call.dos_directory);
   std::string command = call.program;
   for (const auto& a : args) command += " " + a;
+  if (dry_run_) return;
   if (!runner_) {
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
     return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,11 @@ class Machine {
   void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
   const std::vector<std::string>& notes() const { return notes_; }
 
+  // A dry run reads as usual but writes nothing anywhere: folders it makes exist only in memory,
+  // files it writes go nowhere, copies, deletions, extractions and DOS programs only count.
+  void SetDryRun(bool on) { dry_run_ = on; }
+  bool dry_run() const { return dry_run_; }
+
  private:
   struct Parsed {
     char drive;
@@ -123,6 +129,8 @@ class Machine {
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
                                     std::size_t count) const;
   void Warn(const std::string& text) const;
+  bool IsDirHost(const fs::path& host) const;
+  bool ExistsHost(const fs::path& host) const;
 
   std::map<char, fs::path> drives_;
   std::map<char, std::vector<std::string>> cwd_;  // each drive's current directory (host names)
@@ -130,6 +138,8 @@ class Machine {
   std::function<void(const std::string&)> warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
+  bool dry_run_ = false;
+  std::set<fs::path> virtual_dirs_;  // folders a dry run has made
 };
 
 // DOS 8.3 wildcard match, without regard to case, name and extension separately.

@@ -107,6 +107,7 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }  // namespace
 
 void Machine::Unzip(std::string_view archive, std::string_view member) {
+  if (dry_run_) return;
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);

@@ -13,9 +13,11 @@
 
 #include "common/console.h"
 #include "common/session.h"
+#include "config/config.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
 #include "driver/driver.h"
+#include "driver/summary.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -56,15 +58,6 @@ constexpr const char* kUsage =
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
   std::exit(exit_code::kUsage);
-}
-
-bool IsHubPhone(const std::string& s) {
-  if (s.size() != 12) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    bool dash = i == 3 || i == 7;
-    if (dash ? s[i] != '-' : (s[i] < '0' || s[i] > '9')) return false;
-  }
-  return true;
 }
 
 struct Options {
@@ -151,8 +144,15 @@ int main(int argc, char** argv) {
   Console console(*screen, *answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
-  // Warnings go to stderr; keep the screen's own output ahead of them.
+  // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
+  // end of the run, so they do not tear through the positioned progress rows.
+  bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
+  std::vector<std::string> held;
   auto warn = [&](const std::string& text) {
+    if (hold_warnings) {
+      held.push_back(text);
+      return;
+    }
     screen->Flush();
     std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   };
@@ -174,8 +174,14 @@ int main(int argc, char** argv) {
 
   int code = ConversionDriver(session);
   screen->Flush();
+  for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
-  for (const auto& note : machine->notes())
-    std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+  if (code == exit_code::kDone) {
+    std::fputs(ClosingSummary(session).c_str(), stderr);
+  } else {
+    for (const auto& note : machine->notes()) {
+      std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
+    }
+  }
   return code;
 }

@@ -1,12 +1,133 @@
+// The user file: every WWIV user.lst record after record 0 becomes one userfile.dat record, in
+// order, so VBBS user k is WWIV user k.
 #include "users/users.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/paths.h"
+#include "users/record_reader.h"
+#include "users/user_records.h"
+
 namespace pelorin {
+namespace {
+
+constexpr std::size_t kWriteBlock = 256 * 1024;
+
+// The decimal text of a VBBS number field: a blank before a number of 0 or more, "-" before a
+// negative one.
+Bytes SignedText(std::int64_t n) {
+  return (n < 0 ? "-" : " ") + NumberText(n);
+}
+
+int LevelLimit(const Session& s, int level) {
+  auto limit = ConfigInt(s.g.WwivConfig, wwiv_config::LevelLimit(level));
+  return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
+}
+
+// user.lst records are 700 or 832 bytes long, as config.dat says; anything else reads as 700.
+int UserRecordLength(Session& s) {
+  auto length = ConfigInt(s.g.WwivConfig, wwiv_config::kUserRecordLength);
+  if (length == wwiv_user::kSize || length == wwiv_user::kLongSize) return static_cast<int>(length);
+  if (length != 0) {
+    s.Warn("config.dat gives a user record length of " + NumberText(length) +
+           " bytes; user.lst is read as " + NumberText(wwiv_user::kSize) + "-byte records");
+  }
+  return wwiv_user::kSize;
+}
+
+Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path) {
+  using namespace wwiv_user;
+  Bytes name = GetText(rec, kName);
+  bool flag393 = FlagBit(rec, kFlags393.offset + 1, 0) == "Y";
+  bool flag620 = FlagBit(rec, kFlags620.offset + 1, 0) == "Y";
+  auto mail_user = GetInt(rec, kMailUser);
+  auto mail_node = GetInt(rec, kMailNode);
+  auto level = static_cast<int>(GetInt(rec, kSecurityLevel));
+
+  bool fits = true;
+  int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
+  if (!fits) {
+    s.Warn(list_path + ", user " + NumberText(s.g.UserCount) + " (" + name +
+           "): the mail-address node " + std::to_string(mail_node) +
+           " does not fit a VBBS node number; written as 0");
+  }
+
+  s.con.TextField(17, 1, 31, name);
+
+  RecordBuilder out(vbbs_user::kSize, ' ');
+  out.Text(vbbs_user::kUserName, name)
+      .Text(vbbs_user::kRealName, GetText(rec, kRealName))
+      .Text(vbbs_user::kPhone, GetText(rec, kPhone))
+      .Text(vbbs_user::kPassword, GetText(rec, kPassword))
+      .Text(vbbs_user::kDecimal196, SignedText(GetInt(rec, kLong464)))
+      .Text(vbbs_user::kDecimal212, SignedText(GetInt(rec, kLong468)))
+      .Int(vbbs_user::kMailUser, mail_user)
+      .Int(vbbs_user::kMailNode, node)
+      .Int(vbbs_user::kNotFlag393, flag393 ? 0 : 1)
+      .Text(vbbs_user::kFlagLetter620, flag620 ? "Y" : "N")
+      .Int(vbbs_user::kByte390, GetInt(rec, kByte390))
+      .Int(vbbs_user::kZero313, 0)
+      .Int(vbbs_user::kDateFirst, GetInt(rec, kDateFirst))
+      .Int(vbbs_user::kDateSecond, GetInt(rec, kDateSecond))
+      .Int(vbbs_user::kDateYear, GetInt(rec, kDateYear) + 1900)
+      .Int(vbbs_user::kByte444, GetInt(rec, kByte444))
+      .Int(vbbs_user::kZero319, 0)
+      .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)
+      .Text(vbbs_user::kFlagLetters,
+            flag620 ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
+      .Int(vbbs_user::kSecurityLevel, level)
+      .Int(vbbs_user::kLevelLimit, LevelLimit(s, level))
+      .Int(vbbs_user::kZero360, 0)
+      .Int(vbbs_user::kWord458, GetInt(rec, kWord458))
+      .Int(vbbs_user::kZero366, 0);
+  return out.bytes();
+}
+
+}  // namespace
 
 void ConvertUsers(Session& s) {
-  (void)s;
-}
-void ConvertVoting(Session& s) {
-  (void)s;
+  s.g.UserRecordLength = UserRecordLength(s);
+
+  ChangeTo(s, s.g.VbbsDir);
+  s.dos.ChangeDirectory("data");
+  dos::File userfile = s.dos.OpenBinary("userfile.dat");
+
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File list = s.dos.OpenReadOnly("user.lst");
+  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+
+  std::string_view rec;
+  records.Next(rec);  // record 0 holds no user
+
+  s.g.UserCount = 0;
+  Bytes pending;  // records written in large blocks
+  while (records.Next(rec)) {
+    ++s.g.UserCount;
+    if (records.short_record()) {
+      s.Warn(list.dos_path() + " ends inside user " + NumberText(s.g.UserCount) + " (" +
+             NumberText(records.short_length()) + " of " + NumberText(records.record_size()) +
+             " bytes); the missing bytes are taken as zero");
+    }
+    s.g.UserRecord.assign(rec);
+    pending += ConvertUser(s, s.g.UserRecord, list.dos_path());
+    if (pending.size() >= kWriteBlock) {
+      userfile.Write(pending);
+      pending.clear();
+    }
+  }
+  userfile.Write(pending);
+
+  list.Close();
+  userfile.Close();
+  ChangeTo(s, s.g.VbbsDir);
+
+  s.g.UserRecord.clear();
+  // No later step reads the WWIV configuration bytes.
+  s.g.WwivConfig.clear();
+  s.g.WwivConfig.shrink_to_fit();
+  s.Count("users", s.g.UserCount);
 }
 
 }  // namespace pelorin

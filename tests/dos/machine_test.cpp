@@ -129,12 +129,19 @@ TEST(Wildcards, MatchNameAndExtensionSeparately) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.v", "logon.v", true},          {"*.v", "LOGON.V", true},
-      {"*.v", "logon.vb", false},        {"*.v", "logon", false},
-      {"530_read.*", "530_READ.ME", true}, {"530_read.*", "530_read", true},
-      {"530_read.*", "530_reader.me", false}, {"*.*", "anything", true},
-      {"a?c.txt", "abc.TXT", true},      {"a?c.txt", "ac.txt", false}, {"ab?.txt", "ab.txt", true},
-      {"a?c.txt", "abbc.txt", false},    {"dsz.com", "DSZ.COM", true},
+      {"*.v", "logon.v", true},
+      {"*.v", "LOGON.V", true},
+      {"*.v", "logon.vb", false},
+      {"*.v", "logon", false},
+      {"530_read.*", "530_READ.ME", true},
+      {"530_read.*", "530_read", true},
+      {"530_read.*", "530_reader.me", false},
+      {"*.*", "anything", true},
+      {"a?c.txt", "abc.TXT", true},
+      {"a?c.txt", "ac.txt", false},
+      {"ab?.txt", "ab.txt", true},
+      {"a?c.txt", "abbc.txt", false},
+      {"dsz.com", "DSZ.COM", true},
       {"*.ans", "logo.ans.bak", false},
   };
   for (const auto& c : cases) {
@@ -169,10 +176,9 @@ TEST_F(MachineTest, UnzipFlattensUpperCasesAndStaysInside) {
   Machine m = Make(c() / "vbbs");
   std::vector<std::string> warnings;
   m.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
-  test::WriteZip(c() / "vbbs" / "VBBS531.ZIP", {{"bbs.exe", "MZ"},
-                                                {"docs/readme.doc", "doc"},
-                                                {"../../evil.txt", "evil"},
-                                                {"sub/", ""}});
+  test::WriteZip(
+      c() / "vbbs" / "VBBS531.ZIP",
+      {{"bbs.exe", "MZ"}, {"docs/readme.doc", "doc"}, {"../../evil.txt", "evil"}, {"sub/", ""}});
   WriteFile(c() / "vbbs" / "Bbs.Exe", "old");
   m.Unzip("vbbs531");
   EXPECT_EQ(ReadFile(c() / "vbbs" / "Bbs.Exe"), "MZ");  // replaced in place
@@ -207,6 +213,32 @@ TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
   m.SetDosProgramRunner(MakeCommandRunner((c() / "vbbs" / "runner.sh").string()));
   m.RunDosProgram("vcom", {"start"});
   EXPECT_EQ(ReadFile(c() / "vbbs" / "ran.txt"), "vcom start\n");
+}
+
+}  // namespace
+}  // namespace pelorin::dos
+
+namespace pelorin::dos {
+namespace {
+
+TEST_F(MachineTest, DryRunReadsButWritesNothing) {
+  Machine m = Make(c() / "vbbs");
+  WriteFile(c() / "vbbs" / "keep.v", "K");
+  auto before = test::Snapshot(temp_.path());
+  m.SetDryRun(true);
+  m.MakeDirectory("DATABASE");
+  EXPECT_TRUE(m.IsDirectory("database"));
+  m.ChangeDirectory("database");
+  EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS\\DATABASE");
+  File f = m.OpenBinary("GENERAL.DAT");
+  f.Write("header");
+  f.Close();
+  m.ChangeDirectory("..");
+  EXPECT_EQ(m.Copy("*.v", "database").copied, 1);
+  EXPECT_EQ(m.Delete("*.v"), 1);
+  m.Unzip("vbbs531");
+  m.RunDosProgram("vcom", {"start"});
+  EXPECT_EQ(test::Snapshot(temp_.path()), before);
 }
 
 }  // namespace

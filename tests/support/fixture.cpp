@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "driver/driver.h"
+#include "driver/summary.h"
 
 extern char** environ;
 
@@ -139,7 +140,11 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd)
   result.exit_code = ConversionDriver(session, err);
   result.err = Capture(err);
   std::fclose(err);
-  for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
+  if (result.exit_code == exit_code::kDone) {
+    result.err += ClosingSummary(session);
+  } else {
+    for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
+  }
   return result;
 }
 

@@ -1,0 +1,67 @@
+#include "common/paths.h"
+#include "config/config.h"
+#include "intake/config_dat.h"
+
+namespace pelorin {
+namespace ChannelsCfg {
+
+inline constexpr int kSize = 64;
+inline constexpr Field ModemInit{0, 40, Enc::kText};
+inline constexpr Field BaudRate{40, 4, Enc::kInt32};
+inline constexpr Field Word44{44, 2, Enc::kInt16};
+inline constexpr Field Word46{46, 2, Enc::kInt16};
+inline constexpr Field Port{48, 2, Enc::kInt16};
+inline constexpr Field Word50{50, 2, Enc::kInt16};
+inline constexpr Field BaseAddress{52, 2, Enc::kInt16};
+inline constexpr Field Interrupt{54, 2, Enc::kInt16};
+inline constexpr Field Blanks56{56, 8, Enc::kText};
+
+}  // namespace ChannelsCfg
+
+namespace {
+
+struct SerialPort {
+  int base_address;
+  int interrupt;
+};
+
+// The standard PC serial ports COM1 to COM4.
+constexpr SerialPort kSerialPorts[] = {{1016, 4}, {760, 3}, {1000, 4}, {744, 3}};
+
+}  // namespace
+
+void WriteChannelsCfg(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  const Bytes& c = s.g.WwivConfig;
+  const int port = static_cast<int>(GetInt(c, ConfigDat::ComPort));
+  Bytes modem_init = GetText(c, ConfigDat::ModemInit);
+  if (!modem_init.empty() && modem_init.back() == '{') modem_init.pop_back();
+
+  std::int64_t baud_rate = 0;
+  SerialPort serial{0, 0};
+  if (port >= ConfigDat::kFirstPort && port <= ConfigDat::kLastPort) {
+    baud_rate = GetInt(c, ConfigDat::PortBaudRate(port));
+    serial = kSerialPorts[port - 1];
+  } else {
+    s.Warn("config.dat names communication port " + std::to_string(port) +
+           ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
+  }
+
+  namespace f = ChannelsCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Text(f::ModemInit, modem_init)
+      .Int(f::BaudRate, baud_rate)
+      .Int(f::Word44, 0)
+      .Int(f::Word46, 0)
+      .Int(f::Port, port)
+      .Int(f::Word50, 0)
+      .Int(f::BaseAddress, serial.base_address)
+      .Int(f::Interrupt, serial.interrupt)
+      .Text(f::Blanks56, "");
+
+  dos::File file = s.dos.OpenBinary("channels.cfg");
+  file.Write(r.bytes());
+  file.Close();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,44 @@
+#include "common/paths.h"
+#include "common/record.h"
+#include "config/config.h"
+
+namespace pelorin {
+namespace CtrlPanlCfg {
+
+inline constexpr int kEntries = 10;
+inline constexpr int kEntrySize = 76;
+inline constexpr int kSize = kEntries * kEntrySize;
+// Entry n (1 to 10): a label and the command line it runs.
+constexpr Field Label(int n) {
+  return Field{(n - 1) * kEntrySize, 16, Enc::kText};
+}
+constexpr Field Command(int n) {
+  return Field{(n - 1) * kEntrySize + 16, 60, Enc::kText};
+}
+
+}  // namespace CtrlPanlCfg
+
+void WriteControlPanel(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+
+  namespace f = CtrlPanlCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Text(f::Label(1), "Terminal Program").Text(f::Command(1), "TERMINAL.BAT");
+  r.Text(f::Label(2), "List BBS Log").Text(f::Command(2), "TYPE BBS.LOG");
+  r.Text(f::Label(3), "List Network Log").Text(f::Command(3), "TYPE NETWORK.LOG");
+  if (s.g.HostNode > 0) {
+    const Bytes host = NumberText(s.g.HostNode);
+    if (s.g.NetworkKind == "N") {
+      r.Text(f::Label(4), "WWIVnet @" + host).Text(f::Command(4), "WWIVCALL.BAT " + host);
+    } else {
+      r.Text(f::Label(4), "WWIVlink @" + host).Text(f::Command(4), "LINKCALL.BAT " + host);
+    }
+  }
+  // Entries 5 to 10 stay blank.
+
+  dos::File file = s.dos.OpenBinary("ctrlpanl.cfg");
+  file.Write(r.bytes());
+  file.Close();
+}
+
+}  // namespace pelorin

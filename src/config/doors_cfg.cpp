@@ -1,0 +1,51 @@
+#include "common/paths.h"
+#include "common/record.h"
+#include "config/config.h"
+
+namespace pelorin {
+namespace ChainsDat {
+
+inline constexpr int kSize = 166;
+inline constexpr Field FileName{0, 81, Enc::kText};
+inline constexpr Field Description{81, 81, Enc::kText};
+inline constexpr Field Level{162, 1, Enc::kByte};
+
+}  // namespace ChainsDat
+
+namespace DoorsCfg {
+
+inline constexpr int kSize = 74;
+inline constexpr Field Description{0, 32, Enc::kText};
+inline constexpr Field Command{32, 32, Enc::kText};
+inline constexpr Field Level{64, 2, Enc::kInt16};
+inline constexpr Field Blanks66{66, 8, Enc::kText};
+
+}  // namespace DoorsCfg
+
+void WriteDoors(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  dos::File doors = s.dos.OpenBinary("doors.cfg");
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File chains = s.dos.OpenReadOnly("chains.dat");
+
+  for (Bytes chain = chains.Read(ChainsDat::kSize); !chain.empty();
+       chain = chains.Read(ChainsDat::kSize)) {
+    if (chain.size() < ChainsDat::kSize) {
+      s.Warn("chains.dat in " + s.g.DataDir + " ends in a short record of " +
+             std::to_string(chain.size()) + " bytes; its missing bytes are read as zero");
+      chain = PadRecord(chain, ChainsDat::kSize);
+    }
+    namespace f = DoorsCfg;
+    RecordBuilder r(f::kSize, ' ');
+    r.Text(f::Description, GetText(chain, ChainsDat::Description))
+        .Text(f::Command, GetText(chain, ChainsDat::FileName))
+        .Int(f::Level, GetInt(chain, ChainsDat::Level))
+        .Text(f::Blanks66, "");
+    doors.Write(r.bytes());
+  }
+  chains.Close();
+  doors.Close();
+}
+
+}  // namespace pelorin

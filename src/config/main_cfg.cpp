@@ -1,0 +1,93 @@
+#include "common/paths.h"
+#include "config/config.h"
+#include "intake/config_dat.h"
+
+namespace pelorin {
+namespace MainCfg {
+
+inline constexpr int kSize = 268;
+inline constexpr Field BoardName{0, 40, Enc::kText};
+inline constexpr Field SysopName{40, 16, Enc::kText};
+inline constexpr Field StartValue{56, 4, Enc::kInt32};
+inline constexpr Field NewUserLevel{60, 2, Enc::kInt16};
+inline constexpr Field NewUserLevelLimit{62, 2, Enc::kInt16};
+inline constexpr Field StartScript{64, 12, Enc::kText};
+inline constexpr Field Word76{76, 2, Enc::kInt16};
+inline constexpr Field PauseText{78, 24, Enc::kText};
+inline constexpr Field Word102{102, 2, Enc::kInt16};
+inline constexpr Field Zeros104{104, 12, Enc::kText};
+inline constexpr Field Word116{116, 2, Enc::kInt16};
+inline constexpr Field HubPhone{118, 32, Enc::kText};
+inline constexpr Field Times150{150, 22, Enc::kText};
+inline constexpr Field Blanks172{172, 12, Enc::kText};
+inline constexpr Field NewUserPassword{184, 8, Enc::kText};
+inline constexpr Field Word192{192, 2, Enc::kInt16};
+inline constexpr Field Date194{194, 6, Enc::kText};
+inline constexpr Field Word200{200, 2, Enc::kInt16};
+inline constexpr Field Word202{202, 2, Enc::kInt16};
+inline constexpr Field Word204{204, 2, Enc::kInt16};
+inline constexpr Field TerminalBatch{206, 12, Enc::kText};
+inline constexpr Field Word218{218, 2, Enc::kInt16};
+inline constexpr Field Word220{220, 2, Enc::kInt16};
+inline constexpr Field Word222{222, 2, Enc::kInt16};
+inline constexpr Field SystemPassword{224, 16, Enc::kText};
+inline constexpr Field Blanks240{240, 16, Enc::kText};
+inline constexpr Field Nuls256{256, 12, Enc::kBytes};
+
+}  // namespace MainCfg
+
+bool IsHubPhone(std::string_view text) {
+  if (text.size() != 12) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool hyphen = i == 3 || i == 7;
+    if (hyphen ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
+  }
+  return true;
+}
+
+void WriteMainCfg(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  const Bytes& c = s.g.WwivConfig;
+  s.g.BoardName = GetText(c, ConfigDat::BoardName);
+  s.g.SysopName = GetText(c, ConfigDat::SysopName);
+  const int new_user_level = static_cast<int>(GetInt(c, ConfigDat::NewUserLevel));
+  const auto new_user_level_limit = GetInt(c, ConfigDat::LevelLimit(new_user_level));
+  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
+  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+
+  namespace f = MainCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Text(f::BoardName, s.g.BoardName)
+      .Text(f::SysopName, s.g.SysopName)
+      .Int(f::StartValue, 300)
+      .Int(f::NewUserLevel, new_user_level)
+      .Int(f::NewUserLevelLimit, new_user_level_limit)
+      .Text(f::StartScript, "START")
+      .Int(f::Word76, 0)
+      .Text(f::PauseText, "[PAUSE]")
+      .Int(f::Word102, 0)
+      .Text(f::Zeros104, "000000000000")
+      .Int(f::Word116, 1)
+      .Text(f::HubPhone, "1-" + s.settings.hub_phone)
+      .Text(f::Times150, "00:0090010100:00900101")
+      .Text(f::Blanks172, "")
+      .Text(f::NewUserPassword, s.g.NewUserPassword)
+      .Int(f::Word192, 0)
+      .Text(f::Date194, "900101")
+      .Int(f::Word200, 0)
+      .Int(f::Word202, 0)
+      .Int(f::Word204, 0)
+      .Text(f::TerminalBatch, "terminal.bat")
+      .Int(f::Word218, 0)
+      .Int(f::Word220, 1)
+      .Int(f::Word222, 0)
+      .Text(f::SystemPassword, s.g.SystemPassword)
+      .Text(f::Blanks240, "")
+      .Raw(f::Nuls256, "");
+
+  dos::File file = s.dos.OpenBinary("main.cfg");
+  file.Write(r.bytes());
+  file.Close();
+}
+
+}  // namespace pelorin

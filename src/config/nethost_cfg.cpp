@@ -1,0 +1,99 @@
+#include "common/paths.h"
+#include "common/record.h"
+#include "config/config.h"
+
+namespace pelorin {
+namespace BbsDataNet {
+
+// Only the first record of WWIV's node list is read: the host the board calls.
+inline constexpr int kSize = 68;
+inline constexpr Field HostNode{60, 2, Enc::kInt16};
+
+}  // namespace BbsDataNet
+
+namespace NetHostCfg {
+
+inline constexpr int kSize = 194;
+inline constexpr Field StartTime{0, 5, Enc::kText};
+inline constexpr Field EndTime{5, 5, Enc::kText};
+inline constexpr Field Word10{10, 2, Enc::kInt16};
+inline constexpr Field Word12{12, 2, Enc::kInt16};
+inline constexpr Field Word14{14, 2, Enc::kInt16};
+inline constexpr Field HubPhone{16, 32, Enc::kText};
+inline constexpr Field Blanks48{48, 12, Enc::kText};
+// The WWIVnet connection.
+inline constexpr Field NetNode{60, 2, Enc::kInt16};
+inline constexpr Field NetHost{62, 2, Enc::kInt16};
+inline constexpr Field Blanks64{64, 12, Enc::kText};
+inline constexpr Field NetDataDir{76, 32, Enc::kText};
+inline constexpr Field Blanks108{108, 12, Enc::kText};
+inline constexpr Field Word120{120, 2, Enc::kInt16};
+inline constexpr Field Byte122{122, 1, Enc::kByte};
+inline constexpr Field Nuls123{123, 20, Enc::kBytes};
+inline constexpr Field Word143{143, 2, Enc::kInt16};
+inline constexpr Field Nuls145{145, 12, Enc::kBytes};
+inline constexpr Field Word157{157, 2, Enc::kInt16};
+inline constexpr Field Letter159{159, 1, Enc::kText};
+// The WWIVlink connection.
+inline constexpr Field LinkNode{160, 2, Enc::kInt16};
+inline constexpr Field LinkDataDir{162, 32, Enc::kText};
+
+}  // namespace NetHostCfg
+
+namespace {
+
+// The host node from the first record of bbsdata.net; 0 when there is none to read.
+int ReadHostNode(Session& s) {
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File file = s.dos.OpenReadOnly("bbsdata.net");
+  const Bytes first = file.Read(BbsDataNet::kSize);
+  file.Close();
+  const auto& host = BbsDataNet::HostNode;
+  if (first.size() < static_cast<std::size_t>(host.offset + host.width)) {
+    s.Warn("bbsdata.net in " + s.g.DataDir +
+           " is missing or holds no complete first record; the network host node is 0");
+    return 0;
+  }
+  return static_cast<int>(GetInt(first, host));
+}
+
+}  // namespace
+
+void WriteNetworkHostFiles(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s) : 0;
+
+  const bool net = s.g.NetworkKind == "N";
+  const bool link = s.g.NetworkKind == "L";
+  namespace f = NetHostCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Text(f::StartTime, "00:00")
+      .Text(f::EndTime, "00:00")
+      .Int(f::Word10, 2)
+      .Int(f::Word12, 0)
+      .Int(f::Word14, 1)
+      .Text(f::HubPhone, s.settings.hub_phone)
+      .Text(f::Blanks48, "")
+      .Int(f::NetNode, net ? s.g.NodeNumber : 0)
+      .Int(f::NetHost, net ? s.g.HostNode : 0)
+      .Text(f::Blanks64, "")
+      .Text(f::NetDataDir, net ? s.g.DataDir : "")
+      .Text(f::Blanks108, "")
+      .Int(f::Word120, 0)
+      .Int(f::Byte122, 0)
+      .Raw(f::Nuls123, "")
+      .Int(f::Word143, 300)
+      .Raw(f::Nuls145, "")
+      .Int(f::Word157, 0)
+      .Text(f::Letter159, "D")
+      .Int(f::LinkNode, link ? s.g.NodeNumber : 0)
+      .Text(f::LinkDataDir, link ? s.g.DataDir : "");
+
+  ChangeTo(s, s.g.VbbsDir);
+  dos::File file = s.dos.OpenBinary("nethost.cfg");
+  file.Write(r.bytes());
+  file.Close();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,48 @@
+#include "common/paths.h"
+#include "config/config.h"
+#include "intake/config_dat.h"
+
+namespace pelorin {
+namespace SecureCfg {
+
+inline constexpr int kSize = 56;
+inline constexpr Field Word0{0, 2, Enc::kInt16};
+inline constexpr Field Word2{2, 2, Enc::kInt16};
+inline constexpr Field Word4{4, 2, Enc::kInt16};
+inline constexpr Field Word6{6, 2, Enc::kInt16};
+inline constexpr Field Word8{8, 2, Enc::kInt16};
+inline constexpr Field Word10{10, 2, Enc::kInt16};
+inline constexpr Field WwivValue{12, 4, Enc::kSingle};
+inline constexpr Field Blanks16{16, 32, Enc::kText};
+inline constexpr Field Word48{48, 2, Enc::kInt16};
+inline constexpr Field Word50{50, 2, Enc::kInt16};
+inline constexpr Field Word52{52, 2, Enc::kInt16};
+inline constexpr Field Word54{54, 2, Enc::kInt16};
+
+}  // namespace SecureCfg
+
+void WriteSecureCfg(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  const double value = GetSingle(s.g.WwivConfig, ConfigDat::SecureValue);
+
+  namespace f = SecureCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Int(f::Word0, 255)
+      .Int(f::Word2, 20)
+      .Int(f::Word4, 20)
+      .Int(f::Word6, 255)
+      .Int(f::Word8, 255)
+      .Int(f::Word10, 255)
+      .Single(f::WwivValue, value)
+      .Text(f::Blanks16, "")
+      .Int(f::Word48, 255)
+      .Int(f::Word50, 0)
+      .Int(f::Word52, 0)
+      .Int(f::Word54, 0);
+
+  dos::File file = s.dos.OpenBinary("secure.cfg");
+  file.Write(r.bytes());
+  file.Close();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,27 @@
+#include "common/paths.h"
+#include "install/install.h"
+
+namespace pelorin {
+namespace {
+
+// The connector archive ships as vww4-531.zip or vww4-53b.zip; the first one present is used.
+std::string NetworkArchive(Session& s) {
+  if (FileExists(s, "vww4-531.zip") == "Y") return "vww4-531";
+  if (FileExists(s, "vww4-53b.zip") == "Y") return "vww4-53b";
+  return "";
+}
+
+}  // namespace
+
+void ExpandArchives(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  s.con.PrintAt(15, 1, "Expanding ZIP files");
+  s.dos.Unzip("vbbs531");
+  const std::string network = NetworkArchive(s);
+  if (!network.empty()) {
+    s.dos.Unzip(network, "vww4.exe");
+    s.dos.Unzip(network, "vwwivsys.doc");
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,91 @@
+#include "common/error.h"
+#include "common/paths.h"
+#include "install/install.h"
+
+namespace pelorin {
+namespace {
+
+// WWIV screen and the name it gets in VBBS's text folder, in the order copied: login.ans is
+// copied twice so that WWIV's ANSI screen wins over the plain one when there is one.
+constexpr std::pair<const char*, const char*> kScreens[] = {
+    {"welcome.msg", "login.asc"},   {"welcome.msg", "login.ans"}, {"welcome.ans", "login.ans"},
+    {"newuser.msg", "newuser.txt"}, {"logoff.msg", "logoff.txt"},
+};
+
+// The three network batch files: name suffix and the connector's argument.
+constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
+    {"up", "B"},
+    {"call", "D%1"},
+    {"net", "A"},
+};
+
+void CopyScreens(Session& s) {
+  ChangeTo(s, s.g.WwivDir);
+  try {
+    ChangeTo(s, s.g.GfilesDir);
+  } catch (const DosError& e) {
+    s.Warn("the WWIV g-files directory \"" + s.g.GfilesDir + "\" cannot be entered (" + e.reason() +
+           "); no log-on, new-user or log-off screen was copied");
+    return;
+  }
+  for (const auto& [from, to] : kScreens) {
+    s.dos.Copy(from, s.g.VbbsDir + "\\text\\" + to);
+  }
+}
+
+void DeleteInstaller(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  if (FileExists(s, "install.exe") == "Y") s.dos.DeleteFile("install.exe");
+}
+
+void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lines) {
+  dos::File file = s.dos.OpenOutput(name);
+  for (const Bytes& line : lines) file.Write(line + "\r\n");
+  file.Close();
+}
+
+void WriteNetworkBatchFiles(Session& s) {
+  const std::string& kind = s.g.NetworkKind;
+  if (kind != "N" && kind != "L") return;
+  const std::string& vbbs = s.g.VbbsDir;
+  const std::string& wwiv = s.g.WwivDir;
+  const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
+  for (const auto& [suffix, argument] : kNetworkBatchTable) {
+    std::vector<Bytes> lines{"echo off"};
+    if (other_drive) lines.push_back(wwiv.substr(0, 2));
+    lines.push_back("cd " + DriveRoot(wwiv));
+    lines.push_back(vbbs + "\\vww4 " + argument + " " + DriveRoot(vbbs) +
+                    (kind == "L" ? " /LINK" : ""));
+    if (other_drive) lines.push_back(vbbs.substr(0, 2));
+    lines.push_back("cd " + DriveRoot(vbbs));
+    lines.push_back("vnet 1 /update");
+    WriteLines(s, std::string(kind == "N" ? "wwiv" : "link") + suffix + ".bat", lines);
+  }
+}
+
+void WriteTagline(Session& s) {
+  std::vector<Bytes> lines{CentreText(s.g.BoardName), CentreText(s.g.BoardPhone)};
+  if (s.g.NodeNumber > 0) {
+    const Bytes node = "@" + NumberText(s.g.NodeNumber);
+    if (s.g.NetworkKind == "N") lines.push_back(CentreText(node + " in WWIVnet"));
+    if (s.g.NetworkKind == "L") lines.push_back(CentreText(node + " in WWIVlink"));
+  }
+  s.dos.ChangeDirectory("text");
+  WriteLines(s, "tagline.1", lines);
+}
+
+}  // namespace
+
+void FinalSetUp(Session& s) {
+  CopyScreens(s);
+  DeleteInstaller(s);
+  WriteNetworkBatchFiles(s);
+  s.dos.Copy("dsz.com", "uploads");
+  WriteTagline(s);
+  ChangeTo(s, s.g.VbbsDir);
+  s.con.LineEnd();
+  s.con.LineEnd();
+  s.con.PrintLine("Now type BBS 1 to start the VBBS software");
+}
+
+}  // namespace pelorin

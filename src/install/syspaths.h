@@ -1,0 +1,18 @@
+// VBBS syspaths.cfg: where the installation and its subdirectories are.
+#pragma once
+
+#include "common/record.h"
+
+namespace pelorin::SysPathsCfg {
+
+inline constexpr int kSize = 320;
+inline constexpr Field Home{0, 40, Enc::kText};
+inline constexpr Field Scripts{40, 40, Enc::kText};
+inline constexpr Field Data{80, 40, Enc::kText};
+inline constexpr Field Network{120, 40, Enc::kText};
+inline constexpr Field Text{160, 40, Enc::kText};
+inline constexpr Field Control{200, 40, Enc::kText};
+inline constexpr Field Temp{240, 40, Enc::kText};
+inline constexpr Field Database{280, 40, Enc::kText};
+
+}  // namespace pelorin::SysPathsCfg

@@ -1,0 +1,50 @@
+#include "common/error.h"
+#include "common/paths.h"
+#include "intake/intake.h"
+
+namespace pelorin {
+namespace {
+
+void Abort(Session& s, std::string_view message) {
+  s.con.PrintLine(message);
+  throw RunStopped{3};
+}
+
+// Distributions ship the connector archive under either name.
+bool HasNetworkArchive(Session& s) {
+  return FileExists(s, "vww4-531.zip") == "Y" || FileExists(s, "vww4-53b.zip") == "Y";
+}
+
+}  // namespace
+
+void PrerequisiteChecks(Session& s) {
+  ShowBanner(s.con);
+  if (FileExists(s, "pkunzip.exe") == "N") Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  if (FileExists(s, "dsz.com") == "N" && FileExists(s, "dsz.exe") == "N") {
+    s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+  }
+  if (FileExists(s, "vbbs531.zip") == "N") Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
+  if (!HasNetworkArchive(s)) {
+    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
+    s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
+  }
+
+  s.g.VbbsDir = CurrentDirectory(s);
+  s.g.WwivDir = "";
+  while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {
+    s.g.WwivDir = s.con.Ask("What is the full path of your WWIV directory");
+    s.g.WwivDir = StripTrailingBackslash(s.g.WwivDir);
+  }
+  // An empty path found config.dat in the root of the current drive.
+  if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
+
+  ChangeTo(s, s.g.WwivDir);
+  s.g.WwivDir = CurrentDirectory(s);
+  ChangeTo(s, s.g.VbbsDir);
+  // Installing over WWIV would overwrite and delete WWIV's own files.
+  if (s.g.WwivDir == s.g.VbbsDir) {
+    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***");
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,50 @@
+#include "intake/intake.h"
+
+namespace pelorin {
+namespace {
+
+void ShowIdentity(Session& s) {
+  s.con.PrintLine("Board Name:  " + s.g.BoardName);
+  s.con.PrintLine("Board Phone: " + s.g.BoardPhone);
+  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber));
+  s.con.PrintLine("SysOp Name:  " + s.g.SysopName);
+  s.con.PrintLine("Welcome " + s.g.SysopName + "!");
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  return line;
+}
+
+// Both the answer value and the whole line count, without regard to case, so that a stored
+// password with lower-case letters or a comma can still be given.
+bool PasswordMatches(std::string_view line, const Bytes& stored) {
+  const Bytes wanted = UpperCase(stored);
+  return UpperCase(AnswerValue(line)) == wanted || UpperCase(WithoutLeadingBlanks(line)) == wanted;
+}
+
+}  // namespace
+
+void VerifySysop(Session& s) {
+  ShowBanner(s.con);
+  ShowIdentity(s);
+
+  s.g.NetworkKind = "";
+  if (s.g.NodeNumber > 0) {
+    while (s.g.NetworkKind != "N" && s.g.NetworkKind != "L") {
+      s.g.NetworkKind = UpperCase(s.con.Ask("Are you in WWIVnet [N] or WWIVlink [L]"));
+      if (s.g.NetworkKind != "N" && s.g.NetworkKind != "L") {
+        s.con.PrintLine("    *** Please type N or L ***");
+      }
+    }
+  }
+
+  bool accepted = s.g.SystemPassword.empty();
+  while (!accepted) {
+    accepted = PasswordMatches(s.con.AskLine("What is your WWIV system password", true),
+                               s.g.SystemPassword);
+    if (!accepted) s.con.PrintLine("    Security Violation - please contact your SysOp");
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,71 @@
+#include "messages/builder.h"
+
+#include "common/paths.h"
+#include "messages/message.h"
+#include "messages/messages.h"
+#include "messages/wwiv_records.h"
+
+namespace pelorin {
+
+DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
+  ChangeTo(s, s.g.VbbsDir);
+  s.dos.ChangeDirectory("DATABASE");
+  dos::File dat = s.dos.OpenBinary(s.g.DatabaseName + ".DAT");
+  dos::File bin = s.dos.OpenBinary(s.g.DatabaseName + ".BIN");
+  s.g.BinPosition = 1;
+  if (append) {
+    dat.Seek(append->headers_end);
+    bin.Seek(static_cast<std::uint64_t>(append->bin_position - 1));
+    s.g.BinPosition = append->bin_position;
+  }
+
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  // Letters have an index without a header record; a sub-board's starts with one.
+  bool email = s.g.WwivBaseName == "EMAIL";
+  std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
+  dos::File index = s.dos.OpenReadOnly(index_name);
+  std::int64_t records =
+      static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);
+  if (!email && records > 0) {
+    --records;
+    Bytes header = PadRecord(index.Read(sub_index_header::kSize), sub_index_header::kSize);
+    // WWIV never shortens the index: records past the live count are stale copies.
+    std::int64_t count = GetInt(header, sub_index_header::kPostCount);
+    if (count <= records) {
+      records = count;
+    } else {
+      s.Warn(index_name + " counts " + std::to_string(count) + " posts but holds " +
+             std::to_string(records) + " records; all of them are converted");
+    }
+  }
+
+  MessageConverter converter(s, dat, bin, index_name);
+  for (std::int64_t count = 1; count <= records; ++count) {
+    Bytes record = index.Read(index_record::kSize);
+    if (record.size() < static_cast<std::size_t>(index_record::kSize)) {
+      s.Warn(index_name + " record " + std::to_string(count) + " is cut short at " +
+             std::to_string(record.size()) + " bytes; read with zero bytes added");
+      record = PadRecord(record, index_record::kSize);
+    }
+    s.con.NumberField(18, 50, count);
+    converter.Convert(record, count);
+  }
+
+  DatabaseEnd end{dat.Position(), s.g.BinPosition};
+  index.Close();
+  bin.Close();
+  dat.Close();
+  ChangeTo(s, s.g.VbbsDir);
+  return end;
+}
+
+void ConvertEmail(Session& s) {
+  s.g.DatabaseName = "EMAIL";
+  s.g.WwivBaseName = "EMAIL";
+  s.g.SubHostNode = 0;
+  s.con.TextField(18, 1, 41, "Electronic Mail");
+  BuildMessageDatabase(s);
+}
+
+}  // namespace pelorin

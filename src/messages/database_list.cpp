@@ -1,0 +1,139 @@
+#include <map>
+
+#include "common/paths.h"
+#include "messages/builder.h"
+#include "messages/message_header.h"
+#include "messages/messages.h"
+#include "messages/wwiv_records.h"
+
+namespace pelorin {
+namespace {
+
+namespace db = database_record;
+namespace sub = sub_board_record;
+
+struct FixedDatabase {
+  const char* name;
+  const char* path;
+  const char* title;
+  int mail_flag;
+  int number;
+  const char* kind;
+  int active;
+};
+
+// The databases every converted board starts with: mail, return receipts, uploads to the sysop.
+constexpr FixedDatabase kFixedDatabases[] = {
+    {"EMAIL", "VNET0100", "E-Mail: Local and Network", 1, 100, "E", 1},
+    {"RECEIPTS", "", "Return Receipts (OneLINERS)", 1, 101, "E", 0},
+    {"UPLOADS", "UPLOADS", "Uploads to SysOp", 0, 0, "U", 1},
+};
+
+Bytes FixedRecord(const FixedDatabase& d) {
+  RecordBuilder r(db::kSize);
+  r.Text(db::kName, d.name)
+      .Text(db::kPath, d.path)
+      .Text(db::kTitle, d.title)
+      .Int(db::kMailFlag, d.mail_flag)
+      .Int(db::kNumber, d.number)
+      .Text(db::kKind, d.kind)
+      .Int(db::kMaxItems, 0)
+      .Int(db::kReadLevel, 10)
+      .Int(db::kPostLevel, 20)
+      .Int(db::kRestrictions, 0)
+      .Int(db::kMinimumAge, 0)
+      .Int(db::kWwivnetSubType, 0)
+      .Int(db::kWwivlinkSubType, 0)
+      .Int(db::kActive, d.active);
+  return r.bytes();
+}
+
+// The first item of a network sub-board file: the node its posts come from.
+int ReadSubHostNode(Session& s, std::int64_t net_type) {
+  std::string name = "NN" + NumberText(net_type) + ".NET";
+  if (FileExists(s, name) != "Y") return 0;
+  dos::File file = s.dos.OpenReadOnly(name);
+  Bytes start = file.Read(256);
+  file.Close();
+  return LeadingNumber16(start);
+}
+
+std::string DatabaseNameFor(std::string_view network_kind, std::int64_t ordinal,
+                            std::int64_t net_type) {
+  if (net_type == 0) return "LOC" + ZeroPad(ordinal, 5);
+  if (network_kind == "N") return "NET" + ZeroPad(net_type, 5);
+  return "LNK" + ZeroPad(net_type, 5);
+}
+
+}  // namespace
+
+void ConvertMessageAreas(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  if (s.dos.Find("database.cfg")) s.dos.DeleteFile("database.cfg");
+  s.database_cfg = s.dos.OpenBinary("database.cfg");
+  for (const FixedDatabase& d : kFixedDatabases) s.database_cfg->Write(FixedRecord(d));
+
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File subs = s.dos.OpenReadOnly("subs.dat");
+  std::map<std::string, DatabaseEnd> built;  // by database name
+  std::int64_t ordinal = 0;
+  for (Bytes record = subs.Read(sub_board_record::kSize); !record.empty();
+       record = subs.Read(sub_board_record::kSize)) {
+    ++ordinal;
+    std::string where = "subs.dat record " + std::to_string(ordinal);
+    if (record.size() < static_cast<std::size_t>(sub::kSize)) {
+      s.Warn(where + " is cut short at " + std::to_string(record.size()) +
+             " bytes; read with zero bytes added");
+      record = PadRecord(record, sub::kSize);
+    }
+    Bytes name = GetText(record, sub::kName);
+    s.g.WwivBaseName = GetText(record, sub::kStem);
+    std::int64_t net_type = GetInt(record, sub::kNetSubType);
+    if (!IsPlainName(s.g.WwivBaseName)) {
+      s.Warn(where + " (" + name + "): file name \"" + s.g.WwivBaseName +
+             "\" is not a plain file name; the sub-board is skipped");
+      s.Count("skipped sub-boards");
+      continue;
+    }
+    s.g.SubHostNode = 0;
+    if (net_type > 0) {
+      ChangeTo(s, s.g.WwivDir);
+      ChangeTo(s, s.g.DataDir);
+      s.g.SubHostNode = ReadSubHostNode(s, net_type);
+    }
+    s.con.TextField(18, 1, 41, name);
+    s.g.DatabaseName = DatabaseNameFor(s.g.NetworkKind, ordinal, net_type);
+
+    auto earlier = built.find(s.g.DatabaseName);
+    if (earlier != built.end()) {
+      // Writing over the first area's files would lose its messages: go on after them.
+      s.Warn(where + " (" + name + ") shares the database " + s.g.DatabaseName +
+             " with an earlier sub-board; its messages are added to that database");
+      earlier->second = BuildMessageDatabase(s, &earlier->second);
+      continue;
+    }
+    RecordBuilder entry(db::kSize);
+    entry.Text(db::kName, s.g.DatabaseName)
+        .Text(db::kPath, "")
+        .Text(db::kTitle, name)
+        .Int(db::kMailFlag, 0)
+        .Int(db::kNumber, 0)
+        .Text(db::kKind, "A")
+        .Int(db::kMaxItems, GetInt(record, sub::kMaxMessages))
+        .Int(db::kReadLevel, GetInt(record, sub::kReadLevel))
+        .Int(db::kPostLevel, GetInt(record, sub::kPostLevel))
+        .Int(db::kRestrictions, GetInt(record, sub::kRestrictions) & 0xFF)
+        .Int(db::kMinimumAge, GetInt(record, sub::kMinimumAge))
+        .Int(db::kWwivnetSubType, s.g.NetworkKind == "N" ? net_type : 0)
+        .Int(db::kWwivlinkSubType, s.g.NetworkKind == "L" ? net_type : 0)
+        .Int(db::kActive, 1);
+    s.database_cfg->Write(entry.bytes());
+    s.Count("sub-boards");
+    built[s.g.DatabaseName] = BuildMessageDatabase(s);
+  }
+  subs.Close();
+  ChangeTo(s, s.g.VbbsDir);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,274 @@
+#include "messages/message.h"
+
+#include <cstdio>
+
+#include "common/paths.h"
+#include "messages/message_header.h"
+
+namespace pelorin {
+namespace {
+
+namespace hdr = message_header;
+namespace idx = index_record;
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr char kCtrlZ = '\x1a';
+constexpr int kPiece = block_file::kBlockSize;
+constexpr std::string_view kFile2Net = "------File2Net------";
+
+// A piece of text ends at its first Ctrl-Z.
+std::string_view BeforeCtrlZ(std::string_view piece) {
+  return piece.substr(0, piece.find(kCtrlZ));
+}
+
+// The name WWIV gives a message file: the number in hexadecimal, no leading zeros.
+std::string WwivFileName(std::int32_t reference) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%X",
+                static_cast<unsigned>(static_cast<std::uint32_t>(reference)));
+  return name;
+}
+
+int NetworkCode(std::string_view kind) {
+  if (kind == "N") return 2;
+  if (kind == "L") return 4;
+  return 0;
+}
+
+}  // namespace
+
+MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
+                                   std::string index_name)
+    : s_(s),
+      dat_(dat),
+      bin_(bin),
+      index_name_(std::move(index_name)),
+      email_(s.g.WwivBaseName == "EMAIL"),
+      network_code_(NetworkCode(s.g.NetworkKind)) {
+  bool fits = true;
+  own_node_ = MapNodeNumber(s.g.NetworkKind, s.g.NodeNumber, &fits);
+  if (!fits) {
+    s.Warn("this board's node " + std::to_string(s.g.NodeNumber) +
+           " has no number in the target network; messages of " + index_name_ + " get node 0");
+  }
+  fallback_node_ = own_node_;
+  if (s.g.SubHostNode != 0) {
+    fallback_node_ = MapNodeNumber(s.g.NetworkKind, s.g.SubHostNode, &fits);
+    if (!fits) {
+      s.Warn("host node " + std::to_string(s.g.SubHostNode) + " of " + index_name_ +
+             " has no number in the target network; its posts get node 0");
+    }
+  }
+}
+
+void MessageConverter::Convert(std::string_view record, std::int64_t number) {
+  number_ = number;
+  Bytes title = GetText(record, idx::kTitle);
+  int recipient_node = 0;
+  int recipient_user = 0;
+  if (email_) {
+    // A letter to this board carries its mapped node; another board's node stays as WWIV has it.
+    recipient_node = static_cast<int>(GetInt(record, idx::kRecipientNode));
+    if (recipient_node == 0) recipient_node = own_node_;
+    recipient_user = static_cast<int>(GetInt(record, idx::kRecipientUser));
+  }
+  // WWIV showed an anonymous sender only to the sysop; VBBS would show it to everyone.
+  bool anonymous = (GetInt(record, idx::kAnonymous) & 0x0F) != 0;
+  int kind = static_cast<int>(GetInt(record, idx::kStorageKind));
+  auto reference = static_cast<std::int32_t>(GetInt(record, idx::kStorageRef));
+
+  EnterMessagesFolder();
+  Bytes buffer = FirstPiece(kind, reference);
+  if (buffer.empty()) {
+    own_file_.reset();
+    s_.Count("skipped messages");
+    return;
+  }
+
+  Bytes sender = TextBefore(buffer, kCrLf);
+  buffer = TextAfter(buffer, kCrLf);
+  Bytes date = TextBefore(buffer, kCrLf);
+  buffer = TextAfter(buffer, kCrLf);
+  if (date == kFile2Net) {
+    own_file_.reset();
+    return;
+  }
+
+  Bytes name = TextBefore(sender, " #");
+  int user = sender.find(" #") != Bytes::npos ? LeadingNumber16(TextAfter(sender, " #"))
+                                              : LeadingNumber16(sender);
+  int origin = fallback_node_;
+  if (sender.find('@') != Bytes::npos) {
+    int node = LeadingNumber16(TextAfter(sender, "@"));
+    bool fits = true;
+    origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
+    if (!fits) {
+      s_.Warn(Where() + ": sender node " + std::to_string(node) +
+              " has no number in the target network; written as 0");
+    }
+  }
+  if (anonymous) {
+    name = ">UNKNOWN<";
+    user = 0;
+  }
+  Bytes day = date.substr(0, 11) + (date.size() > 4 ? date.substr(date.size() - 4) : date);
+  Bytes time = date.size() > 11 ? date.substr(11, 5) : Bytes();
+
+  RecordBuilder header(hdr::kSize);
+  header.Int(hdr::kSenderUser, user)
+      .Int(hdr::kRecipientUser, recipient_user)
+      .Text(hdr::kSenderName, name)
+      .Text(hdr::kBlank24, "")
+      .Int(hdr::kOriginNode, origin)
+      .Int(hdr::kDestinationNode, recipient_node)
+      .Text(hdr::kBlank44, "")
+      .Text(hdr::kTitle, title)
+      .Int(hdr::kZero124, 0)
+      .Text(hdr::kDate, day)
+      .Text(hdr::kTime, time)
+      .Int(hdr::kZero147, 0)
+      .Int(hdr::kFileSize, 0)
+      .Text(hdr::kFileName, "")
+      .Int(hdr::kNetworkCode, network_code_)
+      .Int(hdr::kDownloads, 0)
+      .Int(hdr::kMailNumber, email_ ? 100 : 0)
+      .Int(hdr::kTextPosition, s_.g.BinPosition);
+  // The length is known only once the body has streamed into .BIN.
+  dat_.Write(std::string_view(header.bytes()).substr(0, hdr::kTextLength.offset));
+
+  s_.g.TextLength = 0;
+  while (more_) {
+    std::string_view piece = BeforeCtrlZ(buffer);
+    bin_.Write(piece);
+    s_.g.TextLength += static_cast<std::int64_t>(piece.size());
+    buffer = NextPiece();
+  }
+  own_file_.reset();
+  dat_.Write(Int32Bytes(s_.g.TextLength));
+  s_.g.BinPosition += s_.g.TextLength;
+  s_.Count(email_ ? "letters" : "messages");
+}
+
+void MessageConverter::EnterMessagesFolder() {
+  if (in_messages_folder_) return;
+  ChangeTo(s_, s_.g.WwivDir);
+  ChangeTo(s_, s_.g.MsgsDir);
+  in_messages_folder_ = true;
+}
+
+Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
+  if (kind == index_record::kBlockStorage) {
+    chain_ = true;
+    more_ = false;
+    if (!blocks_) {
+      blocks_ = s_.dos.OpenReadOnly(s_.g.WwivBaseName + ".DAT");
+      blocks_size_ = blocks_->Size();
+      if (blocks_size_ == 0) {
+        s_.Warn(s_.g.WwivBaseName + ".DAT in " + s_.g.MsgsDir +
+                " is missing or empty: the messages of " + index_name_ +
+                " stored there are skipped");
+      }
+    }
+    if (reference < 0) {
+      s_.Warn(Where() + ": block number " + std::to_string(reference) +
+              " is negative; message skipped");
+      return {};
+    }
+    section_ = reference / block_file::kBlocksPerSection;
+    block_ = reference % block_file::kBlocksPerSection;
+    visited_.reset();
+    visited_.set(static_cast<std::size_t>(block_));
+    more_ = block_ != 0;
+    Bytes piece = ReadBlock(section_, block_);
+    if (piece.empty() && blocks_size_ != 0) {
+      s_.Warn(Where() + ": block " + std::to_string(reference) + " lies beyond the end of " +
+              s_.g.WwivBaseName + ".DAT; message skipped");
+    }
+    return piece;
+  }
+  chain_ = false;
+  more_ = reference != 0 && reference != 65535;
+  if (!OpenOwnFile(reference, kind)) {
+    s_.Warn(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
+            s_.g.MsgsDir + "; message skipped");
+    return {};
+  }
+  Bytes piece = own_file_->Read(kPiece);
+  if (piece.empty()) {
+    s_.Warn(Where() + ": message file " + own_file_->dos_path() + " is empty; message skipped");
+  }
+  return piece;
+}
+
+Bytes MessageConverter::NextPiece() {
+  if (!chain_) {
+    Bytes piece = own_file_->Read(kPiece);
+    if (piece.empty()) more_ = false;
+    return piece;
+  }
+  LoadLinkTable(section_);
+  auto at = static_cast<std::size_t>(2 * block_);
+  if (at + 2 > table_.size()) {  // the table word lies beyond the end of the file
+    more_ = false;
+    return {};
+  }
+  int next =
+      static_cast<unsigned char>(table_[at]) | (static_cast<unsigned char>(table_[at + 1]) << 8);
+  if (next == 0 || next >= block_file::kBlocksPerSection) {
+    more_ = false;
+    return {};
+  }
+  if (visited_.test(static_cast<std::size_t>(next))) {
+    s_.Warn(Where() + ": the block chain comes back to block " +
+            std::to_string(section_ * block_file::kBlocksPerSection + next) +
+            "; the text ends there");
+    more_ = false;
+    return {};
+  }
+  visited_.set(static_cast<std::size_t>(next));
+  block_ = next;
+  return ReadBlock(section_, block_);
+}
+
+bool MessageConverter::OpenOwnFile(std::int32_t reference, int kind) {
+  auto is_file = [this](const std::string& name) {
+    return s_.dos.Find(name).has_value() && !s_.dos.IsDirectory(name);
+  };
+  std::string name = HexBytes(Int32Bytes(reference), 1);
+  if (!is_file(name)) {
+    // Where WWIV itself keeps the file.
+    name = WwivFileName(reference);
+    if (kind == 1) name = s_.g.WwivBaseName + "\\" + name;
+    if (kind > 1 || !is_file(name)) return false;
+  }
+  own_file_ = s_.dos.OpenReadOnly(name);
+  return true;
+}
+
+Bytes MessageConverter::ReadBlock(std::int64_t section, int block) {
+  std::uint64_t offset =
+      static_cast<std::uint64_t>(section * block_file::kSectionSize + block_file::kTableSize) +
+      static_cast<std::uint64_t>(block) * kPiece;
+  if (offset >= blocks_size_) return {};
+  if (offset != blocks_position_) blocks_->Seek(offset);
+  Bytes piece = blocks_->Read(kPiece);
+  blocks_position_ = offset + piece.size();
+  return piece;
+}
+
+void MessageConverter::LoadLinkTable(std::int64_t section) {
+  if (table_section_ == section) return;
+  table_section_ = section;
+  auto offset = static_cast<std::uint64_t>(section * block_file::kSectionSize);
+  table_.clear();
+  if (offset >= blocks_size_) return;
+  if (offset != blocks_position_) blocks_->Seek(offset);
+  table_ = blocks_->Read(block_file::kTableSize);
+  blocks_position_ = offset + table_.size();
+}
+
+std::string MessageConverter::Where() const {
+  return index_name_ + " record " + std::to_string(number_);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,62 @@
+// The conversion of one WWIV message into a VBBS database: its text found in the area's message
+// storage, the two header lines split off, a header appended to .DAT and the body to .BIN.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/session.h"
+#include "messages/wwiv_records.h"
+
+namespace pelorin {
+
+// Converts the messages of one area, in index order. The area's block file stays open across its
+// messages, with the link table of the section last used; a body streams from WWIV's storage into
+// .BIN in pieces of at most 512 bytes.
+class MessageConverter {
+ public:
+  // dat and bin are the area's open database files, positioned where the next message goes.
+  MessageConverter(Session& s, dos::File& dat, dos::File& bin, std::string index_name);
+
+  // One index record (100 bytes); `number` counts the area's index records from 1.
+  void Convert(std::string_view record, std::int64_t number);
+
+ private:
+  void EnterMessagesFolder();
+  Bytes FirstPiece(int kind, std::int32_t reference);
+  Bytes NextPiece();
+  bool OpenOwnFile(std::int32_t reference, int kind);
+  Bytes ReadBlock(std::int64_t section, int block);
+  void LoadLinkTable(std::int64_t section);
+  std::string Where() const;
+
+  Session& s_;
+  dos::File& dat_;
+  dos::File& bin_;
+  std::string index_name_;  // for warnings: "GENERAL.SUB"
+  bool email_;
+  int network_code_;
+  int own_node_;       // this board's node, mapped
+  int fallback_node_;  // the origin of posts whose sender line names none
+  bool in_messages_folder_ = false;
+  std::int64_t number_ = 0;
+
+  // The text being read: the blocks of a chain, or a file's pieces.
+  bool more_ = false;
+  bool chain_ = false;
+  std::int64_t section_ = 0;
+  int block_ = 0;
+  std::bitset<block_file::kBlocksPerSection> visited_;
+  std::optional<dos::File> own_file_;
+
+  // The area's block file, opened at its first message stored there.
+  std::optional<dos::File> blocks_;
+  std::uint64_t blocks_size_ = 0;
+  std::uint64_t blocks_position_ = 0;  // where the next read starts, to spare seeks
+  std::int64_t table_section_ = -1;
+  Bytes table_;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,49 @@
+// The WWIV records the message conversion reads: the sub-board list and the message indexes.
+// Offsets 0-based, integers little-endian, texts end at their first NUL or fill the width.
+#pragma once
+
+#include "common/record.h"
+
+namespace pelorin {
+
+// One record of subs.dat, one per sub-board, in the board's order.
+namespace sub_board_record {
+inline constexpr int kSize = 63;
+inline constexpr Field kName{0, 41, Enc::kText};
+inline constexpr Field kStem{41, 9, Enc::kText};  // names the area's index and message file
+inline constexpr Field kReadLevel{51, 1, Enc::kByte};
+inline constexpr Field kPostLevel{52, 1, Enc::kByte};
+inline constexpr Field kMinimumAge{54, 1, Enc::kByte};
+inline constexpr Field kMaxMessages{55, 2, Enc::kInt16};
+inline constexpr Field kRestrictions{57, 2, Enc::kUInt16};  // only the low byte is carried over
+inline constexpr Field kNetSubType{61, 2, Enc::kUInt16};    // 0 for a local sub-board
+}  // namespace sub_board_record
+
+// One record of a message index: a sub-board's .SUB (after its header record) or EMAIL.DAT.
+namespace index_record {
+inline constexpr int kSize = 100;
+inline constexpr Field kTitle{0, 81, Enc::kText};
+inline constexpr Field kAnonymous{81, 1, Enc::kByte};       // any of the low four bits: anonymous
+inline constexpr Field kRecipientNode{87, 2, Enc::kInt16};  // e-mail; 0 is this board
+inline constexpr Field kRecipientUser{89, 2, Enc::kInt16};  // e-mail
+inline constexpr Field kStorageKind{95, 1, Enc::kByte};     // 2: block file; else a file of its own
+inline constexpr Field kStorageRef{96, 4, Enc::kInt32};     // first block, or the file's number
+inline constexpr int kBlockStorage = 2;
+}  // namespace index_record
+
+// The header record that starts a .SUB index.
+namespace sub_index_header {
+inline constexpr int kSize = 100;
+inline constexpr Field kPostCount{85, 2, Enc::kUInt16};  // live posts; later records are stale
+}  // namespace sub_index_header
+
+// The block file of an area: sections of a link table and 2048 blocks of 512 bytes each.
+namespace block_file {
+inline constexpr int kBlockSize = 512;
+inline constexpr int kBlocksPerSection = 2048;
+inline constexpr int kTableSize = 2 * kBlocksPerSection;  // one 16-bit link per block
+inline constexpr std::int64_t kSectionSize =
+    kTableSize + std::int64_t{kBlockSize} * kBlocksPerSection;
+}  // namespace block_file
+
+}  // namespace pelorin

@@ -1,0 +1,109 @@
+// The records of the user and voting conversion: WWIV's user.lst record and voting.dat slot, and
+// VBBS's userfile.dat record and vote.cfg question.
+#pragma once
+
+#include <cstdint>
+
+#include "common/record.h"
+
+namespace pelorin {
+
+// The config.dat fields these steps read. config.dat may be shorter than them: see ConfigInt.
+namespace wwiv_config {
+// Length of a user.lst record; boards with the fields below use 700 or 832 bytes.
+inline constexpr Field kUserRecordLength{5313, 2, Enc::kUInt16};
+// First word of a security level's 14-byte entry in the level table: the level's limit.
+constexpr Field LevelLimit(int level) {
+  return {996 + 14 * level, 2, Enc::kInt16};
+}
+}  // namespace wwiv_config
+
+// A WWIV user.lst record. Record 0 holds no user. The fields sit at the same offsets in the
+// 700-byte and the 832-byte form.
+namespace wwiv_user {
+inline constexpr int kSize = 700;
+inline constexpr int kLongSize = 832;
+inline constexpr Field kName{0, 31, Enc::kText};
+inline constexpr Field kRealName{31, 21, Enc::kText};
+inline constexpr Field kPhone{59, 13, Enc::kText};
+inline constexpr Field kPassword{72, 9, Enc::kText};
+inline constexpr Field kByte390{390, 1, Enc::kByte};
+inline constexpr Field kSecurityLevel{391, 1, Enc::kByte};
+inline constexpr Field kFlags393{393, 1, Enc::kByte};  // bit 0 used
+inline constexpr Field kMailUser{430, 2, Enc::kInt16};
+inline constexpr Field kMailNode{432, 2, Enc::kInt16};
+inline constexpr Field kByte444{444, 1, Enc::kByte};  // low byte of a 16-bit word
+inline constexpr Field kWord458{458, 2, Enc::kInt16};
+inline constexpr Field kLong464{464, 4, Enc::kInt32};
+inline constexpr Field kLong468{468, 4, Enc::kInt32};
+inline constexpr Field kFlags620{620, 1, Enc::kByte};  // bit 0 used
+inline constexpr Field kDateFirst{656, 1, Enc::kByte};
+inline constexpr Field kDateSecond{657, 1, Enc::kByte};
+inline constexpr Field kDateYear{658, 1, Enc::kByte};  // year less 1900
+// The user's choice for the question in voting.dat slot `slot` (1-based).
+constexpr std::int64_t VoteOffset(std::int64_t slot) {
+  return 402 + (slot - 1);
+}
+}  // namespace wwiv_user
+
+// A VBBS userfile.dat record. Everything not listed is blanks.
+namespace vbbs_user {
+inline constexpr int kSize = 370;
+inline constexpr Field kUserName{16, 16, Enc::kText};
+inline constexpr Field kRealName{32, 32, Enc::kText};
+inline constexpr Field kPhone{132, 12, Enc::kText};
+inline constexpr Field kPassword{156, 8, Enc::kText};
+inline constexpr Field kDecimal196{196, 16, Enc::kText};  // WWIV long at 464
+inline constexpr Field kDecimal212{212, 16, Enc::kText};  // WWIV long at 468
+inline constexpr Field kMailUser{292, 2, Enc::kInt16};
+inline constexpr Field kMailNode{294, 2, Enc::kInt16};
+inline constexpr Field kNotFlag393{307, 1, Enc::kByte};     // 1 when WWIV bit 0 of 393 is clear
+inline constexpr Field kFlagLetter620{308, 1, Enc::kText};  // "Y" or "N"
+inline constexpr Field kByte390{309, 1, Enc::kByte};
+inline constexpr Field kZero313{313, 1, Enc::kByte};
+inline constexpr Field kDateFirst{314, 1, Enc::kByte};
+inline constexpr Field kDateSecond{315, 1, Enc::kByte};
+inline constexpr Field kDateYear{316, 2, Enc::kInt16};  // full year
+inline constexpr Field kByte444{318, 1, Enc::kByte};
+inline constexpr Field kZero319{319, 1, Enc::kByte};
+inline constexpr Field kHasMailAddress{320, 1, Enc::kByte};
+inline constexpr Field kFlagLetters{324, 26, Enc::kText};
+inline constexpr Field kSecurityLevel{350, 2, Enc::kInt16};
+inline constexpr Field kLevelLimit{358, 2, Enc::kInt16};  // at most 9999
+inline constexpr Field kZero360{360, 2, Enc::kInt16};
+inline constexpr Field kWord458{362, 4, Enc::kInt32};  // sign-extended
+inline constexpr Field kZero366{366, 4, Enc::kInt32};
+inline constexpr int kMaxLevelLimit = 9999;
+// The flag letters, by bit 0 of WWIV byte 620.
+inline constexpr char kFlagLettersSet[] = "     F       N            ";
+inline constexpr char kFlagLettersClear[] = "             N            ";
+}  // namespace vbbs_user
+
+// A WWIV voting.dat slot: one question with its answers. A first byte of NUL marks an empty slot.
+namespace voting_record {
+inline constexpr int kSize = 1742;
+inline constexpr Field kQuestion{0, 81, Enc::kText};
+inline constexpr Field kAnswerCount{81, 1, Enc::kByte};
+inline constexpr int kAnswersRead = 8;
+constexpr Field Answer(int i) {
+  return {82 + 83 * (i - 1), 81, Enc::kText};
+}  // i from 1
+}  // namespace voting_record
+
+// A VBBS vote.cfg record. Answers past the count are blanks.
+namespace question_record {
+inline constexpr int kSize = 546;
+inline constexpr Field kQuestion{0, 64, Enc::kText};
+inline constexpr Field kAnswerCount{64, 2, Enc::kInt16};  // as stored, not limited to 8
+inline constexpr int kAnswers = 8;
+constexpr Field Answer(int i) {
+  return {66 + 60 * (i - 1), 60, Enc::kText};
+}  // i from 1
+}  // namespace question_record
+
+// A VBBS vote file VOTEn.DAT: one 16-bit choice per user.
+namespace vote_entry {
+inline constexpr Field kChoice{0, 2, Enc::kInt16};
+}  // namespace vote_entry
+
+}  // namespace pelorin

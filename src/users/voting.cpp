@@ -1,0 +1,122 @@
+// Voting: every question in use in voting.dat becomes a vote.cfg record and a vote file VOTEn.DAT
+// holding each user's choice, in the order of the converted user file.
+#include <algorithm>
+#include <vector>
+
+#include "common/paths.h"
+#include "users/record_reader.h"
+#include "users/user_records.h"
+#include "users/users.h"
+
+namespace pelorin {
+namespace {
+
+// Vote files written in one pass over user.lst. A WWIV board has at most 20 questions, so one
+// pass serves them all; the bound keeps the number of open files small for a damaged voting.dat.
+constexpr std::size_t kVoteFilesAtOnce = 32;
+constexpr std::size_t kVoteWriteBlock = 16 * 1024;
+
+struct Question {
+  std::int64_t ordinal;  // among the questions in use: names the vote file
+  std::int64_t slot;     // place in voting.dat: where the users' choices are kept
+};
+
+Bytes QuestionRecord(std::string_view slot) {
+  int answers = static_cast<int>(GetInt(slot, voting_record::kAnswerCount));
+  RecordBuilder out(question_record::kSize, ' ');
+  out.Text(question_record::kQuestion, GetText(slot, voting_record::kQuestion))
+      .Int(question_record::kAnswerCount, answers);
+  for (int i = 1; i <= question_record::kAnswers && i <= answers; ++i) {
+    out.Text(question_record::Answer(i), GetText(slot, voting_record::Answer(i)));
+  }
+  return out.bytes();
+}
+
+// Writes the vote.cfg records and returns the questions in use.
+std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File& vote_cfg) {
+  std::vector<Question> questions;
+  RecordReader slots(voting, voting_record::kSize);
+  std::string_view slot;
+  for (std::int64_t place = 1; slots.Next(slot); ++place) {
+    if (slots.short_record()) {
+      s.Warn(voting.dos_path() + " ends inside slot " + NumberText(place) + " (" +
+             NumberText(slots.short_length()) + " of " + NumberText(voting_record::kSize) +
+             " bytes); the missing bytes are taken as zero");
+    }
+    if (slot[0] == '\0') continue;  // an empty slot
+    questions.push_back({static_cast<std::int64_t>(questions.size()) + 1, place});
+    vote_cfg.Write(QuestionRecord(slot));
+  }
+  return questions;
+}
+
+// A user's choice for the question in `slot`; a record too short to hold it chose nothing.
+int Choice(std::string_view user, std::int64_t slot) {
+  std::int64_t offset = wwiv_user::VoteOffset(slot);
+  if (offset >= static_cast<std::int64_t>(user.size())) return 0;
+  return static_cast<int>(GetInt(user, Field{static_cast<int>(offset), 1, Enc::kByte}));
+}
+
+// One pass over user.lst, from the current position at its start, writes the vote files of a group
+// of questions.
+void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::size_t count) {
+  std::vector<dos::File> files;
+  for (std::size_t q = 0; q < count; ++q) {
+    files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
+  }
+  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
+  std::string_view user;
+  records.Next(user);  // record 0 holds no user
+
+  std::vector<Bytes> pending(count);
+  for (std::int64_t k = 1; k <= s.g.UserCount; ++k) {
+    if (!records.Next(user)) user = no_user;
+    for (std::size_t q = 0; q < count; ++q) {
+      RecordBuilder entry(2);
+      entry.Int(vote_entry::kChoice, Choice(user, first[q].slot));
+      pending[q] += entry.bytes();
+    }
+    if (pending[0].size() >= kVoteWriteBlock) {
+      for (std::size_t q = 0; q < count; ++q) {
+        files[q].Write(pending[q]);
+        pending[q].clear();
+      }
+    }
+  }
+  for (std::size_t q = 0; q < count; ++q) {
+    files[q].Write(pending[q]);
+    files[q].Close();
+  }
+}
+
+}  // namespace
+
+void ConvertVoting(Session& s) {
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File voting = s.dos.OpenReadOnly("voting.dat");
+  ChangeTo(s, s.g.VbbsDir);
+  dos::File vote_cfg = s.dos.OpenBinary("vote.cfg");
+  std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
+  vote_cfg.Close();
+  voting.Close();
+
+  if (!questions.empty()) {
+    ChangeTo(s, s.g.WwivDir);
+    ChangeTo(s, s.g.DataDir);
+    dos::File list = s.dos.OpenReadOnly("user.lst");
+    ChangeTo(s, s.g.VbbsDir);
+    s.dos.ChangeDirectory("DATA");
+    for (std::size_t at = 0; at < questions.size(); at += kVoteFilesAtOnce) {
+      std::size_t count = std::min(kVoteFilesAtOnce, questions.size() - at);
+      if (at > 0) list.Seek(0);
+      WriteVoteFiles(s, list, questions.data() + at, count);
+    }
+    list.Close();
+  }
+  s.g.UserRecord.clear();
+  s.Count("voting questions", static_cast<std::int64_t>(questions.size()));
+}
+
+}  // namespace pelorin

@@ -1,0 +1,332 @@
+// The intake dialogue: prerequisites, the WWIV directory question, config.dat, the identity
+// lines, the network question and the password check.
+#include "intake/intake.h"
+
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+
+namespace pelorin::test {
+namespace {
+
+std::string Line(const MemoryScreen& screen, int row) {
+  std::string text = screen.Row(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string StripTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+const char* kWwivQuestion = "What is the full path of your WWIV directory? ";
+
+// --- prerequisites ------------------------------------------------------------------------
+
+struct PrerequisiteCase {
+  const char* name;
+  Distribution dist;
+  int exit_code;                  // -1: the run goes on to the WWIV directory question
+  std::vector<std::string> rows;  // from row 7
+};
+
+Distribution With(void (*change)(Distribution&)) {
+  Distribution d;
+  change(d);
+  return d;
+}
+
+TEST(Prerequisites, MissingToolsAbortOrWarn) {
+  const PrerequisiteCase cases[] = {
+      {"all present", Distribution{}, -1, {kWwivQuestion}},
+      {"no pkunzip",
+       With([](Distribution& d) { d.pkunzip = false; }),
+       3,
+       {"*** Can't find PKUNZIP.EXE - Aborting ***"}},
+      {"no pkunzip, no dsz: stops first",
+       With([](Distribution& d) { d.pkunzip = false, d.dsz_com = false; }),
+       3,
+       {"*** Can't find PKUNZIP.EXE - Aborting ***"}},
+      {"no dsz and no vbbs zip",
+       With([](Distribution& d) { d.dsz_com = false, d.vbbs_zip = false; }),
+       3,
+       {"*** Can't find DSZ - You will be unable to send or receive files ***",
+        "*** Can't find VBBS531.ZIP - Aborting ***"}},
+      {"dsz.exe is enough",
+       With([](Distribution& d) { d.dsz_com = false, d.dsz_exe = true; }),
+       -1,
+       {kWwivQuestion}},
+      {"both dsz", With([](Distribution& d) { d.dsz_exe = true; }), -1, {kWwivQuestion}},
+      {"no network zip",
+       With([](Distribution& d) { d.network_zip = ""; }),
+       -1,
+       {"*** Can't find VWW4-531.ZIP ***",
+        "*** You will be unable to connect to WWIVnet and WWIVlink ***", kWwivQuestion}},
+      {"vww4-53b.zip counts",
+       With([](Distribution& d) { d.network_zip = "VWW4-53B.ZIP"; }),
+       -1,
+       {kWwivQuestion}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board;
+    WwivBoard wwiv;
+    wwiv.distribution = c.dist;
+    WriteBoard(board, wwiv);
+    const auto before_c = Snapshot(board.c_root());
+    const auto before_d = Snapshot(board.d_root());
+    // No answers: a run that goes on ends at the first question with "input ended".
+    RunResult run = board.Run({});
+    EXPECT_EQ(run.exit_code, c.exit_code == -1 ? 4 : c.exit_code);
+    EXPECT_EQ(Line(*run.screen, 1), "Pelorin v5.0");
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(Line(*run.screen, 7 + static_cast<int>(i)), StripTrailingBlanks(c.rows[i]));
+    }
+    EXPECT_EQ(Line(*run.screen, 7 + static_cast<int>(c.rows.size())), "");
+    EXPECT_EQ(Snapshot(board.c_root()), before_c);
+    EXPECT_EQ(Snapshot(board.d_root()), before_d);
+  }
+}
+
+// --- the WWIV directory question ------------------------------------------------------------
+
+struct DirectoryCase {
+  const char* name;
+  std::vector<std::string> answers;
+  std::string wwiv_dir;
+};
+
+TEST(WwivDirectory, AnswersAreProbedAndMadeAbsolute) {
+  const DirectoryCase cases[] = {
+      {"absolute", {"D:\\WWIV"}, "D:\\WWIV"},
+      {"trailing backslash", {"D:\\WWIV\\"}, "D:\\WWIV"},
+      {"lower case", {"d:\\wwiv"}, "D:\\WWIV"},
+      {"leading blanks and a comma", {"   D:\\WWIV,ignored"}, "D:\\WWIV"},
+      {"wrong ones first", {"D:\\NOWHERE", "C:\\VBBS", "", "D:\\WWIV"}, "D:\\WWIV"},
+      {"relative on the current drive", {"..\\OLDWWIV"}, "C:\\OLDWWIV"},
+      {"relative, lower case, backslash", {"..\\oldwwiv\\"}, "C:\\OLDWWIV"},
+      {"a drive root", {"D:"}, "D:"},
+      {"a drive root with backslash", {"d:\\"}, "D:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board;
+    WriteBoard(board);
+    const Bytes config = WwivConfigFile{}.Build();
+    WriteFile(board.c_root() / "OLDWWIV" / "CONFIG.DAT", config);
+    WriteFile(board.d_root() / "CONFIG.DAT", config);
+    StepRig rig(board, c.answers);
+    PrerequisiteChecks(rig.session);
+    EXPECT_EQ(rig.session.g.VbbsDir, "C:\\VBBS");
+    EXPECT_EQ(rig.session.g.WwivDir, c.wwiv_dir);
+    EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+    // Each wrong answer only brings the question again, on the next line.
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+      EXPECT_EQ(Line(rig.screen, 7 + static_cast<int>(i)),
+                StripTrailingBlanks(kWwivQuestion + c.answers[i]));
+    }
+  }
+}
+
+TEST(WwivDirectory, ConfigInTheRootOfTheCurrentDriveNeedsNoQuestion) {
+  Board board;
+  WriteBoard(board);
+  WriteFile(board.c_root() / "CONFIG.DAT", WwivConfigFile{}.Build());
+  StepRig rig(board);
+  PrerequisiteChecks(rig.session);
+  EXPECT_EQ(rig.session.g.WwivDir, "C:");
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+  EXPECT_EQ(Line(rig.screen, 7), "");
+}
+
+TEST(WwivDirectory, StartedAtADriveRoot) {
+  Board board;
+  WriteBoard(board);
+  WriteDistribution(board.c_root(), Distribution{});
+  StepRig rig(board, {"D:\\WWIV"}, board.c_root());
+  PrerequisiteChecks(rig.session);
+  EXPECT_EQ(rig.session.g.VbbsDir, "C:");
+  EXPECT_EQ(rig.session.g.WwivDir, "D:\\WWIV");
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:");
+}
+
+TEST(WwivDirectory, StartingInsideWwivStopsBeforeAnythingIsWritten) {
+  // Started in the WWIV directory itself, or in its data directory.
+  for (const char* start : {"WWIV", "WWIV/DATA"}) {
+    SCOPED_TRACE(start);
+    Board board;
+    WwivBoard wwiv;
+    WriteBoard(board, wwiv);
+    WriteDistribution(board.d_root() / start, wwiv.distribution);
+    const auto before = Snapshot(board.d_root());
+    RunResult run = board.Run({"D:\\WWIV", "N", "SYSOP"}, board.d_root() / start);
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(Snapshot(board.d_root()), before);
+    EXPECT_NE(run.screen->Row(8).find("Aborting"), std::string::npos);
+  }
+}
+
+// --- config.dat ---------------------------------------------------------------------------
+
+StepRig& Checked(StepRig& rig) {
+  PrerequisiteChecks(rig.session);
+  return rig;
+}
+
+TEST(WwivConfig, FieldsAreTakenAsStored) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.system_password = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters, no NUL
+  wwiv.config.msgs_dir = "MSGS\\";
+  wwiv.config.gfiles_dir = "D:\\WWIV\\GFILES\\\\";
+  wwiv.config.data_dir = "data\\";
+  wwiv.config.dloads_dir = "D:\\DL\\";
+  wwiv.config.temp_dir = "TEMP";
+  wwiv.config.board_name = std::string(51, 'B');
+  wwiv.config.board_phone = "";
+  wwiv.config.sysop_name = "Grace Hopper";
+  wwiv.config.node_number = -7;
+  WriteBoard(board, wwiv);
+  StepRig rig(board, {"D:\\WWIV"});
+  ReadWwivConfig(Checked(rig).session);
+  const Globals& g = rig.session.g;
+  EXPECT_EQ(g.SystemPassword, "ABCDEFGHIJKLMNOPQRSTU");
+  EXPECT_EQ(g.MsgsDir, "MSGS");
+  EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
+  EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");        // relative to WWIV, made absolute
+  EXPECT_EQ(g.DloadsDir, "D:\\DL");
+  EXPECT_EQ(g.TempDir, "TEMP");
+  EXPECT_EQ(g.BoardName, std::string(51, 'B'));
+  EXPECT_EQ(g.BoardPhone, "");
+  EXPECT_EQ(g.SysopName, "Grace Hopper");
+  EXPECT_EQ(g.NodeNumber, -7);
+  EXPECT_EQ(g.WwivConfig, wwiv.config.Build());
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.WithRelativeDirs();
+  WriteBoard(board, wwiv);
+  StepRig rig(board, {"D:\\WWIV"});
+  ReadWwivConfig(Checked(rig).session);
+  EXPECT_EQ(rig.session.g.DataDir, "D:\\WWIV\\DATA");
+  EXPECT_EQ(rig.session.g.MsgsDir, "MSGS");
+  EXPECT_EQ(rig.session.g.GfilesDir, "GFILES");
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.data_dir = "C:\\WWIVDATA\\";
+  WriteBoard(board, wwiv);
+  fs::create_directories(board.c_root() / "WWIVDATA");
+  fs::permissions(board.wwiv() / "CONFIG.DAT", fs::perms::owner_read);
+  StepRig rig(board, {"D:\\WWIV"});
+  ReadWwivConfig(Checked(rig).session);
+  EXPECT_EQ(rig.session.g.DataDir, "C:\\WWIVDATA");
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST(WwivConfig, ShortFileIsPaddedWithZerosButNeedsTheNodeNumber) {
+  {
+    Board board;
+    WwivBoard wwiv;
+    wwiv.config.size = 956;
+    WriteBoard(board, wwiv);
+    StepRig rig(board, {"D:\\WWIV"});
+    ReadWwivConfig(Checked(rig).session);
+    EXPECT_EQ(rig.session.g.WwivConfig.size(), 5660u);
+    EXPECT_EQ(rig.session.g.WwivConfig, wwiv.config.Build() + Bytes(5660 - 956, '\0'));
+    EXPECT_EQ(rig.session.g.NodeNumber, 1234);
+  }
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.size = 955;
+  WriteBoard(board, wwiv);
+  const auto before_c = Snapshot(board.c_root());
+  RunResult run = board.Run(Answers(wwiv));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("955 bytes"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("D:\\WWIV\\config.dat"), std::string::npos) << run.err;
+  EXPECT_EQ(Snapshot(board.c_root()), before_c);
+}
+
+TEST(WwivConfig, MissingDataDirectoryIsNamed) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.data_dir = "D:\\GONE\\";
+  WriteBoard(board, wwiv);
+  RunResult run = board.Run(Answers(wwiv));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("D:\\GONE"), std::string::npos) << run.err;
+}
+
+// --- identity, network and password ---------------------------------------------------------
+
+struct SysopCase {
+  const char* name;
+  int node;
+  Bytes stored_password;
+  std::vector<std::string> answers;  // after the WWIV directory
+  std::string kind;
+  std::vector<std::string> rows;  // from row 12, after the five identity lines
+};
+
+TEST(VerifySysop, NetworkQuestionAndPassword) {
+  const std::string net_q = "Are you in WWIVnet [N] or WWIVlink [L]? ";
+  const std::string pw_q = "What is your WWIV system password? ";
+  const std::string again = "    *** Please type N or L ***";
+  const std::string violation = "    Security Violation - please contact your SysOp";
+  const SysopCase cases[] = {
+      {"n", 1234, "SYSOP", {"N", "SYSOP"}, "N", {net_q + "N", pw_q}},
+      {"lower case with blanks", 1234, "SYSOP", {"  l", "sysop"}, "L", {net_q + "  l", pw_q}},
+      {"refused network answers",
+       1234,
+       "SYSOP",
+       {"X", "", "NL", "n, whatever", "SYSOP"},
+       "N",
+       {net_q + "X", again, net_q, again, net_q + "NL", again, net_q + "n, whatever", pw_q}},
+      {"no node: no network question", 0, "SYSOP", {"SYSOP"}, "", {pw_q}},
+      {"negative node", -3, "SYSOP", {"SYSOP"}, "", {pw_q}},
+      {"wrong then lower case", 0, "SYSOP", {"secret", "sysop"}, "", {pw_q, violation, pw_q}},
+      {"value before the comma", 0, "SYSOP", {"  sysop,more"}, "", {pw_q}},
+      {"stored in lower case", 0, "Secret", {"SECRET"}, "", {pw_q}},
+      {"stored with a comma", 0, "A,B", {"a,c", "  a,b"}, "", {pw_q, violation, pw_q}},
+      {"empty stored password: no question", 0, "", {}, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board;
+    WwivBoard wwiv;
+    wwiv.config.node_number = c.node;
+    wwiv.config.system_password = c.stored_password;
+    WriteBoard(board, wwiv);
+    std::vector<std::string> answers{"D:\\WWIV"};
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    StepRig rig(board, answers);
+    ReadWwivConfig(Checked(rig).session);
+    VerifySysop(rig.session);
+    EXPECT_EQ(rig.session.g.NetworkKind, c.kind);
+    EXPECT_EQ(rig.screen.clears(), 2);
+    EXPECT_EQ(Line(rig.screen, 1), "Pelorin v5.0");
+    EXPECT_EQ(Line(rig.screen, 7), "Board Name:  The Harbour Light BBS");
+    EXPECT_EQ(Line(rig.screen, 8), "Board Phone: 313-555-0142");
+    EXPECT_EQ(Line(rig.screen, 9), "Node Number: @" + std::to_string(std::abs(c.node)));
+    EXPECT_EQ(Line(rig.screen, 10), "SysOp Name:  Ada Lovelace");
+    EXPECT_EQ(Line(rig.screen, 11), "Welcome Ada Lovelace!");
+    // The typed password is never shown.
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(Line(rig.screen, 12 + static_cast<int>(i)), StripTrailingBlanks(c.rows[i]));
+    }
+    EXPECT_EQ(Line(rig.screen, 12 + static_cast<int>(c.rows.size())), "");
+  }
+}
+
+}  // namespace
+}  // namespace pelorin::test

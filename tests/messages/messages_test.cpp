@@ -1,0 +1,596 @@
+// The message areas and the e-mail area, run step by step on small WWIV boards and checked byte
+// for byte against records written out here from their layouts.
+#include "messages/messages.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_messages.h"
+
+namespace pelorin::test {
+namespace {
+
+void PutInt(Bytes& rec, int offset, int width, std::int64_t value) {
+  for (int i = 0; i < width; ++i) rec[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+void PutPadded(Bytes& rec, int offset, int width, std::string_view text) {
+  Bytes field(text.substr(0, static_cast<std::size_t>(width)));
+  field.resize(static_cast<std::size_t>(width), ' ');
+  rec.replace(static_cast<std::size_t>(offset), field.size(), field);
+}
+std::int64_t Int(std::string_view rec, int offset, int width) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < width; ++i)
+    v |= std::uint64_t(static_cast<unsigned char>(rec[offset + i])) << (8 * i);
+  if (width == 2) return static_cast<std::int16_t>(v);
+  if (width == 4) return static_cast<std::int32_t>(v);
+  return static_cast<std::int64_t>(v);
+}
+
+// What one 181-byte header of a message database should hold.
+struct Header {
+  std::int32_t sender_user = 0;
+  std::int32_t recipient_user = 0;
+  Bytes name;
+  int origin = 0;
+  int destination = 0;
+  Bytes title;
+  Bytes date;
+  Bytes time;
+  int network_code = 2;
+  int mail = 0;
+  std::int32_t position = 1;
+  std::int32_t length = 0;
+};
+
+Bytes HeaderBytes(const Header& h) {
+  Bytes r(181, '\0');
+  PutInt(r, 0, 4, h.sender_user);
+  PutInt(r, 4, 4, h.recipient_user);
+  PutPadded(r, 8, 16, h.name);
+  PutPadded(r, 24, 16, "");
+  PutInt(r, 40, 2, h.origin);
+  PutInt(r, 42, 2, h.destination);
+  PutPadded(r, 44, 16, "");
+  PutPadded(r, 60, 64, h.title);
+  PutPadded(r, 126, 16, h.date);
+  PutPadded(r, 142, 5, h.time);
+  PutPadded(r, 153, 12, "");
+  PutInt(r, 165, 2, h.network_code);
+  PutInt(r, 171, 2, h.mail);
+  PutInt(r, 173, 4, h.position);
+  PutInt(r, 177, 4, h.length);
+  return r;
+}
+
+// A database.cfg record as written for a converted sub-board.
+Bytes SubRecordBytes(std::string_view name, std::string_view title, int max, int read, int post,
+                     int restrict_byte, int age, int wwivnet, int wwivlink) {
+  Bytes r(185, '\0');
+  PutPadded(r, 0, 8, name);
+  PutPadded(r, 8, 32, "");
+  PutPadded(r, 40, 32, title);
+  r[76] = 'A';
+  PutInt(r, 77, 2, max);
+  PutInt(r, 79, 2, read);
+  PutInt(r, 81, 2, post);
+  PutInt(r, 83, 1, restrict_byte);
+  PutInt(r, 84, 1, age);
+  PutInt(r, 85, 4, wwivnet);
+  PutInt(r, 121, 4, wwivlink);
+  PutInt(r, 125, 2, 1);
+  return r;
+}
+
+constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
+
+class MessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(board.vbbs() / "DATABASE");
+    s.g.VbbsDir = "C:\\VBBS";
+    s.g.WwivDir = "D:\\WWIV";
+    s.g.DataDir = "D:\\WWIV\\DATA";
+    s.g.MsgsDir = "MSGS";  // as stored: relative to the WWIV folder
+    s.g.NetworkKind = "N";
+    s.g.NodeNumber = 5;
+  }
+
+  // One local sub-board GENERAL whose posts are the given texts, stored in its block file.
+  void OneSub(const std::vector<Bytes>& texts, SubBoard sub = {"General", "GENERAL"}) {
+    WriteSubsDat(board.data(), {sub});
+    BlockFileWriter blocks(board.msgs() / (sub.stem + ".DAT"));
+    std::vector<IndexEntry> entries;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      entries.push_back({"Title " + std::to_string(i + 1), 0, 0, 0, 2, blocks.Add(texts[i])});
+    }
+    WriteSubIndex(board.data(), sub.stem, entries);
+  }
+
+  void RunAreas() {
+    ConvertMessageAreas(s);
+    ASSERT_TRUE(s.database_cfg.has_value());
+    s.database_cfg->Close();
+  }
+
+  Bytes Database(std::string_view file) { return ReadFile(board.vbbs() / "DATABASE" / file); }
+  Bytes HeaderAt(std::string_view dat, std::size_t k) { return Database(dat).substr(k * 181, 181); }
+  Bytes Cfg() { return ReadFile(board.vbbs() / "DATABASE.CFG"); }
+
+  Board board;
+  StepRig rig{board};
+  Session& s = rig.session;
+};
+
+TEST_F(MessagesTest, FixedRecordsAndAnEmptySubsDat) {
+  WriteFile(board.vbbs() / "DATABASE.CFG", Bytes(2000, 'x'));  // an old, longer list goes
+  RunAreas();
+  Bytes cfg = Cfg();
+  ASSERT_EQ(cfg.size(), 555u);
+  struct Fixed {
+    const char* name;
+    const char* path;
+    const char* title;
+    int mail, number;
+    char kind;
+    int active;
+  };
+  const Fixed fixed[] = {{"EMAIL", "VNET0100", "E-Mail: Local and Network", 1, 100, 'E', 1},
+                         {"RECEIPTS", "", "Return Receipts (OneLINERS)", 1, 101, 'E', 0},
+                         {"UPLOADS", "UPLOADS", "Uploads to SysOp", 0, 0, 'U', 1}};
+  for (int i = 0; i < 3; ++i) {
+    Bytes r(185, '\0');
+    PutPadded(r, 0, 8, fixed[i].name);
+    PutPadded(r, 8, 32, fixed[i].path);
+    PutPadded(r, 40, 32, fixed[i].title);
+    PutInt(r, 72, 2, fixed[i].mail);
+    PutInt(r, 74, 2, fixed[i].number);
+    r[76] = fixed[i].kind;
+    PutInt(r, 79, 2, 10);
+    PutInt(r, 81, 2, 20);
+    PutInt(r, 125, 2, fixed[i].active);
+    EXPECT_EQ(cfg.substr(185 * i, 185), r) << fixed[i].name;
+  }
+  EXPECT_EQ(s.dos.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST_F(MessagesTest, SubBoardRecordsNamesAndSkips) {
+  SubBoard local{"A local sub-board whose name runs past 32 chars", "LOCAL"};
+  local.max_messages = 300;
+  local.restrictions = 0x0102;
+  local.read_level = 30;
+  local.post_level = 255;
+  local.minimum_age = 18;
+  SubBoard net{"Network sub", "NETSUB", 10, 20, 0, 50, 0, 7};
+  SubBoard bad{"Bad stem", "..", 10, 20, 0, 50, 0, 0};
+  SubBoard last{"Last local", "LAST"};
+  WriteSubsDat(board.data(), {local, net, bad, last});
+  RunAreas();
+  Bytes cfg = Cfg();
+  ASSERT_EQ(cfg.size(), 555u + 3 * 185);
+  EXPECT_EQ(cfg.substr(555, 185), SubRecordBytes("LOC00001", "A local sub-board whose name run",
+                                                 300, 30, 255, 2, 18, 0, 0));
+  EXPECT_EQ(cfg.substr(740, 185),
+            SubRecordBytes("NET00007", "Network sub", 50, 10, 20, 0, 0, 7, 0));
+  // The skipped sub-board still counts in the ordinal.
+  EXPECT_EQ(cfg.substr(925, 185), SubRecordBytes("LOC00004", "Last local", 50, 10, 20, 0, 0, 0, 0));
+  EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00001.DAT"));
+  EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00004.BIN"));
+  EXPECT_FALSE(Exists(board.vbbs() / "DATABASE" / "LOC00003.DAT"));
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("subs.dat record 3"), std::string::npos);
+  // The last name shown is padded to 41 columns.
+  EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Last local", 41));
+}
+
+TEST_F(MessagesTest, NetworkKindDecidesNamesAndSubTypeFields) {
+  struct Case {
+    const char* kind;
+    const char* name;
+    int wwivnet, wwivlink;
+  };
+  for (const Case& c :
+       {Case{"N", "NET00012", 12, 0}, Case{"L", "LNK00012", 0, 12}, Case{"", "LNK00012", 0, 0}}) {
+    Board b;
+    StepRig r(b);
+    fs::create_directories(b.vbbs() / "DATABASE");
+    r.session.g = s.g;
+    r.session.g.NetworkKind = c.kind;
+    WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 12}});
+    ConvertMessageAreas(r.session);
+    r.session.database_cfg->Close();
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATABASE.CFG").substr(555),
+              SubRecordBytes(c.name, "Net", 50, 10, 20, 0, 0, c.wwivnet, c.wwivlink))
+        << "kind " << c.kind;
+  }
+}
+
+TEST_F(MessagesTest, ShortFinalSubsRecordIsPaddedAndConverted) {
+  Bytes subs =
+      SubBoardRecord({"First", "FIRST"}) + SubBoardRecord({"Second", "SECOND"}).substr(0, 50);
+  WriteFile(board.data() / "SUBS.DAT", subs);
+  RunAreas();
+  EXPECT_EQ(Cfg().substr(740), SubRecordBytes("LOC00002", "Second", 0, 0, 0, 0, 0, 0, 0));
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("subs.dat record 2"), std::string::npos);
+}
+
+TEST_F(MessagesTest, SenderLines) {
+  struct Case {
+    const char* kind;
+    const char* sender;
+    int host;  // SubHostNode from the network sub-board file, 0 for a local sub
+    Bytes name;
+    int user;
+    int origin;
+  };
+  const Case cases[] = {
+      {"N", "JOHN DOE #12 @813", 0, "JOHN DOE", 12, 10813},
+      {"L", "JOHN DOE #12 @813", 0, "JOHN DOE", 12, -813},
+      {"", "JOHN DOE #12 @813", 0, "JOHN DOE", 12, 0},
+      {"N", "JOHN DOE #12", 0, "JOHN DOE", 12, 10005},  // this board, node 5
+      {"N", "JOHN DOE #12", 300, "JOHN DOE", 12, 10300},
+      {"L", "JOHN DOE #12", 300, "JOHN DOE", 12, -300},
+      {"N", "JOHN DOE", 0, "JOHN DOE", 0, 10005},
+      {"N", "42 WORDS", 0, "42 WORDS", 42, 10005},
+      {"N", "A NAME LONGER THAN SIXTEEN #7", 0, "A NAME LONGER TH", 7, 10005},
+      {"N", "X #99999 @", 0, "X", 0, 10000},  // out of 16 bits; "@" with no node
+      {"N", "X #3 @30000", 0, "X", 3, 0},     // no WWIVnet number: 0 and a warning
+  };
+  for (const Case& c : cases) {
+    Board b;
+    StepRig r(b);
+    fs::create_directories(b.vbbs() / "DATABASE");
+    r.session.g = s.g;
+    r.session.g.NetworkKind = c.kind;
+    SubBoard sub{"Sub", "SUB"};
+    if (c.host) {
+      sub.net_type = 3;
+      WriteNetFile(b.data(), 3, "  " + std::to_string(c.host) + ",other\r\n");
+    }
+    WriteSubsDat(b.data(), {sub});
+    {
+      BlockFileWriter blocks(b.msgs() / "SUB.DAT");
+      WriteSubIndex(b.data(), "SUB",
+                    {{"T", 0, 0, 0, 2, blocks.Add(MessageText(c.sender, kDate, "hi"))}});
+    }
+    ConvertMessageAreas(r.session);
+    r.session.database_cfg->Close();
+    std::string dat =
+        c.host ? (std::string(*c.kind == 'N' ? "NET" : "LNK") + "00003.DAT") : "LOC00001.DAT";
+    Header h{c.user, 0, c.name, c.origin, 0, "T", "Sat Dec 07 1991", "22:30"};
+    h.network_code = *c.kind == 'N' ? 2 : *c.kind == 'L' ? 4 : 0;
+    h.length = 2;
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATABASE" / dat), HeaderBytes(h)) << c.kind << " " << c.sender;
+    EXPECT_EQ(r.warnings.size(), c.origin == 0 && *c.kind == 'N' ? 1u : 0u) << c.sender;
+  }
+}
+
+TEST_F(MessagesTest, NetworkSubBoardFileWithoutNumberOrMissing) {
+  WriteNetFile(board.data(), 4, "none here\r\n");
+  WriteSubsDat(board.data(),
+               {{"Four", "FOUR", 10, 20, 0, 50, 0, 4}, {"Six", "SIX", 10, 20, 0, 50, 0, 6}});
+  for (const char* stem : {"FOUR", "SIX"}) {
+    BlockFileWriter blocks(board.msgs() / (std::string(stem) + ".DAT"));
+    WriteSubIndex(board.data(), stem,
+                  {{"T", 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, ""))}});
+  }
+  RunAreas();
+  EXPECT_EQ(Int(Database("NET00004.DAT"), 40, 2), 10005);
+  EXPECT_EQ(Int(Database("NET00006.DAT"), 40, 2), 10005);
+}
+
+TEST_F(MessagesTest, DateLines) {
+  struct Case {
+    const char* line;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {"Sat Dec 07 22:30:15 1991", "Sat Dec 07 1991", "22:30"},
+      {"Mon Jan 01 09:05:00 2001 ", "Mon Jan 01 001 ", "09:05"},
+      {"Sat Dec 07 22", "Sat Dec 07 7 22", "22"},
+      {"Mon", "MonMon", ""},
+      {"", "", ""},
+  };
+  std::vector<Bytes> texts;
+  for (const Case& c : cases) texts.push_back(MessageText("A #1", c.line, ""));
+  OneSub(texts);
+  RunAreas();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Bytes h = HeaderAt("LOC00001.DAT", i);
+    EXPECT_EQ(h.substr(126, 16), PadText(cases[i].date, 16)) << cases[i].line;
+    EXPECT_EQ(h.substr(142, 5), PadText(cases[i].time, 5)) << cases[i].line;
+  }
+}
+
+TEST_F(MessagesTest, TwoMessagesInARowAndTheBodies) {
+  Bytes body1 = "First body\r\nline two\r\n";
+  Bytes body2(1500, 'b');  // three blocks
+  OneSub({MessageText("ANN #3", kDate, body1), MessageText("BOB #4 @77", kDate, body2)});
+  RunAreas();
+  Header first{3, 0, "ANN", 10005, 0, "Title 1", "Sat Dec 07 1991", "22:30"};
+  first.length = static_cast<std::int32_t>(body1.size());
+  Header second{4, 0, "BOB", 10077, 0, "Title 2", "Sat Dec 07 1991", "22:30"};
+  second.position = 1 + first.length;
+  second.length = 1500;
+  EXPECT_EQ(Database("LOC00001.DAT"), HeaderBytes(first) + HeaderBytes(second));
+  EXPECT_EQ(Database("LOC00001.BIN"), body1 + body2);
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
+  EXPECT_EQ(s.g.BinPosition, 1 + first.length + 1500);
+}
+
+TEST_F(MessagesTest, HandBuiltChains) {
+  WriteSubsDat(board.data(), {{"General", "GENERAL"}});
+  Bytes no_crlf(512, 'n');
+  std::vector<IndexEntry> entries;
+  {
+    BlockFileWriter blocks(board.msgs() / "GENERAL.DAT");
+    // 1: Ctrl-Z in mid-block, the chain going on: 1 -> 2.
+    blocks.SetBlock(1, MessageText("A #1", kDate, "abc\x1axyz"));
+    blocks.SetBlock(2, Bytes("def\x1a", 4));
+    blocks.SetLink(1, 2);
+    blocks.SetLink(2, 65535);
+    // 3: no CR LF in the first block; 3 -> 4 -> 3 comes back (ends, with a warning).
+    blocks.SetBlock(3, no_crlf);
+    blocks.SetBlock(4, "tail\x1a");
+    blocks.SetLink(3, 4);
+    blocks.SetLink(4, 3);
+    // 5: a link past the section's blocks ends the chain; 6: block 0 of a section has no body.
+    blocks.SetBlock(5, MessageText("C #3", kDate, "five\x1a"));
+    blocks.SetLink(5, 2048);
+    blocks.SetBlock(0, MessageText("D #4", kDate, "zero\x1a"));
+    blocks.SetLink(0, 5);
+    // 7: a chain in the second section: 2048+9 -> 2048+10, read through that section's table.
+    blocks.SetBlock(2048 + 9, MessageText("E #5", kDate, "sec\x1a"));
+    blocks.SetBlock(2048 + 10, "ond\x1a");
+    blocks.SetLink(2048 + 9, 10);
+    blocks.SetLink(2048 + 10, 0);
+    // 8: a first block beyond the end of the file: skipped.
+  }
+  for (std::int32_t ref : {1, 3, 5, 0, 2048 + 9, 9000}) entries.push_back({"T", 0, 0, 0, 2, ref});
+  WriteSubIndex(board.data(), "GENERAL", entries);
+  RunAreas();
+  Bytes bin = Database("LOC00001.BIN");
+  EXPECT_EQ(bin,
+            "abc"
+            "def" +
+                no_crlf + "tail" + "five" + "" +
+                "sec"
+                "ond");
+  Bytes dat = Database("LOC00001.DAT");
+  ASSERT_EQ(dat.size(), 5u * 181);
+  std::int64_t lengths[] = {6, 516, 4, 0, 6};
+  std::int64_t position = 1;
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(Int(dat, 181 * k + 173, 4), position) << k;
+    EXPECT_EQ(Int(dat, 181 * k + 177, 4), lengths[k]) << k;
+    position += lengths[k];
+  }
+  // With no CR LF both header lines are the whole first block.
+  EXPECT_EQ(dat.substr(181 + 8, 16), Bytes(16, 'n'));
+  EXPECT_EQ(dat.substr(181 + 126, 16), PadText(Bytes(15, 'n'), 16));
+  EXPECT_EQ(dat.substr(181 + 142, 5), Bytes(5, 'n'));
+  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("D", 16));
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "  6");
+  ASSERT_EQ(rig.warnings.size(), 2u);
+  EXPECT_NE(rig.warnings[0].find("record 2"), std::string::npos);  // the cycle
+  EXPECT_NE(rig.warnings[1].find("record 6"), std::string::npos);  // beyond the end
+}
+
+TEST_F(MessagesTest, File2NetIsSkippedButCounted) {
+  OneSub(
+      {MessageText("A #1", "------File2Net------", "not this"), MessageText("B #2", kDate, "yes")});
+  RunAreas();
+  Bytes dat = Database("LOC00001.DAT");
+  ASSERT_EQ(dat.size(), 181u);
+  EXPECT_EQ(dat.substr(8, 16), PadText("B", 16));
+  EXPECT_EQ(Int(dat, 173, 4), 1);
+  EXPECT_EQ(Database("LOC00001.BIN"), "yes");
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
+}
+
+TEST_F(MessagesTest, AnonymousPostsAreUnmasked) {
+  WriteSubsDat(board.data(), {{"General", "GENERAL"}});
+  {
+    BlockFileWriter blocks(board.msgs() / "GENERAL.DAT");
+    std::int32_t a = blocks.Add(MessageText("SECRET #9 @12", kDate, "x"));
+    std::int32_t b = blocks.Add(MessageText("OPEN #8", kDate, "y"));
+    WriteSubIndex(board.data(), "GENERAL", {{"T", 0x01, 0, 0, 2, a}, {"T", 0x10, 0, 0, 2, b}});
+  }
+  RunAreas();
+  Bytes dat = Database("LOC00001.DAT");
+  EXPECT_EQ(dat.substr(0, 24), Bytes(4, '\0') + Bytes(4, '\0') + PadText(">UNKNOWN<", 16));
+  EXPECT_EQ(Int(dat, 40, 2), 10012);
+  EXPECT_EQ(dat.substr(181 + 8, 16), PadText("OPEN", 16));  // bit 4 is no anonymity bit
+  EXPECT_EQ(Int(dat, 181, 4), 8);
+}
+
+TEST_F(MessagesTest, StaleIndexRecordsAndShortRecords) {
+  WriteSubsDat(board.data(), {{"One", "ONE"}, {"Two", "TWO"}, {"Three", "THREE"}});
+  for (const char* stem : {"ONE", "TWO", "THREE"}) {
+    BlockFileWriter blocks(board.msgs() / (std::string(stem) + ".DAT"));
+    std::vector<IndexEntry> entries;
+    for (int i = 0; i < 3; ++i) {
+      entries.push_back(
+          {"T", 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, std::to_string(i)))});
+    }
+    WriteSubIndex(board.data(), stem, entries, std::string(stem) == "ONE" ? 2 : 5);
+  }
+  // THREE's last record cut short: its storage fields read as zero bytes, a file "00" not there.
+  Bytes three = ReadFile(board.data() / "THREE.SUB");
+  WriteFile(board.data() / "THREE.SUB", three.substr(0, three.size() - 50));
+  RunAreas();
+  EXPECT_EQ(Database("LOC00001.BIN"), "01");   // two live posts of three records
+  EXPECT_EQ(Database("LOC00002.BIN"), "012");  // a count above the records: all of them
+  EXPECT_EQ(Database("LOC00003.BIN"), "01");
+  EXPECT_EQ(rig.warnings.size(), 4u);  // TWO's count; THREE's count, short record, missing file
+}
+
+TEST_F(MessagesTest, EmptyOrMissingIndexes) {
+  WriteSubsDat(board.data(), {{"Missing", "MISSING"}, {"Header only", "HDR"}});
+  WriteFile(board.data() / "HDR.SUB", SubIndexHeader(0));
+  WriteFile(board.vbbs() / "DATABASE" / "LOC00002.DAT", "old");  // kept: no truncation
+  RunAreas();
+  EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00001.DAT"));
+  EXPECT_EQ(Database("LOC00001.DAT"), "");
+  EXPECT_EQ(Database("LOC00001.BIN"), "");
+  EXPECT_EQ(Database("LOC00002.DAT"), "old");
+  EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
+  EXPECT_TRUE(rig.warnings.empty());
+}
+
+TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {
+  WriteSubsDat(board.data(), {{"General", "GENERAL"}});
+  WriteSubIndex(board.data(), "GENERAL", {{"T", 0, 0, 0, 2, 1}, {"T", 0, 0, 0, 2, 5}});
+  RunAreas();
+  EXPECT_EQ(Database("LOC00001.DAT"), "");
+  EXPECT_EQ(rig.warnings.size(), 1u);
+  EXPECT_EQ(s.counts["skipped messages"], 2);
+  EXPECT_FALSE(Exists(board.msgs() / "GENERAL.DAT"));
+}
+
+TEST_F(MessagesTest, Email) {
+  s.g.NetworkKind = "L";
+  s.g.NodeNumber = 7;
+  {
+    BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
+    std::int32_t a = blocks.Add(MessageText("ANN #3", kDate, "to a local user"));
+    std::int32_t b = blocks.Add(MessageText("BOB #4 @20", kDate, "to another board"));
+    WriteEmailIndex(board.data(), {{"Hello", 0, 0, 44, 2, a}, {"Hi", 0, 813, 9, 2, b}});
+  }
+  ConvertEmail(s);
+  Header first{3, 44, "ANN", -7, -7, "Hello", "Sat Dec 07 1991", "22:30", 4, 100, 1, 15};
+  Header second{4, 9, "BOB", -20, 813, "Hi", "Sat Dec 07 1991", "22:30", 4, 100, 16, 16};
+  EXPECT_EQ(Database("EMAIL.DAT"), HeaderBytes(first) + HeaderBytes(second));
+  EXPECT_EQ(Database("EMAIL.BIN"), "to a local userto another board");
+  EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Electronic Mail", 41));
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
+  EXPECT_EQ(s.dos.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST_F(MessagesTest, EmailWithoutIndex) {
+  ConvertEmail(s);
+  EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "EMAIL.DAT"));
+  EXPECT_EQ(Database("EMAIL.DAT"), "");
+  EXPECT_EQ(Database("EMAIL.BIN"), "");
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "   ");
+  EXPECT_FALSE(Exists(board.data() / "EMAIL.DAT"));
+}
+
+TEST_F(MessagesTest, SubBoardWithTheEmailStemReadsLikeMail) {
+  WriteSubsDat(board.data(), {{"Mail sub", "EMAIL"}});
+  {
+    BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
+    WriteEmailIndex(board.data(),
+                    {{"Hello", 0, 0, 44, 2, blocks.Add(MessageText("A #1", kDate, "x"))}});
+  }
+  RunAreas();
+  Header h{1, 44, "A", 10005, 10005, "Hello", "Sat Dec 07 1991", "22:30", 2, 100, 1, 1};
+  EXPECT_EQ(Database("LOC00001.DAT"), HeaderBytes(h));
+}
+
+TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
+  WriteSubsDat(board.data(), {{"First", "FIRST", 10, 20, 0, 50, 0, 9},
+                              {"Local", "LOCAL"},
+                              {"Second", "SECOND", 10, 20, 0, 50, 0, 9}});
+  for (const char* stem : {"FIRST", "LOCAL", "SECOND"}) {
+    BlockFileWriter blocks(board.msgs() / (std::string(stem) + ".DAT"));
+    WriteSubIndex(board.data(), stem,
+                  {{stem, 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, std::string(stem)))}});
+  }
+  // An older, longer file keeps its tail past what is written.
+  WriteFile(board.vbbs() / "DATABASE" / "NET00009.BIN", Bytes(20, '-'));
+  RunAreas();
+  Bytes cfg = Cfg();
+  ASSERT_EQ(cfg.size(), 555u + 2 * 185);
+  EXPECT_EQ(cfg.substr(555, 8), "NET00009");
+  EXPECT_EQ(cfg.substr(740, 8), "LOC00002");
+  Bytes dat = Database("NET00009.DAT");
+  ASSERT_EQ(dat.size(), 2u * 181);
+  EXPECT_EQ(dat.substr(60, 5), "FIRST");
+  EXPECT_EQ(dat.substr(181 + 60, 6), "SECOND");
+  EXPECT_EQ(Int(dat, 181 + 173, 4), 6);
+  EXPECT_EQ(Database("NET00009.BIN"), "FIRSTSECOND" + Bytes(9, '-'));
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("NET00009"), std::string::npos);
+}
+
+TEST_F(MessagesTest, OneFileMessages) {
+  WriteSubsDat(board.data(), {{"Files", "FILES"}});
+  Bytes big = MessageText("A #1", kDate,
+                          Bytes(600, 'a') +
+                              "\x1a"
+                              "cut" +
+                              Bytes(500, 'c'));
+  // 0x1234 looked up as "3412" first, then WWIV's own name "1234"; kind 1 in a folder.
+  WriteFile(board.msgs() / HexName(0x12), big);
+  WriteFile(board.msgs() / WwivName(0x1234), MessageText("B #2", kDate, "kind0"));
+  WriteFile(board.msgs() / "FILES" / WwivName(0x5678), MessageText("C #3", kDate, "kind1"));
+  WriteFile(board.msgs() / HexName(0), MessageText("D #4", kDate, "no body"));
+  WriteSubIndex(board.data(), "FILES",
+                {{"T", 0, 0, 0, 0, 0x12},
+                 {"T", 0, 0, 0, 0, 0x1234},
+                 {"T", 0, 0, 0, 1, 0x5678},
+                 {"T", 0, 0, 0, 0, 0},
+                 {"T", 0, 0, 0, 0, 0x777}});
+  auto before = Snapshot(board.wwiv());
+  RunAreas();
+  // Pieces of 512 bytes from the file's start, each cut at its first Ctrl-Z.
+  // The second piece ends at its Ctrl-Z; the third, from byte 1024, goes on.
+  EXPECT_EQ(Database("LOC00001.BIN"), Bytes(600, 'a') + Bytes(112, 'c') +
+                                          "kind0"
+                                          "kind1");
+  Bytes dat = Database("LOC00001.DAT");
+  ASSERT_EQ(dat.size(), 4u * 181);
+  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("D", 16));
+  EXPECT_EQ(Int(dat, 3 * 181 + 177, 4), 0);
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("record 5"), std::string::npos);
+  EXPECT_EQ(Snapshot(board.wwiv()), before);
+}
+
+TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
+  s.g.MsgsDir = "D:\\WWIV\\MSGS";
+  GenerateMessageBoard(board.data(), board.msgs(), 4, 30, 10, 900);
+  auto before = Snapshot(board.wwiv());
+  RunAreas();
+  ConvertEmail(s);
+  EXPECT_EQ(Snapshot(board.wwiv()), before);
+  EXPECT_EQ(s.counts["messages"], 120);
+  EXPECT_EQ(s.counts["letters"], 10);
+  EXPECT_EQ(Database("LNK00003.DAT").size(), 0u);  // a WWIVnet board names it NET00003
+  EXPECT_EQ(Database("NET00003.DAT").size(), 30u * 181);
+  EXPECT_TRUE(rig.warnings.empty());
+}
+
+}  // namespace
+}  // namespace pelorin::test
+
+namespace pelorin::test {
+namespace {
+
+// The whole program on a board with sub-boards and mail: the databases land in DATABASE and the
+// WWIV tree stays as it was.
+TEST(MessagesProgram, ConvertsInsideTheWholeRun) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.network_answer = "N";
+  WriteBoard(board, wwiv);
+  GeneratedBoard made = GenerateMessageBoard(board.data(), board.msgs(), 3, 20, 5, 700);
+  auto before = Snapshot(board.wwiv());
+  RunResult run = board.Run(Answers(wwiv));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Snapshot(board.wwiv()), before);
+  fs::path database = board.vbbs() / "DATABASE";
+  EXPECT_EQ(ReadFile(database / "LOC00001.DAT").size(), 20u * 181);
+  EXPECT_EQ(ReadFile(database / "EMAIL.DAT").size(), 5u * 181);
+  Bytes cfg = ReadFile(board.vbbs() / "DATABASE.CFG");
+  ASSERT_GE(cfg.size(), 555u + 3 * 185);
+  EXPECT_EQ(cfg.substr(555 + 2 * 185, 8), "NET00003");
+  EXPECT_EQ(made.messages, 65);
+}
+
+}  // namespace
+}  // namespace pelorin::test
