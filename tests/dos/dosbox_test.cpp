@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/wwiv_config.h"
 
 namespace pelorin::dos {
 namespace {
@@ -53,7 +54,7 @@ Ran RunVcom(const Layout& l, const fs::path& cwd, std::chrono::milliseconds limi
 // Writes its first argument into a file in the current directory, and shows that D: is there.
 constexpr const char* kVcom =
     "@echo off\r\n"
-    "echo %1> RESULT.TXT\r\n"
+    "echo %1> VCOM.ARG\r\n"
     "if exist D:\\WWIV\\CONFIG.DAT echo seen> DRIVE_D.TXT\r\n";
 
 class DosboxTest : public ::testing::Test {
@@ -87,7 +88,7 @@ TEST_F(DosboxTest, RunsVcomStartInTheProgramsDirectoryWithEveryDriveMounted) {
 
     Ran r = RunVcom(l, vbbs, std::chrono::seconds(60));
 
-    EXPECT_EQ(ReadFile(vbbs / "RESULT.TXT"), Bytes("start\r\n"));
+    EXPECT_EQ(ReadFile(vbbs / "VCOM.ARG"), Bytes("start\r\n"));
     EXPECT_EQ(ReadFile(vbbs / "DRIVE_D.TXT"), Bytes("seen\r\n"));
     EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
@@ -97,7 +98,7 @@ TEST_F(DosboxTest, RunsVcomStartInTheProgramsDirectoryWithEveryDriveMounted) {
         << r.ran[0];
     // Only the two files the program made are new; the scratch folder is gone.
     auto after = Snapshot(root);
-    after.erase((vbbs / "RESULT.TXT").lexically_relative(root).string());
+    after.erase((vbbs / "VCOM.ARG").lexically_relative(root).string());
     after.erase((vbbs / "DRIVE_D.TXT").lexically_relative(root).string());
     EXPECT_EQ(after, before);
     EXPECT_TRUE(fs::is_empty(l.scratch));
@@ -106,7 +107,7 @@ TEST_F(DosboxTest, RunsVcomStartInTheProgramsDirectoryWithEveryDriveMounted) {
 
 TEST_F(DosboxTest, AProgramWaitingForAKeyIsEndedAtTheLimit) {
   Layout l = MakeLayout(temp_.path(), "c", "d");
-  WriteFile(l.c / "VBBS" / "VCOM.BAT", "@echo off\r\npause\r\necho %1> RESULT.TXT\r\n");
+  WriteFile(l.c / "VBBS" / "VCOM.BAT", "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n");
 
   Ran r = RunVcom(l, l.c / "VBBS", std::chrono::seconds(3));
 
@@ -115,8 +116,68 @@ TEST_F(DosboxTest, AProgramWaitingForAKeyIsEndedAtTheLimit) {
   ASSERT_EQ(r.notes.size(), 1u);
   EXPECT_EQ(r.notes[0], "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
   EXPECT_TRUE(r.ran.empty());
-  EXPECT_FALSE(test::Exists(l.c / "VBBS" / "RESULT.TXT"));
+  EXPECT_FALSE(test::Exists(l.c / "VBBS" / "VCOM.ARG"));
   EXPECT_TRUE(fs::is_empty(l.scratch));
+}
+
+// The whole conversion with the built program: the distribution's VCOM is a batch file.
+struct Conversion {
+  test::RunResult run;
+  std::map<std::string, Bytes> outside_before, outside_after;
+};
+
+// Everything on both drives except the installation directory.
+std::map<std::string, Bytes> Outside(const test::Board& board) {
+  auto files = Snapshot(board.c_root());
+  std::erase_if(files, [](const auto& f) { return f.first.rfind("VBBS", 0) == 0; });
+  for (auto& [name, bytes] : Snapshot(board.d_root())) files["D/" + name] = bytes;
+  return files;
+}
+
+Conversion Convert(const test::Board& board, const std::string& vcom,
+                   const std::vector<std::string>& options) {
+  test::WwivBoard wwiv;
+  auto& members = wwiv.distribution.vbbs_members;
+  std::erase_if(members, [](const auto& m) { return m.first == "VCOM.EXE"; });
+  members.emplace_back("VCOM.BAT", vcom);
+  test::WriteBoard(board, wwiv);
+  Conversion c;
+  c.outside_before = Outside(board);
+  c.run = board.RunProgram(test::Answers(wwiv), options);
+  c.outside_after = Outside(board);
+  return c;
+}
+
+TEST_F(DosboxTest, TheConversionRunsVcomStartInDosbox) {
+  test::Board board;
+  Conversion c = Convert(board, "@echo off\r\necho %1> VCOM.ARG\r\n", {"--dos-runner", "dosbox"});
+
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  EXPECT_EQ(ReadFile(board.vbbs() / "VCOM.ARG"), Bytes("start\r\n"));
+  EXPECT_NE(c.run.err.find("pelorin: ran \"vcom start\" in DOSBox in C:\\VBBS ("),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_EQ(c.run.err.find("note:"), std::string::npos) << c.run.err;
+  EXPECT_EQ(c.outside_after, c.outside_before);
+}
+
+TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
+  test::Board board;
+  Conversion c = Convert(board, "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n",
+                         {"--dos-runner", "dosbox", "--dos-timeout", "3"});
+
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  EXPECT_NE(c.run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
+  EXPECT_FALSE(test::Exists(board.vbbs() / "VCOM.ARG"));
+  EXPECT_NE(c.run.err.find("pelorin: warning: \"vcom start\" did not end within 3 s in DOSBox "
+                           "and was stopped\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish: run it under DOS in "
+                           "C:\\VBBS\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_EQ(c.outside_after, c.outside_before);
 }
 
 // Cases refused before DOSBox is started: these need no dosbox installed.
