@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "common/error.h"
@@ -518,6 +519,61 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
       ++result.copied;
     } else {
       result.failed.push_back(name + ": " + why);
+    }
+  }
+  return result;
+}
+
+CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
+  CopyResult result;
+  const std::optional<fs::path> source_dir = Find(".");
+  const std::optional<fs::path> target_dir = Find(folder);
+  std::error_code ec;
+  if (!source_dir || !target_dir || !fs::is_directory(*target_dir, ec) || dry_run_) {
+    for (const std::string& name : names) {
+      CopyResult one = Copy(name, folder);
+      result.copied += one.copied;
+      result.failed.insert(result.failed.end(), one.failed.begin(), one.failed.end());
+    }
+    return result;
+  }
+  // A folder's names by their upper-case form; of names equal but for case the first in order
+  // wins, as in FindParts.
+  auto index = [](const fs::path& dir) {
+    std::unordered_map<std::string, std::string> by_upper;
+    std::error_code iec;
+    for (fs::directory_iterator it(dir, iec), end; !iec && it != end; it.increment(iec)) {
+      std::string name = it->path().filename().string();
+      auto [at, added] = by_upper.try_emplace(UpperName(name), name);
+      if (!added && name < at->second) at->second = name;
+    }
+    return by_upper;
+  };
+  const auto sources = index(*source_dir);
+  auto targets = index(*target_dir);
+  for (const std::string& name : names) {
+    fs::path from = *source_dir / name;
+    if (!ExistsHost(from)) {
+      auto found = sources.find(UpperName(name));
+      if (found == sources.end()) continue;
+      from = *source_dir / found->second;
+    }
+    if (!fs::is_regular_file(from, ec) || ::access(from.c_str(), R_OK) != 0) continue;
+    const std::string host_name = from.filename().string();
+    fs::path to = *target_dir / host_name;
+    if (!ExistsHost(to)) {
+      auto [found, added] = targets.try_emplace(UpperName(host_name), UpperName(host_name));
+      to = *target_dir / found->second;
+    }
+    if (fs::is_directory(to, ec)) {
+      result.failed.push_back(host_name + ": the target is a folder");
+      continue;
+    }
+    std::string why = CopyHostFile(from, to);
+    if (why.empty()) {
+      ++result.copied;
+    } else {
+      result.failed.push_back(host_name + ": " + why);
     }
   }
   return result;

@@ -108,6 +108,10 @@ class Machine {
   // "copy SOURCE TARGET": SOURCE a name or pattern; TARGET an existing folder (names kept) or a
   // file name (replaced). Nothing matched is no error.
   CopyResult Copy(std::string_view source, std::string_view target);
+  // One "copy NAME FOLDER" per name, in order, from the current directory into an existing
+  // folder: the same result, with each folder's names read once rather than once per name, so
+  // copying n files into one folder stays linear. Names not found are left out of the result.
+  CopyResult CopyEach(const std::vector<std::string>& names, std::string_view folder);
   int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many
   // "pkunzip ARCHIVE [MEMBER]" into the current directory; failures warn.
   void Unzip(std::string_view archive, std::string_view member = {});

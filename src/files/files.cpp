@@ -1,9 +1,117 @@
+// The file-area list: every area of WWIV's dirs.dat gets its VBBS folder, its "F" record in
+// database.cfg and its converted listing; database.cfg is then complete and closed.
 #include "files/files.h"
 
+#include <unordered_map>
+
+#include "common/paths.h"
+#include "files/file_area.h"
+#include "files/file_records.h"
+#include "messages/message_header.h"
+
 namespace pelorin {
+namespace {
+
+FileArea ReadFileArea(std::string_view rec, std::int64_t number) {
+  using namespace directory_record;
+  return FileArea{
+      .number = number,
+      .name = GetText(rec, kName),
+      .file_name = GetText(rec, kFileName),
+      .path = StripTrailingBackslash(GetText(rec, kPath)),
+      .security = static_cast<int>(GetInt(rec, kSecurity)),
+      .minimum_age = static_cast<int>(GetInt(rec, kMinimumAge)),
+      .restrictions = static_cast<int>(GetInt(rec, kRestrictions)),
+      .max_files = static_cast<int>(GetInt(rec, kMaxFiles)),
+  };
+}
+
+Bytes FileAreaRecord(const FileArea& area) {
+  using namespace database_record;
+  return RecordBuilder(kSize)
+      .Text(kName, area.file_name)
+      .Text(kPath, area.file_name)
+      .Text(kTitle, area.name)
+      .Int(kMailFlag, 0)
+      .Int(kNumber, 0)
+      .Text(kKind, "F")
+      .Int(kMaxItems, area.max_files)
+      .Int(kReadLevel, area.security)  // one level for both
+      .Int(kPostLevel, area.security)
+      .Int(kRestrictions, area.restrictions & 0xFF)
+      .Int(kMinimumAge, area.minimum_age)
+      .Int(kWwivnetSubType, 0)
+      .Int(kWwivlinkSubType, 0)
+      .Int(kActive, 1)
+      .bytes();
+}
+
+// database.cfg as the message areas left it: open, after their last record. Run alone, the
+// records go after whatever the file holds.
+dos::File& DatabaseList(Session& s) {
+  if (!s.database_cfg || !s.database_cfg->is_open()) {
+    s.database_cfg = s.dos.OpenBinary(s.g.VbbsDir + "\\database.cfg");
+    s.database_cfg->Seek(s.database_cfg->Size());
+  }
+  return *s.database_cfg;
+}
+
+// An existing folder is taken as it is (a rerun, or an area sharing the name); any other failure
+// to create it ends the run.
+void MakeAreaFolder(Session& s, const FileArea& area) {
+  const std::string folder = s.g.VbbsDir + "\\" + area.file_name;
+  if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
+  const Bytes rec = file.Read(static_cast<std::size_t>(size));
+  if (rec.empty()) return std::nullopt;
+  if (rec.size() < static_cast<std::size_t>(size)) {
+    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
+           std::to_string(rec.size()) + " of " + std::to_string(size) +
+           " bytes); the rest is read as zero bytes");
+  }
+  return PadRecord(rec, static_cast<std::size_t>(size));
+}
 
 void ConvertFileAreas(Session& s) {
-  (void)s;
+  dos::File& database_cfg = DatabaseList(s);
+  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
+
+  std::unordered_map<Bytes, AreaDatabase> databases;  // by file name, as DOS compares them
+  for (std::int64_t number = 1;; ++number) {
+    const std::optional<Bytes> rec = ReadRecord(s, dirs, directory_record::kSize, number);
+    if (!rec) break;
+    const FileArea area = ReadFileArea(*rec, number);
+    if (!IsPlainName(area.file_name)) {
+      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
+             "\": its file name \"" + area.file_name +
+             "\" cannot name a folder; the area is skipped");
+      s.Count("skipped file areas");
+      continue;
+    }
+    MakeAreaFolder(s, area);
+    s.con.TextField(19, 1, 41, area.name);
+    const auto [database, first] = databases.try_emplace(UpperCase(area.file_name));
+    if (first) {
+      database_cfg.Write(FileAreaRecord(area));
+    } else {
+      s.Warn("file area \"" + area.name + "\" has the file name " + area.file_name +
+             " of an earlier area; its files are added to that area's database");
+    }
+    ConvertFileListing(s, area, database->second);
+    s.Count("file areas");
+  }
+
+  dirs.Close();
+  database_cfg.Close();
+  s.database_cfg.reset();
+  ChangeTo(s, s.g.VbbsDir);
 }
 
 }  // namespace pelorin

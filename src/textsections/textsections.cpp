@@ -1,9 +1,157 @@
+// The text sections: WWIV's g-file sections become textsect.cfg, one GFILEnnn folder per section
+// with its text files copied, and a TEXTn.DAT list per section in VBBS's DATA folder.
 #include "textsections/textsections.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "common/paths.h"
+#include "textsections/section_records.h"
+
 namespace pelorin {
+namespace {
+
+struct Section {
+  std::int64_t number = 0;  // counts the sections converted, from 1
+  Bytes name;
+  Bytes file_name;  // stem of its .GFL list and its subfolder of the g-files folder
+  int security = 0;
+  std::string folder;  // "GFILE001"
+};
+
+// The next record of a WWIV record file, or nothing at its end. A short final record is padded
+// with NUL bytes (warning naming the file and the record).
+std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
+  const Bytes rec = file.Read(static_cast<std::size_t>(size));
+  if (rec.empty()) return std::nullopt;
+  if (rec.size() < static_cast<std::size_t>(size)) {
+    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
+           std::to_string(rec.size()) + " of " + std::to_string(size) +
+           " bytes); the rest is read as zero bytes");
+  }
+  return PadRecord(rec, static_cast<std::size_t>(size));
+}
+
+// An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
+void MakeSectionFolder(Session& s, const Section& section) {
+  const std::string folder = s.g.VbbsDir + "\\" + section.folder;
+  if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
+}
+
+// Makes the section's g-files subfolder current for the copies. One that cannot be entered costs
+// the copies of this section, not the run.
+bool EnterSectionFolder(Session& s, const Section& section) {
+  try {
+    ChangeTo(s, s.g.WwivDir);
+    if (!s.g.GfilesDir.empty()) ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, section.file_name);
+    return true;
+  } catch (const DosError& e) {
+    s.Warn("text section \"" + section.name + "\": its folder " + s.g.GfilesDir + "\\" +
+           section.file_name + " cannot be entered (" + e.reason() +
+           "); its files are listed but not copied");
+    return false;
+  }
+}
+
+// A text file whose name is not plain is listed only.
+bool Copyable(Session& s, const Section& section, const Bytes& name) {
+  if (IsPlainName(name)) return true;
+  s.Warn("text section \"" + section.name + "\": text file \"" + name +
+         "\" is not a plain file name; it is listed but not copied");
+  return false;
+}
+
+// Copies the section's text files into its VBBS folder, in list order. A listed file that is not
+// there is not copied; its entry stays.
+void CopyTextFiles(Session& s, const Section& section, const std::vector<std::string>& names) {
+  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + section.folder);
+  for (const std::string& failure : copy.failed) {
+    s.Warn("text section \"" + section.name + "\": " + failure);
+  }
+  s.Count("text files copied", copy.copied);
+  s.Count("text files not found",
+          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+}
+
+void ConvertSectionFiles(Session& s, const Section& section) {
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File gfl = s.dos.OpenReadOnly(section.file_name + ".GFL");
+  ChangeTo(s, s.g.VbbsDir);
+  s.dos.ChangeDirectory("DATA");
+  dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
+
+  std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
+  std::vector<std::string> copies;
+  for (std::int64_t number = 1;; ++number) {
+    const std::optional<Bytes> rec = ReadRecord(s, gfl, text_file_record::kSize, number);
+    if (!rec) break;
+    const Bytes description = GetText(*rec, text_file_record::kDescription);
+    const Bytes name = ReplaceAll(GetText(*rec, text_file_record::kFileName), " ", "");
+    list.Write(RecordBuilder(text_list_entry::kSize)
+                   .Text(text_list_entry::kDescription, description)
+                   .Text(text_list_entry::kFileName, name)
+                   .bytes());
+    if (!folder_entered) folder_entered = EnterSectionFolder(s, section);
+    s.con.TextField(20, 51, 12, name);
+    if (*folder_entered && Copyable(s, section, name)) copies.push_back(name);
+    s.Count("text files listed");
+  }
+
+  if (!copies.empty()) CopyTextFiles(s, section, copies);
+  list.Close();
+  gfl.Close();
+}
+
+}  // namespace
 
 void ConvertTextSections(Session& s) {
-  (void)s;
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
+  ChangeTo(s, s.g.VbbsDir);
+  dos::File textsect = s.dos.OpenBinary("textsect.cfg");
+
+  std::int64_t converted = 0;
+  for (std::int64_t number = 1;; ++number) {
+    const std::optional<Bytes> rec = ReadRecord(s, gfile, section_record::kSize, number);
+    if (!rec) break;
+    Section section{
+        .number = 0,
+        .name = GetText(*rec, section_record::kName),
+        .file_name = GetText(*rec, section_record::kFileName),
+        .security = static_cast<int>(GetInt(*rec, section_record::kSecurity)),
+        .folder = {},
+    };
+    if (!IsPlainName(section.file_name)) {
+      // Skipped whole: it takes no section number, so the folders and lists stay in step.
+      s.Warn(gfile.dos_path() + ": record " + std::to_string(number) + ", text section \"" +
+             section.name + "\": its file name \"" + section.file_name +
+             "\" cannot name a folder; the section is skipped");
+      s.Count("skipped text sections");
+      continue;
+    }
+    section.number = ++converted;
+    section.folder = "GFILE" + ZeroPad(section.number, 3);
+
+    ChangeTo(s, s.g.VbbsDir);
+    MakeSectionFolder(s, section);
+    textsect.Write(RecordBuilder(section_entry::kSize)
+                       .Text(section_entry::kName, section.name)
+                       .Text(section_entry::kFolder, section.folder)
+                       .Int(section_entry::kSecurity, section.security)
+                       .Text(section_entry::kBlank, " ")
+                       .bytes());
+    s.con.TextField(20, 1, 41, section.name);
+    ConvertSectionFiles(s, section);
+    s.Count("text sections");
+  }
+
+  textsect.Close();
+  gfile.Close();
 }
 
 }  // namespace pelorin

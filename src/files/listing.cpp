@@ -1,0 +1,179 @@
+// The listing conversion of one file area: every live file of its .DIR listing becomes a 181-byte
+// entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
+// copied into the area's VBBS folder.
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "common/paths.h"
+#include "files/extended_descriptions.h"
+#include "files/file_area.h"
+#include "files/file_records.h"
+#include "messages/message_header.h"
+
+namespace pelorin {
+namespace {
+
+struct ListedFile {
+  Bytes name;  // blanks removed: "TOOLS   .ZIP" is TOOLS.ZIP
+  Bytes description;
+  Bytes upload_date;
+  Bytes uploader;  // the name before " #"
+  std::int64_t downloads;
+  std::int64_t uploader_node;
+  std::int64_t uploader_user;
+  std::int64_t size;
+};
+
+ListedFile ReadListedFile(std::string_view rec) {
+  using namespace listing_record;
+  return ListedFile{
+      .name = ReplaceAll(GetText(rec, kFileName), " ", ""),
+      .description = GetText(rec, kDescription),
+      .upload_date = GetText(rec, kUploadDate),
+      .uploader = TextBefore(GetText(rec, kUploader), " #"),
+      .downloads = GetInt(rec, kDownloads),
+      .uploader_node = GetInt(rec, kUploaderNode),
+      .uploader_user = GetInt(rec, kUploaderUser),
+      .size = GetInt(rec, kFileSize),
+  };
+}
+
+// How many records after the header are live files: the header's count, unless the listing
+// holds fewer records than that.
+std::int64_t LiveRecords(Session& s, dos::File& listing) {
+  const std::uint64_t size = listing.Size();
+  if (size == 0) return 0;
+  const Bytes header = PadRecord(listing.Read(listing_record::kSize), listing_record::kSize);
+  const std::int64_t held =
+      size <= listing_record::kSize
+          ? 0
+          : static_cast<std::int64_t>((size - listing_record::kSize + listing_record::kSize - 1) /
+                                      listing_record::kSize);
+  const std::int64_t count = GetInt(header, listing_record::kLiveCount);
+  if (count >= 0 && count <= held) return count;
+  s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
+         " files but the listing holds " + std::to_string(held) + " records; all are converted");
+  return held;
+}
+
+int OriginNode(Session& s, const FileArea& area, const ListedFile& file) {
+  if (file.uploader_node <= 0) return 0;
+  bool fits = true;
+  const int node = MapNodeNumber(s.g.NetworkKind, file.uploader_node, &fits);
+  if (!fits) {
+    s.Warn("file area \"" + area.name + "\", file " + file.name + ": uploader node " +
+           std::to_string(file.uploader_node) +
+           " has no number in the target network; written as 0");
+  }
+  return node;
+}
+
+Bytes FileEntry(Session& s, const FileArea& area, const ListedFile& file, std::int64_t position,
+                std::int64_t length) {
+  using namespace message_header;
+  return RecordBuilder(kSize)
+      .Int(kSenderUser, file.uploader_user)
+      .Int(kRecipientUser, 0)
+      .Text(kSenderName, file.uploader)
+      .Text(kBlank24, "")
+      .Int(kOriginNode, OriginNode(s, area, file))
+      .Int(kDestinationNode, 0)
+      .Text(kBlank44, "")
+      .Text(kTitle, file.description)
+      .Int(kZero124, 0)
+      .Text(kDate, file.upload_date)
+      .Text(kTime, "")
+      .Int(kZero147, 0)
+      .Int(kFileSize, file.size)
+      .Text(kFileName, file.name)
+      .Int(kNetworkCode, 1)
+      .Int(kDownloads, file.downloads)
+      .Int(kMailNumber, 0)
+      .Int(kTextPosition, position)
+      .Int(kTextLength, length)
+      .bytes();
+}
+
+// Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
+// drive that is not there) costs the copies of this area, not the run.
+bool EnterAreaFolder(Session& s, const FileArea& area) {
+  try {
+    ChangeTo(s, s.g.WwivDir);
+    if (!area.path.empty()) ChangeTo(s, area.path);
+    return true;
+  } catch (const DosError& e) {
+    s.Warn("file area \"" + area.name + "\": its folder " + area.path + " cannot be entered (" +
+           e.reason() + "); its files are listed but not copied");
+    return false;
+  }
+}
+
+// The names of the listed files that can be copied; one that is not a plain name is listed only.
+bool Copyable(Session& s, const FileArea& area, const Bytes& name) {
+  if (IsPlainName(name)) return true;
+  s.Warn("file area \"" + area.name + "\": listed file \"" + name +
+         "\" is not a plain file name; it is listed but not copied");
+  return false;
+}
+
+// Copies the area's files into its VBBS folder, in listing order. A listed file that is not
+// there is not copied; its entry stays.
+void CopyListedFiles(Session& s, const FileArea& area, const std::vector<std::string>& names) {
+  if (names.empty() || !EnterAreaFolder(s, area)) return;
+  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + area.file_name);
+  for (const std::string& failure : copy.failed) {
+    s.Warn("file area \"" + area.name + "\": " + failure);
+  }
+  s.Count("files copied", copy.copied);
+  s.Count("listed files not found",
+          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+}
+
+}  // namespace
+
+void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database) {
+  ChangeTo(s, s.g.VbbsDir);
+  s.dos.ChangeDirectory("DATABASE");
+  dos::File entries = s.dos.OpenBinary(area.file_name + ".DAT");
+  dos::File texts = s.dos.OpenBinary(area.file_name + ".BIN");
+  // Written from the start over an old file; an area sharing the name goes on after the first.
+  entries.Seek(static_cast<std::uint64_t>(database.files_written * message_header::kSize));
+  texts.Seek(static_cast<std::uint64_t>(database.bin_position - 1));
+
+  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, s.g.DataDir);
+  dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
+  dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
+  ExtendedDescriptions descriptions(ext);
+  const std::int64_t live = LiveRecords(s, listing);
+
+  s.g.BinPosition = database.bin_position;
+  std::vector<std::string> copies;
+  for (std::int64_t number = 1; number <= live; ++number) {
+    const ListedFile file = ReadListedFile(*ReadRecord(s, listing, listing_record::kSize, number));
+    // The first record of a name wins; the test looks at the 12-byte name fields written.
+    if (database.names.contains(file.name)) continue;
+    database.names.insert(file.name.substr(0, message_header::kFileName.width));
+    ++database.files_written;
+    s.con.TextField(19, 51, 12, file.name);
+
+    const Bytes text = descriptions.TextOf(file.name);
+    s.g.TextLength = static_cast<std::int64_t>(text.size());
+    entries.Write(FileEntry(s, area, file, s.g.BinPosition, s.g.TextLength));
+    if (Copyable(s, area, file.name)) copies.push_back(file.name);
+    s.g.BinPosition += s.g.TextLength;
+    texts.Write(text);
+    s.Count("files listed");
+  }
+  database.bin_position = s.g.BinPosition;
+  CopyListedFiles(s, area, copies);
+
+  ext.Close();
+  listing.Close();
+  texts.Close();
+  entries.Close();
+  ChangeTo(s, s.g.VbbsDir);
+}
+
+}  // namespace pelorin

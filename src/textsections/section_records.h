@@ -1,0 +1,41 @@
+// The records of the text sections: WWIV's gfile.dat and .GFL lists, and VBBS's textsect.cfg and
+// TEXTn.DAT lists. WWIV texts end at the first NUL or fill their width; VBBS texts are padded with
+// blanks; integers little-endian.
+#pragma once
+
+#include "common/record.h"
+
+namespace pelorin {
+
+// One record of WWIV's gfile.dat.
+namespace section_record {
+inline constexpr int kSize = 56;
+inline constexpr Field kName{0, 41, Enc::kText};
+inline constexpr Field kFileName{41, 9, Enc::kText};  // .GFL stem and g-files subfolder
+inline constexpr Field kSecurity{50, 1, Enc::kByte};
+}  // namespace section_record
+
+// One record of a section's .GFL list.
+namespace text_file_record {
+inline constexpr int kSize = 98;
+inline constexpr Field kDescription{0, 81, Enc::kText};
+inline constexpr Field kFileName{81, 13, Enc::kText};  // blanks are dropped
+}  // namespace text_file_record
+
+// One record of VBBS's textsect.cfg.
+namespace section_entry {
+inline constexpr int kSize = 67;
+inline constexpr Field kName{0, 32, Enc::kText};
+inline constexpr Field kFolder{32, 32, Enc::kText};  // "GFILE001"...
+inline constexpr Field kSecurity{64, 2, Enc::kInt16};
+inline constexpr Field kBlank{66, 1, Enc::kText};
+}  // namespace section_entry
+
+// One record of a section's TEXTn.DAT list in VBBS's DATA folder.
+namespace text_list_entry {
+inline constexpr int kSize = 44;
+inline constexpr Field kDescription{0, 32, Enc::kText};
+inline constexpr Field kFileName{32, 12, Enc::kText};
+}  // namespace text_list_entry
+
+}  // namespace pelorin

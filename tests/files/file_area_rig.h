@@ -1,0 +1,65 @@
+// A session for running the file areas step alone on a small WWIV board.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "messages/message_header.h"
+#include "support/fixture.h"
+#include "support/wwiv_files.h"
+
+namespace pelorin::test {
+
+struct FileAreaRig {
+  explicit FileAreaRig(std::string kind = "N") {
+    Globals& g = rig.session.g;
+    g.VbbsDir = "C:\\VBBS";
+    g.WwivDir = "D:\\WWIV";
+    g.DataDir = "D:\\WWIV\\DATA";
+    g.GfilesDir = "GFILES";
+    g.NetworkKind = std::move(kind);
+    fs::create_directories(board.vbbs() / "DATABASE");
+  }
+  // database.cfg as the message areas leave it: open, after their records.
+  void OpenDatabaseList(const Bytes& earlier) {
+    WriteFile(board.vbbs() / "DATABASE.CFG", earlier);
+    rig.session.database_cfg = rig.machine.OpenBinary("C:\\VBBS\\DATABASE.CFG");
+    rig.session.database_cfg->Seek(earlier.size());
+  }
+  void Run() { ConvertFileAreas(rig.session); }
+
+  std::vector<Bytes> Records(const fs::path& host, std::size_t size) const {
+    const Bytes all = ReadFile(host);
+    std::vector<Bytes> out;
+    for (std::size_t at = 0; at < all.size(); at += size) out.push_back(all.substr(at, size));
+    return out;
+  }
+  std::vector<Bytes> DatabaseList() const {
+    return Records(board.vbbs() / "DATABASE.CFG", database_record::kSize);
+  }
+  std::vector<Bytes> Entries(const std::string& stem) const {
+    return Records(board.vbbs() / "DATABASE" / (stem + ".DAT"), message_header::kSize);
+  }
+  Bytes Texts(const std::string& stem) const {
+    return ReadFile(board.vbbs() / "DATABASE" / (stem + ".BIN"));
+  }
+  bool Warned(std::string_view part) const {
+    for (const std::string& w : rig.warnings) {
+      if (w.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  Board board;
+  StepRig rig{board};
+};
+
+inline WwivListedFile Listed(std::string_view name, std::string_view description = "a file") {
+  WwivListedFile f;
+  f.name = WwivFileName(name);
+  f.description = Bytes(description);
+  return f;
+}
+
+}  // namespace pelorin::test

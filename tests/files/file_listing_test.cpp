@@ -1,0 +1,304 @@
+// The listing conversion of file areas: each live listing record becomes a 181-byte entry, its
+// extended description goes to the .BIN file, and the file is copied to the area's folder.
+#include <gtest/gtest.h>
+
+#include "common/record.h"
+#include "files/file_area_rig.h"
+
+namespace pelorin::test {
+namespace {
+
+namespace mh = message_header;
+
+// One area SYSOP whose files lie in D:\WWIV\FILES.
+WwivFileArea SysopArea(std::vector<WwivListedFile> files, std::vector<WwivExtBlock> ext = {},
+                       std::map<std::string, Bytes> folder = {}) {
+  return {.directory = {.name = "Sysop", .file_name = "SYSOP", .path = "FILES"},
+          .files = std::move(files),
+          .ext = std::move(ext),
+          .folder = std::move(folder)};
+}
+
+std::vector<Bytes> Names(const std::vector<Bytes>& entries) {
+  std::vector<Bytes> names;
+  for (const Bytes& e : entries) names.push_back(GetText(e, mh::kFileName));
+  return names;
+}
+
+TEST(FileListing, WritesTheEntryFieldByFieldAsVbbsReadsIt) {
+  FileAreaRig t;
+  WwivListedFile f = Listed("TOOLS.ZIP", Bytes(59, 'd'));
+  f.upload_date = "12/31/92";
+  f.uploader = "JOHN SMITH #12";
+  f.downloads = 321;
+  f.uploader_node = 5;
+  f.uploader_user = 12;
+  f.size = 123456;
+  WriteFileAreas(t.board, {SysopArea({f}, {}, {{"TOOLS.ZIP", "zip bytes"}})});
+  t.Run();
+
+  const std::vector<Bytes> entries = t.Entries("SYSOP");
+  ASSERT_EQ(entries.size(), 1u);
+  const Bytes& e = entries[0];
+  ASSERT_EQ(e.size(), 181u);
+  EXPECT_EQ(GetInt(e, mh::kSenderUser), 12);
+  EXPECT_EQ(GetInt(e, mh::kRecipientUser), 0);
+  EXPECT_EQ(GetRaw(e, mh::kSenderName), PadText("JOHN SMITH", 16));
+  EXPECT_EQ(GetRaw(e, mh::kBlank24), Bytes(16, ' '));
+  EXPECT_EQ(GetInt(e, mh::kOriginNode), 10005);
+  EXPECT_EQ(GetInt(e, mh::kDestinationNode), 0);
+  EXPECT_EQ(GetRaw(e, mh::kBlank44), Bytes(16, ' '));
+  EXPECT_EQ(GetRaw(e, mh::kTitle), Bytes(59, 'd') + "     ");
+  EXPECT_EQ(GetInt(e, mh::kZero124), 0);
+  EXPECT_EQ(GetRaw(e, mh::kDate), PadText("12/31/92", 16));
+  EXPECT_EQ(GetRaw(e, mh::kTime), "     ");
+  EXPECT_EQ(GetInt(e, mh::kZero147), 0);
+  EXPECT_EQ(GetInt(e, mh::kFileSize), 123456);
+  EXPECT_EQ(GetRaw(e, mh::kFileName), "TOOLS.ZIP   ");
+  EXPECT_EQ(GetInt(e, mh::kNetworkCode), 1);
+  EXPECT_EQ(GetInt(e, mh::kDownloads), 321);
+  EXPECT_EQ(GetInt(e, mh::kMailNumber), 0);
+  EXPECT_EQ(GetInt(e, mh::kTextPosition), 1);
+  EXPECT_EQ(GetInt(e, mh::kTextLength), 0);
+  // A few fields by their offsets, as VBBS reads them.
+  EXPECT_EQ(e.substr(40, 2), Bytes("\x15\x27", 2));  // 10005
+  EXPECT_EQ(e.substr(153, 12), "TOOLS.ZIP   ");
+  EXPECT_EQ(e.substr(165, 2), Bytes("\x01\x00", 2));
+
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "TOOLS.ZIP"), "zip bytes");
+  EXPECT_EQ(t.Texts("SYSOP"), "");
+  EXPECT_EQ(t.rig.screen.Text(19, 1, 41), PadText("Sysop", 41));
+  EXPECT_EQ(t.rig.screen.Text(19, 51, 12), "TOOLS.ZIP   ");
+  EXPECT_EQ(t.rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST(FileListing, MapsTheUploadersNodeForTheBoardsNetwork) {
+  struct Case {
+    const char* kind;
+    int node;
+    int origin;
+    bool warned;
+  };
+  for (const Case c :
+       {Case{"N", 5, 10005, false}, Case{"L", 5, -5, false}, Case{"", 5, 0, false},
+        Case{"N", 0, 0, false}, Case{"L", -3, 0, false}, Case{"N", 30000, 0, true}}) {
+    FileAreaRig t(c.kind);
+    WwivListedFile f = Listed("A.ZIP");
+    f.uploader_node = c.node;
+    WriteFileAreas(t.board, {SysopArea({f})});
+    t.Run();
+    const std::vector<Bytes> entries = t.Entries("SYSOP");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(GetInt(entries[0], mh::kOriginNode), c.origin) << c.kind << c.node;
+    EXPECT_EQ(t.Warned("uploader node"), c.warned) << c.kind << c.node;
+  }
+}
+
+TEST(FileListing, TakesTheUploaderBeforeHashAndKeepsANameWithoutOne) {
+  struct Case {
+    const char* stored;
+    const char* name;
+  };
+  for (const Case c : {Case{"JOHN SMITH #12", "JOHN SMITH"}, Case{"SYSOP", "SYSOP"},
+                       Case{"A VERY LONG UPLOADER NAME #7", "A VERY LONG UPLO"}, Case{"#3", "#3"},
+                       Case{"X #1 #2", "X"}}) {
+    FileAreaRig t;
+    WwivListedFile f = Listed("A.ZIP");
+    f.uploader = c.stored;
+    WriteFileAreas(t.board, {SysopArea({f})});
+    t.Run();
+    EXPECT_EQ(GetRaw(t.Entries("SYSOP").at(0), mh::kSenderName), PadText(c.name, 16)) << c.stored;
+  }
+}
+
+TEST(FileListing, PlacesTheExtendedDescriptionsBackToBack) {
+  FileAreaRig t;
+  WriteFileAreas(t.board,
+                 {SysopArea({Listed("TEN.TXT"), Listed("NONE.TXT"), Listed("MANY.TXT")},
+                            {{.name = WwivFileName("MANY.TXT"), .text = "early text"},
+                             {.name = WwivFileName("TEN.TXT"), .text = "0123456789"},
+                             {.name = WwivFileName("GONE.TXT"), .text = "not listed"},
+                             {.name = WwivFileName("MANY.TXT"), .text = Bytes(25, 'm')}})});
+  t.Run();
+  const std::vector<Bytes> entries = t.Entries("SYSOP");
+  ASSERT_EQ(entries.size(), 3u);
+  const int positions[] = {1, 11, 11};
+  const int lengths[] = {10, 0, 25};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(GetInt(entries[i], mh::kTextPosition), positions[i]) << i;
+    EXPECT_EQ(GetInt(entries[i], mh::kTextLength), lengths[i]) << i;
+  }
+  EXPECT_EQ(t.Texts("SYSOP"), "0123456789" + Bytes(25, 'm'));  // the later block replaced
+}
+
+TEST(FileListing, ReadsADamagedExtFileAsFarAsItGoes) {
+  struct Case {
+    const char* what;
+    Bytes ext;
+    Bytes text;  // of A.ZIP
+  };
+  const Bytes a = WwivFileName("A.ZIP");
+  const Bytes head_b = ExtBytes({{.name = WwivFileName("B.ZIP"), .text = ""}});
+  const Case cases[] = {
+      // A negative length counts as 0: the next head follows at once.
+      {"negative length",
+       ExtBytes({{.name = WwivFileName("B.ZIP"), .text = "", .length = -4},
+                 {.name = a, .text = "after"}}),
+       "after"},
+      {"text cut short", ExtBytes({{.name = a, .text = "short", .length = 40}}), "short"},
+      {"short head", ExtBytes({{.name = a, .text = "whole"}}) + head_b.substr(0, 14), "whole"},
+      {"names with blanks", ExtBytes({{.name = "A    .  ZIP", .text = "blank"}}), "blank"},
+      {"case counts", ExtBytes({{.name = WwivFileName("a.zip"), .text = "lower"}}), ""},
+  };
+  for (const Case& c : cases) {
+    FileAreaRig t;
+    WriteFileAreas(t.board, {SysopArea({Listed("A.ZIP")})});
+    WriteFile(t.board.data() / "SYSOP.EXT", c.ext);
+    t.Run();
+    EXPECT_EQ(t.Texts("SYSOP"), c.text) << c.what;
+    EXPECT_EQ(GetInt(t.Entries("SYSOP").at(0), mh::kTextLength), static_cast<int>(c.text.size()))
+        << c.what;
+  }
+}
+
+TEST(FileListing, TheFirstRecordOfANameWinsAndBlanksDoNotCount) {
+  FileAreaRig t;
+  WwivListedFile spaced = Listed("A B.ZIP", "first");
+  spaced.name = "A B     .ZIP";
+  WwivListedFile joined = Listed("AB.ZIP", "second");
+  WwivListedFile lower = Listed("ab.zip", "other case");
+  // A 13-character name is cut to the 12 of the name field; a later 12-character name that
+  // matches the cut is a duplicate.
+  WwivListedFile long_name = Listed("", "thirteen");
+  long_name.name = "ABCDEFGH.ZIPX";
+  WwivListedFile cut = Listed("ABCDEFGH.ZIP", "cut");
+  cut.name = "ABCDEFGH.ZIP";
+  WriteFileAreas(t.board, {SysopArea({spaced, joined, lower, long_name, cut, joined},
+                                     {{.name = WwivFileName("AB.ZIP"), .text = "ext"}},
+                                     {{"AB.ZIP", "ab"}, {"ab.zip", "lower"}})});
+  t.Run();
+  const std::vector<Bytes> entries = t.Entries("SYSOP");
+  EXPECT_EQ(Names(entries),
+            (std::vector<Bytes>{PadText("AB.ZIP", 12), PadText("ab.zip", 12), "ABCDEFGH.ZIP"}));
+  EXPECT_EQ(GetText(entries.at(0), mh::kTitle), PadText("first", 64));
+  EXPECT_EQ(t.Texts("SYSOP"), "ext");
+  EXPECT_EQ(GetInt(entries.at(1), mh::kTextPosition), 4);
+}
+
+TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
+  struct Case {
+    const char* what;
+    std::optional<std::int32_t> count;
+    std::size_t entries;
+    bool warned;
+  };
+  for (const Case& c :
+       {Case{"count of all", std::nullopt, 3, false}, Case{"one deleted at the end", 2, 2, false},
+        Case{"none live", 0, 0, false}, Case{"count above the records", 7, 3, true},
+        Case{"negative count", -1, 3, true}}) {
+    FileAreaRig t;
+    WwivFileArea area = SysopArea({Listed("A.ZIP"), Listed("B.ZIP"), Listed("C.ZIP")});
+    area.live_count = c.count;
+    WriteFileAreas(t.board, {area});
+    t.Run();
+    EXPECT_EQ(t.Entries("SYSOP").size(), c.entries) << c.what;
+    EXPECT_EQ(t.Warned("the header counts"), c.warned) << c.what;
+  }
+}
+
+TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles) {
+  FileAreaRig t;
+  WriteFileAreas(t.board, {{.directory = {.name = "Short", .file_name = "SHORT", .path = "S"}},
+                           {.directory = {.name = "Empty", .file_name = "EMPTY", .path = "E"}}});
+  WwivListedFile f = Listed("CUT.ZIP", "described");
+  f.size = 99;
+  WriteFile(t.board.data() / "SHORT.DIR",
+            ListingHeaderBytes(1) + ListingRecordBytes(f).substr(0, 100));
+  t.Run();
+  const std::vector<Bytes> entries = t.Entries("SHORT");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(GetRaw(entries[0], mh::kFileName), PadText("CUT.ZIP", 12));
+  EXPECT_EQ(GetRaw(entries[0], mh::kTitle), PadText("described", 64));
+  EXPECT_EQ(GetInt(entries[0], mh::kFileSize), 0);  // lay beyond the cut
+  EXPECT_TRUE(t.Warned("record 1 is cut short"));
+  ASSERT_TRUE(Exists(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"), "");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.BIN"), "");
+}
+
+TEST(FileListing, WritesOverAnOldDatabaseFromItsStartAndKeepsItsTail) {
+  FileAreaRig t;
+  WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", Bytes(400, 'o'));
+  WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.BIN", Bytes(6, 'o'));
+  WriteFileAreas(t.board,
+                 {SysopArea({Listed("A.ZIP")}, {{.name = WwivFileName("A.ZIP"), .text = "new"}})});
+  t.Run();
+  const Bytes dat = ReadFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT");
+  ASSERT_EQ(dat.size(), 400u);
+  EXPECT_EQ(dat.substr(181), Bytes(400 - 181, 'o'));
+  EXPECT_EQ(t.Texts("SYSOP"), "newooo");
+}
+
+TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
+  FileAreaRig t;
+  WriteFileAreas(
+      t.board, {{.directory = {.name = "Relative", .file_name = "REL", .path = "FILES\\REL\\"},
+                 .files = {Listed("R.ZIP"), Listed("EMPTY.TXT")},
+                 .folder = {{"R.ZIP", "relative"}, {"EMPTY.TXT", ""}}},
+                {.directory = {.name = "Absolute", .file_name = "ABS", .path = "D:\\STORE\\ABS"},
+                 .files = {Listed("A.ZIP"), Listed("GONE.ZIP")},
+                 .folder = {{"A.ZIP", "absolute"}}},
+                {.directory = {.name = "Other drive", .file_name = "CDRIVE", .path = "C:\\ARCHIVE"},
+                 .files = {Listed("C.ZIP")},
+                 .folder = {{"C.ZIP", "on c"}}}});
+  const auto wwiv_before = Snapshot(t.board.d_root());
+  t.Run();
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "REL" / "R.ZIP"), "relative");
+  ASSERT_TRUE(Exists(t.board.vbbs() / "REL" / "EMPTY.TXT"));  // zero bytes are copied too
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "ABS" / "A.ZIP"), "absolute");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "CDRIVE" / "C.ZIP"), "on c");
+  // A listed file that is not there keeps its entry, without a warning.
+  EXPECT_EQ(Names(t.Entries("ABS")),
+            (std::vector<Bytes>{PadText("A.ZIP", 12), PadText("GONE.ZIP", 12)}));
+  EXPECT_FALSE(Exists(t.board.vbbs() / "ABS" / "GONE.ZIP"));
+  EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+  EXPECT_EQ(Snapshot(t.board.d_root()), wwiv_before);  // no .EXT created, nothing changed
+}
+
+TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
+  FileAreaRig t;
+  WriteFile(t.board.vbbs() / "SYSOP" / "old.zip", "old copy");
+  WriteFileAreas(t.board,
+                 {SysopArea({Listed("tools.zip"), Listed("OLD.ZIP"), Listed("NEW.ZIP")}, {},
+                            {{"TOOLS.ZIP", "tools"}, {"old.zip", "fresh"}, {"new.zip", "new"}})});
+  t.Run();
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "TOOLS.ZIP"), "tools");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "old.zip"), "fresh");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "NEW.ZIP"), "new");  // created in upper case
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 3);
+  EXPECT_EQ(t.rig.session.counts["files copied"], 3);
+}
+
+TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCopies) {
+  FileAreaRig t;
+  WwivListedFile wild = Listed("*.ZIP");
+  WwivListedFile parent = Listed("X");
+  parent.name = "..";
+  WriteFileAreas(t.board,
+                 {{.directory = {.name = "On a CD", .file_name = "CDROM", .path = "E:\\FILES"},
+                   .files = {Listed("A.ZIP"), Listed("B.ZIP")}},
+                  {.directory = {.name = "Odd names", .file_name = "ODD", .path = "ODD"},
+                   .files = {wild, parent, Listed("OK.ZIP")},
+                   .folder = {{"OK.ZIP", "ok"}, {"X.ZIP", "x"}}}});
+  t.Run();
+  EXPECT_EQ(t.Entries("CDROM").size(), 2u);
+  EXPECT_TRUE(t.Warned("E:\\FILES cannot be entered"));
+  EXPECT_EQ(t.Entries("ODD").size(), 3u);
+  EXPECT_TRUE(t.Warned("\"*.ZIP\" is not a plain file name"));
+  EXPECT_TRUE(t.Warned("\"..\" is not a plain file name"));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "ODD" / "OK.ZIP"), "ok");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "ODD" / "X.ZIP"));
+}
+
+}  // namespace
+}  // namespace pelorin::test

@@ -1,0 +1,165 @@
+// The text sections step run alone on a small WWIV board: textsect.cfg, the GFILEnnn folders
+// with their copied files, and the TEXTn.DAT lists.
+#include <gtest/gtest.h>
+
+#include "common/record.h"
+#include "support/fixture.h"
+#include "support/wwiv_files.h"
+#include "textsections/section_records.h"
+#include "textsections/textsections.h"
+
+namespace pelorin::test {
+namespace {
+
+namespace se = section_entry;
+namespace tl = text_list_entry;
+
+struct TextSectionRig {
+  explicit TextSectionRig(std::string gfiles = "GFILES") {
+    Globals& g = rig.session.g;
+    g.VbbsDir = "C:\\VBBS";
+    g.WwivDir = "D:\\WWIV";
+    g.DataDir = "D:\\WWIV\\DATA";
+    g.GfilesDir = std::move(gfiles);
+    fs::create_directories(board.vbbs() / "DATA");
+  }
+  void Run() { ConvertTextSections(rig.session); }
+
+  std::vector<Bytes> Records(const fs::path& host, std::size_t size) const {
+    const Bytes all = ReadFile(host);
+    std::vector<Bytes> out;
+    for (std::size_t at = 0; at < all.size(); at += size) out.push_back(all.substr(at, size));
+    return out;
+  }
+  std::vector<Bytes> Sections() const { return Records(board.vbbs() / "TEXTSECT.CFG", se::kSize); }
+  std::vector<Bytes> List(int n) const {
+    return Records(board.vbbs() / "DATA" / ("TEXT" + std::to_string(n) + ".DAT"), tl::kSize);
+  }
+  bool Warned(std::string_view part) const {
+    for (const std::string& w : rig.warnings) {
+      if (w.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  Board board;
+  StepRig rig{board};
+};
+
+TEST(TextSections, WritesTheSectionListTheFileListsAndTheFolders) {
+  TextSectionRig t;
+  WriteTextSections(
+      t.board,
+      {{.section = {.name = "Text files of the board", .file_name = "BOARD", .security = 20},
+        .files = {{.description = Bytes(80, 'x'), .name = "RULES.TXT"},
+                  {.description = "ten chars!", .name = "NEWS    .TXT"}},
+        .folder = {{"RULES.TXT", "rules\r\n"}, {"NEWS.TXT", "news\r\n"}}},
+       {.section = {.name = Bytes(41, 'N'), .file_name = "EMPTY", .security = 255}}});
+  const auto wwiv_before = Snapshot(t.board.wwiv());
+  t.Run();
+
+  const std::vector<Bytes> sections = t.Sections();
+  ASSERT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG").size(), 134u);
+  EXPECT_EQ(GetRaw(sections[0], se::kName), PadText("Text files of the board", 32));
+  EXPECT_EQ(GetRaw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(GetInt(sections[0], se::kSecurity), 20);
+  EXPECT_EQ(sections[0].substr(64, 3), Bytes("\x14\x00 ", 3));
+  EXPECT_EQ(GetRaw(sections[1], se::kName), Bytes(32, 'N'));
+  EXPECT_EQ(GetRaw(sections[1], se::kFolder), PadText("GFILE002", 32));
+  EXPECT_EQ(GetInt(sections[1], se::kSecurity), 255);
+
+  const std::vector<Bytes> list = t.List(1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], Bytes(32, 'x') + "RULES.TXT   ");
+  EXPECT_EQ(list[1], "ten chars!" + Bytes(22, ' ') + "NEWS.TXT    ");
+  ASSERT_TRUE(Exists(t.board.vbbs() / "DATA" / "TEXT2.DAT"));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATA" / "TEXT2.DAT"), "");
+
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "RULES.TXT"), "rules\r\n");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "NEWS.TXT"), "news\r\n");
+  EXPECT_TRUE(fs::is_directory(t.board.vbbs() / "GFILE002"));
+  // The empty section's subfolder does not exist, and it is never looked for.
+  EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+
+  EXPECT_EQ(t.rig.screen.Text(20, 1, 41), Bytes(41, 'N'));
+  EXPECT_EQ(t.rig.screen.Text(20, 51, 12), "NEWS.TXT    ");
+  EXPECT_EQ(Snapshot(t.board.wwiv()), wwiv_before);
+}
+
+TEST(TextSections, TakesTheGfilesFolderRelativeToTheWwivFolderOrAsAnAbsolutePath) {
+  struct Case {
+    const char* gfiles_dir;
+    fs::path (*host)(const Board&);
+  };
+  for (const Case& c :
+       {Case{"GFILES", [](const Board& b) { return b.gfiles(); }},
+        Case{"D:\\TEXTS", [](const Board& b) { return b.d_root() / "TEXTS"; }},
+        Case{"..\\OLDTEXT", [](const Board& b) { return b.d_root() / "OLDTEXT"; }}}) {
+    TextSectionRig t(c.gfiles_dir);
+    WriteTextSections(t.board,
+                      {{.section = {.name = "One", .file_name = "ONE"},
+                        .files = {{.description = "d", .name = "A.TXT"}},
+                        .folder = {{"A.TXT", "a"}}}},
+                      c.host(t.board));
+    t.Run();
+    EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "A.TXT"), "a") << c.gfiles_dir;
+  }
+}
+
+TEST(TextSections, ASectionWhoseFileNameIsNotPlainIsSkippedAndTakesNoNumber) {
+  TextSectionRig t;
+  WriteTextSections(t.board, {{.section = {.name = "Bad", .file_name = "..\\UP"}},
+                              {.section = {.name = "Good", .file_name = "GOOD"},
+                               .files = {{.description = "d", .name = "G.TXT"}},
+                               .folder = {{"G.TXT", "g"}}}});
+  t.Run();
+  const std::vector<Bytes> sections = t.Sections();
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(GetRaw(sections[0], se::kName), PadText("Good", 32));
+  EXPECT_EQ(GetRaw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(t.List(1).size(), 1u);
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "G.TXT"), "g");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE002"));
+  EXPECT_TRUE(t.Warned("the section is skipped"));
+}
+
+TEST(TextSections, MissingFilesFoldersAndOddNamesCostOnlyTheirCopies) {
+  TextSectionRig t;
+  WriteTextSections(t.board, {{.section = {.name = "No folder", .file_name = "GONE"},
+                               .files = {{.description = "d", .name = "A.TXT"}}},
+                              {.section = {.name = "Odd", .file_name = "ODD"},
+                               .files = {{.description = "wild", .name = "*.TXT"},
+                                         {.description = "missing", .name = "NOPE.TXT"},
+                                         {.description = "blank", .name = ""},
+                                         {.description = "fine", .name = "OK.TXT"}},
+                               .folder = {{"OK.TXT", "ok"}, {"X.TXT", "x"}}}});
+  t.Run();
+  EXPECT_EQ(t.List(1).size(), 1u);
+  EXPECT_TRUE(t.Warned("GFILES\\GONE cannot be entered"));
+  EXPECT_EQ(t.List(2).size(), 4u);
+  EXPECT_TRUE(t.Warned("\"*.TXT\" is not a plain file name"));
+  EXPECT_FALSE(t.Warned("NOPE.TXT"));  // missing files are listed, not reported
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE002" / "OK.TXT"), "ok");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE002" / "X.TXT"));
+}
+
+TEST(TextSections, WritesOverOldListsFromTheirStartAndPadsShortRecords) {
+  TextSectionRig t;
+  WriteFile(t.board.vbbs() / "TEXTSECT.CFG", Bytes(100, 'o'));
+  fs::create_directories(t.board.vbbs() / "GFILE001");  // a rerun
+  Bytes gfl = TextFileRecordBytes({.description = "whole", .name = "A.TXT"});
+  gfl += TextFileRecordBytes({.description = "cut", .name = "B.TXT"}).substr(0, 85);
+  WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}}});
+  WriteFile(t.board.data() / "ONE.GFL", gfl);
+  t.Run();
+  const Bytes cfg = ReadFile(t.board.vbbs() / "TEXTSECT.CFG");
+  ASSERT_EQ(cfg.size(), 100u);
+  EXPECT_EQ(cfg.substr(67), Bytes(33, 'o'));
+  const std::vector<Bytes> list = t.List(1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1], PadText("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
+  EXPECT_TRUE(t.Warned("record 2 is cut short"));
+}
+
+}  // namespace
+}  // namespace pelorin::test
