@@ -87,18 +87,19 @@ class AnsiScreen : public Screen {
 };
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each progress
-// row once, in its last state, instead of one line per item.
+// row once, in its last state, instead of one line per item. A question is sent at once, without
+// its line end, so whoever answers on stdin sees it; the answer's echo follows on the same line.
 class PlainScreen : public Screen {
  public:
   explicit PlainScreen(int fd) : fd_(fd) {}
-  ~PlainScreen() override { Flush(); }
+  ~PlainScreen() override { EndLine(false); }
   void Clear() override {
-    EmitPending();
+    EndLine(false);
     row_ = 1;
   }
   void MoveTo(int row, int column) override {
-    if (row != row_) {
-      EmitPending();
+    if (row != row_ || column <= static_cast<int>(sent_)) {
+      EndLine(false);
       row_ = row;
     }
     column_ = column;
@@ -111,9 +112,7 @@ class PlainScreen : public Screen {
     }
   }
   void LineEnd() override {
-    Emit(line_);
-    line_.clear();
-    column_ = 1;
+    EndLine(true);
     ++row_;
   }
   void Backspace(int count) override {
@@ -122,25 +121,32 @@ class PlainScreen : public Screen {
       if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
     }
   }
-  void Flush() override { EmitPending(); }
+  void Flush() override {
+    if (line_.size() > sent_) {
+      WriteAll(fd_, std::string_view(line_).substr(sent_));
+      sent_ = line_.size();
+    }
+  }
 
  private:
-  void EmitPending() {
-    if (line_.find_first_not_of(' ') != std::string::npos) {
-      Emit(line_);
-      ++row_;
+  // Ends the line being built: always when asked, else only when it holds something.
+  void EndLine(bool always) {
+    bool any = sent_ > 0 || line_.find_first_not_of(' ') != std::string::npos;
+    if (always || any) {
+      std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
+      while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+      WriteAll(fd_, rest + "\n");
+      if (!always) ++row_;
     }
     line_.clear();
+    sent_ = 0;
     column_ = 1;
-  }
-  void Emit(std::string line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    WriteAll(fd_, line + "\n");
   }
   int fd_;
   int row_ = 1;
   int column_ = 1;
   std::string line_;
+  std::size_t sent_ = 0;  // bytes of line_ already written
 };
 
 // Raw keys on a terminal, restored on every way out (normal exit, signals).

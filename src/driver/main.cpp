@@ -11,6 +11,7 @@
 
 #include "common/console.h"
 #include "common/session.h"
+#include "config/config.h"
 #include "dos/machine.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
@@ -49,15 +50,6 @@ constexpr const char* kUsage =
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
   std::exit(exit_code::kUsage);
-}
-
-bool IsHubPhone(const std::string& s) {
-  if (s.size() != 12) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    bool dash = i == 3 || i == 7;
-    if (dash ? s[i] != '-' : (s[i] < '0' || s[i] > '9')) return false;
-  }
-  return true;
 }
 
 struct Options {

@@ -1,16 +1,24 @@
 #include "driver/summary.h"
 
 #include <set>
-#include <vector>
 
 namespace pelorin {
 namespace {
 
-// The counters the steps keep, in the order a sysop reads them.
-const std::vector<std::string> kConverted = {
-    "users",         "voting questions",  "sub-boards",        "messages",
-    "letters",       "file areas",        "files listed",      "files copied",
-    "text sections", "text files listed", "text files copied",
+std::int64_t Get(const Session& s, const std::string& key) {
+  auto it = s.counts.find(key);
+  return it == s.counts.end() ? 0 : it->second;
+}
+
+std::string N(std::int64_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The counters the lines below speak of; any other counter is listed as it is.
+const std::set<std::string> kKnown = {
+    "users",        "voting questions", "sub-boards",    "messages",          "letters",
+    "file areas",   "files listed",     "files copied",  "text sections",     "text files listed",
+    "text files copied",
 };
 
 bool IsSkip(const std::string& key) {
@@ -18,33 +26,32 @@ bool IsSkip(const std::string& key) {
          key.find("not copied") != std::string::npos || key.find("merged") != std::string::npos;
 }
 
-std::string Join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
-  return out;
-}
-
 }  // namespace
 
 std::string ClosingSummary(const Session& s) {
-  std::vector<std::string> converted, skipped;
-  std::set<std::string> shown;
-  for (const auto& key : kConverted) {
-    auto it = s.counts.find(key);
-    converted.push_back(std::to_string(it == s.counts.end() ? 0 : it->second) + " " + key);
-    shown.insert(key);
-  }
+  std::string out;
+  out += "pelorin: converted " + N(Get(s, "users"), "user", "users") + " and " +
+         N(Get(s, "voting questions"), "voting question", "voting questions") + "\n";
+  out += "pelorin: converted " + N(Get(s, "sub-boards"), "sub-board", "sub-boards") + " with " +
+         N(Get(s, "messages"), "message", "messages") + ", and " +
+         N(Get(s, "letters"), "letter", "letters") + " of private mail\n";
+  out += "pelorin: converted " + N(Get(s, "file areas"), "file area", "file areas") + ": " +
+         N(Get(s, "files listed"), "file", "files") + " listed, " +
+         std::to_string(Get(s, "files copied")) + " copied\n";
+  out += "pelorin: converted " + N(Get(s, "text sections"), "text section", "text sections") +
+         ": " + N(Get(s, "text files listed"), "text", "texts") + " listed, " +
+         std::to_string(Get(s, "text files copied")) + " copied\n";
+  std::string skipped, other;
   for (const auto& [key, n] : s.counts) {
-    if (shown.count(key)) continue;
-    (IsSkip(key) ? skipped : converted).push_back(std::to_string(n) + " " + key);
+    if (kKnown.count(key)) continue;
+    std::string& list = IsSkip(key) ? skipped : other;
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + key;
   }
-  std::string out = "pelorin: converted: " + Join(converted) + "\n";
-  if (!skipped.empty()) {
-    out += "pelorin: skipped: " + Join(skipped) + " (the warnings above say which)\n";
-  }
+  if (!other.empty()) out += "pelorin: also " + other + "\n";
+  if (!skipped.empty()) out += "pelorin: not carried over: " + skipped + " (see the warnings)\n";
   if (!s.warnings.empty()) {
-    out += "pelorin: " + std::to_string(s.warnings.size()) + " warning" +
-           (s.warnings.size() == 1 ? "" : "s") + " in all\n";
+    out += "pelorin: " + N(static_cast<std::int64_t>(s.warnings.size()), "warning", "warnings") +
+           " in all\n";
   }
   for (const auto& note : s.dos.notes()) out += "pelorin: note: " + note + "\n";
   return out;

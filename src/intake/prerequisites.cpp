@@ -41,6 +41,10 @@ void PrerequisiteChecks(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   s.g.WwivDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
+  // Installing over WWIV would overwrite and delete WWIV's own files.
+  if (s.g.WwivDir == s.g.VbbsDir) {
+    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***");
+  }
 }
 
 }  // namespace pelorin

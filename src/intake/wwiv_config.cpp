@@ -36,6 +36,11 @@ void ReadWwivConfig(Session& s) {
   }
   s.g.DataDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
+  if (s.g.DataDir == s.g.VbbsDir) {
+    // VBBS's files would overwrite WWIV's data.
+    s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
+    throw RunStopped{3};
+  }
 
   s.g.DloadsDir = StripTrailingBackslash(GetText(c, ConfigDat::DloadsDir));
   s.g.TempDir = StripTrailingBackslash(GetText(c, ConfigDat::TempDir));

@@ -367,9 +367,12 @@ TEST(WholeRun, AnsweredOnStdinLeavesWwivUnchanged) {
 TEST(WholeRun, InProcessScreen) {
   Board board;
   WwivBoard wwiv;
+  wwiv.config.WithRelativeDirs();
   WriteBoard(board, wwiv);
   RunResult run = board.Run(Answers(wwiv));
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(board.vbbs() / "TEXT" / "LOGIN.ANS"), *wwiv.welcome_ans);
+  EXPECT_EQ(ReadFile(board.vbbs() / "NETHOST.CFG").substr(76, 32), P("D:\\WWIV\\DATA", 32));
   EXPECT_EQ(Line(*run.screen, 9), "Node Number: @1234 in WWIVnet");
   // The tree's banner cleared the progress lines of rows 15 and 16.
   EXPECT_EQ(Line(*run.screen, 15), "");

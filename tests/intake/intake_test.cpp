@@ -153,6 +153,22 @@ TEST(WwivDirectory, StartedAtADriveRoot) {
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:");
 }
 
+TEST(WwivDirectory, StartingInsideWwivStopsBeforeAnythingIsWritten) {
+  // Started in the WWIV directory itself, or in its data directory.
+  for (const char* start : {"WWIV", "WWIV/DATA"}) {
+    SCOPED_TRACE(start);
+    Board board;
+    WwivBoard wwiv;
+    WriteBoard(board, wwiv);
+    WriteDistribution(board.d_root() / start, wwiv.distribution);
+    const auto before = Snapshot(board.d_root());
+    RunResult run = board.Run({"D:\\WWIV", "N", "SYSOP"}, board.d_root() / start);
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(Snapshot(board.d_root()), before);
+    EXPECT_NE(run.screen->Row(8).find("Aborting"), std::string::npos);
+  }
+}
+
 // --- config.dat ---------------------------------------------------------------------------
 
 StepRig& Checked(StepRig& rig) {
@@ -188,6 +204,19 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   EXPECT_EQ(g.SysopName, "Grace Hopper");
   EXPECT_EQ(g.NodeNumber, -7);
   EXPECT_EQ(g.WwivConfig, wwiv.config.Build());
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.WithRelativeDirs();
+  WriteBoard(board, wwiv);
+  StepRig rig(board, {"D:\\WWIV"});
+  ReadWwivConfig(Checked(rig).session);
+  EXPECT_EQ(rig.session.g.DataDir, "D:\\WWIV\\DATA");
+  EXPECT_EQ(rig.session.g.MsgsDir, "MSGS");
+  EXPECT_EQ(rig.session.g.GfilesDir, "GFILES");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 

@@ -52,6 +52,15 @@ std::array<std::int16_t, 256> WwivConfigFile::DefaultLevelLimits() {
   return limits;
 }
 
+WwivConfigFile& WwivConfigFile::WithRelativeDirs() {
+  msgs_dir = "MSGS\\";
+  gfiles_dir = "GFILES\\";
+  data_dir = "DATA\\";
+  dloads_dir = "DLOADS\\";
+  temp_dir = "TEMP\\";
+  return *this;
+}
+
 Bytes WwivConfigFile::Build() const {
   Bytes out(5660, '\0');
   PutText(out, 0, 21, new_user_password);

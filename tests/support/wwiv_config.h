@@ -1,7 +1,13 @@
 // Fixture builders for a WWIV installation and the VBBS distribution: config.dat from named
 // fields, the node list bbsdata.net, chains.dat, the text screens, and the archives and tools
 // the conversion expects in its starting directory. Every builder has defaults that make a
-// small, complete board; a test changes only the fields it is about.
+// small, complete board; a test changes only the fields it is about:
+//
+//   Board board;                       // C:\VBBS and D:\WWIV in a temporary folder
+//   WwivBoard wwiv;                    // node 1234 in WWIVnet, password SYSOP, two chains
+//   wwiv.config.com_port = 2;
+//   WriteBoard(board, wwiv);
+//   RunResult run = board.Run(Answers(wwiv));  // or: IntakeRig intake(wwiv); then one step
 #pragma once
 
 #include <array>
@@ -46,6 +52,8 @@ struct WwivConfigFile {
 
   Bytes Build() const;
 
+  // The directories stored relative to the WWIV directory ("MSGS\\", "DATA\\"...).
+  WwivConfigFile& WithRelativeDirs();
   static std::array<std::int16_t, 256> DefaultLevelLimits();
 };
 
