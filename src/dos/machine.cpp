@@ -378,9 +378,15 @@ File Machine::OpenReadOnly(std::string_view path) {
   file.dos_path_ = AbsoluteDosPath(path);
   auto host = Find(path);
   std::error_code ec;
-  if (!host || !fs::is_regular_file(*host, ec)) {
+  if (!host) {
     file.empty_ = true;  // a missing WWIV file reads as empty and is never created
     return file;
+  }
+  // A folder (or a device) where a file should be cannot be read as one, as on DOS; opening a
+  // pipe could wait for ever.
+  if (!fs::is_regular_file(*host, ec)) {
+    throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
+                   fs::is_directory(*host, ec) ? "it is a folder, not a file" : "not a file");
   }
   std::FILE* fp = std::fopen(host->c_str(), "rb");
   if (!fp) FailFromErrno(errno, "open for reading", file.dos_path_);
