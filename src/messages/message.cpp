@@ -133,9 +133,6 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Int(hdr::kDownloads, 0)
       .Int(hdr::kMailNumber, email_ ? 100 : 0)
       .Int(hdr::kTextPosition, s_.g.BinPosition);
-  // The length is known only once the body has streamed into .BIN.
-  dat_.Write(std::string_view(header.bytes()).substr(0, hdr::kTextLength.offset));
-
   s_.g.TextLength = 0;
   while (more_) {
     std::string_view piece = BeforeCtrlZ(buffer);
@@ -144,7 +141,10 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     buffer = NextPiece();
   }
   own_file_.reset();
-  dat_.Write(Int32Bytes(s_.g.TextLength));
+  // The length is known only once the body has streamed into .BIN; the header goes in whole
+  // after it, so a write that fails leaves no header without its text.
+  header.Int(hdr::kTextLength, s_.g.TextLength);
+  dat_.Write(header.bytes());
   s_.g.BinPosition += s_.g.TextLength;
   s_.Count(email_ ? "letters" : "messages");
 }
