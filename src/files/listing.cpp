@@ -157,10 +157,11 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
 
     const Bytes text = descriptions.TextOf(file.name);
     s.g.TextLength = static_cast<std::int64_t>(text.size());
+    // The text first: a write that fails leaves no entry pointing past the end of .BIN.
+    texts.Write(text);
     entries.Write(FileEntry(s, area, file, s.g.BinPosition, s.g.TextLength));
     if (Copyable(s, area, file.name)) copies.push_back(file.name);
     s.g.BinPosition += s.g.TextLength;
-    texts.Write(text);
     s.Count("files listed");
   }
   database.bin_position = s.g.BinPosition;
