@@ -1,0 +1,180 @@
+// Every WWIV file the conversion reads, cut short: at every length for small files, at every
+// record boundary and a few bytes around it (and at a stride between) for larger ones. The
+// reader converts what is there and never fails otherwise.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "common/error.h"
+#include "config/config.h"
+#include "files/files.h"
+#include "install/install.h"
+#include "intake/config_dat.h"
+#include "intake/intake.h"
+#include "messages/messages.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_whole.h"
+#include "textsections/textsections.h"
+#include "users/users.h"
+
+namespace pelorin::test {
+namespace {
+
+using Step = void (*)(Session&);
+
+// The lengths to cut a file of `size` bytes at: all of them for a small file; else both sides
+// of every `record` boundary and every `stride` bytes.
+std::set<std::size_t> CutLengths(std::size_t size, std::size_t record) {
+  std::set<std::size_t> cuts;
+  if (size <= 1024) {
+    for (std::size_t n = 0; n < size; ++n) cuts.insert(n);
+    return cuts;
+  }
+  for (std::size_t n = 0; n < size; n += 41) cuts.insert(n);
+  for (std::size_t at = 0; record && at <= size + record; at += record) {
+    for (std::size_t d = 0; d <= 3; ++d) {
+      if (at >= d) cuts.insert(at - d);
+      cuts.insert(at + d);
+    }
+  }
+  std::erase_if(cuts, [size](std::size_t n) { return n >= size; });
+  return cuts;
+}
+
+std::int64_t Records(std::size_t length, std::size_t record) {
+  return static_cast<std::int64_t>((length + record - 1) / record);
+}
+
+struct Reader {
+  const char* file;    // below the WWIV folder
+  std::size_t record;  // 0: not a record file
+  std::vector<Step> steps;
+  // What must have been converted from the first `length` bytes (counts of the session).
+  std::function<void(const Session&, std::size_t length)> check = {};
+};
+
+std::int64_t CountOf(const Session& s, const std::string& what) {
+  auto it = s.counts.find(what);
+  return it == s.counts.end() ? 0 : it->second;
+}
+
+const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
+                                     BuildDirectoryTree};
+
+std::vector<Step> With(std::initializer_list<Step> more) {
+  std::vector<Step> steps = kPrepared;
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
+class Truncation : public ::testing::TestWithParam<Reader> {};
+
+void PrintTo(const Reader& reader, std::ostream* os) {
+  *os << reader.file;
+}
+
+TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
+  const Reader& reader = GetParam();
+  Board board;
+  WriteWholeBoard(board);
+  const fs::path host = board.wwiv() / reader.file;
+  const Bytes whole = ReadFile(host);
+  ASSERT_FALSE(whole.empty()) << reader.file;
+  const bool config = std::string(reader.file) == "CONFIG.DAT";
+
+  std::set<std::size_t> cuts = CutLengths(whole.size(), reader.record);
+  if (config) {
+    for (int d = -2; d <= 2; ++d) cuts.insert(static_cast<std::size_t>(ConfigDat::kMinimumSize + d));
+  }
+  for (std::size_t length : cuts) {
+    SCOPED_TRACE(std::string(reader.file) + " cut to " + std::to_string(length) + " bytes");
+    WriteFile(host, whole.substr(0, length));
+    StepRig rig(board, Answers(WwivBoard{}));
+    try {
+      for (Step step : reader.steps) step(rig.session);
+    } catch (const DosError& e) {
+      // Without the node number the board cannot be told: the one failure a cut allows.
+      if (config && length < static_cast<std::size_t>(ConfigDat::kMinimumSize) &&
+          e.number() == dos_error::kBadArgument) {
+        continue;
+      }
+      ADD_FAILURE() << e.operation() << " " << e.path() << ": " << e.reason();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    if (reader.check) reader.check(rig.session, length);
+    if (HasFailure()) break;
+  }
+  WriteFile(host, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robustness, Truncation,
+    ::testing::Values(
+        Reader{"CONFIG.DAT", 0,
+               With({WriteMainCfg, WriteChannelsCfg, WriteSecureCfg, WriteNetworkHostFiles,
+                     WriteControlPanel, WriteDoors, ConvertUsers})},
+        Reader{"DATA/USER.LST", 700, With({ConvertUsers, ConvertVoting}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "users"), std::max<std::int64_t>(0, Records(n, 700) - 1));
+               }},
+        Reader{"DATA/VOTING.DAT", 1742, With({ConvertUsers, ConvertVoting})},
+        Reader{"DATA/CHAINS.DAT", 166, With({WriteDoors})},
+        Reader{"DATA/BBSDATA.NET", 68, With({WriteNetworkHostFiles})},
+        Reader{"DATA/SUBS.DAT", 63, With({ConvertMessageAreas}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "sub-boards") + CountOf(s, "skipped sub-boards"),
+                           Records(n, 63));
+               }},
+        Reader{"DATA/NN1.NET", 0, With({ConvertMessageAreas})},
+        Reader{"DATA/GENERAL.SUB", 100, With({ConvertMessageAreas}),
+               [](const Session& s, std::size_t n) {
+                 // The header counts three posts; a cut index holds fewer.
+                 const std::int64_t held = std::max<std::int64_t>(0, Records(n, 100) - 1);
+                 EXPECT_EQ(CountOf(s, "messages") + CountOf(s, "skipped messages"),
+                           std::min<std::int64_t>(3, held));
+               }},
+        Reader{"MSGS/GENERAL.DAT", 512, With({ConvertMessageAreas}),
+               [](const Session& s, std::size_t) {
+                 EXPECT_EQ(CountOf(s, "messages") + CountOf(s, "skipped messages"), 3);
+               }},
+        Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
+        Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages"),
+                           Records(n, 100));
+               }},
+        Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},
+        Reader{"DATA/DIRS.DAT", 141, With({ConvertMessageAreas, ConvertFileAreas}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "file areas") + CountOf(s, "skipped file areas"),
+                           Records(n, 141));
+               }},
+        Reader{"DATA/SYSOP.DIR", 144, With({ConvertMessageAreas, ConvertFileAreas}),
+               [](const Session& s, std::size_t n) {
+                 const std::int64_t held = std::max<std::int64_t>(0, Records(n, 144) - 1);
+                 EXPECT_EQ(CountOf(s, "files listed"), std::min<std::int64_t>(2, held));
+               }},
+        Reader{"DATA/SYSOP.EXT", 0, With({ConvertMessageAreas, ConvertFileAreas}),
+               [](const Session& s, std::size_t) { EXPECT_EQ(CountOf(s, "files listed"), 2); }},
+        Reader{"DATA/GFILE.DAT", 56, With({ConvertTextSections}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "text sections") + CountOf(s, "skipped text sections"),
+                           Records(n, 56));
+               }},
+        Reader{"DATA/GENERAL.GFL", 98, With({ConvertTextSections}),
+               [](const Session& s, std::size_t n) {
+                 EXPECT_EQ(CountOf(s, "text files listed"), Records(n, 98));
+               }},
+        Reader{"GFILES/WELCOME.MSG", 0, With({FinalSetUp})}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace pelorin::test
