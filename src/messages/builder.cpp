@@ -51,6 +51,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
     s.con.NumberField(18, 50, count);
     converter.Convert(record, count);
   }
+  converter.Finish();
 
   DatabaseEnd end{dat.Position(), s.g.BinPosition};
   index.Close();

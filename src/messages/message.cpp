@@ -103,7 +103,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     bool fits = true;
     origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
     if (!fits) {
-      s_.Warn(Where() + ": sender node " + std::to_string(node) +
+      RecordWarning(Where() + ": sender node " + std::to_string(node) +
               " has no number in the target network; written as 0");
     }
   }
@@ -134,6 +134,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Int(hdr::kMailNumber, email_ ? 100 : 0)
       .Int(hdr::kTextPosition, s_.g.BinPosition);
   s_.g.TextLength = 0;
+  past_end_ = 0;
   while (more_) {
     std::string_view piece = BeforeCtrlZ(buffer);
     bin_.Write(piece);
@@ -141,6 +142,10 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     buffer = NextPiece();
   }
   own_file_.reset();
+  if (past_end_ > 0) {
+    RecordWarning(Where() + ": the block chain goes on past the end of " + s_.g.WwivBaseName +
+                  ".DAT; " + std::to_string(past_end_) + " of its blocks read as empty");
+  }
   // The length is known only once the body has streamed into .BIN; the header goes in whole
   // after it, so a write that fails leaves no header without its text.
   header.Int(hdr::kTextLength, s_.g.TextLength);
@@ -170,7 +175,7 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
       }
     }
     if (reference < 0) {
-      s_.Warn(Where() + ": block number " + std::to_string(reference) +
+      RecordWarning(Where() + ": block number " + std::to_string(reference) +
               " is negative; message skipped");
       return {};
     }
@@ -181,7 +186,7 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     more_ = block_ != 0;
     Bytes piece = ReadBlock(section_, block_);
     if (piece.empty() && blocks_size_ != 0) {
-      s_.Warn(Where() + ": block " + std::to_string(reference) + " lies beyond the end of " +
+      RecordWarning(Where() + ": block " + std::to_string(reference) + " lies beyond the end of " +
               s_.g.WwivBaseName + ".DAT; message skipped");
     }
     return piece;
@@ -189,13 +194,13 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   chain_ = false;
   more_ = reference != 0 && reference != 65535;
   if (!OpenOwnFile(reference, kind)) {
-    s_.Warn(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
+    RecordWarning(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
             s_.g.MsgsDir + "; message skipped");
     return {};
   }
   Bytes piece = own_file_->Read(kPiece);
   if (piece.empty()) {
-    s_.Warn(Where() + ": message file " + own_file_->dos_path() + " is empty; message skipped");
+    RecordWarning(Where() + ": message file " + own_file_->dos_path() + " is empty; message skipped");
   }
   return piece;
 }
@@ -219,7 +224,7 @@ Bytes MessageConverter::NextPiece() {
     return {};
   }
   if (visited_.test(static_cast<std::size_t>(next))) {
-    s_.Warn(Where() + ": the block chain comes back to block " +
+    RecordWarning(Where() + ": the block chain comes back to block " +
             std::to_string(section_ * block_file::kBlocksPerSection + next) +
             "; the text ends there");
     more_ = false;
@@ -227,7 +232,9 @@ Bytes MessageConverter::NextPiece() {
   }
   visited_.set(static_cast<std::size_t>(next));
   block_ = next;
-  return ReadBlock(section_, block_);
+  Bytes piece = ReadBlock(section_, block_);
+  if (piece.empty()) ++past_end_;
+  return piece;
 }
 
 bool MessageConverter::OpenOwnFile(std::int32_t reference, int kind) {
@@ -265,6 +272,19 @@ void MessageConverter::LoadLinkTable(std::int64_t section) {
   if (offset != blocks_position_) blocks_->Seek(offset);
   table_ = blocks_->Read(block_file::kTableSize);
   blocks_position_ = offset + table_.size();
+}
+
+void MessageConverter::RecordWarning(const std::string& text) {
+  if (record_warnings_ < kShownRecordWarnings) s_.Warn(text);
+  ++record_warnings_;
+}
+
+void MessageConverter::Finish() {
+  if (record_warnings_ > kShownRecordWarnings) {
+    s_.Warn(index_name_ + ": " + std::to_string(record_warnings_ - kShownRecordWarnings) +
+            " more warnings about its records are not shown (the summary counts what was "
+            "skipped)");
+  }
 }
 
 std::string MessageConverter::Where() const {

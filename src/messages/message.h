@@ -22,6 +22,8 @@ class MessageConverter {
 
   // One index record (100 bytes); `number` counts the area's index records from 1.
   void Convert(std::string_view record, std::int64_t number);
+  // After the area's last record: says how many record warnings were not shown.
+  void Finish();
 
  private:
   void EnterMessagesFolder();
@@ -31,6 +33,12 @@ class MessageConverter {
   Bytes ReadBlock(std::int64_t section, int block);
   void LoadLinkTable(std::int64_t section);
   std::string Where() const;
+  // A warning about one record. A damaged index can give one for every record: past the first
+  // few of an area they are only counted, so the sysop's screen and memory stay bounded.
+  void RecordWarning(const std::string& text);
+  static constexpr std::int64_t kShownRecordWarnings = 20;
+  std::int64_t record_warnings_ = 0;
+  std::int64_t past_end_ = 0;  // blocks of the current chain that lie past the end of the file
 
   Session& s_;
   dos::File& dat_;
