@@ -112,6 +112,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   tmux.Keys("D:\\WWIX");
   tmux.Keys("BSpace", false);
   tmux.Keys("V");
+  EXPECT_TRUE(tmux.WaitFor("directory? D:\\WWIV"));
   EXPECT_EQ(Row(tmux.Screen(), 7), "What is the full path of your WWIV directory? D:\\WWIV");
   tmux.Keys("Enter", false);
 
