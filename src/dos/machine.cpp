@@ -57,6 +57,14 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
+// DOS drops a trailing dot of a name: "README." is the file README, as a WWIV listing spells a
+// file without an extension. Patterns keep theirs.
+std::string_view WithoutTrailingDot(std::string_view name) {
+  if (name.find_first_of("*?") != std::string_view::npos) return name;
+  auto last = name.find_last_not_of('.');
+  return last == std::string_view::npos ? name : name.substr(0, last + 1);
+}
+
 std::string Reason(int err) {
   return std::strerror(err);
 }
@@ -245,7 +253,7 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
     if (part == "..") {
       if (!parsed.parts.empty()) parsed.parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parsed.parts.emplace_back(part);
+      parsed.parts.emplace_back(WithoutTrailingDot(part));
     }
     start = end + 1;
   }
@@ -499,7 +507,11 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
     return result;
   }
   bool into_folder = IsDirectory(target);
-  for (const std::string& name : names) {
+  for (const std::string& listed : names) {
+    // One name in the current folder, never a path out of it.
+    if (listed.find_first_of("/\\:") != std::string::npos) continue;
+    const std::string name(WithoutTrailingDot(listed));
+    if (name.empty() || name == "." || name == "..") continue;
     fs::path from = *source_dir / name;
     fs::path to;
     try {
@@ -557,7 +569,11 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
   };
   const auto sources = index(*source_dir);
   auto targets = index(*target_dir);
-  for (const std::string& name : names) {
+  for (const std::string& listed : names) {
+    // One name in the current folder, never a path out of it.
+    if (listed.find_first_of("/\\:") != std::string::npos) continue;
+    const std::string name(WithoutTrailingDot(listed));
+    if (name.empty() || name == "." || name == "..") continue;
     fs::path from = *source_dir / name;
     if (!ExistsHost(from)) {
       auto found = sources.find(UpperName(name));
