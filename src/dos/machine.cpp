@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 #include <utility>
 
@@ -25,14 +26,6 @@ std::string UpperName(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = Upper(c);
   return out;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 // One part of an 8.3 pattern against one part of a name: "*" takes the rest, "?" one character
@@ -288,17 +281,38 @@ std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::st
       at = at / UpperName(part);
       continue;
     }
-    std::optional<fs::path> match;
-    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (SameIgnoringCase(name, part) && (!match || name < match->filename().string())) {
-        match = it->path();
-      }
-    }
-    if (!match) return std::nullopt;
-    at = *match;
+    const FolderNames& names = NamesOf(at);
+    auto match = names.by_upper.find(UpperName(part));
+    if (match == names.by_upper.end()) return std::nullopt;
+    at = at / match->second;
   }
   return at;
+}
+
+const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
+  struct stat st {};
+  const bool known = ::stat(folder.c_str(), &st) == 0;
+  const std::int64_t changed =
+      known ? std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec : -1;
+  auto [it, added] = folder_names_.try_emplace(folder.native());
+  FolderNames& names = it->second;
+  if (!added && known && names.changed_ns == changed) return names;
+  names.by_upper.clear();
+  names.changed_ns = -1;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
+    // Of names equal but for case, the first in order.
+    auto [at, fresh] = names.by_upper.try_emplace(UpperName(name), name);
+    if (!fresh && name < at->second) at->second = name;
+  }
+  // Kept only when the folder has not changed within the last moments: a change in the same
+  // tick of the file system's clock would leave its time as it was.
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t now_ns = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+  if (!ec && known && now_ns - changed > 100'000'000) names.changed_ns = changed;
+  return names;
 }
 
 std::optional<fs::path> Machine::Find(std::string_view path) const {

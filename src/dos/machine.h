@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorin::dos {
@@ -135,6 +136,15 @@ class Machine {
   void Warn(const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
+
+  // Case-insensitive lookups read a folder's names once while the folder stays unchanged, so a
+  // folder of many message files is not read again for every message.
+  struct FolderNames {
+    std::int64_t changed_ns = 0;  // the folder's modification time
+    std::unordered_map<std::string, std::string> by_upper;
+  };
+  const FolderNames& NamesOf(const fs::path& folder) const;
+  mutable std::unordered_map<std::string, FolderNames> folder_names_;
 
   std::map<char, fs::path> drives_;
   std::map<char, std::vector<std::string>> cwd_;  // each drive's current directory (host names)
