@@ -23,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   std::string_view(reinterpret_cast<const char*>(data), size));
   fuzz::Untouched untouched(b.board());
   fuzz::RunSteps(b.Rig().session,
-                 fuzz::Then(fuzz::kPrepared, {WriteMainCfg, WriteChannelsCfg,
-                                                           WriteSecureCfg, WriteNetworkHostFiles,
-                                                           WriteControlPanel, WriteDoors,
-                                                           ConvertUsers}));
+                 fuzz::Then(fuzz::kPrepared,
+                            {WriteMainCfg, WriteChannelsCfg, WriteSecureCfg, WriteNetworkHostFiles,
+                             WriteControlPanel, WriteDoors, ConvertUsers}));
   untouched.Check();
   return 0;
 }

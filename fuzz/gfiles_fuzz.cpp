@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Bytes gfl;
   for (const auto& t : kTexts) gfl += test::TextFileRecordBytes(t);
   fuzz::WriteSeedsIfAsked(
-      {{"two", fuzz::JoinParts({test::SectionRecordBytes(kGeneral) +
-                                    test::SectionRecordBytes(kRules),
-                                gfl})}});
+      {{"two", fuzz::JoinParts(
+                   {test::SectionRecordBytes(kGeneral) + test::SectionRecordBytes(kRules), gfl})}});
   return 0;
 }
 

@@ -34,8 +34,7 @@ namespace fs = std::filesystem;
 // Parts of one input are joined by this mark, so one input can stand for several files.
 inline constexpr std::string_view kPartMark = "\n=PART=\n";
 
-inline std::vector<Bytes> Parts(const std::uint8_t* data, std::size_t size,
-                                std::size_t max_parts) {
+inline std::vector<Bytes> Parts(const std::uint8_t* data, std::size_t size, std::size_t max_parts) {
   std::string_view in(reinterpret_cast<const char*>(data), size);
   std::vector<Bytes> parts;
   while (parts.size() + 1 < max_parts) {

@@ -27,10 +27,10 @@ Bytes BlockFile(const std::vector<std::string>& texts, std::vector<std::int32_t>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::vector<std::int32_t> posts, letters;
-  Bytes sub_blocks = BlockFile(
-      {test::MessageText("SAM #1 @813", "Mon Jan 04 10:20:00 1993", "Hello.\r\n"),
-       test::MessageText("ZED #7", "Tue", std::string(1500, 'x') + "\x1a" + "tail")},
-      posts);
+  Bytes sub_blocks =
+      BlockFile({test::MessageText("SAM #1 @813", "Mon Jan 04 10:20:00 1993", "Hello.\r\n"),
+                 test::MessageText("ZED #7", "Tue", std::string(1500, 'x') + "\x1a" + "tail")},
+                posts);
   Bytes mail_blocks = BlockFile(
       {test::MessageText("SAM #1", "Mon Jan 04 10:20:00 1993", "Dear Zed,\r\nhi\r\n")}, letters);
   Bytes sub_index = test::SubIndexHeader(4) + test::IndexRecord({"Hi", 0, 0, 0, 2, posts[0]}) +
@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Bytes mail_index = test::IndexRecord({"Letter", 0, 0, 7, 2, letters[0]}) +
                      test::IndexRecord({"Net", 0, 813, 2, 0, 1});
   fuzz::WriteSeedsIfAsked(
-      {{"board", fuzz::JoinParts({sub_index, sub_blocks, mail_index, mail_blocks,
-                                  test::MessageText("ADA #2", "Wed", "One file.\r\n"),
-                                  test::MessageText("BOB #3 @1", "Thu",
-                                                    "------File2Net------\r\n")})}});
+      {{"board",
+        fuzz::JoinParts({sub_index, sub_blocks, mail_index, mail_blocks,
+                         test::MessageText("ADA #2", "Wed", "One file.\r\n"),
+                         test::MessageText("BOB #3 @1", "Thu", "------File2Net------\r\n")})}});
   return 0;
 }
 
@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::WriteFile(b.board().wwiv() / kFiles[i], parts[i]);
   }
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session,
-                 fuzz::Then(fuzz::kPrepared, {ConvertMessageAreas, ConvertEmail}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {ConvertMessageAreas, ConvertEmail}));
   untouched.Check();
   return 0;
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& b = fuzz::FuzzBoard::Get();
   for (const auto& sub : kSubs) {
     test::BlockFileWriter blocks(b.board().msgs() / (std::string(sub.stem) + ".DAT"));
-    std::int32_t first = blocks.Add(test::MessageText("SAM #1 @813", "Mon Jan 04 10:20:00 1993",
-                                                      "Hello there.\r\n"));
+    std::int32_t first = blocks.Add(
+        test::MessageText("SAM #1 @813", "Mon Jan 04 10:20:00 1993", "Hello there.\r\n"));
     blocks.Close();
     test::WriteSubIndex(b.board().data(), sub.stem, {{"Hi", 0, 0, 0, 2, first}});
   }

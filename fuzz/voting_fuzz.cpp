@@ -5,9 +5,9 @@
 using namespace pelorin;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::WriteSeedsIfAsked(
-      {{"two", test::VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}},
-                                 {}, {"Coffee?", {"yes", "no"}, 25}})}});
+  fuzz::WriteSeedsIfAsked({{"two", test::VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}},
+                                                     {},
+                                                     {"Coffee?", {"yes", "no"}, 25}})}});
   return 0;
 }
 
@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.board().data() / "VOTING.DAT",
                   std::string_view(reinterpret_cast<const char*>(data), size));
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {ConvertUsers,
-                                                                          ConvertVoting}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {ConvertUsers, ConvertVoting}));
   untouched.Check();
   return 0;
 }

@@ -308,7 +308,7 @@ const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
   }
   // Kept only when the folder has not changed within the last moments: a change in the same
   // tick of the file system's clock would leave its time as it was.
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const std::int64_t now_ns = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
   if (!ec && known && now_ns - changed > 100'000'000) names.changed_ns = changed;

@@ -104,7 +104,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
     if (!fits) {
       RecordWarning(Where() + ": sender node " + std::to_string(node) +
-              " has no number in the target network; written as 0");
+                    " has no number in the target network; written as 0");
     }
   }
   if (anonymous) {
@@ -176,7 +176,7 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     }
     if (reference < 0) {
       RecordWarning(Where() + ": block number " + std::to_string(reference) +
-              " is negative; message skipped");
+                    " is negative; message skipped");
       return {};
     }
     section_ = reference / block_file::kBlocksPerSection;
@@ -187,20 +187,21 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     Bytes piece = ReadBlock(section_, block_);
     if (piece.empty() && blocks_size_ != 0) {
       RecordWarning(Where() + ": block " + std::to_string(reference) + " lies beyond the end of " +
-              s_.g.WwivBaseName + ".DAT; message skipped");
+                    s_.g.WwivBaseName + ".DAT; message skipped");
     }
     return piece;
   }
   chain_ = false;
   more_ = reference != 0 && reference != 65535;
   if (!OpenOwnFile(reference, kind)) {
-    RecordWarning(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
-            s_.g.MsgsDir + "; message skipped");
+    RecordWarning(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) +
+                  " not found in " + s_.g.MsgsDir + "; message skipped");
     return {};
   }
   Bytes piece = own_file_->Read(kPiece);
   if (piece.empty()) {
-    RecordWarning(Where() + ": message file " + own_file_->dos_path() + " is empty; message skipped");
+    RecordWarning(Where() + ": message file " + own_file_->dos_path() +
+                  " is empty; message skipped");
   }
   return piece;
 }
@@ -225,8 +226,8 @@ Bytes MessageConverter::NextPiece() {
   }
   if (visited_.test(static_cast<std::size_t>(next))) {
     RecordWarning(Where() + ": the block chain comes back to block " +
-            std::to_string(section_ * block_file::kBlocksPerSection + next) +
-            "; the text ends there");
+                  std::to_string(section_ * block_file::kBlocksPerSection + next) +
+                  "; the text ends there");
     more_ = false;
     return {};
   }

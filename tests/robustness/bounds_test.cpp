@@ -146,8 +146,7 @@ TEST(Bounds, StemsWithDriveLettersOrPathsSkipTheirAreaOnly) {
                                             SectionRecordBytes({"General Texts", "GENERAL", 10}));
   const RunResult run = RunDamaged(board);
   for (const char* stem : {"C:EVIL", "..\\DATA", "D:USER", "..\\.."}) {
-    EXPECT_TRUE(Warned(run, std::string("\"") + stem + "\"")) << stem << "\n"
-                                                             << AllWarnings(run);
+    EXPECT_TRUE(Warned(run, std::string("\"") + stem + "\"")) << stem << "\n" << AllWarnings(run);
   }
   // The sound areas after them convert: the third sub-board, the second file area, the
   // second section (which takes number 1).

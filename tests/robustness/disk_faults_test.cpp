@@ -93,20 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:\\VBBS\\MAIN.CFG"},
         // A file where the program makes a folder: made as guarded, entered later.
         TargetFault{"DatabaseIsAFile",
-                    [](const Board& b) { WriteFile(b.vbbs() / "DATABASE", "not a folder"); },
-                    76, "DATABASE"},
-        TargetFault{"UserFileIsAFolder",
-                    [](const Board& b) {
-                      fs::create_directories(b.vbbs() / "DATA" / "USERFILE.DAT");
-                    },
-                    75, "C:\\VBBS\\DATA\\USERFILE.DAT"},
+                    [](const Board& b) { WriteFile(b.vbbs() / "DATABASE", "not a folder"); }, 76,
+                    "DATABASE"},
+        TargetFault{
+            "UserFileIsAFolder",
+            [](const Board& b) { fs::create_directories(b.vbbs() / "DATA" / "USERFILE.DAT"); }, 75,
+            "C:\\VBBS\\DATA\\USERFILE.DAT"},
         // A read-only target (binds only for a user other than the superuser).
         TargetFault{"ReadOnlyTarget",
                     [](const Board& b) {
-                      fs::permissions(b.vbbs(),
-                                      fs::perms::owner_write | fs::perms::group_write |
-                                          fs::perms::others_write,
-                                      fs::perm_options::remove);
+                      fs::permissions(
+                          b.vbbs(),
+                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                          fs::perm_options::remove);
                     },
                     75, "C:\\VBBS", true},
         // WWIV files that cannot be read.
@@ -129,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     75, "D:\\WWIV\\DATA\\SYSOP.DIR"},
         TargetFault{"SubsDatUnreadable",
-                    [](const Board& b) {
-                      fs::permissions(b.data() / "SUBS.DAT", fs::perms::none);
-                    },
+                    [](const Board& b) { fs::permissions(b.data() / "SUBS.DAT", fs::perms::none); },
                     75, "D:\\WWIV\\DATA\\SUBS.DAT", true}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -85,7 +85,8 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
 
   std::set<std::size_t> cuts = CutLengths(whole.size(), reader.record);
   if (config) {
-    for (int d = -2; d <= 2; ++d) cuts.insert(static_cast<std::size_t>(ConfigDat::kMinimumSize + d));
+    for (int d = -2; d <= 2; ++d)
+      cuts.insert(static_cast<std::size_t>(ConfigDat::kMinimumSize + d));
   }
   for (std::size_t length : cuts) {
     SCOPED_TRACE(std::string(reader.file) + " cut to " + std::to_string(length) + " bytes");
@@ -142,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
         Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages"),
-                           Records(n, 100));
+                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages"), Records(n, 100));
                }},
         Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},
         Reader{"DATA/DIRS.DAT", 141, With({ConvertMessageAreas, ConvertFileAreas}),

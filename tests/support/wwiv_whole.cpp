@@ -39,24 +39,24 @@ void WriteWholeBoard(const Board& board) {
     blocks.Close();
     WriteEmailIndex(board.data(), {{"Letter", 0, 0, 2, 2, a}});
   }
-  WriteFileAreas(
-      board, {{{"Sysop Files", "SYSOP", "D:\\WWIV\\DLOADS\\SYSOP\\", 10, 0, 0, 500},
-               {{WwivFileName("TOOLS.ZIP"), "Tools", "01/02/93", "SYSOP #1", 1, 0, 1, 8},
-                {WwivFileName("README"), "Read me", "01/03/93", "ZED #7 @813", 0, 813, 7, 5}},
-               {},
-               {{WwivFileName("TOOLS.ZIP"), "Ten bytes.", {}},
-                {WwivFileName("README"), "Twenty-five bytes of text", {}}},
-               {{"TOOLS.ZIP", "PK tools"}, {"README", "read\r\n"}}}});
+  WriteFileAreas(board,
+                 {{{"Sysop Files", "SYSOP", "D:\\WWIV\\DLOADS\\SYSOP\\", 10, 0, 0, 500},
+                   {{WwivFileName("TOOLS.ZIP"), "Tools", "01/02/93", "SYSOP #1", 1, 0, 1, 8},
+                    {WwivFileName("README"), "Read me", "01/03/93", "ZED #7 @813", 0, 813, 7, 5}},
+                   {},
+                   {{WwivFileName("TOOLS.ZIP"), "Ten bytes.", {}},
+                    {WwivFileName("README"), "Twenty-five bytes of text", {}}},
+                   {{"TOOLS.ZIP", "PK tools"}, {"README", "read\r\n"}}}});
   WriteTextSections(board, {{{"General Texts", "GENERAL", 10},
                              {{"How to log on", "LOGON.TXT"}, {"History", "HISTORY"}},
                              {{"LOGON.TXT", "Type your name.\r\n"}, {"HISTORY", "1990"}}}});
 }
 
 std::vector<std::string> WholeBoardFiles() {
-  return {"CONFIG.DAT",       "DATA/USER.LST",  "DATA/VOTING.DAT",  "DATA/CHAINS.DAT",
-          "DATA/BBSDATA.NET", "DATA/SUBS.DAT",  "DATA/NN1.NET",     "DATA/GENERAL.SUB",
-          "MSGS/GENERAL.DAT", "MSGS/01",        "DATA/EMAIL.DAT",   "MSGS/EMAIL.DAT",
-          "DATA/DIRS.DAT",    "DATA/SYSOP.DIR", "DATA/SYSOP.EXT",   "DATA/GFILE.DAT",
+  return {"CONFIG.DAT",       "DATA/USER.LST",     "DATA/VOTING.DAT", "DATA/CHAINS.DAT",
+          "DATA/BBSDATA.NET", "DATA/SUBS.DAT",     "DATA/NN1.NET",    "DATA/GENERAL.SUB",
+          "MSGS/GENERAL.DAT", "MSGS/01",           "DATA/EMAIL.DAT",  "MSGS/EMAIL.DAT",
+          "DATA/DIRS.DAT",    "DATA/SYSOP.DIR",    "DATA/SYSOP.EXT",  "DATA/GFILE.DAT",
           "DATA/GENERAL.GFL", "GFILES/WELCOME.MSG"};
 }
 
