@@ -486,7 +486,14 @@ std::string CopyHostFile(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (fs::equivalent(from, to, ec)) return "source and target are the same file";
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  return ec ? ec.message() : std::string();
+  if (!ec) return {};
+  // A copy cut short by a full disk would look whole: better none.
+  if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large ||
+      ec == std::errc::io_error || ec.value() == EDQUOT) {
+    std::error_code ignored;
+    fs::remove(to, ignored);
+  }
+  return ec.message();
 }
 
 // Splits "DIR\PATTERN" into the folder part and the last name.

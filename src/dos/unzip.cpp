@@ -182,6 +182,12 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     }
     if (std::fclose(out) != 0 && ok) {
       Warn("cannot extract " + base + " from " + shown + ": " + std::strerror(errno));
+      ok = false;
+    }
+    // A member cut short (a full disk) would look whole: better none.
+    if (!ok) {
+      std::error_code ec;
+      fs::remove(to, ec);
     }
     zip_fclose(in);
   }
