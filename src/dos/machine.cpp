@@ -242,6 +242,9 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
     std::size_t end = path.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = path.size();
     std::string_view part = path.substr(start, end - start);
+    // DOS refuses an empty name between two separators, as in "WWIV\\config.dat".
+    bool first = start == 0, last = end == path.size();
+    if (part.empty() && !first && !last) parsed.valid = false;
     if (part == "..") {
       if (!parsed.parts.empty()) parsed.parts.pop_back();
     } else if (!part.empty() && part != ".") {
@@ -295,6 +298,7 @@ std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::st
 
 std::optional<fs::path> Machine::Find(std::string_view path) const {
   Parsed p = Parse(path);
+  if (!p.valid) return std::nullopt;
   return FindParts(p.drive, p.parts, p.parts.size());
 }
 
@@ -308,6 +312,9 @@ std::string Machine::AbsoluteDosPath(std::string_view path) const {
 
 fs::path Machine::HostPathForCreate(std::string_view path) const {
   Parsed p = Parse(path);
+  if (!p.valid) {
+    throw DosError(pelorin::dos_error::kPathNotFound, "find", std::string(path), "invalid path");
+  }
   auto root = drives_.find(p.drive);
   if (root == drives_.end()) {
     throw DosError(pelorin::dos_error::kFileNotFound, "find drive", std::string(path),
@@ -331,7 +338,7 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 
 void Machine::ChangeDirectory(std::string_view path) {
   Parsed p = Parse(path);
-  auto host = FindParts(p.drive, p.parts, p.parts.size());
+  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
   std::error_code ec;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",

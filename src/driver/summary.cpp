@@ -16,9 +16,9 @@ std::string N(std::int64_t n, const std::string& one, const std::string& many) {
 
 // The counters the lines below speak of; any other counter is listed as it is.
 const std::set<std::string> kKnown = {
-    "users",        "voting questions", "sub-boards",    "messages",          "letters",
-    "file areas",   "files listed",     "files copied",  "text sections",     "text files listed",
-    "text files copied",
+    "users",         "voting questions",  "sub-boards",        "messages",
+    "letters",       "file areas",        "files listed",      "files copied",
+    "text sections", "text files listed", "text files copied",
 };
 
 bool IsSkip(const std::string& key) {
