@@ -181,6 +181,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   ScriptedAnswers no_answers({});
   Console console(screen, no_answers);
   Session s(machine, console);
+  s.settings.name_missing_files = true;
   std::vector<std::string> warnings;
   s.warning_sink = [&](const std::string& text) { warnings.push_back(text); };
   machine.SetWarningSink([&](const std::string& text) { s.Warn(text); });
