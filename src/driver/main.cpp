@@ -1,7 +1,9 @@
 // pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -12,6 +14,7 @@
 #include "common/console.h"
 #include "common/session.h"
 #include "config/config.h"
+#include "dos/dosbox.h"
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
-    "               [--help] [--version]\n"
+    "               [--dos-timeout SECONDS] [--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
@@ -37,8 +40,13 @@ constexpr const char* kUsage =
     "                         (repeatable; without any, C: is the host root /)\n"
     "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
     "                         (default 800-555-1212)\n"
-    "  --dos-runner CMD       run the distribution's DOS programs (vcom start) as\n"
-    "                         CMD PROGRAM ARGS... in the installation folder\n"
+    "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
+    "                         dosbox  inside DOSBox, headless, every --drive mounted\n"
+    "                                 at its letter (the default when dosbox is on the PATH)\n"
+    "                         none    not at all; a note says what to run under DOS\n"
+    "                         CMD     as CMD PROGRAM ARGS... in the installation folder\n"
+    "  --dos-timeout SECONDS  with dosbox: end DOSBox when the program still runs after\n"
+    "                         this long, with a warning (default 60)\n"
     "  --check                read the WWIV board and report what a conversion would carry\n"
     "                         over and every problem found, one line each (file: problem);\n"
     "                         writes nothing anywhere; exit 0 clean, 1 problems found\n"
@@ -67,6 +75,7 @@ struct Options {
   std::map<char, fs::path> drives;
   std::string hub_phone = Settings{}.hub_phone;
   std::optional<std::string> dos_runner;
+  int dos_timeout = 60;
   bool check = false;
   CheckOptions check_options;
 };
@@ -109,6 +118,14 @@ Options Parse(int argc, char** argv) {
       }
     } else if (is("--dos-runner")) {
       o.dos_runner = value("--dos-runner");
+    } else if (is("--dos-timeout")) {
+      std::string v = value("--dos-timeout");
+      char* end = nullptr;
+      long seconds = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400) {
+        UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
+      }
+      o.dos_timeout = static_cast<int>(seconds);
     } else if (arg == "--check") {
       o.check = true;
     } else if (is("--wwiv")) {
@@ -144,9 +161,6 @@ int main(int argc, char** argv) {
                " is on no mapped drive: start pelorin in the VBBS folder, inside a --drive folder");
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
-  if (options.dos_runner && *options.dos_runner != "none") {
-    machine->SetDosProgramRunner(dos::MakeCommandRunner(*options.dos_runner));
-  }
 
   bool terminal_out = ::isatty(STDOUT_FILENO);
   bool terminal_in = ::isatty(STDIN_FILENO);
@@ -170,9 +184,23 @@ int main(int argc, char** argv) {
   session.warning_sink = [&](const std::string& text) { warn(text); };
   machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
 
+  std::vector<std::string> ran;  // what ran where, for the closing lines
+  std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
+  if (runner == "dosbox") {
+    dos::DosboxSettings dosbox;
+    dosbox.drives = options.drives;
+    dosbox.limit = std::chrono::seconds(options.dos_timeout);
+    dosbox.warn = [&](const std::string& text) { session.Warn(text); };
+    dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
+    machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
+  } else if (runner != "none") {
+    machine->SetDosProgramRunner(dos::MakeCommandRunner(runner));
+  }
+
   int code = ConversionDriver(session);
   screen->Flush();
   for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+  for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   if (code == exit_code::kDone) {
     std::fputs(ClosingSummary(session).c_str(), stderr);
   } else {

@@ -45,11 +45,8 @@ std::int64_t LiveRecords(Session& s, dos::File& listing) {
   const std::uint64_t size = listing.Size();
   if (size == 0) return 0;
   const Bytes header = PadRecord(listing.Read(listing_record::kSize), listing_record::kSize);
-  const std::int64_t held =
-      size <= listing_record::kSize
-          ? 0
-          : static_cast<std::int64_t>((size - listing_record::kSize + listing_record::kSize - 1) /
-                                      listing_record::kSize);
+  // Records after the header, a short last one included.
+  const auto held = static_cast<std::int64_t>((size - 1) / listing_record::kSize);
   const std::int64_t count = GetInt(header, listing_record::kLiveCount);
   if (count >= 0 && count <= held) return count;
   s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
@@ -109,7 +106,7 @@ bool EnterAreaFolder(Session& s, const FileArea& area) {
   }
 }
 
-// The names of the listed files that can be copied; one that is not a plain name is listed only.
+// A listed file whose name is not plain is listed only.
 bool Copyable(Session& s, const FileArea& area, const Bytes& name) {
   if (IsPlainName(name)) return true;
   s.Warn("file area \"" + area.name + "\": listed file \"" + name +

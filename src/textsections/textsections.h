@@ -5,6 +5,8 @@
 
 namespace pelorin {
 
+// Every section of WWIV's gfile.dat: its record in textsect.cfg, its GFILEnnn folder with the
+// text files copied, and its TEXTn.DAT list in DATA.
 void ConvertTextSections(Session& s);
 
 }  // namespace pelorin

@@ -8,6 +8,7 @@
 
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
+#include "support/wwiv_files.h"
 #include "support/wwiv_users.h"
 
 namespace pelorin::test {
@@ -84,6 +85,16 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   WwivUser user;
   user.name = "GRACE HOPPER";
   WriteFile(board.data() / "USER.LST", UserList({user}));
+  WwivFileArea area;
+  area.directory = {"Utilities", "UTILS", "D:\\WWIV\\UTILS\\"};
+  area.files = {{WwivFileName("PKZ204G.EXE"), "PKZIP 2.04g"}};
+  area.folder = {{"PKZ204G.EXE", "MZ"}};
+  WriteFileAreas(board, {area});
+  WwivTextSection section;
+  section.section = {"Board history", "HISTORY"};
+  section.files = {{"How it began", "BEGIN.TXT"}};
+  section.folder = {{"BEGIN.TXT", "Once upon a time\r\n"}};
+  WriteTextSections(board, {section});
   TempDir logs;
   std::string command = std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
                         " --drive D:=" + Quote(board.d_root()) + " 2>" +
@@ -101,6 +112,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   tmux.Keys("D:\\WWIX");
   tmux.Keys("BSpace", false);
   tmux.Keys("V");
+  EXPECT_TRUE(tmux.WaitFor("directory? D:\\WWIV"));
   EXPECT_EQ(Row(tmux.Screen(), 7), "What is the full path of your WWIV directory? D:\\WWIV");
   tmux.Keys("Enter", false);
 
@@ -129,10 +141,11 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(rows, 9), "Node Number: @1234 in WWIVnet");
   EXPECT_EQ(Row(rows, 17), "GRACE HOPPER");
   EXPECT_EQ(Row(rows, 18), "Electronic Mail");  // no letters: no count
-  for (int r = 15; r <= 24; ++r) std::fprintf(stderr, "%2d|%s\n", r, Row(rows, r).c_str());
+  EXPECT_EQ(Row(rows, 19), TextMask("Utilities", 50) + "PKZ204G.EXE");
+  EXPECT_EQ(Row(rows, 20), TextMask("Board history", 50) + "BEGIN.TXT");
   EXPECT_EQ(Row(rows, 22), "Now type BBS 1 to start the VBBS software");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
-  EXPECT_NE(ReadFile(logs.path() / "err").find("pelorin: converted: "), std::string::npos);
+  EXPECT_NE(ReadFile(logs.path() / "err").find("pelorin: converted 1 user"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,307 @@
+// The DOSBox runner. DOSBox is started on a configuration of its own in a scratch folder; the
+// [autoexec] mounts the drives, enters the program's directory, calls the program with its output
+// sent to a file in the scratch folder and exits. The drives are mounted through links in the
+// scratch folder, so a host folder whose name DOSBox's command line cannot carry (quotes, "%",
+// spaces) still mounts; only the scratch folder's own path has to be plain.
+#include "dos/dosbox.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace pelorin::dos {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// DOSBox reads the [autoexec] as a batch file: a quote cannot be escaped inside a quoted word,
+// "%" starts a batch variable and the redirection signs act wherever they stand.
+bool FitsAutoexec(const std::string& host) {
+  for (unsigned char c : host) {
+    if (c < 0x20 || c > 0x7e || std::strchr("\"%<>|", c)) return false;
+  }
+  return true;
+}
+
+// A directory name DOSBox shows just as the host has it: 8.3, DOS name characters only.
+bool IsShortName(const std::string& name) {
+  auto is_char = [](unsigned char c) {
+    return std::isalnum(c) || std::strchr("_-$~!#&@^{}'()`", c);
+  };
+  std::size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  for (unsigned char c : base + ext) {
+    if (!is_char(c)) return false;
+  }
+  return true;
+}
+
+// Program names and arguments are fixed texts; anything else would be read as shell syntax.
+bool IsPlainWord(const std::string& word) {
+  if (word.empty()) return false;
+  for (unsigned char c : word) {
+    if (!std::isalnum(c) && !std::strchr("_-.\\:/", c)) return false;
+  }
+  return true;
+}
+
+std::string Shown(const DosProgramCall& call) {
+  std::string shown = call.program;
+  for (const auto& a : call.args) shown += " " + a;
+  return shown;
+}
+
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const fs::path& parent) {
+    std::string pattern = (parent / "pelorin-dosbox-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);  // links are removed, never followed
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// No sound, no serial or game ports, small memory, fast CPU; nothing saved anywhere.
+constexpr const char* kConfig =
+    "[sdl]\nfullscreen=false\noutput=surface\n"
+    "[dosbox]\nmachine=svga_s3\nmemsize=8\n"
+    "[cpu]\ncore=auto\ncycles=max\n"
+    "[mixer]\nnosound=true\n"
+    "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+    "[sblaster]\nsbtype=none\n"
+    "[gus]\ngus=false\n"
+    "[midi]\nmpu401=none\nmididevice=none\n"
+    "[joystick]\njoysticktype=none\n"
+    "[serial]\nserial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+    "[dos]\nxms=true\nems=true\numb=true\nkeyboardlayout=none\n"
+    "[ipx]\nipx=false\n";
+
+// The last line DOSBox printed, for a failure report.
+std::string LastLine(const fs::path& log) {
+  std::ifstream in(log, std::ios::binary);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) last = line;
+  }
+  return last.substr(0, 200);
+}
+
+struct Outcome {
+  enum Kind { kRan, kNotStarted, kTimedOut, kFailed } kind;
+  std::string reason;
+};
+
+// Runs DOSBox in a process group of its own and waits, ending the group at the limit.
+Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::path& conf) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (v.starts_with("HOME=") || v.starts_with("SDL_VIDEODRIVER=") ||
+        v.starts_with("SDL_AUDIODRIVER=")) {
+      continue;
+    }
+    env.emplace_back(v);
+  }
+  // HOME in the scratch folder: whatever DOSBox might keep there goes with it.
+  env.push_back("HOME=" + scratch.string());
+  env.push_back("SDL_VIDEODRIVER=dummy");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> words{settings.command, "-conf", conf.string()};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  std::string log = (scratch / "dosbox.log").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&actions, scratch.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, settings.command.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return {Outcome::kNotStarted, std::strerror(rc)};
+
+  auto deadline = Clock::now() + settings.limit;
+  int status = 0;
+  for (;;) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return {Outcome::kFailed, std::strerror(errno)};
+    if (Clock::now() >= deadline) {
+      // SIGTERM lets DOSBox close as if its window were closed; SIGKILL if it does not.
+      ::kill(-pid, SIGTERM);
+      auto grace = Clock::now() + std::chrono::seconds(2);
+      while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < grace) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return {Outcome::kTimedOut, {}};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {Outcome::kRan, {}};
+  std::string reason = WIFSIGNALED(status)
+                           ? std::string("killed by signal ") + std::to_string(WTERMSIG(status))
+                           : "exit status " + std::to_string(WEXITSTATUS(status));
+  std::string last = LastLine(log);
+  if (!last.empty()) reason += ": " + last;
+  return {Outcome::kFailed, reason};
+}
+
+}  // namespace
+
+bool OnPath(const std::string& command) {
+  if (command.find('/') != std::string::npos) return ::access(command.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    fs::path candidate = fs::path(dir.empty() ? "." : dir) / command;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
+  std::map<char, fs::path> drives;
+  for (const auto& [letter, host] : settings.drives) {
+    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = host;
+  }
+  settings.drives = std::move(drives);
+  return [settings](const DosProgramCall& call) -> std::optional<std::string> {
+    std::string shown = Shown(call);
+    std::string by_hand =
+        "\"" + shown + "\" was not run: run it under DOS in " + call.dos_directory;
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+      if (settings.warn) settings.warn("cannot run \"" + shown + "\" in DOSBox: " + why);
+      return by_hand;
+    };
+
+    bool plain = IsPlainWord(call.program);
+    for (const auto& a : call.args) plain = plain && IsPlainWord(a);
+    if (!plain) return refuse("the command holds characters DOS would read as syntax");
+    char drive = call.dos_directory.empty() ? '\0' : call.dos_directory[0];
+    if (!settings.drives.count(drive) || drive == 'Z') {
+      return refuse("drive " + std::string(1, drive) + ": cannot be mounted in DOSBox");
+    }
+    std::string rest = call.dos_directory.size() > 2 ? call.dos_directory.substr(2) : "\\";
+    std::stringstream parts(rest.substr(1));
+    for (std::string part; std::getline(parts, part, '\\');) {
+      if (!IsShortName(part)) {
+        return refuse(call.dos_directory + " is not an 8.3 DOS path, which DOSBox needs");
+      }
+    }
+
+    fs::path parent = settings.temp_parent;
+    std::error_code ec;
+    if (parent.empty()) parent = fs::temp_directory_path(ec);
+    if (ec) return refuse("no temporary folder: " + ec.message());
+    ScratchFolder scratch(parent);
+    if (scratch.path().empty()) {
+      return refuse("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
+    }
+    if (!FitsAutoexec(scratch.path().string())) {
+      return refuse("the temporary folder " + scratch.path().string() +
+                    " has characters DOSBox cannot mount; set TMPDIR to a plain folder");
+    }
+
+    std::string autoexec = "[autoexec]\n@echo off\n";
+    for (const auto& [letter, host] : settings.drives) {
+      if (letter == 'Z') {
+        if (settings.warn) settings.warn("drive Z: is DOSBox's own: it is not mounted there");
+        continue;
+      }
+      fs::path link = scratch.path() / std::string(1, letter);
+      fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
+      if (ec) return refuse("cannot link drive " + std::string(1, letter) + ": " + ec.message());
+      autoexec += "mount " + std::string(1, letter) + " \"" + link.string() + "\"\n";
+    }
+    // The program's output goes to a file on a spare drive; "> nul" when every letter is taken.
+    std::string output = "NUL";
+    char spare = 'Y';
+    while (spare >= 'D' && settings.drives.count(spare)) --spare;
+    if (spare >= 'D' && fs::create_directory(scratch.path() / "OUT", ec)) {
+      autoexec +=
+          "mount " + std::string(1, spare) + " \"" + (scratch.path() / "OUT").string() + "\"\n";
+      output = std::string(1, spare) + ":\\OUTPUT.TXT";
+    }
+    autoexec += std::string(1, drive) + ":\ncd " + rest + "\n";
+    // CALL, so that a batch file returns here instead of ending the [autoexec].
+    autoexec += "call " + shown + " > " + output + "\nexit\n";
+
+    fs::path conf = scratch.path() / "PELORIN.CONF";
+    {
+      std::ofstream out(conf, std::ios::binary);
+      out << kConfig << autoexec;
+      out.close();
+      if (!out) return refuse("cannot write " + conf.string());
+    }
+
+    auto started = Clock::now();
+    Outcome outcome = Run(settings, scratch.path(), conf);
+    auto tenths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() / 100;
+    switch (outcome.kind) {
+      case Outcome::kRan:
+        if (settings.ran) {
+          settings.ran("ran \"" + shown + "\" in DOSBox in " + call.dos_directory + " (" +
+                       std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s)");
+        }
+        return std::nullopt;  // the program's exit status is not read
+      case Outcome::kNotStarted:
+        return refuse("could not start " + settings.command + " (" + outcome.reason + ")");
+      case Outcome::kTimedOut: {
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(settings.limit).count();
+        if (settings.warn) {
+          settings.warn("\"" + shown + "\" did not end within " + std::to_string(seconds) +
+                        " s in DOSBox and was stopped");
+        }
+        return "\"" + shown + "\" did not finish: run it under DOS in " + call.dos_directory;
+      }
+      case Outcome::kFailed:
+        return refuse(settings.command + " failed (" + outcome.reason + ")");
+    }
+    return by_hand;
+  };
+}
+
+}  // namespace pelorin::dos

@@ -1,0 +1,229 @@
+#include "dos/dosbox.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+
+namespace pelorin::dos {
+namespace {
+
+using test::ReadFile;
+using test::Snapshot;
+using test::TempDir;
+using test::WriteFile;
+
+// VBBS on C:, WWIV on D:, each drive a host folder below `root` named as the case says; the
+// runner's scratch folders go to a folder of their own so that their removal can be seen.
+struct Layout {
+  fs::path c, d, scratch;
+  std::map<char, fs::path> drives() const { return {{'C', c}, {'D', d}}; }
+};
+
+Layout MakeLayout(const fs::path& root, const std::string& c_name, const std::string& d_name,
+                  const std::string& scratch_name = "scratch") {
+  Layout l{root / c_name, root / d_name, root / scratch_name};
+  fs::create_directories(l.c / "VBBS");
+  fs::create_directories(l.d / "WWIV");
+  fs::create_directories(l.scratch);
+  WriteFile(l.d / "WWIV" / "CONFIG.DAT", "wwiv");
+  return l;
+}
+
+struct Ran {
+  std::vector<std::string> warnings, ran, notes;
+};
+
+Ran RunVcom(const Layout& l, const fs::path& cwd, std::chrono::milliseconds limit,
+            std::string command = "dosbox") {
+  Ran out;
+  DosboxSettings s;
+  s.drives = l.drives();
+  s.limit = limit;
+  s.command = std::move(command);
+  s.temp_parent = l.scratch;
+  s.warn = [&](const std::string& w) { out.warnings.push_back(w); };
+  s.ran = [&](const std::string& r) { out.ran.push_back(r); };
+  Machine machine(l.drives(), cwd);
+  machine.SetDosProgramRunner(MakeDosboxRunner(std::move(s)));
+  machine.RunDosProgram("vcom", {"start"});
+  out.notes = machine.notes();
+  return out;
+}
+
+// Writes its first argument into a file in the current directory, and shows that D: is there.
+constexpr const char* kVcom =
+    "@echo off\r\n"
+    "echo %1> VCOM.ARG\r\n"
+    "if exist D:\\WWIV\\CONFIG.DAT echo seen> DRIVE_D.TXT\r\n";
+
+class DosboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("dosbox")) GTEST_SKIP() << "dosbox is not on the PATH";
+  }
+  TempDir temp_;
+};
+
+TEST_F(DosboxTest, RunsVcomStartInTheProgramsDirectoryWithEveryDriveMounted) {
+  struct Case {
+    const char* c_name;
+    const char* d_name;
+    const char* dos_dir;  // below C:'s folder; "" is the drive root
+    const char* shown;
+  } cases[] = {
+      {"c", "d", "VBBS", "C:\\VBBS"},
+      {"vbbs side", "wwiv side", "VBBS", "C:\\VBBS"},
+      {"it's \"quoted\" 100%", "a>b|c", "VBBS", "C:\\VBBS"},
+      {"root", "d", "", "C:"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c_name);
+    fs::path root = temp_.path() / std::to_string(++n);
+    Layout l = MakeLayout(root, c.c_name, c.d_name);
+    fs::path vbbs = l.c / c.dos_dir;
+    WriteFile(vbbs / "VCOM.BAT", kVcom);
+    auto before = Snapshot(root);
+
+    Ran r = RunVcom(l, vbbs, std::chrono::seconds(60));
+
+    EXPECT_EQ(ReadFile(vbbs / "VCOM.ARG"), Bytes("start\r\n"));
+    EXPECT_EQ(ReadFile(vbbs / "DRIVE_D.TXT"), Bytes("seen\r\n"));
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    ASSERT_EQ(r.ran.size(), 1u);
+    EXPECT_NE(r.ran[0].find(std::string("\"vcom start\" in DOSBox in ") + c.shown + " ("),
+              std::string::npos)
+        << r.ran[0];
+    // Only the two files the program made are new; the scratch folder is gone.
+    auto after = Snapshot(root);
+    after.erase((vbbs / "VCOM.ARG").lexically_relative(root).string());
+    after.erase((vbbs / "DRIVE_D.TXT").lexically_relative(root).string());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(fs::is_empty(l.scratch));
+  }
+}
+
+TEST_F(DosboxTest, AProgramWaitingForAKeyIsEndedAtTheLimit) {
+  Layout l = MakeLayout(temp_.path(), "c", "d");
+  WriteFile(l.c / "VBBS" / "VCOM.BAT", "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n");
+
+  Ran r = RunVcom(l, l.c / "VBBS", std::chrono::seconds(3));
+
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0], "\"vcom start\" did not end within 3 s in DOSBox and was stopped");
+  ASSERT_EQ(r.notes.size(), 1u);
+  EXPECT_EQ(r.notes[0], "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
+  EXPECT_TRUE(r.ran.empty());
+  EXPECT_FALSE(test::Exists(l.c / "VBBS" / "VCOM.ARG"));
+  EXPECT_TRUE(fs::is_empty(l.scratch));
+}
+
+// The whole conversion with the built program: the distribution's VCOM is a batch file.
+struct Conversion {
+  test::RunResult run;
+  std::map<std::string, Bytes> outside_before, outside_after;
+};
+
+// Everything on both drives except the installation directory.
+std::map<std::string, Bytes> Outside(const test::Board& board) {
+  auto files = Snapshot(board.c_root());
+  std::erase_if(files, [](const auto& f) { return f.first.rfind("VBBS", 0) == 0; });
+  for (auto& [name, bytes] : Snapshot(board.d_root())) files["D/" + name] = bytes;
+  return files;
+}
+
+Conversion Convert(const test::Board& board, const std::string& vcom,
+                   const std::vector<std::string>& options) {
+  test::WwivBoard wwiv;
+  auto& members = wwiv.distribution.vbbs_members;
+  std::erase_if(members, [](const auto& m) { return m.first == "VCOM.EXE"; });
+  members.emplace_back("VCOM.BAT", vcom);
+  test::WriteBoard(board, wwiv);
+  Conversion c;
+  c.outside_before = Outside(board);
+  c.run = board.RunProgram(test::Answers(wwiv), options);
+  c.outside_after = Outside(board);
+  return c;
+}
+
+TEST_F(DosboxTest, TheConversionRunsVcomStartInDosbox) {
+  test::Board board;
+  Conversion c = Convert(board, "@echo off\r\necho %1> VCOM.ARG\r\n", {"--dos-runner", "dosbox"});
+
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  EXPECT_EQ(ReadFile(board.vbbs() / "VCOM.ARG"), Bytes("start\r\n"));
+  EXPECT_NE(c.run.err.find("pelorin: ran \"vcom start\" in DOSBox in C:\\VBBS ("),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_EQ(c.run.err.find("note:"), std::string::npos) << c.run.err;
+  EXPECT_EQ(c.outside_after, c.outside_before);
+}
+
+TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
+  test::Board board;
+  Conversion c = Convert(board, "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n",
+                         {"--dos-runner", "dosbox", "--dos-timeout", "3"});
+
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  EXPECT_NE(c.run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
+  EXPECT_FALSE(test::Exists(board.vbbs() / "VCOM.ARG"));
+  EXPECT_NE(c.run.err.find("pelorin: warning: \"vcom start\" did not end within 3 s in DOSBox "
+                           "and was stopped\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish: run it under DOS in "
+                           "C:\\VBBS\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_EQ(c.outside_after, c.outside_before);
+}
+
+// Cases refused before DOSBox is started: these need no dosbox installed.
+TEST(DosboxRefusalTest, WarnsAndLeavesANoteWhenTheProgramCannotBeRun) {
+  struct Case {
+    const char* name;
+    const char* vbbs_dir;
+    const char* command;
+    const char* scratch;
+    const char* warning;
+    const char* note;
+  } cases[] = {
+      {"long folder name", "My Board", "dosbox", "scratch",
+       "cannot run \"vcom start\" in DOSBox: C:\\MY BOARD is not an 8.3 DOS path, which DOSBox "
+       "needs",
+       "\"vcom start\" was not run: run it under DOS in C:\\MY BOARD"},
+      {"no dosbox", "VBBS", "/nonexistent/dosbox", "scratch",
+       "cannot run \"vcom start\" in DOSBox: could not start /nonexistent/dosbox (No such file or "
+       "directory)",
+       "\"vcom start\" was not run: run it under DOS in C:\\VBBS"},
+      {"temporary folder DOSBox cannot mount", "VBBS", "dosbox", "tmp \"x\"",
+       "cannot run \"vcom start\" in DOSBox: the temporary folder TEMP/pelorin-dosbox-XXXXXX has "
+       "characters DOSBox cannot mount; set TMPDIR to a plain folder",
+       "\"vcom start\" was not run: run it under DOS in C:\\VBBS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    Layout l = MakeLayout(temp.path(), "c", "d", c.scratch);
+    fs::create_directories(l.c / c.vbbs_dir);
+    auto before = Snapshot(temp.path());
+
+    Ran r = RunVcom(l, l.c / c.vbbs_dir, std::chrono::seconds(60), c.command);
+
+    // The scratch folder's name is random: shown as TEMP/pelorin-dosbox-XXXXXX.
+    for (auto& w : r.warnings) {
+      auto at = w.find(l.scratch.string() + "/pelorin-dosbox-");
+      if (at != std::string::npos) {
+        w.replace(at, l.scratch.string().size() + 22, "TEMP/pelorin-dosbox-XXXXXX");
+      }
+    }
+    EXPECT_EQ(r.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(r.notes, std::vector<std::string>{c.note});
+    EXPECT_EQ(Snapshot(temp.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace pelorin::dos
