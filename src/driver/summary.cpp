@@ -43,7 +43,7 @@ std::string ClosingSummary(const Session& s) {
          std::to_string(Get(s, "text files copied")) + " copied\n";
   std::string skipped, other;
   for (const auto& [key, n] : s.counts) {
-    if (kKnown.count(key)) continue;
+    if (kKnown.count(key) || n == 0) continue;
     std::string& list = IsSkip(key) ? skipped : other;
     list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + key;
   }

@@ -123,8 +123,18 @@ void CopyListedFiles(Session& s, const FileArea& area, const std::vector<std::st
     s.Warn("file area \"" + area.name + "\": " + failure);
   }
   s.Count("files copied", copy.copied);
-  s.Count("listed files not found",
-          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+  const std::int64_t missing =
+      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
+  s.Count("listed files not found", missing);
+  // The check names them; looked up only when some are missing, so a big area costs no second
+  // pass.
+  if (missing > 0 && s.settings.name_missing_files) {
+    for (const std::string& name : names) {
+      if (s.dos.CanOpenForReading(name)) continue;
+      s.Warn("file area \"" + area.name + "\": listed file \"" + name + "\" is not in its folder " +
+             s.dos.CurrentDirectory() + "; it is listed but not copied");
+    }
+  }
 }
 
 }  // namespace

@@ -72,8 +72,19 @@ void CopyTextFiles(Session& s, const Section& section, const std::vector<std::st
     s.Warn("text section \"" + section.name + "\": " + failure);
   }
   s.Count("text files copied", copy.copied);
-  s.Count("text files not found",
-          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+  const std::int64_t missing =
+      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
+  s.Count("text files not found", missing);
+  // The check names them; looked up only when some are missing, so a big section costs no
+  // second pass.
+  if (missing > 0 && s.settings.name_missing_files) {
+    for (const std::string& name : names) {
+      if (s.dos.CanOpenForReading(name)) continue;
+      s.Warn("text section \"" + section.name + "\": text file \"" + name +
+             "\" is not in its folder " + s.dos.CurrentDirectory() +
+             "; it is listed but not copied");
+    }
+  }
 }
 
 void ConvertSectionFiles(Session& s, const Section& section) {
