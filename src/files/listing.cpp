@@ -40,7 +40,7 @@ ListedFile ReadListedFile(std::string_view rec) {
 }
 
 // How many records after the header are live files: the header's count, unless the listing
-// holds fewer records than that.
+// holds fewer records than that. A negative count is no live file at all.
 std::int64_t LiveRecords(Session& s, dos::File& listing) {
   const std::uint64_t size = listing.Size();
   if (size == 0) return 0;
@@ -48,7 +48,12 @@ std::int64_t LiveRecords(Session& s, dos::File& listing) {
   // Records after the header, a short last one included.
   const auto held = static_cast<std::int64_t>((size - 1) / listing_record::kSize);
   const std::int64_t count = GetInt(header, listing_record::kLiveCount);
-  if (count >= 0 && count <= held) return count;
+  if (count < 0) {
+    s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
+           " files; none is converted");
+    return 0;
+  }
+  if (count <= held) return count;
   s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
          " files but the listing holds " + std::to_string(held) + " records; all are converted");
   return held;

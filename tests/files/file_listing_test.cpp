@@ -195,7 +195,8 @@ TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
   for (const Case& c :
        {Case{"count of all", std::nullopt, 3, false}, Case{"one deleted at the end", 2, 2, false},
         Case{"none live", 0, 0, false}, Case{"count above the records", 7, 3, true},
-        Case{"negative count", -1, 3, true}}) {
+        // A negative count is not above the records held: the first -1 records are none.
+        Case{"negative count", -1, 0, true}}) {
     FileAreaRig t;
     WwivFileArea area = SysopArea({Listed("A.ZIP"), Listed("B.ZIP"), Listed("C.ZIP")});
     area.live_count = c.count;
