@@ -98,11 +98,11 @@ Bytes FileEntry(Session& s, const FileArea& area, const ListedFile& file, std::i
 }
 
 // Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
-// drive that is not there) costs the copies of this area, not the run.
+// drive that is not there, or an empty path) costs the copies of this area, not the run.
 bool EnterAreaFolder(Session& s, const FileArea& area) {
   try {
     ChangeTo(s, s.g.WwivDir);
-    if (!area.path.empty()) ChangeTo(s, area.path);
+    ChangeTo(s, area.path);
     return true;
   } catch (const DosError& e) {
     s.Warn("file area \"" + area.name + "\": its folder " + area.path + " cannot be entered (" +

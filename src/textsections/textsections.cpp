@@ -45,7 +45,7 @@ void MakeSectionFolder(Session& s, const Section& section) {
 bool EnterSectionFolder(Session& s, const Section& section) {
   try {
     ChangeTo(s, s.g.WwivDir);
-    if (!s.g.GfilesDir.empty()) ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, s.g.GfilesDir);
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {

@@ -301,5 +301,19 @@ TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCop
   EXPECT_FALSE(Exists(t.board.vbbs() / "ODD" / "X.ZIP"));
 }
 
+TEST(FileListing, AnEmptyAreaPathNamesNoFolderToCopyFrom) {
+  // "\" loses its one trailing backslash and is empty too; an empty path cannot be entered.
+  for (const char* path : {"", "\\"}) {
+    FileAreaRig t;
+    WriteFileAreas(t.board, {{.directory = {.name = "No path", .file_name = "NOPATH", .path = path},
+                              .files = {Listed("A.ZIP")},
+                              .folder = {{"A.ZIP", "in the WWIV folder"}}}});
+    t.Run();
+    EXPECT_EQ(Names(t.Entries("NOPATH")), (std::vector<Bytes>{PadText("A.ZIP", 12)})) << path;
+    EXPECT_FALSE(Exists(t.board.vbbs() / "NOPATH" / "A.ZIP")) << path;
+    EXPECT_TRUE(t.Warned("cannot be entered")) << path;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::test

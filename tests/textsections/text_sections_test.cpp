@@ -161,5 +161,19 @@ TEST(TextSections, WritesOverOldListsFromTheirStartAndPadsShortRecords) {
   EXPECT_TRUE(t.Warned("record 2 is cut short"));
 }
 
+TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
+  TextSectionRig t("");
+  WriteTextSections(t.board,
+                    {{.section = {.name = "One", .file_name = "ONE"},
+                      .files = {{.description = "d", .name = "A.TXT"}},
+                      .folder = {{"A.TXT", "a"}}}},
+                    t.board.wwiv());
+  t.Run();
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
+  EXPECT_TRUE(fs::is_directory(t.board.vbbs() / "GFILE001"));
+  EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE001" / "A.TXT"));
+  EXPECT_TRUE(t.Warned("cannot be entered"));
+}
+
 }  // namespace
 }  // namespace pelorin::test
