@@ -2,6 +2,7 @@
 // with their copied files, and the TEXTn.DAT lists.
 #include <gtest/gtest.h>
 
+#include "common/error.h"
 #include "common/record.h"
 #include "support/fixture.h"
 #include "support/wwiv_files.h"
@@ -173,6 +174,23 @@ TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
   EXPECT_TRUE(fs::is_directory(t.board.vbbs() / "GFILE001"));
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE001" / "A.TXT"));
   EXPECT_TRUE(t.Warned("cannot be entered"));
+}
+
+TEST(TextSections, AFileWhereTheSectionFolderGoesEndsTheRunAfterTheEntrysFirstTwoFields) {
+  TextSectionRig t;
+  WriteFile(t.board.vbbs() / "GFILE002", "not a folder");
+  WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}},
+                              {.section = {.name = "Two", .file_name = "TWO", .security = 9}}});
+  try {
+    t.Run();
+    FAIL() << "a file where the section folder goes must end the run";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 5);
+  }
+  // Name and folder are written before the folder is made; level and blank after it.
+  const Bytes first = PadText("One", 32) + PadText("GFILE001", 32) + Bytes("\x07\x00 ", 3);
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG"),
+            first + PadText("Two", 32) + PadText("GFILE002", 32));
 }
 
 }  // namespace
