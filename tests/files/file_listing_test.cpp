@@ -315,5 +315,19 @@ TEST(FileListing, AnEmptyAreaPathNamesNoFolderToCopyFrom) {
   }
 }
 
+TEST(FileListing, AFileWithoutExtensionIsListedWithItsDotAndCopiedUnderItsName) {
+  FileAreaRig t;
+  WriteFileAreas(t.board, {SysopArea({Listed("README"), Listed("file_id.")}, {},
+                                     {{"README", "read me"}, {"file_id", "id"}})});
+  t.Run();
+  // WWIV stores "README  .   ": without its blanks the name keeps the dot, which names no
+  // extension.
+  EXPECT_EQ(Names(t.Entries("SYSOP")),
+            (std::vector<Bytes>{PadText("README.", 12), PadText("file_id.", 12)}));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "README"), "read me");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "FILE_ID"), "id");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 2);
+}
+
 }  // namespace
 }  // namespace pelorin::test

@@ -193,5 +193,15 @@ TEST(TextSections, AFileWhereTheSectionFolderGoesEndsTheRunAfterTheEntrysFirstTw
             first + PadText("Two", 32) + PadText("GFILE002", 32));
 }
 
+TEST(TextSections, ATextFileWithoutExtensionIsCopiedUnderItsName) {
+  TextSectionRig t;
+  WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE"},
+                               .files = {{.description = "d", .name = "NEWS    .   "}},
+                               .folder = {{"NEWS", "news"}}}});
+  t.Run();
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("NEWS.", 12)}));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "NEWS"), "news");
+}
+
 }  // namespace
 }  // namespace pelorin::test
