@@ -27,6 +27,13 @@ std::string UpperName(std::string_view s) {
   return out;
 }
 
+// A name as DOS takes it: trailing dots name an empty extension and are not part of the name
+// ("README." is README). "." and ".." stay.
+std::string_view DosName(std::string_view part) {
+  const std::size_t last = part.find_last_not_of('.');
+  return last == std::string_view::npos ? part : part.substr(0, last + 1);
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -248,7 +255,7 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
     if (part == "..") {
       if (!parsed.parts.empty()) parsed.parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parsed.parts.emplace_back(part);
+      parsed.parts.emplace_back(DosName(part));
     }
     start = end + 1;
   }
@@ -558,7 +565,8 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
   };
   const auto sources = index(*source_dir);
   auto targets = index(*target_dir);
-  for (const std::string& name : names) {
+  for (const std::string& listed : names) {
+    const std::string name(DosName(listed));
     fs::path from = *source_dir / name;
     if (!ExistsHost(from)) {
       auto found = sources.find(UpperName(name));

@@ -45,7 +45,7 @@ void MakeSectionFolder(Session& s, const Section& section) {
 bool EnterSectionFolder(Session& s, const Section& section) {
   try {
     ChangeTo(s, s.g.WwivDir);
-    if (!s.g.GfilesDir.empty()) ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, s.g.GfilesDir);
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {
@@ -148,14 +148,19 @@ void ConvertTextSections(Session& s) {
     section.number = ++converted;
     section.folder = "GFILE" + ZeroPad(section.number, 3);
 
+    const Bytes entry = RecordBuilder(section_entry::kSize)
+                            .Text(section_entry::kName, section.name)
+                            .Text(section_entry::kFolder, section.folder)
+                            .Int(section_entry::kSecurity, section.security)
+                            .Text(section_entry::kBlank, " ")
+                            .bytes();
+    // Name and folder go out before the folder is made, level and blank after: a failure to
+    // make it leaves the list as far as it got.
+    const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
+    textsect.Write(std::string_view(entry).substr(0, made_at));
     ChangeTo(s, s.g.VbbsDir);
     MakeSectionFolder(s, section);
-    textsect.Write(RecordBuilder(section_entry::kSize)
-                       .Text(section_entry::kName, section.name)
-                       .Text(section_entry::kFolder, section.folder)
-                       .Int(section_entry::kSecurity, section.security)
-                       .Text(section_entry::kBlank, " ")
-                       .bytes());
+    textsect.Write(std::string_view(entry).substr(made_at));
     s.con.TextField(20, 1, 41, section.name);
     ConvertSectionFiles(s, section);
     s.Count("text sections");
