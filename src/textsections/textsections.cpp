@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/paths.h"
+#include "common/record_file.h"
 #include "textsections/section_records.h"
 
 namespace pelorin {
@@ -20,19 +21,6 @@ struct Section {
   int security = 0;
   std::string folder;  // "GFILE001"
 };
-
-// The next record of a WWIV record file, or nothing at its end. A short final record is padded
-// with NUL bytes (warning naming the file and the record).
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
-  const Bytes rec = file.Read(static_cast<std::size_t>(size));
-  if (rec.empty()) return std::nullopt;
-  if (rec.size() < static_cast<std::size_t>(size)) {
-    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
-           std::to_string(rec.size()) + " of " + std::to_string(size) +
-           " bytes); the rest is read as zero bytes");
-  }
-  return PadRecord(rec, static_cast<std::size_t>(size));
-}
 
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeSectionFolder(Session& s, const Section& section) {
