@@ -26,6 +26,18 @@ constexpr AreaPlan kAreas[] = {
     {"Games and Diversions", "GAMES", "DLOADS\\GAMES", 10},  // relative to the WWIV folder
 };
 
+// Handles and sub-board names as a board of the early nineties had them.
+const char* const kHandles[] = {
+    "ADA LOVELACE", "THE WANDERER", "CAPTAIN CRUNCH", "NIGHT OWL",   "BIT BANDIT",
+    "MODEM MAMA",   "ZERO COOL",    "DOCTOR DOS",     "SILICON SAM", "RED BARON",
+    "LADY BYTE",    "THE SHADOW",   "PHREAK OUT",     "ANSI ARTIST", "SYSOP SUE",
+    "BAUD WALKER",  "COPPER WIRE",  "DARK STAR",      "FIDO FAN",    "KERMIT",
+};
+const char* const kSubNames[] = {
+    "General Discussion",  "Sysop's Corner",  "WWIVnet Programming",
+    "For Sale and Wanted", "Door Games Talk", "WWIVnet Modem Help",
+};
+
 const char* const kExtensions[] = {"ZIP", "ARJ", "LZH", "TXT", "EXE"};
 const char* const kTopics[] = {"terminal program", "offline reader", "door game",
                                "file lister",      "ANSI editor",    "archive tool"};
@@ -97,6 +109,11 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   WriteBoard(board, SampleWwiv());
 
   std::vector<WwivUser> users = SampleUsers(sizes.users, kQuestions, sizes.seed);
+  for (std::size_t n = 0; n < users.size(); ++n) {
+    users[n].name = kHandles[n % std::size(kHandles)];
+    if (n >= std::size(kHandles))
+      users[n].name += " " + std::to_string(n / std::size(kHandles) + 1);
+  }
   WriteFile(board.data() / "USER.LST", UserList(users));
   WriteFile(board.data() / "VOTING.DAT", VotingFile(SampleQuestions(kQuestions)));
   made.users = sizes.users;
@@ -108,6 +125,14 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
                                        kBodyBytes, sizes.seed)
                       .messages;
   made.sub_boards = kSubBoards;
+  // Give the generated sub-boards the names a real board would have.
+  Bytes subs = ReadFile(board.data() / "SUBS.DAT");
+  for (int n = 0; n < kSubBoards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
+    Bytes name(kSubNames[n]);
+    name.resize(41, '\0');
+    subs.replace(static_cast<std::size_t>(n) * 63, 41, name);
+  }
+  WriteFile(board.data() / "SUBS.DAT", subs);
   made.letters = letters;
 
   std::vector<WwivFileArea> areas = SampleAreas(sizes.files, random);
