@@ -21,6 +21,8 @@ class Screen {
   virtual void LineEnd() = 0;             // carriage return and line feed
   virtual void Backspace(int count) = 0;  // erase the last `count` characters typed on the line
   virtual void Flush() {}
+  // Whether the cursor stands at column 1 (nothing printed on the line yet).
+  virtual bool AtLineStart() const = 0;
 };
 
 // Where answer lines come from.
@@ -85,6 +87,7 @@ class MemoryScreen : public Screen {
   void Write(std::string_view text) override;
   void LineEnd() override;
   void Backspace(int count) override;
+  bool AtLineStart() const override { return column_ == 1; }
 
   std::string Row(int row) const;  // 80 characters
   std::string Text(int row, int column, int width) const;

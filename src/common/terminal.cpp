@@ -62,15 +62,24 @@ class AnsiScreen : public Screen {
  public:
   explicit AnsiScreen(int fd) : fd_(fd) {}
   ~AnsiScreen() override { Flush(); }
-  void Clear() override { buffer_ += "\x1b[2J\x1b[H"; }
+  void Clear() override {
+    buffer_ += "\x1b[2J\x1b[H";
+    at_start_ = true;
+  }
   void MoveTo(int row, int column) override {
     buffer_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    at_start_ = column == 1;
   }
+  bool AtLineStart() const override { return at_start_; }
   void Write(std::string_view text) override {
+    if (!text.empty()) at_start_ = false;
     buffer_ += code_page_.Convert(text);
     if (buffer_.size() > 4096) Flush();
   }
-  void LineEnd() override { buffer_ += "\r\n"; }
+  void LineEnd() override {
+    buffer_ += "\r\n";
+    at_start_ = true;
+  }
   void Backspace(int count) override {
     for (int i = 0; i < count; ++i) buffer_ += "\b \b";
     Flush();
@@ -84,6 +93,7 @@ class AnsiScreen : public Screen {
   int fd_;
   std::string buffer_;
   CodePage code_page_;
+  bool at_start_ = true;
 };
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each progress
@@ -121,6 +131,7 @@ class PlainScreen : public Screen {
       if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
     }
   }
+  bool AtLineStart() const override { return column_ == 1; }
   void Flush() override {
     if (line_.size() > sent_) {
       WriteAll(fd_, std::string_view(line_).substr(sent_));

@@ -28,6 +28,13 @@ std::string UpperName(std::string_view s) {
   return out;
 }
 
+// A name as DOS takes it: trailing dots name an empty extension and are not part of the name
+// ("README." is README). "." and ".." stay.
+std::string_view DosName(std::string_view part) {
+  const std::size_t last = part.find_last_not_of('.');
+  return last == std::string_view::npos ? part : part.substr(0, last + 1);
+}
+
 // One part of an 8.3 pattern against one part of a name: "*" takes the rest, "?" one character
 // (or none at the end).
 bool MatchPart(std::string_view pattern, std::string_view name) {
@@ -48,14 +55,6 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-// DOS drops a trailing dot of a name: "README." is the file README, as a WWIV listing spells a
-// file without an extension. Patterns keep theirs.
-std::string_view WithoutTrailingDot(std::string_view name) {
-  if (name.find_first_of("*?") != std::string_view::npos) return name;
-  auto last = name.find_last_not_of('.');
-  return last == std::string_view::npos ? name : name.substr(0, last + 1);
 }
 
 std::string Reason(int err) {
@@ -243,10 +242,13 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
     std::size_t end = path.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = path.size();
     std::string_view part = path.substr(start, end - start);
+    // DOS refuses an empty name between two separators, as in "WWIV\\config.dat".
+    bool first = start == 0, last = end == path.size();
+    if (part.empty() && !first && !last) parsed.valid = false;
     if (part == "..") {
       if (!parsed.parts.empty()) parsed.parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parsed.parts.emplace_back(WithoutTrailingDot(part));
+      parsed.parts.emplace_back(DosName(part));
     }
     start = end + 1;
   }
@@ -317,6 +319,7 @@ const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
 
 std::optional<fs::path> Machine::Find(std::string_view path) const {
   Parsed p = Parse(path);
+  if (!p.valid) return std::nullopt;
   return FindParts(p.drive, p.parts, p.parts.size());
 }
 
@@ -330,6 +333,9 @@ std::string Machine::AbsoluteDosPath(std::string_view path) const {
 
 fs::path Machine::HostPathForCreate(std::string_view path) const {
   Parsed p = Parse(path);
+  if (!p.valid) {
+    throw DosError(pelorin::dos_error::kPathNotFound, "find", std::string(path), "invalid path");
+  }
   auto root = drives_.find(p.drive);
   if (root == drives_.end()) {
     throw DosError(pelorin::dos_error::kFileNotFound, "find drive", std::string(path),
@@ -353,7 +359,7 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 
 void Machine::ChangeDirectory(std::string_view path) {
   Parsed p = Parse(path);
-  auto host = FindParts(p.drive, p.parts, p.parts.size());
+  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
   std::error_code ec;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
@@ -528,11 +534,7 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
     return result;
   }
   bool into_folder = IsDirectory(target);
-  for (const std::string& listed : names) {
-    // One name in the current folder, never a path out of it.
-    if (listed.find_first_of("/\\:") != std::string::npos) continue;
-    const std::string name(WithoutTrailingDot(listed));
-    if (name.empty() || name == "." || name == "..") continue;
+  for (const std::string& name : names) {
     fs::path from = *source_dir / name;
     fs::path to;
     try {
@@ -593,7 +595,7 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
   for (const std::string& listed : names) {
     // One name in the current folder, never a path out of it.
     if (listed.find_first_of("/\\:") != std::string::npos) continue;
-    const std::string name(WithoutTrailingDot(listed));
+    const std::string name(DosName(listed));
     if (name.empty() || name == "." || name == "..") continue;
     fs::path from = *source_dir / name;
     if (!ExistsHost(from)) {

@@ -129,6 +129,7 @@ class Machine {
   struct Parsed {
     char drive;
     std::vector<std::string> parts;  // components after "." and ".." are applied
+    bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,

@@ -16,6 +16,7 @@
 #include "config/config.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
+#include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
 
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
     "               [--dos-timeout SECONDS] [--help] [--version]\n"
+    "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
@@ -45,6 +47,13 @@ constexpr const char* kUsage =
     "                         CMD     as CMD PROGRAM ARGS... in the installation folder\n"
     "  --dos-timeout SECONDS  with dosbox: end DOSBox when the program still runs after\n"
     "                         this long, with a warning (default 60)\n"
+    "  --check                read the WWIV board and report what a conversion would carry\n"
+    "                         over and every problem found, one line each (file: problem);\n"
+    "                         writes nothing anywhere; exit 0 clean, 1 problems found\n"
+    "  --wwiv DIR             with --check: the WWIV directory in DOS form, such as D:\\WWIV\n"
+    "                         (asked when not given)\n"
+    "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
+    "                         default N when config.dat gives a node number\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -53,7 +62,9 @@ constexpr const char* kUsage =
     "  1  the run ended on an error (the error line and its cause are shown)\n"
     "  2  usage error\n"
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder\n"
-    "  4  the input ended before a question was answered\n";
+    "  4  the input ended before a question was answered\n"
+    "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
+    "error, 4 the input ended before the WWIV directory was given.\n";
 
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
@@ -65,6 +76,8 @@ struct Options {
   std::string hub_phone = Settings{}.hub_phone;
   std::optional<std::string> dos_runner;
   int dos_timeout = 60;
+  bool check = false;
+  CheckOptions check_options;
 };
 
 Options Parse(int argc, char** argv) {
@@ -113,6 +126,14 @@ Options Parse(int argc, char** argv) {
         UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
       }
       o.dos_timeout = static_cast<int>(seconds);
+    } else if (arg == "--check") {
+      o.check = true;
+    } else if (is("--wwiv")) {
+      o.check_options.wwiv_dir = value("--wwiv");
+    } else if (is("--network")) {
+      std::string v = value("--network");
+      if (v != "N" && v != "L" && v != "n" && v != "l") UsageError("--network wants N or L");
+      o.check_options.network = v == "n" || v == "N" ? "N" : "L";
     } else if (!arg.empty() && arg[0] == '-') {
       UsageError("unknown option '" + arg + "'");
     } else {
@@ -120,6 +141,9 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.drives.empty()) o.drives['C'] = "/";
+  if (!o.check && (o.check_options.wwiv_dir || !o.check_options.network.empty())) {
+    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
+  }
   return o;
 }
 
@@ -136,6 +160,7 @@ int main(int argc, char** argv) {
     UsageError("the current folder " + cwd.string() +
                " is on no mapped drive: start pelorin in the VBBS folder, inside a --drive folder");
   }
+  if (options.check) return CheckFromCommandLine(*machine, options.check_options);
 
   bool terminal_out = ::isatty(STDOUT_FILENO);
   bool terminal_in = ::isatty(STDIN_FILENO);

@@ -16,9 +16,9 @@ std::string N(std::int64_t n, const std::string& one, const std::string& many) {
 
 // The counters the lines below speak of; any other counter is listed as it is.
 const std::set<std::string> kKnown = {
-    "users",        "voting questions", "sub-boards",    "messages",          "letters",
-    "file areas",   "files listed",     "files copied",  "text sections",     "text files listed",
-    "text files copied",
+    "users",         "voting questions",  "sub-boards",        "messages",
+    "letters",       "file areas",        "files listed",      "files copied",
+    "text sections", "text files listed", "text files copied",
 };
 
 bool IsSkip(const std::string& key) {
@@ -43,7 +43,7 @@ std::string ClosingSummary(const Session& s) {
          std::to_string(Get(s, "text files copied")) + " copied\n";
   std::string skipped, other;
   for (const auto& [key, n] : s.counts) {
-    if (kKnown.count(key)) continue;
+    if (kKnown.count(key) || n == 0) continue;
     std::string& list = IsSkip(key) ? skipped : other;
     list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + key;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/record_file.h"
 #include "common/session.h"
 
 namespace pelorin {
@@ -29,10 +30,6 @@ struct AreaDatabase {
   // The 12-byte name fields written so far, blanks removed.
   std::unordered_set<Bytes> names;
 };
-
-// The next record of a WWIV record file, or nothing at its end. A short final record is padded
-// with NUL bytes (warning naming the file and the record).
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number);
 
 // The listing conversion of one area: its .DAT entries and .BIN texts, and its files copied.
 void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database);

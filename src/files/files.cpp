@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/paths.h"
+#include "common/record_file.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
@@ -64,17 +65,6 @@ void MakeAreaFolder(Session& s, const FileArea& area) {
 }
 
 }  // namespace
-
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
-  const Bytes rec = file.Read(static_cast<std::size_t>(size));
-  if (rec.empty()) return std::nullopt;
-  if (rec.size() < static_cast<std::size_t>(size)) {
-    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
-           std::to_string(rec.size()) + " of " + std::to_string(size) +
-           " bytes); the rest is read as zero bytes");
-  }
-  return PadRecord(rec, static_cast<std::size_t>(size));
-}
 
 void ConvertFileAreas(Session& s) {
   dos::File& database_cfg = DatabaseList(s);

@@ -40,7 +40,7 @@ ListedFile ReadListedFile(std::string_view rec) {
 }
 
 // How many records after the header are live files: the header's count, unless the listing
-// holds fewer records than that.
+// holds fewer records than that. A negative count is no live file at all.
 std::int64_t LiveRecords(Session& s, dos::File& listing) {
   const std::uint64_t size = listing.Size();
   if (size == 0) return 0;
@@ -48,7 +48,12 @@ std::int64_t LiveRecords(Session& s, dos::File& listing) {
   // Records after the header, a short last one included.
   const auto held = static_cast<std::int64_t>((size - 1) / listing_record::kSize);
   const std::int64_t count = GetInt(header, listing_record::kLiveCount);
-  if (count >= 0 && count <= held) return count;
+  if (count < 0) {
+    s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
+           " files; none is converted");
+    return 0;
+  }
+  if (count <= held) return count;
   s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
          " files but the listing holds " + std::to_string(held) + " records; all are converted");
   return held;
@@ -93,11 +98,11 @@ Bytes FileEntry(Session& s, const FileArea& area, const ListedFile& file, std::i
 }
 
 // Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
-// drive that is not there) costs the copies of this area, not the run.
+// drive that is not there, or an empty path) costs the copies of this area, not the run.
 bool EnterAreaFolder(Session& s, const FileArea& area) {
   try {
     ChangeTo(s, s.g.WwivDir);
-    if (!area.path.empty()) ChangeTo(s, area.path);
+    ChangeTo(s, area.path);
     return true;
   } catch (const DosError& e) {
     s.Warn("file area \"" + area.name + "\": its folder " + area.path + " cannot be entered (" +
@@ -123,8 +128,18 @@ void CopyListedFiles(Session& s, const FileArea& area, const std::vector<std::st
     s.Warn("file area \"" + area.name + "\": " + failure);
   }
   s.Count("files copied", copy.copied);
-  s.Count("listed files not found",
-          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+  const std::int64_t missing =
+      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
+  s.Count("listed files not found", missing);
+  // The check names them; looked up only when some are missing, so a big area costs no second
+  // pass.
+  if (missing > 0 && s.settings.name_missing_files) {
+    for (const std::string& name : names) {
+      if (s.dos.CanOpenForReading(name)) continue;
+      s.Warn("file area \"" + area.name + "\": listed file \"" + name + "\" is not in its folder " +
+             s.dos.CurrentDirectory() + "; it is listed but not copied");
+    }
+  }
 }
 
 }  // namespace

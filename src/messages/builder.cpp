@@ -24,6 +24,10 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   // Letters have an index without a header record; a sub-board's starts with one.
   bool email = s.g.WwivBaseName == "EMAIL";
   std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
+  // The check names a sub-board without its index (a board without mail has no EMAIL.DAT).
+  if (!email && s.settings.name_missing_files && !s.dos.CanOpenForReading(index_name)) {
+    s.Warn(index_name + " in " + s.g.DataDir + " is missing: the sub-board has no messages");
+  }
   dos::File index = s.dos.OpenReadOnly(index_name);
   std::int64_t records =
       static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);

@@ -48,14 +48,36 @@ Bytes FixedRecord(const FixedDatabase& d) {
   return r.bytes();
 }
 
-// The first item of a network sub-board file: the node its posts come from.
+// The first item of a network sub-board file: the node its posts come from. Read piece by piece,
+// so no run of blanks or leading zeros is too long; only the sign and the significant digits are
+// kept, and a number of more than six digits is outside 16 bits (0) anyway.
 int ReadSubHostNode(Session& s, std::int64_t net_type) {
   std::string name = "NN" + NumberText(net_type) + ".NET";
   if (FileExists(s, name) != "Y") return 0;
   dos::File file = s.dos.OpenReadOnly(name);
-  Bytes start = file.Read(256);
+  Bytes number;
+  bool started = false;
+  bool done = false;
+  for (Bytes piece = file.Read(512); !piece.empty() && !done; piece = file.Read(512)) {
+    for (char c : piece) {
+      if (!started && c == ' ') continue;
+      bool sign = !started && c == '-';
+      started = true;
+      if (!sign && (c < '0' || c > '9')) {
+        done = true;
+        break;
+      }
+      if (c == '0' && (number.empty() || number == "-")) continue;
+      number += c;
+      if (number.size() > 7) {
+        number.clear();
+        done = true;
+        break;
+      }
+    }
+  }
   file.Close();
-  return LeadingNumber16(start);
+  return LeadingNumber16(number);
 }
 
 std::string DatabaseNameFor(std::string_view network_kind, std::int64_t ordinal,

@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/paths.h"
+#include "common/record_file.h"
 #include "textsections/section_records.h"
 
 namespace pelorin {
@@ -21,19 +22,6 @@ struct Section {
   std::string folder;  // "GFILE001"
 };
 
-// The next record of a WWIV record file, or nothing at its end. A short final record is padded
-// with NUL bytes (warning naming the file and the record).
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
-  const Bytes rec = file.Read(static_cast<std::size_t>(size));
-  if (rec.empty()) return std::nullopt;
-  if (rec.size() < static_cast<std::size_t>(size)) {
-    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
-           std::to_string(rec.size()) + " of " + std::to_string(size) +
-           " bytes); the rest is read as zero bytes");
-  }
-  return PadRecord(rec, static_cast<std::size_t>(size));
-}
-
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeSectionFolder(Session& s, const Section& section) {
   const std::string folder = s.g.VbbsDir + "\\" + section.folder;
@@ -45,7 +33,7 @@ void MakeSectionFolder(Session& s, const Section& section) {
 bool EnterSectionFolder(Session& s, const Section& section) {
   try {
     ChangeTo(s, s.g.WwivDir);
-    if (!s.g.GfilesDir.empty()) ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, s.g.GfilesDir);
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {
@@ -72,8 +60,19 @@ void CopyTextFiles(Session& s, const Section& section, const std::vector<std::st
     s.Warn("text section \"" + section.name + "\": " + failure);
   }
   s.Count("text files copied", copy.copied);
-  s.Count("text files not found",
-          static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied);
+  const std::int64_t missing =
+      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
+  s.Count("text files not found", missing);
+  // The check names them; looked up only when some are missing, so a big section costs no
+  // second pass.
+  if (missing > 0 && s.settings.name_missing_files) {
+    for (const std::string& name : names) {
+      if (s.dos.CanOpenForReading(name)) continue;
+      s.Warn("text section \"" + section.name + "\": text file \"" + name +
+             "\" is not in its folder " + s.dos.CurrentDirectory() +
+             "; it is listed but not copied");
+    }
+  }
 }
 
 void ConvertSectionFiles(Session& s, const Section& section) {
@@ -137,14 +136,19 @@ void ConvertTextSections(Session& s) {
     section.number = ++converted;
     section.folder = "GFILE" + ZeroPad(section.number, 3);
 
+    const Bytes entry = RecordBuilder(section_entry::kSize)
+                            .Text(section_entry::kName, section.name)
+                            .Text(section_entry::kFolder, section.folder)
+                            .Int(section_entry::kSecurity, section.security)
+                            .Text(section_entry::kBlank, " ")
+                            .bytes();
+    // Name and folder go out before the folder is made, level and blank after: a failure to
+    // make it leaves the list as far as it got.
+    const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
+    textsect.Write(std::string_view(entry).substr(0, made_at));
     ChangeTo(s, s.g.VbbsDir);
     MakeSectionFolder(s, section);
-    textsect.Write(RecordBuilder(section_entry::kSize)
-                       .Text(section_entry::kName, section.name)
-                       .Text(section_entry::kFolder, section.folder)
-                       .Int(section_entry::kSecurity, section.security)
-                       .Text(section_entry::kBlank, " ")
-                       .bytes());
+    textsect.Write(std::string_view(entry).substr(made_at));
     s.con.TextField(20, 1, 41, section.name);
     ConvertSectionFiles(s, section);
     s.Count("text sections");

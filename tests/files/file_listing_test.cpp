@@ -195,7 +195,8 @@ TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
   for (const Case& c :
        {Case{"count of all", std::nullopt, 3, false}, Case{"one deleted at the end", 2, 2, false},
         Case{"none live", 0, 0, false}, Case{"count above the records", 7, 3, true},
-        Case{"negative count", -1, 3, true}}) {
+        // A negative count is not above the records held: the first -1 records are none.
+        Case{"negative count", -1, 0, true}}) {
     FileAreaRig t;
     WwivFileArea area = SysopArea({Listed("A.ZIP"), Listed("B.ZIP"), Listed("C.ZIP")});
     area.live_count = c.count;
@@ -298,6 +299,34 @@ TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCop
   EXPECT_TRUE(t.Warned("\"..\" is not a plain file name"));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "ODD" / "OK.ZIP"), "ok");
   EXPECT_FALSE(Exists(t.board.vbbs() / "ODD" / "X.ZIP"));
+}
+
+TEST(FileListing, AnEmptyAreaPathNamesNoFolderToCopyFrom) {
+  // "\" loses its one trailing backslash and is empty too; an empty path cannot be entered.
+  for (const char* path : {"", "\\"}) {
+    FileAreaRig t;
+    WriteFileAreas(t.board, {{.directory = {.name = "No path", .file_name = "NOPATH", .path = path},
+                              .files = {Listed("A.ZIP")},
+                              .folder = {{"A.ZIP", "in the WWIV folder"}}}});
+    t.Run();
+    EXPECT_EQ(Names(t.Entries("NOPATH")), (std::vector<Bytes>{PadText("A.ZIP", 12)})) << path;
+    EXPECT_FALSE(Exists(t.board.vbbs() / "NOPATH" / "A.ZIP")) << path;
+    EXPECT_TRUE(t.Warned("cannot be entered")) << path;
+  }
+}
+
+TEST(FileListing, AFileWithoutExtensionIsListedWithItsDotAndCopiedUnderItsName) {
+  FileAreaRig t;
+  WriteFileAreas(t.board, {SysopArea({Listed("README"), Listed("file_id.")}, {},
+                                     {{"README", "read me"}, {"file_id", "id"}})});
+  t.Run();
+  // WWIV stores "README  .   ": without its blanks the name keeps the dot, which names no
+  // extension.
+  EXPECT_EQ(Names(t.Entries("SYSOP")),
+            (std::vector<Bytes>{PadText("README.", 12), PadText("file_id.", 12)}));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "README"), "read me");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "FILE_ID"), "id");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 2);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
     EXPECT_FALSE(Exists(intake.board.vbbs() / name)) << name;
     EXPECT_FALSE(intake.Vbbs(std::string(dir) + "/" + name).empty()) << name;
   }
-  for (const char* stays : {"BBS.EXE", "VCOM.EXE", "INSTALL.EXE", "VWW4.EXE", "SYSPATHS.CFG"}) {
+  for (const char* stays : {"BBS.EXE", "VCOM.BAT", "INSTALL.EXE", "VWW4.EXE", "SYSPATHS.CFG"}) {
     EXPECT_TRUE(Exists(intake.board.vbbs() / stays)) << stays;
   }
   // The identity again, now with the network.

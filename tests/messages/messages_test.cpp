@@ -594,3 +594,57 @@ TEST(MessagesProgram, ConvertsInsideTheWholeRun) {
 
 }  // namespace
 }  // namespace pelorin::test
+
+namespace pelorin::test {
+namespace {
+
+// The first item of a network sub-board file decides where the sub-board's posts come from when
+// their sender line names no node. Expected origins: n + 10000 on a WWIVnet board; a file
+// without a usable number falls back to this board's node 5.
+TEST(MessagesNetFile, FirstItemOfTheNetworkSubBoardFile) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    int origin;
+  };
+  const Case cases[] = {
+      {"blanks, then a comma", "  300,other\r\n", 10300},
+      {"ends at a space", "301 302\r\n", 10301},
+      {"minus sign", "-12\r\n", 9988},
+      {"leading zeros", "0000000000000300\r\n", 10300},
+      {"no digits", "abc\r\n", 10005},
+      {"plus sign is no digit", "+5\r\n", 10005},
+      {"outside 16 bits", "70000\r\n", 10005},
+      {"empty first line", "\r\n300\r\n", 10005},
+      {"empty file", "", 10005},
+      {"many leading blanks", Bytes(300, ' ') + "303\r\n", 10303},
+      {"leading zeros past a piece", Bytes(600, '0') + "304\r\n", 10304},
+  };
+  for (const Case& c : cases) {
+    Board b;
+    StepRig r(b);
+    fs::create_directories(b.vbbs() / "DATABASE");
+    Session& s = r.session;
+    s.g.VbbsDir = "C:\\VBBS";
+    s.g.WwivDir = "D:\\WWIV";
+    s.g.DataDir = "D:\\WWIV\\DATA";
+    s.g.MsgsDir = "MSGS";
+    s.g.NetworkKind = "N";
+    s.g.NodeNumber = 5;
+    WriteNetFile(b.data(), 8, c.text);
+    WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 8}});
+    {
+      BlockFileWriter blocks(b.msgs() / "NET.DAT");
+      WriteSubIndex(b.data(), "NET",
+                    {{"T", 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, "x"))}});
+    }
+    ConvertMessageAreas(s);
+    s.database_cfg->Close();
+    Bytes dat = ReadFile(b.vbbs() / "DATABASE" / "NET00008.DAT");
+    ASSERT_EQ(dat.size(), 181u) << c.what;
+    EXPECT_EQ(Int(dat, 40, 2), c.origin) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pelorin::test

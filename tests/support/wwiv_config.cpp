@@ -125,10 +125,12 @@ Bytes BuildChainsDat(const std::vector<Chain>& chains) {
 std::vector<std::pair<std::string, Bytes>> Distribution::DefaultVbbsMembers() {
   std::vector<std::pair<std::string, Bytes>> members;
   for (const char* name :
-       {"BBS.EXE", "VCOM.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT",
+       {"BBS.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT",
         "MAIN.COD", "BULLETIN.TXT", "WELCOME.ASC", "MENU.ANS", "VBBS.DOC", "530_READ.ME"}) {
     members.emplace_back(name, StandIn(name));
   }
+  // A batch file stands in for the VBBS tool, so a DOS emulator can really run "vcom start".
+  members.emplace_back("VCOM.BAT", "@echo off\r\necho vcom %1 > VCOM.LOG\r\n");
   return members;
 }
 

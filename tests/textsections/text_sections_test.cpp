@@ -2,6 +2,7 @@
 // with their copied files, and the TEXTn.DAT lists.
 #include <gtest/gtest.h>
 
+#include "common/error.h"
 #include "common/record.h"
 #include "support/fixture.h"
 #include "support/wwiv_files.h"
@@ -159,6 +160,47 @@ TEST(TextSections, WritesOverOldListsFromTheirStartAndPadsShortRecords) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1], PadText("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
   EXPECT_TRUE(t.Warned("record 2 is cut short"));
+}
+
+TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
+  TextSectionRig t("");
+  WriteTextSections(t.board,
+                    {{.section = {.name = "One", .file_name = "ONE"},
+                      .files = {{.description = "d", .name = "A.TXT"}},
+                      .folder = {{"A.TXT", "a"}}}},
+                    t.board.wwiv());
+  t.Run();
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
+  EXPECT_TRUE(fs::is_directory(t.board.vbbs() / "GFILE001"));
+  EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE001" / "A.TXT"));
+  EXPECT_TRUE(t.Warned("cannot be entered"));
+}
+
+TEST(TextSections, AFileWhereTheSectionFolderGoesEndsTheRunAfterTheEntrysFirstTwoFields) {
+  TextSectionRig t;
+  WriteFile(t.board.vbbs() / "GFILE002", "not a folder");
+  WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}},
+                              {.section = {.name = "Two", .file_name = "TWO", .security = 9}}});
+  try {
+    t.Run();
+    FAIL() << "a file where the section folder goes must end the run";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 5);
+  }
+  // Name and folder are written before the folder is made; level and blank after it.
+  const Bytes first = PadText("One", 32) + PadText("GFILE001", 32) + Bytes("\x07\x00 ", 3);
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG"),
+            first + PadText("Two", 32) + PadText("GFILE002", 32));
+}
+
+TEST(TextSections, ATextFileWithoutExtensionIsCopiedUnderItsName) {
+  TextSectionRig t;
+  WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE"},
+                               .files = {{.description = "d", .name = "NEWS    .   "}},
+                               .folder = {{"NEWS", "news"}}}});
+  t.Run();
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("NEWS.", 12)}));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "NEWS"), "news");
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Reading WWIV record files one fixed-size record at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/codec.h"
+#include "common/session.h"
+
+namespace pelorin {
+
+// The next record of a WWIV record file, or nothing at its end. A short final record is padded
+// with NUL bytes, with a warning naming the file and the record.
+std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number);
+
+}  // namespace pelorin

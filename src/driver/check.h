@@ -1,0 +1,31 @@
+// The pre-flight check: reads a WWIV installation as a conversion would, writes nothing anywhere,
+// and reports what would be carried over and every problem the readers meet.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/console.h"
+#include "dos/machine.h"
+
+namespace pelorin {
+
+struct CheckOptions {
+  std::optional<std::string> wwiv_dir;  // DOS form, such as D:\WWIV; asked when not given
+  std::string network;                  // "N" or "L"; empty: "N" when the board has a node number
+};
+
+struct CheckResult {
+  int exit_code = 0;   // 0 clean, 1 problems found, 4 the input ended before the answer
+  std::string report;  // for stdout: the counts, then one line per problem, grouped by file
+};
+
+// Runs the check from the machine's current directory; the machine is put in dry-run mode.
+// `ask` is the console the WWIV directory is asked on when the options do not give it.
+CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options);
+
+// pelorin --check: asks on the terminal or reads the answer from stdin, prints the report on
+// stdout and returns the exit code.
+int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options);
+
+}  // namespace pelorin

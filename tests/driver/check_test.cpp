@@ -1,0 +1,184 @@
+// pelorin --check on the sample board: clean, and with faults planted one by one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture.h"
+#include "support/sample_board.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_messages.h"
+#include "support/wwiv_users.h"
+
+namespace pelorin::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The problem lines: "FILE: what is wrong", each naming a DOS path.
+std::vector<std::string> ProblemLines(const std::string& report) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(report)) {
+    if (line.size() > 3 && line[1] == ':' && line[2] == '\\') out.push_back(line);
+  }
+  return out;
+}
+
+void PatchFile(const fs::path& host, std::int64_t offset, std::string_view bytes) {
+  std::fstream f(host, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Append(const fs::path& host, std::string_view bytes) {
+  std::ofstream f(host, std::ios::app | std::ios::binary);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const std::vector<std::string> kCheck = {"--check", "--wwiv", "D:\\WWIV"};
+
+TEST(Check, CleanSampleBoardHasNoProblemsAndCountsWhatItHolds) {
+  Board board;
+  SampleCounts made = WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
+  auto wwiv_before = Snapshot(board.wwiv());
+  auto vbbs_before = Snapshot(board.vbbs());
+
+  RunResult run = board.RunProgram({}, kCheck);
+
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(ProblemLines(run.out).empty()) << run.out;
+  EXPECT_NE(run.out.find("users:            12\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("sub-boards:       6, with " +
+                         std::to_string(made.messages - made.letters) + " messages\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("private mail:     " + std::to_string(made.letters) + " letters\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("file areas:       3, with 9 files listed, 9 of them in their folders"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("text sections:    2, with 5 texts listed, 5 of them"), std::string::npos);
+  EXPECT_NE(run.out.find("No problems found"), std::string::npos);
+  EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
+}
+
+TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
+  Board board;
+  WriteSampleBoard(board, {.users = 3, .messages = 6, .files = 3});
+  RunResult run = board.RunProgram({"D:\\NOWHERE", "D:\\WWIV"}, {"--check"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("in D:\\WWIV: The Harbour Light BBS"), std::string::npos) << run.out;
+
+  RunResult ended = board.RunProgram({}, {"--check"});
+  EXPECT_EQ(ended.exit_code, 4) << ended.out << ended.err;
+}
+
+struct Fault {
+  const char* what;
+  std::function<void(const Board&)> plant;
+  const char* file;  // the problem line starts with it
+  const char* says;  // and holds this
+};
+
+TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
+  const std::vector<Fault> faults = {
+      {"short user.lst record",
+       [](const Board& b) {
+         Bytes list = ReadFile(b.data() / "USER.LST");
+         WriteFile(b.data() / "USER.LST", list.substr(0, list.size() - 100));
+       },
+       "D:\\WWIV\\DATA\\USER.LST: ", "ends inside user 12"},
+      {"a mail-address node that does not fit",
+       [](const Board& b) {
+         // user 3's mail node, at offset 432 of its record (record 0 holds no user)
+         PatchFile(b.data() / "USER.LST", 3 * 700 + 432, std::string("\x30\x75", 2));  // 30000
+       },
+       "D:\\WWIV\\DATA\\USER.LST: ", "node 30000 does not fit"},
+      {"missing index", [](const Board& b) { fs::remove(b.data() / "GEN2.SUB"); },
+       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is missing"},
+      {"cyclic block chain",
+       [](const Board& b) {
+         // the first message of GEN1 starts in block 1 and fills it: its link comes back to it
+         PatchFile(b.msgs() / "GEN1.DAT", LinkOffset(1), std::string("\x01\x00", 2));
+       },
+       "D:\\WWIV\\DATA\\GEN1.SUB: ", "comes back to block 1"},
+      {"listed file missing",
+       [](const Board& b) {
+         for (const auto& entry : fs::directory_iterator(b.wwiv() / "DLOADS/COMM")) {
+           if (entry.path().stem() == "CO2") fs::remove(entry.path());
+         }
+       },
+       "D:\\WWIV\\DATA\\COMM.DIR: ", "is not in its folder D:\\WWIV\\DLOADS\\COMM"},
+      {"name that is not plain",
+       [](const Board& b) {
+         Append(b.data() / "SUBS.DAT", SubBoardRecord({.name = "Odd", .stem = "A*B"}));
+       },
+       "D:\\WWIV\\DATA\\SUBS.DAT: ", "\"A*B\" is not a plain file name"},
+      {"duplicate database name",
+       [](const Board& b) {
+         Append(b.data() / "SUBS.DAT",
+                SubBoardRecord({.name = "Again", .stem = "GEN3", .net_type = 3}));
+       },
+       "D:\\WWIV\\DATA\\SUBS.DAT: ", "shares the database NET00003"},
+      {"out-of-range port",
+       [](const Board& b) {
+         WwivBoard wwiv = SampleWwiv();
+         wwiv.config.com_port = 7;
+         WriteFile(b.wwiv() / "CONFIG.DAT", wwiv.config.Build());
+       },
+       "D:\\WWIV\\CONFIG.DAT: ", "communication port 7"},
+  };
+
+  Board board;
+  WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
+  // Names in the sample that the faults rely on.
+  ASSERT_TRUE(Exists(board.data() / "GEN2.SUB"));
+  for (const Fault& fault : faults) fault.plant(board);
+  auto wwiv_before = Snapshot(board.wwiv());
+  auto vbbs_before = Snapshot(board.vbbs());
+
+  RunResult run = board.RunProgram({}, kCheck);
+
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  std::vector<std::string> problems = ProblemLines(run.out);
+  for (const Fault& fault : faults) {
+    int found = 0;
+    for (const std::string& line : problems) {
+      found += line.rfind(fault.file, 0) == 0 && line.find(fault.says) != std::string::npos;
+    }
+    EXPECT_EQ(found, 1) << fault.what << "\n" << run.out;
+  }
+  EXPECT_EQ(problems.size(), faults.size()) << run.out;
+  EXPECT_NE(run.out.find(std::to_string(faults.size()) + " problems found, by file:"),
+            std::string::npos);
+  // Lines of one file stand together.
+  std::vector<std::string> seen;
+  for (const std::string& line : problems) {
+    std::string file = line.substr(0, line.find(": "));
+    if (seen.empty() || seen.back() != file) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), file), 0) << file << "\n" << run.out;
+      seen.push_back(file);
+    }
+  }
+  EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
+}
+
+TEST(Check, OptionsGoWithCheckOnly) {
+  Board board;
+  WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
+  EXPECT_EQ(board.RunProgram({}, {"--wwiv", "D:\\WWIV"}).exit_code, 2);
+  EXPECT_EQ(board.RunProgram({}, {"--check", "--network", "X"}).exit_code, 2);
+  RunResult missing = board.RunProgram({}, {"--check", "--wwiv", "D:\\NONE"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.out.find("D:\\NONE: no such folder"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace pelorin::test

@@ -1,0 +1,150 @@
+#include "support/sample_board.h"
+
+#include <algorithm>
+#include <random>
+
+#include "support/wwiv_files.h"
+#include "support/wwiv_messages.h"
+#include "support/wwiv_users.h"
+
+namespace pelorin::test {
+namespace {
+
+constexpr int kQuestions = 4;
+constexpr int kSubBoards = 6;     // every third a network one
+constexpr int kBodyBytes = 1400;  // about three blocks of 512 a message
+
+struct AreaPlan {
+  const char* name;
+  const char* file_name;
+  const char* path;  // as dirs.dat stores it
+  int security;
+};
+constexpr AreaPlan kAreas[] = {
+    {"Sysop's Utilities", "SYSOP", "D:\\WWIV\\DLOADS\\SYSOP\\", 50},
+    {"Communications Programs", "COMM", "D:\\WWIV\\DLOADS\\COMM", 10},
+    {"Games and Diversions", "GAMES", "DLOADS\\GAMES", 10},  // relative to the WWIV folder
+};
+
+// Handles and sub-board names as a board of the early nineties had them.
+const char* const kHandles[] = {
+    "ADA LOVELACE", "THE WANDERER", "CAPTAIN CRUNCH", "NIGHT OWL",   "BIT BANDIT",
+    "MODEM MAMA",   "ZERO COOL",    "DOCTOR DOS",     "SILICON SAM", "RED BARON",
+    "LADY BYTE",    "THE SHADOW",   "PHREAK OUT",     "ANSI ARTIST", "SYSOP SUE",
+    "BAUD WALKER",  "COPPER WIRE",  "DARK STAR",      "FIDO FAN",    "KERMIT",
+};
+const char* const kSubNames[] = {
+    "General Discussion",  "Sysop's Corner",  "WWIVnet Programming",
+    "For Sale and Wanted", "Door Games Talk", "WWIVnet Modem Help",
+};
+
+const char* const kExtensions[] = {"ZIP", "ARJ", "LZH", "TXT", "EXE"};
+const char* const kTopics[] = {"terminal program", "offline reader", "door game",
+                               "file lister",      "ANSI editor",    "archive tool"};
+
+std::vector<WwivFileArea> SampleAreas(int files, std::mt19937& random) {
+  std::vector<WwivFileArea> areas;
+  for (const AreaPlan& plan : kAreas) {
+    WwivFileArea area;
+    area.directory.name = plan.name;
+    area.directory.file_name = plan.file_name;
+    area.directory.path = plan.path;
+    area.directory.security = plan.security;
+    areas.push_back(area);
+  }
+  for (int n = 0; n < files; ++n) {
+    WwivFileArea& area = areas[static_cast<std::size_t>(n) % areas.size()];
+    // An 8.3 name: two letters of the area and up to six digits.
+    std::string name = std::string(area.directory.file_name).substr(0, 2) + std::to_string(n + 1) +
+                       "." + kExtensions[random() % 5];
+    Bytes contents = "Sample file " + name + " of the Harbour Light BBS.\r\n";
+    contents += Bytes(random() % 2000, 'x');
+    WwivListedFile listed;
+    listed.name = WwivFileName(name);
+    listed.description = "A " + std::string(kTopics[random() % 6]) + ", version " +
+                         std::to_string(1 + n % 4) + "." + std::to_string(n % 10);
+    listed.uploader = "USER NUMBER " + std::to_string(1 + n % 9) + " #" + std::to_string(1 + n % 9);
+    listed.uploader_user = 1 + n % 9;
+    listed.downloads = static_cast<int>(random() % 40);
+    listed.size = static_cast<std::int32_t>(contents.size());
+    area.files.push_back(listed);
+    area.folder[name] = contents;
+    if (n % 3 == 0) {
+      area.ext.push_back(
+          {listed.name, "Extended description of " + name + ".\r\nRuns on any PC with 640K.", {}});
+    }
+  }
+  return areas;
+}
+
+std::vector<WwivTextSection> SampleSections() {
+  std::vector<WwivTextSection> sections;
+  WwivTextSection rules;
+  rules.section = {"Board Rules and Policies", "RULES", 10};
+  rules.files = {{"The rules of this board", "RULES.TXT"}, {"How to get access", "ACCESS.TXT"}};
+  rules.folder = {{"RULES.TXT", "Be kind. No warez.\r\n"},
+                  {"ACCESS.TXT", "Validation takes a day.\r\n"}};
+  sections.push_back(rules);
+  WwivTextSection guides;
+  guides.section = {"Modem and Network Guides", "GUIDES", 20};
+  guides.files = {{"Setting up a 2400 baud modem", "MODEM.TXT"},
+                  {"What WWIVnet is", "WWIVNET.TXT"},
+                  {"Offline mail readers", "QWK.TXT"}};
+  guides.folder = {{"MODEM.TXT", "ATZ first.\r\n"},
+                   {"WWIVNET.TXT", "A network of boards.\r\n"},
+                   {"QWK.TXT", "Read mail offline.\r\n"}};
+  sections.push_back(guides);
+  return sections;
+}
+
+}  // namespace
+
+WwivBoard SampleWwiv() {
+  return WwivBoard{};
+}
+
+SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
+  std::mt19937 random(sizes.seed);
+  SampleCounts made;
+  WriteBoard(board, SampleWwiv());
+
+  std::vector<WwivUser> users = SampleUsers(sizes.users, kQuestions, sizes.seed);
+  for (std::size_t n = 0; n < users.size(); ++n) {
+    users[n].name = kHandles[n % std::size(kHandles)];
+    if (n >= std::size(kHandles))
+      users[n].name += " " + std::to_string(n / std::size(kHandles) + 1);
+  }
+  WriteFile(board.data() / "USER.LST", UserList(users));
+  WriteFile(board.data() / "VOTING.DAT", VotingFile(SampleQuestions(kQuestions)));
+  made.users = sizes.users;
+  made.questions = kQuestions;
+
+  int per_sub = std::max(1, sizes.messages / kSubBoards);
+  int letters = std::max(1, sizes.messages / 5);
+  made.messages = GenerateMessageBoard(board.data(), board.msgs(), kSubBoards, per_sub, letters,
+                                       kBodyBytes, sizes.seed)
+                      .messages;
+  made.sub_boards = kSubBoards;
+  // Give the generated sub-boards the names a real board would have.
+  Bytes subs = ReadFile(board.data() / "SUBS.DAT");
+  for (int n = 0; n < kSubBoards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
+    Bytes name(kSubNames[n]);
+    name.resize(41, '\0');
+    subs.replace(static_cast<std::size_t>(n) * 63, 41, name);
+  }
+  WriteFile(board.data() / "SUBS.DAT", subs);
+  made.letters = letters;
+
+  std::vector<WwivFileArea> areas = SampleAreas(sizes.files, random);
+  WriteFileAreas(board, areas);
+  made.file_areas = static_cast<int>(areas.size());
+  made.files = sizes.files;
+
+  std::vector<WwivTextSection> sections = SampleSections();
+  WriteTextSections(board, sections);
+  made.sections = static_cast<int>(sections.size());
+  for (const auto& section : sections) made.texts += static_cast<int>(section.files.size());
+  return made;
+}
+
+}  // namespace pelorin::test

@@ -1,0 +1,41 @@
+// A realistic sample board for the demo and the pre-flight check tests: users with votes, local
+// and network sub-boards with messages of several blocks, private mail, file areas with listings,
+// extended descriptions and files, g-file sections and the screens, beside the stand-in VBBS
+// distribution. Reproducible from its seed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+
+namespace pelorin::test {
+
+struct SampleSizes {
+  int users = 25;
+  int messages = 60;  // posts on the sub-boards; letters come on top (about one in five)
+  int files = 24;     // listed files over all file areas
+  std::uint32_t seed = 1;
+};
+
+// What the sample holds, for a check to compare against.
+struct SampleCounts {
+  int users = 0;
+  int questions = 0;
+  int sub_boards = 0;
+  std::int64_t messages = 0;  // posts and letters
+  int letters = 0;
+  int file_areas = 0;
+  int files = 0;
+  int sections = 0;
+  int texts = 0;
+};
+
+// The WWIV side of the sample: config.dat (system password SYSOP, WWIVnet node 1234) and friends.
+WwivBoard SampleWwiv();
+
+// Writes the whole sample into the board's folders.
+SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes = {});
+
+}  // namespace pelorin::test
