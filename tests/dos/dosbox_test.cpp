@@ -189,6 +189,8 @@ TEST(DosboxRefusalTest, WarnsAndLeavesANoteWhenTheProgramCannotBeRun) {
     const char* scratch;
     const char* warning;
     const char* note;
+    const char* program = "VCOM.BAT";  // what the installation folder holds
+    const char* program_bytes = "@echo off\r\n";
   } cases[] = {
       {"long folder name", "My Board", "dosbox", "scratch",
        "cannot run \"vcom start\" in DOSBox: C:\\MY BOARD is not an 8.3 DOS path, which DOSBox "
@@ -202,12 +204,21 @@ TEST(DosboxRefusalTest, WarnsAndLeavesANoteWhenTheProgramCannotBeRun) {
        "cannot run \"vcom start\" in DOSBox: the temporary folder TEMP/pelorin-dosbox-XXXXXX has "
        "characters DOSBox cannot mount; set TMPDIR to a plain folder",
        "\"vcom start\" was not run: run it under DOS in C:\\VBBS"},
+      {"no program to start", "VBBS", "dosbox", "scratch",
+       "cannot run \"vcom start\" in DOSBox: there is no VCOM.COM, VCOM.EXE or VCOM.BAT in "
+       "C:\\VBBS",
+       "\"vcom start\" was not run: run it under DOS in C:\\VBBS", "VNET.EXE", "MZ"},
+      {"an .EXE that is no DOS program", "VBBS", "dosbox", "scratch",
+       "cannot run \"vcom start\" in DOSBox: VCOM.EXE in C:\\VBBS is not a DOS program",
+       "\"vcom start\" was not run: run it under DOS in C:\\VBBS", "vcom.exe",
+       "stand-in for VCOM.EXE\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir temp;
     Layout l = MakeLayout(temp.path(), "c", "d", c.scratch);
     fs::create_directories(l.c / c.vbbs_dir);
+    test::WriteFile(l.c / c.vbbs_dir / c.program, c.program_bytes);
     auto before = Snapshot(temp.path());
 
     Ran r = RunVcom(l, l.c / c.vbbs_dir, std::chrono::seconds(60), c.command);
