@@ -15,6 +15,13 @@ std::string AnswerValue(std::string_view line) {
   return std::string(line.substr(0, line.find(',')));
 }
 
+LineEditor::Key LineEditor::KeyOf(int byte) {
+  if (byte == '\r' || byte == '\n') return Key::kEnter;
+  if (byte == 8 || byte == 127) return Key::kBackspace;
+  if (byte == 27) return Key::kEscape;
+  return Key::kChar;
+}
+
 bool LineEditor::Press(Key key, char c, Screen& screen, bool hidden) {
   switch (key) {
     case Key::kChar: {
@@ -59,18 +66,12 @@ std::string ScriptedKeys::ReadLine(Screen& screen, bool hidden) {
   while (next_ < keys_.size()) {
     char c = keys_[next_++];
     using Key = LineEditor::Key;
-    Key key = Key::kChar;
-    if (c == '\r' || c == '\n') {
-      key = Key::kEnter;
-    } else if (c == 8 || c == 127) {
-      key = Key::kBackspace;
-    } else if (c == 27) {
-      if (next_ + 1 < keys_.size() + 1 && next_ < keys_.size() && keys_[next_] == '[') {
+    Key key = LineEditor::KeyOf(static_cast<unsigned char>(c));
+    if (key == Key::kEscape) {
+      if (next_ < keys_.size() && keys_[next_] == '[') {
         char final = next_ + 1 < keys_.size() ? keys_[next_ + 1] : '\0';
         next_ += 2;
         key = final == 'D' ? Key::kLeft : Key::kOther;
-      } else {
-        key = Key::kEscape;
       }
     }
     if (editor.Press(key, c, screen, hidden)) return editor.line();

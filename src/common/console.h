@@ -43,6 +43,8 @@ struct InputEnded : std::runtime_error {
 class LineEditor {
  public:
   enum class Key { kChar, kBackspace, kLeft, kEscape, kEnter, kOther };
+  // The key a single byte stands for (Esc is kEscape; sequences after it are the caller's).
+  static Key KeyOf(int byte);
   // Returns true when the line is complete.
   bool Press(Key key, char c, Screen& screen, bool hidden);
   const std::string& line() const { return line_; }

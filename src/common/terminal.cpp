@@ -191,13 +191,8 @@ class TerminalAnswers : public AnswerSource {
         RestoreTerminal();
         throw InputEnded();
       }
-      Key key = Key::kChar;
-      if (c == '\r' || c == '\n') {
-        key = Key::kEnter;
-      } else if (c == 8 || c == 127) {
-        key = Key::kBackspace;
-      } else if (c == 27) {
-        key = Key::kEscape;
+      Key key = LineEditor::KeyOf(c);
+      if (key == Key::kEscape) {
         int next = ReadByte(40);
         if (next == '[' || next == 'O') {
           int final = ReadByte(40);
