@@ -163,6 +163,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 }  // namespace pelorin::dos
 
 namespace pelorin::dos {
-// The --dos-runner CMD contract: runs "CMD PROGRAM ARGS..." in the program's host folder.
-DosProgramRunner MakeCommandRunner(std::string command);
+// The --dos-runner CMD contract: runs "CMD PROGRAM ARGS..." in the program's host folder. One
+// still running after `limit_seconds` is ended (its process group), with a warning through `warn`.
+DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds = 60,
+                                   std::function<void(const std::string&)> warn = {});
 }  // namespace pelorin::dos

@@ -1,12 +1,15 @@
 // The archiver: "pkunzip ARCHIVE [MEMBER]" on libzip, into the current directory, folders dropped.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "common/error.h"
 #include "dos/machine.h"
@@ -195,9 +198,11 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   if (!matched) Warn("cannot extract " + std::string(member) + " from " + shown + ": not in it");
 }
 
-// The --dos-runner CMD contract: CMD PROGRAM ARGS... in the matching host folder, no shell.
-DosProgramRunner MakeCommandRunner(std::string command) {
-  return [command](const DosProgramCall& call) -> std::optional<std::string> {
+// The --dos-runner CMD contract: CMD PROGRAM ARGS... in the matching host folder, no shell, in a
+// process group of its own so that a program past its time can be ended with all it started.
+DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
+                                   std::function<void(const std::string&)> warn) {
+  return [command, limit_seconds, warn](const DosProgramCall& call) -> std::optional<std::string> {
     std::vector<std::string> words{command, call.program};
     words.insert(words.end(), call.args.begin(), call.args.end());
     std::vector<char*> argv;
@@ -208,17 +213,36 @@ DosProgramRunner MakeCommandRunner(std::string command) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);  // "> nul"
     posix_spawn_file_actions_addchdir_np(&actions, call.host_directory.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, command.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     std::string shown = call.program;
     for (const auto& a : call.args) shown += " " + a;
     if (rc != 0) {
       return "could not start " + command + " (" + std::strerror(rc) + "): run \"" + shown +
              "\" under DOS in " + call.dos_directory;
     }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+      pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid || (done < 0 && errno != EINTR)) break;
+      if (std::chrono::steady_clock::now() >= until) {
+        ::kill(-pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (warn) {
+          warn("\"" + shown + "\" did not end within " + std::to_string(limit_seconds) +
+               " s under " + command + " and was stopped");
+        }
+        return "\"" + shown + "\" did not finish: run it under DOS in " + call.dos_directory;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;  // the program's exit status is not read
   };

@@ -45,8 +45,8 @@ constexpr const char* kUsage =
     "                                 at its letter (the default when dosbox is on the PATH)\n"
     "                         none    not at all; a note says what to run under DOS\n"
     "                         CMD     as CMD PROGRAM ARGS... in the installation folder\n"
-    "  --dos-timeout SECONDS  with dosbox: end DOSBox when the program still runs after\n"
-    "                         this long, with a warning (default 60)\n"
+    "  --dos-timeout SECONDS  end the runner (DOSBox or CMD) when the program still runs\n"
+    "                         after this long, with a warning (default 60)\n"
     "  --check                read the WWIV board and report what a conversion would carry\n"
     "                         over and every problem found, one line each (file: problem);\n"
     "                         writes nothing anywhere; exit 0 clean, 1 problems found\n"
@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
     machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
   } else if (runner != "none") {
-    machine->SetDosProgramRunner(dos::MakeCommandRunner(runner));
+    machine->SetDosProgramRunner(dos::MakeCommandRunner(
+        runner, options.dos_timeout, [&](const std::string& text) { session.Warn(text); }));
   }
 
   int code = ConversionDriver(session);

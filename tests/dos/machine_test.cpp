@@ -213,6 +213,17 @@ TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
   m.SetDosProgramRunner(MakeCommandRunner((c() / "vbbs" / "runner.sh").string()));
   m.RunDosProgram("vcom", {"start"});
   EXPECT_EQ(ReadFile(c() / "vbbs" / "ran.txt"), "vcom start\n");
+
+  // A runner that hangs is ended at its limit, with whatever it started; the run goes on.
+  WriteFile(c() / "vbbs" / "hang.sh", "#!/bin/sh\nsleep 30 &\nsleep 30\n");
+  ::chmod((c() / "vbbs" / "hang.sh").c_str(), 0755);
+  std::vector<std::string> warnings;
+  m.SetDosProgramRunner(MakeCommandRunner((c() / "vbbs" / "hang.sh").string(), 1,
+                                          [&](const std::string& w) { warnings.push_back(w); }));
+  m.RunDosProgram("vcom", {"start"});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"vcom start\" did not end within 1 s"), std::string::npos);
+  EXPECT_EQ(m.notes().back(), "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
 }
 
 }  // namespace
