@@ -30,7 +30,9 @@ Bytes I32(std::int64_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
   return out;
 }
-Bytes Nul(std::size_t n) { return Bytes(n, '\0'); }
+Bytes Nul(std::size_t n) {
+  return Bytes(n, '\0');
+}
 
 // One database.cfg record (185 bytes), field by field.
 struct DbRecord {
@@ -75,15 +77,16 @@ Bytes Hdr(const Header& h) {
 
 // A file entry of a .DAT file (181 bytes).
 Bytes FileEntry(int user, const std::string& uploader, int origin, const std::string& description,
-                const std::string& date, std::int32_t size, const std::string& name,
-                int downloads, std::int64_t position, std::int64_t length) {
-  return I32(user) + I32(0) + Pad(uploader, 16) + Pad("", 16) + I16(origin) + I16(0) +
-         Pad("", 16) + Pad(description, 64) + I16(0) + Pad(date, 16) + Pad("", 5) + I16(0) +
-         I32(size) + Pad(name, 12) + I16(1) + I32(downloads) + I16(0) + I32(position) +
-         I32(length);
+                const std::string& date, std::int32_t size, const std::string& name, int downloads,
+                std::int64_t position, std::int64_t length) {
+  return I32(user) + I32(0) + Pad(uploader, 16) + Pad("", 16) + I16(origin) + I16(0) + Pad("", 16) +
+         Pad(description, 64) + I16(0) + Pad(date, 16) + Pad("", 5) + I16(0) + I32(size) +
+         Pad(name, 12) + I16(1) + I32(downloads) + I16(0) + I32(position) + I32(length);
 }
 
-std::string DriveRootOf(const std::string& dir) { return dir.size() == 2 ? dir + "\\" : dir; }
+std::string DriveRootOf(const std::string& dir) {
+  return dir.size() == 2 ? dir + "\\" : dir;
+}
 
 void CopyDistribution(const Board& board, const fs::path& to) {
   fs::create_directories(to);
@@ -95,9 +98,9 @@ void CopyDistribution(const Board& board, const fs::path& to) {
 // Where the conversion starts (and so where VBBS goes) and how WWIV names its folders.
 struct Layout {
   const char* what;
-  char drive;         // drive of the VBBS folder
-  bool at_root;       // VBBS at the drive's root rather than in \VBBS
-  bool relative;      // config.dat and dirs.dat name WWIV's folders relative to it
+  char drive;     // drive of the VBBS folder
+  bool at_root;   // VBBS at the drive's root rather than in \VBBS
+  bool relative;  // config.dat and dirs.dat name WWIV's folders relative to it
 };
 
 class WholeRunLayout : public testing::TestWithParam<Layout> {};
@@ -111,8 +114,7 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
   const fs::path drive_root = layout.drive == 'C' ? board.c_root() : board.d_root();
   const fs::path start = layout.at_root ? drive_root : drive_root / "VBBS";
   if (start != board.vbbs()) CopyDistribution(board, start);
-  const std::string vbbs =
-      std::string(1, layout.drive) + ":" + (layout.at_root ? "" : "\\VBBS");
+  const std::string vbbs = std::string(1, layout.drive) + ":" + (layout.at_root ? "" : "\\VBBS");
 
   WwivUser sysop;
   WriteFile(board.data() / "USER.LST", UserList({sysop}));
@@ -127,8 +129,7 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
     blocks.Close();
     WriteSubIndex(board.data(), "GENERAL",
                   {{"Hello", 0, 0, 0, 2, a}, {"Re", 0, 0, 0, 2, b}, {"Own", 0, 0, 0, 0, 1}});
-    WriteFile(board.msgs() / HexName(1),
-              MessageText("ADA #2", "Wed Jan 06 09:00:00 1993", body3));
+    WriteFile(board.msgs() / HexName(1), MessageText("ADA #2", "Wed Jan 06 09:00:00 1993", body3));
   }
   {
     BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
@@ -137,13 +138,14 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
     WriteEmailIndex(board.data(), {{"Letter", 0, 0, 3, 2, a}});
   }
   WwivListedFile tools{WwivFileName("TOOLS.ZIP"), "Tools", "01/02/93", "SYSOP #1", 4, 0, 1, 8};
-  WriteFileAreas(board, {{.directory = {.name = "Sysop Files",
-                                        .file_name = "SYSOP",
-                                        .path = layout.relative ? "DLOADS\\SYSOP\\"
-                                                                : "D:\\WWIV\\DLOADS\\SYSOP\\"},
-                          .files = {tools},
-                          .ext = {{.name = tools.name, .text = "Ten bytes."}},
-                          .folder = {{"TOOLS.ZIP", "PK tools"}}}});
+  WriteFileAreas(
+      board,
+      {{.directory = {.name = "Sysop Files",
+                      .file_name = "SYSOP",
+                      .path = layout.relative ? "DLOADS\\SYSOP\\" : "D:\\WWIV\\DLOADS\\SYSOP\\"},
+        .files = {tools},
+        .ext = {{.name = tools.name, .text = "Ten bytes."}},
+        .folder = {{"TOOLS.ZIP", "PK tools"}}}});
   WriteTextSections(board, {{.section = {.name = "General Texts", .file_name = "GENERAL"},
                              .files = {{.description = "How to log on", .name = "LOGON.TXT"}},
                              .folder = {{"LOGON.TXT", "Type your name.\r\n"}}}});
@@ -154,17 +156,15 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
   EXPECT_EQ(run.screen->Row(22), Pad("Now type BBS 1 to start the VBBS software", 80));
   auto out = [&](const std::string& relative) { return ReadFile(start / relative); };
 
-  EXPECT_EQ(out("SYSPATHS.CFG"),
-            Pad(DriveRootOf(vbbs), 40) + Pad(vbbs + "\\SCRIPTS", 40) + Pad(vbbs + "\\DATA", 40) +
-                Pad(vbbs + "\\NETWORK", 40) + Pad(vbbs + "\\TEXT", 40) +
-                Pad(vbbs + "\\CONTROL", 40) + Pad(vbbs + "\\TEMP", 40) +
-                Pad(vbbs + "\\DATABASE", 40));
+  EXPECT_EQ(out("SYSPATHS.CFG"), Pad(DriveRootOf(vbbs), 40) + Pad(vbbs + "\\SCRIPTS", 40) +
+                                     Pad(vbbs + "\\DATA", 40) + Pad(vbbs + "\\NETWORK", 40) +
+                                     Pad(vbbs + "\\TEXT", 40) + Pad(vbbs + "\\CONTROL", 40) +
+                                     Pad(vbbs + "\\TEMP", 40) + Pad(vbbs + "\\DATABASE", 40));
   const bool other_drive = layout.drive != 'D';
   EXPECT_EQ(out("WWIVCALL.BAT"), Bytes("echo off\r\n") + (other_drive ? "D:\r\n" : "") +
-                                     "cd D:\\WWIV\r\n" + vbbs + "\\vww4 D%1 " +
-                                     DriveRootOf(vbbs) + "\r\n" +
-                                     (other_drive ? vbbs.substr(0, 2) + "\r\n" : "") + "cd " +
-                                     DriveRootOf(vbbs) + "\r\nvnet 1 /update\r\n");
+                                     "cd D:\\WWIV\r\n" + vbbs + "\\vww4 D%1 " + DriveRootOf(vbbs) +
+                                     "\r\n" + (other_drive ? vbbs.substr(0, 2) + "\r\n" : "") +
+                                     "cd " + DriveRootOf(vbbs) + "\r\nvnet 1 /update\r\n");
 
   EXPECT_EQ(out("DATABASE.CFG"),
             FixedDatabases() + Db({"LOC00001", "", "General Chat", 0, 0, 'A', 50, 10, 20, 0, 0}) +
@@ -198,21 +198,19 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
   EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WholeRunLayout,
-    testing::Values(Layout{"other drive, absolute folders", 'C', false, false},
-                    Layout{"other drive, relative folders", 'C', false, true},
-                    Layout{"root of another drive", 'C', true, true},
-                    Layout{"same drive as WWIV", 'D', false, true},
-                    Layout{"root of WWIV's drive", 'D', true, false}),
-    [](const testing::TestParamInfo<Layout>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      }
-      return name;
-    });
-
+INSTANTIATE_TEST_SUITE_P(Layouts, WholeRunLayout,
+                         testing::Values(Layout{"other drive, absolute folders", 'C', false, false},
+                                         Layout{"other drive, relative folders", 'C', false, true},
+                                         Layout{"root of another drive", 'C', true, true},
+                                         Layout{"same drive as WWIV", 'D', false, true},
+                                         Layout{"root of WWIV's drive", 'D', true, false}),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 // database.cfg is opened by the message areas, passed through the mail area untouched and
 // finished by the file areas: the records follow subs.dat and dirs.dat, a database shared by two
@@ -252,9 +250,10 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
                           .ext = {{.name = b.name, .text = "BB"}},
                           .folder = {{"B.ZIP", "b"}}}});
   // A second area under the same name, as DOS compares names, with a file of the first's name.
-  WriteFile(board.data() / "DIRS.DAT",
-            ReadFile(board.data() / "DIRS.DAT") +
-                DirectoryRecordBytes({.name = "More games", .file_name = "GAMES", .path = "D:\\F3"}));
+  WriteFile(
+      board.data() / "DIRS.DAT",
+      ReadFile(board.data() / "DIRS.DAT") +
+          DirectoryRecordBytes({.name = "More games", .file_name = "GAMES", .path = "D:\\F3"}));
   WriteFile(board.data() / "GAMES.DIR", ListingBytes({again, a}));
   WriteFile(board.d_root() / "F3" / "A.ZIP", "a3");
 
@@ -324,9 +323,9 @@ TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
     for (int i = 0; i < users; ++i) {
       texts.push_back({"Text", std::string(1, static_cast<char>('A' + i)) + ".TXT"});
     }
-    WriteTextSections(board, {{.section = {.name = "Texts", .file_name = "TEXTS"},
-                               .files = texts,
-                               .folder = {}}});
+    WriteTextSections(
+        board,
+        {{.section = {.name = "Texts", .file_name = "TEXTS"}, .files = texts, .folder = {}}});
   };
   write_board(3);
   ASSERT_EQ(board.Run(Answers(wwiv)).exit_code, 0);
@@ -355,6 +354,89 @@ TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
                 "@1234 in WWIVnet\r\n");
   EXPECT_EQ(ReadFile(board.vbbs() / "MAIN.CFG").substr(0, 40), Pad("Short", 40));
 }
+
+// The network answer (or the lack of a node number) reaches every step that maps a node or
+// names a database: users, sub-board names and sub types, message and file headers, the batch
+// files and the tagline.
+struct Network {
+  const char* what;
+  int node;
+  const char* answer;  // "" when the question is not asked
+  const char* prefix;  // database name of sub type 9
+  int net, link, code;
+  int (*map)(int);
+  const char* batch;  // "" for none
+  const char* tagline_node;
+};
+
+class WholeRunNetwork : public testing::TestWithParam<Network> {};
+
+TEST_P(WholeRunNetwork, TheNetworkKindReachesEveryStep) {
+  const Network n = GetParam();
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.node_number = n.node;
+  wwiv.network_answer = n.answer;
+  WriteBoard(board, wwiv);
+  WwivUser user;
+  user.mail_user = 2;
+  user.mail_node = 813;
+  WriteFile(board.data() / "USER.LST", UserList({user}));
+  WriteSubsDat(board.data(), {{"Net", "NETSUB", 10, 20, 0, 50, 0, 9}});
+  {
+    BlockFileWriter blocks(board.msgs() / "NETSUB.DAT");
+    const auto a = blocks.Add(MessageText("AL #3 @77", "Mon Jan 04 10:20:00 1993", "x"));
+    const auto b = blocks.Add(MessageText("BO #4", "Mon Jan 04 10:21:00 1993", "yy"));
+    blocks.Close();
+    WriteSubIndex(board.data(), "NETSUB", {{"A", 0, 0, 0, 2, a}, {"B", 0, 0, 0, 2, b}});
+  }
+  WriteFileAreas(board, {{.directory = {.name = "F", .file_name = "F", .path = "D:\\F"},
+                          .files = {{WwivFileName("T.ZIP"), "d", "01/01/93", "S #1", 0, 5, 1, 1}},
+                          .folder = {}}});
+  const RunResult run = board.Run(Answers(wwiv));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "USERFILE.DAT").substr(292, 4),
+            I16(2) + I16(n.map(813)));
+  const std::string name = std::string(n.prefix) + "00009";
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE.CFG").substr(3 * 185),
+            Db({name, "", "Net", 0, 0, 'A', 50, 10, 20, 0, 0, n.net, n.link}) +
+                FileAreaDb("F", "F", 10, 500));
+  const Bytes headers = ReadFile(board.vbbs() / "DATABASE" / (name + ".DAT"));
+  ASSERT_EQ(headers.size(), 2u * 181);
+  EXPECT_EQ(headers.substr(40, 2), I16(n.map(77)));
+  EXPECT_EQ(headers.substr(181 + 40, 2), I16(n.node > 0 ? n.map(n.node) : 0));
+  EXPECT_EQ(headers.substr(165, 2), I16(n.code));
+  EXPECT_EQ(headers.substr(181 + 173, 8), I32(2) + I32(2));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "F.DAT").substr(40, 2), I16(n.map(5)));
+
+  for (const char* suffix : {"UP", "CALL", "NET"}) {
+    for (const char* prefix : {"WWIV", "LINK"}) {
+      const bool wanted = std::string(n.batch) == prefix;
+      EXPECT_EQ(Exists(board.vbbs() / (std::string(prefix) + suffix + ".BAT")), wanted)
+          << prefix << suffix;
+    }
+  }
+  Bytes tagline =
+      Bytes(30, ' ') + "The Harbour Light BBS\r\n" + Bytes(34, ' ') + "313-555-0142\r\n";
+  if (*n.tagline_node) {
+    const std::string line = n.tagline_node;
+    // (80 - length) / 2 blanks, a half rounded to the even number.
+    std::size_t blanks = (80 - line.size()) / 2;
+    if ((80 - line.size()) % 2 == 1 && blanks % 2 == 1) ++blanks;
+    tagline += Bytes(blanks, ' ') + line + "\r\n";
+  }
+  EXPECT_EQ(ReadFile(board.vbbs() / "TEXT" / "TAGLINE.1"), tagline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, WholeRunNetwork,
+    testing::Values(Network{"WWIVnet", 1234, "N", "NET", 9, 0, 2, [](int v) { return v + 10000; },
+                            "WWIV", "@1234 in WWIVnet"},
+                    Network{"WWIVlink", 1234, "L", "LNK", 0, 9, 4, [](int v) { return -v; }, "LINK",
+                            "@1234 in WWIVlink"},
+                    Network{"none", 0, "", "LNK", 0, 0, 0, [](int) { return 0; }, "", ""}),
+    [](const testing::TestParamInfo<Network>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace pelorin::test
