@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ struct Session {
 
   // database.cfg, opened by the message database list and closed by the file-area list.
   std::optional<dos::File> database_cfg;
+  // The databases (upper case) whose .DAT and .BIN the message steps filled, so that a file area
+  // of the same name cannot write over their messages.
+  std::set<std::string> message_databases;
 
   // A warning for the sysop on stderr ("pelorin: warning: ..."); counted for the summary.
   void Warn(std::string_view text);

@@ -85,6 +85,14 @@ void ConvertFileAreas(Session& s) {
       s.Count("skipped file areas");
       continue;
     }
+    // Its entries would go over the messages of that database from their first byte.
+    if (s.message_databases.count(UpperCase(area.file_name))) {
+      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
+             "\": its file name " + area.file_name +
+             " is the name of a message database; the area is skipped, so its messages stay");
+      s.Count("skipped file areas");
+      continue;
+    }
     MakeAreaFolder(s, area);
     s.con.TextField(19, 1, 41, area.name);
     const auto [database, first] = databases.try_emplace(UpperCase(area.file_name));

@@ -10,6 +10,7 @@ namespace pelorin {
 DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
+  s.message_databases.insert(UpperCase(s.g.DatabaseName));
   dos::File dat = s.dos.OpenBinary(s.g.DatabaseName + ".DAT");
   dos::File bin = s.dos.OpenBinary(s.g.DatabaseName + ".BIN");
   s.g.BinPosition = 1;

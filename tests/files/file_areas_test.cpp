@@ -102,6 +102,28 @@ TEST(FileAreaList, AnAreaWhoseFileNameCannotNameAFolderIsSkippedWhole) {
   }
 }
 
+TEST(FileAreaList, AnAreaNamedLikeAMessageDatabaseLeavesItsMessagesAlone) {
+  FileAreaRig t;
+  t.OpenDatabaseList("");
+  WriteFile(t.board.vbbs() / "DATABASE" / "LOC00001.DAT", Bytes(181, 'h'));
+  WriteFile(t.board.vbbs() / "DATABASE" / "LOC00001.BIN", "message text");
+  t.rig.session.message_databases = {"LOC00001", "EMAIL"};
+  WriteFileAreas(t.board,
+                 {
+                     {.directory = {.name = "Clash", .file_name = "loc00001", .path = "FILES\\C"},
+                      .files = {Listed("A.ZIP")},
+                      .folder = {{"A.ZIP", "a"}}},
+                     {.directory = {.name = "Good", .file_name = "GOOD", .path = "FILES\\GOOD"}},
+                 });
+  t.Run();
+  const std::vector<Bytes> records = t.DatabaseList();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(GetRaw(records[0], db::kName), "GOOD    ");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "LOC00001.DAT"), Bytes(181, 'h'));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "LOC00001.BIN"), "message text");
+  EXPECT_TRUE(t.Warned("is the name of a message database"));
+}
+
 TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   FileAreaRig t;
   t.OpenDatabaseList("");
