@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
       held.push_back(text);
       return;
     }
-    screen->Flush();
+    screen->BeforeOtherOutput();
     std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   };
   session.warning_sink = [&](const std::string& text) { warn(text); };
