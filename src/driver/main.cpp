@@ -109,6 +109,11 @@ Options Parse(int argc, char** argv) {
       fs::path host = v.substr(3);
       std::error_code ec;
       if (!fs::is_directory(host, ec)) UsageError("--drive " + v + ": no such folder");
+      // A second mapping would silently replace the first: the folder the sysop meant is lost.
+      if (o.drives.count(letter)) {
+        UsageError("--drive " + std::string(1, letter) + ": is given twice (" +
+                   o.drives[letter].string() + " and " + host.string() + "); map each drive once");
+      }
       o.drives[letter] = fs::absolute(host);
     } else if (is("--hub-phone")) {
       o.hub_phone = value("--hub-phone");

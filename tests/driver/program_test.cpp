@@ -83,6 +83,7 @@ TEST(Program, UsageErrorsAndHelp) {
       {{"--bogus"}, 2, "unknown option"},
       {{"--hub-phone", "555-1212"}, 2, "NNN-NNN-NNNN"},
       {{"--drive", "C:/nowhere/at/all"}, 2, "X:=HOSTDIR"},
+      {{"--drive", "c:=/"}, 2, "--drive C: is given twice"},
       {{"--help"}, 0, "Exit status"},
       {{"--version"}, 0, "pelorin 5.0"},
   };
