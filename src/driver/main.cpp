@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
   try {
     machine.emplace(options.drives, cwd);
   } catch (const std::invalid_argument&) {
-    UsageError("the current folder " + cwd.string() +
-               " is on no mapped drive: start pelorin in the VBBS folder, inside a --drive folder");
+    UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
+               (options.check ? "start pelorin --check inside a --drive folder"
+                              : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
 

@@ -96,7 +96,10 @@ TEST(Program, UsageErrorsAndHelp) {
   TempDir elsewhere;
   RunResult run = board.RunProgram({}, {}, elsewhere.path());
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_TRUE(Has(run.err, "on no mapped drive")) << run.err;
+  EXPECT_TRUE(Has(run.err, "on no mapped drive: start pelorin in the VBBS folder")) << run.err;
+  run = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"}, elsewhere.path());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(Has(run.err, "on no mapped drive: start pelorin --check inside")) << run.err;
 }
 
 }  // namespace
