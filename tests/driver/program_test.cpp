@@ -31,7 +31,7 @@ TEST(Program, ExitCodesOfTheWaysARunEnds) {
        {},
        3,
        "*** Can't find PKUNZIP.EXE - Aborting ***",
-       ""},
+       "pelorin: C:\\VBBS must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder"},
       {"input ends at the password",
        [](Board&, WwivBoard&) {},
        {"D:\\WWIV", "N"},
