@@ -21,6 +21,9 @@ class Screen {
   virtual void LineEnd() = 0;             // carriage return and line feed
   virtual void Backspace(int count) = 0;  // erase the last `count` characters typed on the line
   virtual void Flush() {}
+  // Another writer (a warning on stderr) is about to write where this screen's output goes:
+  // sends what is shown, so the two come in order.
+  virtual void BeforeOtherOutput() { Flush(); }
   // Whether the cursor stands at column 1 (nothing printed on the line yet).
   virtual bool AtLineStart() const = 0;
 };

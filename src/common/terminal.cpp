@@ -120,6 +120,7 @@ class PlainScreen : public Screen {
       line_[column_ - 1] = c;
       ++column_;
     }
+    if (!text.empty()) written_ = false;
   }
   void LineEnd() override {
     EndLine(true);
@@ -129,21 +130,32 @@ class PlainScreen : public Screen {
     for (int i = 0; i < count && column_ > 1; ++i) {
       --column_;
       if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
+      written_ = false;
     }
   }
   bool AtLineStart() const override { return column_ == 1; }
   void Flush() override {
-    if (line_.size() > sent_) {
+    if (!written_ && line_.size() > sent_) {
       WriteAll(fd_, std::string_view(line_).substr(sent_));
       sent_ = line_.size();
     }
+  }
+  // A warning goes on a line of its own: the row so far is ended before it, and written again
+  // in its last state when the program moves on, if it changes meanwhile.
+  void BeforeOtherOutput() override {
+    if (written_ || (sent_ == 0 && line_.find_first_not_of(' ') == std::string::npos)) return;
+    std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    WriteAll(fd_, rest + "\n");
+    written_ = true;
+    sent_ = 0;
   }
 
  private:
   // Ends the line being built: always when asked, else only when it holds something.
   void EndLine(bool always) {
     bool any = sent_ > 0 || line_.find_first_not_of(' ') != std::string::npos;
-    if (always || any) {
+    if (!written_ && (always || any)) {
       std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
       while (!rest.empty() && rest.back() == ' ') rest.pop_back();
       WriteAll(fd_, rest + "\n");
@@ -152,12 +164,14 @@ class PlainScreen : public Screen {
     line_.clear();
     sent_ = 0;
     column_ = 1;
+    written_ = false;
   }
   int fd_;
   int row_ = 1;
   int column_ = 1;
   std::string line_;
   std::size_t sent_ = 0;  // bytes of line_ already written
+  bool written_ = false;  // line_ was written whole and ended, before a warning
 };
 
 // Raw keys on a terminal, restored on every way out (normal exit, signals).

@@ -206,6 +206,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     s.g.WwivDir = machine.AbsoluteDosPath(s.g.WwivDir);
     ReadWwivConfig(s);
   } catch (const InputEnded& ended) {
+    ask.LineEnd();
     result.exit_code = 4;
     result.report = std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
     return result;

@@ -61,7 +61,8 @@ constexpr const char* kUsage =
     "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
     "  1  the run ended on an error (the error line and its cause are shown)\n"
     "  2  usage error\n"
-    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder\n"
+    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, or that folder is\n"
+    "     the WWIV directory\n"
     "  4  the input ended before a question was answered\n"
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
     "error, 4 the input ended before the WWIV directory was given.\n";
@@ -109,6 +110,11 @@ Options Parse(int argc, char** argv) {
       fs::path host = v.substr(3);
       std::error_code ec;
       if (!fs::is_directory(host, ec)) UsageError("--drive " + v + ": no such folder");
+      // A second mapping would silently replace the first: the folder the sysop meant is lost.
+      if (o.drives.count(letter)) {
+        UsageError("--drive " + std::string(1, letter) + ": is given twice (" +
+                   o.drives[letter].string() + " and " + host.string() + "); map each drive once");
+      }
       o.drives[letter] = fs::absolute(host);
     } else if (is("--hub-phone")) {
       o.hub_phone = value("--hub-phone");
@@ -157,8 +163,9 @@ int main(int argc, char** argv) {
   try {
     machine.emplace(options.drives, cwd);
   } catch (const std::invalid_argument&) {
-    UsageError("the current folder " + cwd.string() +
-               " is on no mapped drive: start pelorin in the VBBS folder, inside a --drive folder");
+    UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
+               (options.check ? "start pelorin --check inside a --drive folder"
+                              : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
 
@@ -178,7 +185,7 @@ int main(int argc, char** argv) {
       held.push_back(text);
       return;
     }
-    screen->Flush();
+    screen->BeforeOtherOutput();
     std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   };
   session.warning_sink = [&](const std::string& text) { warn(text); };
@@ -202,6 +209,18 @@ int main(int argc, char** argv) {
   screen->Flush();
   for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
+  // The screen says what is missing; this says which folder was looked in and what to do.
+  if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
+    std::fprintf(stderr,
+                 "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
+                 "where VBBS is to be installed\n",
+                 machine->CurrentDirectory().c_str());
+  } else if (code == exit_code::kMissingPrerequisite) {
+    std::fprintf(stderr,
+                 "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
+                 "to be installed\n",
+                 session.g.VbbsDir.c_str());
+  }
   if (code == exit_code::kDone) {
     std::fputs(ClosingSummary(session).c_str(), stderr);
   } else {

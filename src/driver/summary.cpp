@@ -1,5 +1,7 @@
 #include "driver/summary.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace pelorin {
@@ -21,6 +23,28 @@ const std::set<std::string> kKnown = {
     "text sections", "text files listed", "text files copied",
 };
 
+// A counter's name for a count of one: "1 listed file not found", not "1 listed files".
+std::string CountOf(std::int64_t n, const std::string& key) {
+  static const std::map<std::string, std::string> kSingular = {
+      {"files", "file"},         {"areas", "area"},           {"sections", "section"},
+      {"messages", "message"},   {"sub-boards", "sub-board"}, {"letters", "letter"},
+      {"questions", "question"}, {"users", "user"},           {"texts", "text"},
+  };
+  std::string words = key;
+  if (n == 1) {
+    words.clear();
+    std::size_t start = 0;
+    while (start <= key.size()) {
+      std::size_t end = std::min(key.find(' ', start), key.size());
+      std::string word = key.substr(start, end - start);
+      auto it = kSingular.find(word);
+      words += (start ? " " : "") + (it == kSingular.end() ? word : it->second);
+      start = end + 1;
+    }
+  }
+  return std::to_string(n) + " " + words;
+}
+
 bool IsSkip(const std::string& key) {
   return key.rfind("skipped", 0) == 0 || key.find("not found") != std::string::npos ||
          key.find("not copied") != std::string::npos || key.find("merged") != std::string::npos;
@@ -32,9 +56,10 @@ std::string ClosingSummary(const Session& s) {
   std::string out;
   out += "pelorin: converted " + N(Get(s, "users"), "user", "users") + " and " +
          N(Get(s, "voting questions"), "voting question", "voting questions") + "\n";
+  // One thing a line, so that a line stays inside 80 columns with big counts.
   out += "pelorin: converted " + N(Get(s, "sub-boards"), "sub-board", "sub-boards") + " with " +
-         N(Get(s, "messages"), "message", "messages") + ", and " +
-         N(Get(s, "letters"), "letter", "letters") + " of private mail\n";
+         N(Get(s, "messages"), "message", "messages") + "\n";
+  out += "pelorin: converted " + N(Get(s, "letters"), "letter", "letters") + " of private mail\n";
   out += "pelorin: converted " + N(Get(s, "file areas"), "file area", "file areas") + ": " +
          N(Get(s, "files listed"), "file", "files") + " listed, " +
          std::to_string(Get(s, "files copied")) + " copied\n";
@@ -42,13 +67,22 @@ std::string ClosingSummary(const Session& s) {
          ": " + N(Get(s, "text files listed"), "text", "texts") + " listed, " +
          std::to_string(Get(s, "text files copied")) + " copied\n";
   std::string skipped, other;
+  bool warned = false, not_found = false;
   for (const auto& [key, n] : s.counts) {
     if (kKnown.count(key) || n == 0) continue;
     std::string& list = IsSkip(key) ? skipped : other;
-    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + key;
+    list += (list.empty() ? "" : ", ") + CountOf(n, key);
+    // A conversion only counts the listed files it did not find; the check names each of them.
+    bool missing_files = key.find("not found") != std::string::npos;
+    not_found |= missing_files;
+    warned |= IsSkip(key) && !missing_files;
   }
   if (!other.empty()) out += "pelorin: also " + other + "\n";
-  if (!skipped.empty()) out += "pelorin: not carried over: " + skipped + " (see the warnings)\n";
+  if (!skipped.empty()) {
+    std::string where = warned ? "see the warnings" : "";
+    if (not_found) where += (warned ? "; " : "") + std::string("pelorin --check names each file");
+    out += "pelorin: not carried over: " + skipped + " (" + where + ")\n";
+  }
   if (!s.warnings.empty()) {
     out += "pelorin: " + N(static_cast<std::int64_t>(s.warnings.size()), "warning", "warnings") +
            " in all\n";

@@ -1,6 +1,10 @@
 #include "common/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "common/error.h"
 #include "common/paths.h"
@@ -19,7 +23,10 @@ TEST(AnswerLine, KeysFollowTheEditingRules) {
   } cases[] = {
       {"plain", "abc\r", "abc", "Q? abc"},
       {"backspace", "abx\bc\r", "abc", "Q? abc"},
-      {"delete key", "abx\x7f" "c\r", "abc", "Q? abc"},
+      {"delete key",
+       "abx\x7f"
+       "c\r",
+       "abc", "Q? abc"},
       {"left arrow", "abx\x1b[Dc\r", "abc", "Q? abc"},
       {"escape clears", "wrong\x1bright\r", "right", "Q? right"},
       {"control keys ignored", "a\tb\x01\r", "ab", "Q? ab"},
@@ -87,6 +94,88 @@ TEST(Banner, ClearsAndFillsSixRows) {
     EXPECT_EQ(screen.column(), 1);
   }
   EXPECT_EQ(screen.clears(), 2);
+}
+
+// What a log holds: each row once in its last state, and a warning written by another writer
+// into the same file (2>&1) on a line of its own, never glued to a padded progress row.
+TEST(PlainScreen, LogLinesAndWarningsBetweenThem) {
+  using Script = std::function<void(Screen&, const std::function<void(const char*)>&)>;
+  struct Case {
+    const char* name;
+    Script script;
+    std::string log;
+  } cases[] = {
+      {"row overwritten, shown once",
+       [](Screen& s, auto&) {
+         s.MoveTo(17, 1);
+         s.Write("ADA LOVELACE    ");
+         s.MoveTo(17, 1);
+         s.Write("BIT BANDIT      ");
+         s.MoveTo(18, 1);
+         s.Write("Mail");
+         s.MoveTo(18, 10);
+         s.Write(" 12");
+       },
+       "BIT BANDIT\nMail      12\n"},
+      {"warning after a padded row",
+       [](Screen& s, auto& warn) {
+         s.MoveTo(17, 1);
+         s.Write("NIGHT OWL       ");
+         warn("W");
+         s.MoveTo(18, 1);
+         s.Write("Mail");
+       },
+       "NIGHT OWL\nW\nMail\n"},
+      {"row changed after the warning: its last state again",
+       [](Screen& s, auto& warn) {
+         s.MoveTo(18, 1);
+         s.Write("Mail");
+         s.MoveTo(18, 10);
+         s.Write("  5");
+         warn("W");
+         s.MoveTo(18, 10);
+         s.Write(" 12");
+         s.MoveTo(19, 1);
+         s.Write("Files");
+       },
+       "Mail       5\nW\nMail      12\nFiles\n"},
+      {"two warnings, a line end, a blank line",
+       [](Screen& s, auto& warn) {
+         s.Write("Expanding ZIP files");
+         warn("W1");
+         warn("W2");
+         s.LineEnd();
+         s.LineEnd();
+         s.Write("next");
+       },
+       "Expanding ZIP files\nW1\nW2\n\nnext\n"},
+      {"warning at a line start",
+       [](Screen& s, auto& warn) {
+         s.Write("a");
+         s.LineEnd();
+         warn("W");
+         s.Write("b");
+       },
+       "a\nW\nb\n"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::filesystem::path log = dir.path() / "log";
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    {
+      auto screen = MakePlainScreen(fd);
+      auto warn = [&](const char* text) {
+        screen->BeforeOtherOutput();
+        std::string line = std::string(text) + "\n";
+        ASSERT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      };
+      c.script(*screen, warn);
+      screen->Flush();
+    }
+    ::close(fd);
+    EXPECT_EQ(test::ReadFile(log), c.log) << c.name;
+  }
 }
 
 TEST(ErrorTrap, PrintsTheErrorLineExactly) {

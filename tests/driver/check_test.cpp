@@ -1,6 +1,7 @@
 // pelorin --check on the sample board: clean, and with faults planted one by one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,19 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
 
   RunResult ended = board.RunProgram({}, {"--check"});
   EXPECT_EQ(ended.exit_code, 4) << ended.out << ended.err;
+  // With 2>&1 the message comes on a line of its own, not after the question.
+  std::string command = "cd '" + board.vbbs().string() + "' && " PELORIN_BINARY " --check" +
+                        " --drive 'C:=" + board.c_root().string() +
+                        "' --drive 'D:=" + board.d_root().string() + "' </dev/null 2>&1";
+  std::string both;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) both.append(buf, n);
+    ::pclose(p);
+  }
+  EXPECT_NE(both.find("What is the full path of your WWIV directory? \npelorin: input ended"),
+            std::string::npos)
+      << both;
 }
 
 struct Fault {

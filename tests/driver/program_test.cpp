@@ -31,7 +31,7 @@ TEST(Program, ExitCodesOfTheWaysARunEnds) {
        {},
        3,
        "*** Can't find PKUNZIP.EXE - Aborting ***",
-       ""},
+       "pelorin: C:\\VBBS must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder"},
       {"input ends at the password",
        [](Board&, WwivBoard&) {},
        {"D:\\WWIV", "N"},
@@ -83,6 +83,7 @@ TEST(Program, UsageErrorsAndHelp) {
       {{"--bogus"}, 2, "unknown option"},
       {{"--hub-phone", "555-1212"}, 2, "NNN-NNN-NNNN"},
       {{"--drive", "C:/nowhere/at/all"}, 2, "X:=HOSTDIR"},
+      {{"--drive", "c:=/"}, 2, "--drive C: is given twice"},
       {{"--help"}, 0, "Exit status"},
       {{"--version"}, 0, "pelorin 5.0"},
   };
@@ -95,7 +96,10 @@ TEST(Program, UsageErrorsAndHelp) {
   TempDir elsewhere;
   RunResult run = board.RunProgram({}, {}, elsewhere.path());
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_TRUE(Has(run.err, "on no mapped drive")) << run.err;
+  EXPECT_TRUE(Has(run.err, "on no mapped drive: start pelorin in the VBBS folder")) << run.err;
+  run = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"}, elsewhere.path());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(Has(run.err, "on no mapped drive: start pelorin --check inside")) << run.err;
 }
 
 }  // namespace
