@@ -129,6 +129,11 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     return;
   }
   fs::path here = *Find(CurrentDirectory());
+  // A disk that refuses one member usually refuses them all: name a few, count the rest.
+  int failures = 0;
+  auto MemberFailed = [&](const std::string& base, const std::string& why) {
+    if (++failures <= 3) Warn("cannot extract " + base + " from " + shown + ": " + why);
+  };
   bool matched = member.empty();
   zip_int64_t count = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -144,7 +149,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     fs::path to = existing ? *existing : here / base;
     std::error_code ec;
     if (fs::is_directory(to, ec)) {
-      Warn("cannot extract " + base + " from " + shown + ": a folder of that name is in the way");
+      MemberFailed(base, "a folder of that name is in the way");
       continue;
     }
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
@@ -157,12 +162,12 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     }
     zip_file_t* in = zip_fopen_index(zip, i, 0);
     if (!in) {
-      Warn("cannot extract " + base + " from " + shown + ": " + zip_strerror(zip));
+      MemberFailed(base, zip_strerror(zip));
       continue;
     }
     std::FILE* out = std::fopen(to.c_str(), "wb");
     if (!out) {
-      Warn("cannot extract " + base + " from " + shown + ": " + std::strerror(errno));
+      MemberFailed(base, std::strerror(errno));
       zip_fclose(in);
       continue;
     }
@@ -171,20 +176,20 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     for (;;) {
       zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
       if (got < 0) {
-        Warn("cannot extract " + base + " from " + shown + ": " + zip_file_strerror(in));
+        MemberFailed(base, zip_file_strerror(in));
         ok = false;
         break;
       }
       if (got == 0) break;
       if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) !=
           static_cast<std::size_t>(got)) {
-        Warn("cannot extract " + base + " from " + shown + ": " + std::strerror(errno));
+        MemberFailed(base, std::strerror(errno));
         ok = false;
         break;
       }
     }
     if (std::fclose(out) != 0 && ok) {
-      Warn("cannot extract " + base + " from " + shown + ": " + std::strerror(errno));
+      MemberFailed(base, std::strerror(errno));
       ok = false;
     }
     // A member cut short (a full disk) would look whole: better none.
@@ -195,6 +200,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     zip_fclose(in);
   }
   zip_close(zip);
+  if (failures > 3) {
+    Warn(std::to_string(failures - 3) + " more members of " + shown + " could not be extracted");
+  }
   if (!matched) Warn("cannot extract " + std::string(member) + " from " + shown + ": not in it");
 }
 

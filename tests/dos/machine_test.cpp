@@ -254,3 +254,26 @@ TEST_F(MachineTest, DryRunReadsButWritesNothing) {
 
 }  // namespace
 }  // namespace pelorin::dos
+
+namespace pelorin::dos {
+namespace {
+
+TEST_F(MachineTest, UnzipNamesAFewFailedMembersAndCountsTheRest) {
+  Machine m = Make(c() / "vbbs");
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
+  std::vector<std::pair<std::string, Bytes>> members;
+  for (const char* name : {"A.V", "B.V", "C.V", "D.V", "E.V"}) {
+    members.emplace_back(name, "x");
+    fs::create_directories(c() / "vbbs" / name);  // in the way of each member
+  }
+  test::WriteZip(c() / "vbbs" / "VBBS531.ZIP", members);
+  m.Unzip("vbbs531");
+  ASSERT_EQ(warnings.size(), 4u);
+  EXPECT_EQ(warnings[0],
+            "cannot extract A.V from C:\\VBBS\\VBBS531.ZIP: a folder of that name is in the way");
+  EXPECT_EQ(warnings[3], "2 more members of C:\\VBBS\\VBBS531.ZIP could not be extracted");
+}
+
+}  // namespace
+}  // namespace pelorin::dos
