@@ -170,8 +170,17 @@ class FuzzBoard {
     rig_.reset();
     for (const char* drive : {"c", "d"}) {
       fs::path live = board_.c_root().parent_path() / drive;
-      fs::remove_all(live);
-      fs::copy(saved_.path() / drive, live, fs::copy_options::recursive);
+      // libFuzzer's timer signal can interrupt the copy (EINTR); start that drive again then.
+      for (int attempt = 0;; ++attempt) {
+        std::error_code ec;
+        fs::remove_all(live, ec);
+        fs::copy(saved_.path() / drive, live, fs::copy_options::recursive, ec);
+        if (!ec) break;
+        if (ec != std::errc::interrupted || attempt == 20) {
+          throw fs::filesystem_error("cannot reset the fuzz board", saved_.path() / drive, live,
+                                     ec);
+        }
+      }
     }
   }
 
