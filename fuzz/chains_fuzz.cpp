@@ -6,13 +6,13 @@
 using namespace pelorin;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  test::WwivBoard spec;
+  test::WwivBoard board;
   test::NetNode self;
   self.system_number = 1234;
   self.host = 1;
   fuzz::WriteSeedsIfAsked(
-      {{"board", fuzz::JoinParts({test::BuildChainsDat(spec.chains),
-                                  test::BuildBbsDataNet({spec.nodes[0], self})})}});
+      {{"board", fuzz::JoinParts({test::BuildChainsDat(board.chains),
+                                  test::BuildBbsDataNet({board.nodes[0], self})})}});
   return 0;
 }
 

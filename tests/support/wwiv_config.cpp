@@ -182,9 +182,9 @@ std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_
   return answers;
 }
 
-IntakeRig::IntakeRig(const WwivBoard& board_spec, const Prepare& prepare, const Start& start)
-    : wwiv(board_spec),
-      rig(board, Answers(board_spec), start ? MakeFolder(start(board)) : fs::path()) {
+IntakeRig::IntakeRig(const WwivBoard& wwiv_board, const Prepare& prepare, const Start& start)
+    : wwiv(wwiv_board),
+      rig(board, Answers(wwiv_board), start ? MakeFolder(start(board)) : fs::path()) {
   WriteBoard(board, wwiv);
   if (start) WriteDistribution(start(board), wwiv.distribution);
   if (prepare) prepare(board);

@@ -131,7 +131,7 @@ struct IntakeRig {
   // host folder the run starts in (default: the board's VBBS folder); it gets the distribution.
   using Prepare = std::function<void(const Board&)>;
   using Start = std::function<fs::path(const Board&)>;
-  explicit IntakeRig(const WwivBoard& board_spec = {}, const Prepare& prepare = {},
+  explicit IntakeRig(const WwivBoard& wwiv_board = {}, const Prepare& prepare = {},
                      const Start& start = {});
   Board board;
   WwivBoard wwiv;
