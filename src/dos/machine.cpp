@@ -57,6 +57,20 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
+// A folder's names by their upper-case form; of names equal but for case, the first in order.
+// `ok` is false when the folder could not be read to its end.
+std::unordered_map<std::string, std::string> NamesByUpperCase(const fs::path& folder, bool* ok) {
+  std::unordered_map<std::string, std::string> by_upper;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
+    auto [at, fresh] = by_upper.try_emplace(UpperName(name), name);
+    if (!fresh && name < at->second) at->second = name;
+  }
+  if (ok) *ok = !ec;
+  return by_upper;
+}
+
 std::string Reason(int err) {
   return std::strerror(err);
 }
@@ -299,21 +313,15 @@ const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
   auto [it, added] = folder_names_.try_emplace(folder.native());
   FolderNames& names = it->second;
   if (!added && known && names.changed_ns == changed) return names;
-  names.by_upper.clear();
+  bool read = false;
+  names.by_upper = NamesByUpperCase(folder, &read);
   names.changed_ns = -1;
-  std::error_code ec;
-  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-    std::string name = entry->path().filename().string();
-    // Of names equal but for case, the first in order.
-    auto [at, fresh] = names.by_upper.try_emplace(UpperName(name), name);
-    if (!fresh && name < at->second) at->second = name;
-  }
   // Kept only when the folder has not changed within the last moments: a change in the same
   // tick of the file system's clock would leave its time as it was.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const std::int64_t now_ns = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-  if (!ec && known && now_ns - changed > 100'000'000) names.changed_ns = changed;
+  if (read && known && now_ns - changed > 100'000'000) names.changed_ns = changed;
   return names;
 }
 
@@ -578,20 +586,10 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
     }
     return result;
   }
-  // A folder's names by their upper-case form; of names equal but for case the first in order
-  // wins, as in FindParts.
-  auto index = [](const fs::path& dir) {
-    std::unordered_map<std::string, std::string> by_upper;
-    std::error_code iec;
-    for (fs::directory_iterator it(dir, iec), end; !iec && it != end; it.increment(iec)) {
-      std::string name = it->path().filename().string();
-      auto [at, added] = by_upper.try_emplace(UpperName(name), name);
-      if (!added && name < at->second) at->second = name;
-    }
-    return by_upper;
-  };
-  const auto sources = index(*source_dir);
-  auto targets = index(*target_dir);
+  // The target folder changes with every copy, so its names are kept here as they are added
+  // rather than read again.
+  const auto sources = NamesByUpperCase(*source_dir, nullptr);
+  auto targets = NamesByUpperCase(*target_dir, nullptr);
   for (const std::string& listed : names) {
     // One name in the current folder, never a path out of it.
     if (listed.find_first_of("/\\:") != std::string::npos) continue;
