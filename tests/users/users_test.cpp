@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "support/fixture.h"
 #include "support/wwiv_users.h"
+#include "users/users_rig.h"
 
 namespace pelorin::test {
 namespace {
@@ -101,26 +102,13 @@ void ExpectRecord(std::string_view actual, const VbbsUser& want, const std::stri
   }
 }
 
-class UsersStep : public ::testing::Test {
+class UsersStep : public UsersRig {
  protected:
-  UsersStep() : rig(board) {
-    fs::create_directories(board.vbbs() / "DATA");
-    Session& s = rig.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.NetworkKind = "N";
-    s.g.WwivConfig = UserConfig({});
-  }
-
   Bytes Userfile() const { return ReadFile(board.vbbs() / "DATA" / "USERFILE.DAT"); }
   std::string_view RecordOf(const Bytes& file, int k) const {
     return std::string_view(file).substr(370 * static_cast<std::size_t>(k - 1), 370);
   }
   std::vector<std::string> Warnings() const { return rig.session.warnings; }
-
-  Board board;
-  StepRig rig;
 };
 
 TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrder) {

@@ -7,6 +7,7 @@
 #include "support/fixture.h"
 #include "support/wwiv_users.h"
 #include "users/users.h"
+#include "users/users_rig.h"
 
 namespace pelorin::test {
 namespace {
@@ -32,18 +33,8 @@ Bytes Question(std::string_view question, int count, const std::vector<Bytes>& a
   return out;
 }
 
-class VotingStep : public ::testing::Test {
+class VotingStep : public UsersRig {
  protected:
-  VotingStep() : rig(board) {
-    fs::create_directories(board.vbbs() / "DATA");
-    Session& s = rig.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.NetworkKind = "N";
-    s.g.WwivConfig = UserConfig({});
-  }
-
   void Convert(const std::vector<WwivUser>& users, const std::vector<VotingSlot>& slots) {
     WriteFile(board.data() / "USER.LST", UserList(users));
     WriteFile(board.data() / "VOTING.DAT", VotingFile(slots));
@@ -54,9 +45,6 @@ class VotingStep : public ::testing::Test {
   Bytes VoteFile(int n) const {
     return ReadFile(board.vbbs() / "DATA" / ("VOTE" + std::to_string(n) + ".DAT"));
   }
-
-  Board board;
-  StepRig rig;
 };
 
 TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
