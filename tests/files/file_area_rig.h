@@ -29,12 +29,6 @@ struct FileAreaRig {
   }
   void Run() { ConvertFileAreas(rig.session); }
 
-  std::vector<Bytes> Records(const fs::path& host, std::size_t size) const {
-    const Bytes all = ReadFile(host);
-    std::vector<Bytes> out;
-    for (std::size_t at = 0; at < all.size(); at += size) out.push_back(all.substr(at, size));
-    return out;
-  }
   std::vector<Bytes> DatabaseList() const {
     return Records(board.vbbs() / "DATABASE.CFG", database_record::kSize);
   }
@@ -44,12 +38,7 @@ struct FileAreaRig {
   Bytes Texts(const std::string& stem) const {
     return ReadFile(board.vbbs() / "DATABASE" / (stem + ".BIN"));
   }
-  bool Warned(std::string_view part) const {
-    for (const std::string& w : rig.warnings) {
-      if (w.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Warned(std::string_view part) const { return AnyHolds(rig.warnings, part); }
 
   Board board;
   StepRig rig{board};

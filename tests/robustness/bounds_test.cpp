@@ -16,10 +16,7 @@ namespace pelorin::test {
 namespace {
 
 bool Warned(const RunResult& run, std::string_view part) {
-  for (const auto& w : run.warnings) {
-    if (w.find(part) != std::string::npos) return true;
-  }
-  return false;
+  return AnyHolds(run.warnings, part);
 }
 
 std::string AllWarnings(const RunResult& run) {

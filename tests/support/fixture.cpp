@@ -68,6 +68,20 @@ std::map<std::string, Bytes> Snapshot(const fs::path& root) {
   return files;
 }
 
+std::vector<Bytes> Records(const fs::path& host, std::size_t size) {
+  const Bytes all = ReadFile(host);
+  std::vector<Bytes> out;
+  for (std::size_t at = 0; at < all.size(); at += size) out.push_back(all.substr(at, size));
+  return out;
+}
+
+bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
+  for (const std::string& w : warnings) {
+    if (w.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
   fs::create_directories(host.parent_path());
   int err = 0;

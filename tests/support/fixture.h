@@ -38,6 +38,11 @@ bool Exists(const fs::path& host);
 // Every file under root with its bytes, for "the tree is unchanged" checks.
 std::map<std::string, Bytes> Snapshot(const fs::path& root);
 
+// A file cut into records of `size` bytes (the last one may be short).
+std::vector<Bytes> Records(const fs::path& host, std::size_t size);
+// Whether one of the warnings holds `part`.
+bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part);
+
 // A zip archive built in memory: member name to bytes (stored or deflated).
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members);
 

@@ -26,22 +26,11 @@ struct TextSectionRig {
   }
   void Run() { ConvertTextSections(rig.session); }
 
-  std::vector<Bytes> Records(const fs::path& host, std::size_t size) const {
-    const Bytes all = ReadFile(host);
-    std::vector<Bytes> out;
-    for (std::size_t at = 0; at < all.size(); at += size) out.push_back(all.substr(at, size));
-    return out;
-  }
   std::vector<Bytes> Sections() const { return Records(board.vbbs() / "TEXTSECT.CFG", se::kSize); }
   std::vector<Bytes> List(int n) const {
     return Records(board.vbbs() / "DATA" / ("TEXT" + std::to_string(n) + ".DAT"), tl::kSize);
   }
-  bool Warned(std::string_view part) const {
-    for (const std::string& w : rig.warnings) {
-      if (w.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Warned(std::string_view part) const { return AnyHolds(rig.warnings, part); }
 
   Board board;
   StepRig rig{board};
