@@ -9,14 +9,19 @@
 
 namespace pelorin::test {
 
+// The folders and paths the intake leaves for these steps.
+inline void PrepareFolders(const Board& board, Session& s) {
+  fs::create_directories(board.vbbs() / "DATA");
+  s.g.VbbsDir = "C:\\VBBS";
+  s.g.WwivDir = "D:\\WWIV";
+  s.g.DataDir = "D:\\WWIV\\DATA";
+}
+
 class UsersRig : public ::testing::Test {
  protected:
   UsersRig() : rig(board) {
-    fs::create_directories(board.vbbs() / "DATA");
     Session& s = rig.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(board, s);
     s.g.NetworkKind = "N";
     s.g.WwivConfig = UserConfig({});
   }

@@ -253,11 +253,8 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
   };
   for (const Case& c : cases) {
     Board b;
-    fs::create_directories(b.vbbs() / "DATA");
     StepRig r(b);
-    r.session.g.VbbsDir = "C:\\VBBS";
-    r.session.g.WwivDir = "D:\\WWIV";
-    r.session.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(b, r.session);
     r.session.g.NetworkKind = c.kind;
     WwivUser u;
     u.mail_node = c.node;
@@ -288,11 +285,8 @@ TEST_F(UsersStep, UserListWithoutUsersConvertsNone) {
   };
   for (const Case& c : cases) {
     Board b;
-    fs::create_directories(b.vbbs() / "DATA");
     StepRig r(b);
-    r.session.g.VbbsDir = "C:\\VBBS";
-    r.session.g.WwivDir = "D:\\WWIV";
-    r.session.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(b, r.session);
     r.session.g.UserCount = 99;
     if (c.list) WriteFile(b.data() / "USER.LST", *c.list);
     auto before = Snapshot(b.wwiv());
@@ -359,11 +353,8 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
   };
   for (const Case& c : cases) {
     Board b;
-    fs::create_directories(b.vbbs() / "DATA");
     StepRig r(b);
-    r.session.g.VbbsDir = "C:\\VBBS";
-    r.session.g.WwivDir = "D:\\WWIV";
-    r.session.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(b, r.session);
     Bytes config = UserConfig({{10, 500}}, c.config_length);
     config.resize(c.config_size);
     r.session.g.WwivConfig = config;

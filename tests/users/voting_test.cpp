@@ -107,11 +107,8 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
   };
   for (const Case& c : cases) {
     Board b;
-    fs::create_directories(b.vbbs() / "DATA");
     StepRig r(b);
-    r.session.g.VbbsDir = "C:\\VBBS";
-    r.session.g.WwivDir = "D:\\WWIV";
-    r.session.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(b, r.session);
     r.session.g.UserCount = 2;
     WriteFile(b.data() / "USER.LST", UserList({WwivUser{}, WwivUser{}}));
     if (c.voting) WriteFile(b.data() / "VOTING.DAT", *c.voting);
@@ -190,11 +187,8 @@ TEST_F(VotingStep, VoteOutsideTheRecordReadsZero) {
   } cases[] = {{700, 0}, {832, 42}};
   for (const Case& c : cases) {
     Board b;
-    fs::create_directories(b.vbbs() / "DATA");
     StepRig r(b);
-    r.session.g.VbbsDir = "C:\\VBBS";
-    r.session.g.WwivDir = "D:\\WWIV";
-    r.session.g.DataDir = "D:\\WWIV\\DATA";
+    PrepareFolders(b, r.session);
     r.session.g.WwivConfig = UserConfig({}, c.length);
     WwivUser u;
     u.votes = {{1, 11}};
