@@ -1,5 +1,7 @@
 #include "common/record.h"
 
+#include <algorithm>
+
 #include "common/error.h"
 
 namespace pelorin {
@@ -40,8 +42,8 @@ RecordBuilder& RecordBuilder::Int(Field f, std::int64_t value) {
       Place(f, Bytes(1, static_cast<char>(value & 0xFF)));
       break;
     case Enc::kInt16:
-      Place(f, Int16Bytes(
-                   static_cast<int>(value < INT32_MIN || value > INT32_MAX ? 0x7FFFFFFF : value)));
+      // Anything outside 16 bits is an overflow (error 6), however far outside.
+      Place(f, Int16Bytes(static_cast<int>(std::clamp<std::int64_t>(value, -32769, 32768))));
       break;
     case Enc::kUInt16:
       Place(f, UInt16Bytes(static_cast<std::int32_t>(value)));
