@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "common/record.h"
-#include "common/session.h"
 #include "config/config.h"
 #include "files/file_records.h"
 #include "files/files.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
+#include "run/paths.h"
+#include "run/session.h"
 #include "textsections/section_records.h"
 #include "textsections/textsections.h"
 #include "users/users.h"

@@ -1,9 +1,9 @@
 #include "messages/builder.h"
 
-#include "common/paths.h"
 #include "messages/message.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
 
 namespace pelorin {
 

@@ -1,10 +1,10 @@
 #include <map>
 
-#include "common/paths.h"
 #include "messages/builder.h"
 #include "messages/message_header.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
