@@ -1,8 +1,5 @@
 #include "support/fixture.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -13,10 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dos/process.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
-
-extern char** environ;
 
 namespace pelorin::test {
 
@@ -141,9 +137,10 @@ std::string ProgramPath() {
 
 }  // namespace
 
-RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd) const {
+RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
+                     dos::HostDisk& disk) const {
   RunResult result;
-  dos::Machine machine(drives(), host_cwd.empty() ? vbbs() : host_cwd);
+  dos::Machine machine(drives(), host_cwd.empty() ? vbbs() : host_cwd, disk);
   result.screen = std::make_unique<MemoryScreen>();
   ScriptedAnswers scripted(answers);
   Console console(*result.screen, scripted);
@@ -172,32 +169,24 @@ RunResult Board::RunProgram(const std::vector<std::string>& answers,
   std::vector<std::string> args{ProgramPath(), "--drive", "C:=" + c_root().string(), "--drive",
                                 "D:=" + d_root().string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (io.path() / "in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (io.path() / "out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (io.path() / "err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  fs::path cwd = host_cwd.empty() ? vbbs() : host_cwd;
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  dos::ProcessSpec spec;
+  spec.argv = args;
+  spec.directory = host_cwd.empty() ? vbbs() : host_cwd;
+  spec.input = io.path() / "in";
+  spec.output = io.path() / "out";
+  spec.errors = io.path() / "err";
+  const dos::ProcessResult run = dos::RunProcess(spec);
+  if (run.outcome != dos::ProcessResult::kExited)
+    throw std::runtime_error("cannot start " + args[0]);
+  result.exit_code = run.status;
   result.out = ReadFile(io.path() / "out");
   result.err = ReadFile(io.path() / "err");
   return result;
 }
 
-StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path host_cwd)
-    : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd),
+StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path host_cwd,
+                 dos::HostDisk& disk)
+    : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd, disk),
       answers(std::move(lines)),
       console(screen, answers),
       session(machine, console) {

@@ -73,7 +73,8 @@ class Board {
 
   // Runs the whole conversion in this process with the answers given, from host_cwd (default:
   // the VBBS folder), on an in-memory screen.
-  RunResult Run(const std::vector<std::string>& answers, fs::path host_cwd = {}) const;
+  RunResult Run(const std::vector<std::string>& answers, fs::path host_cwd = {},
+                dos::HostDisk& disk = dos::RealDisk()) const;
   // Runs one step function alone on a session set up by `prepare`.
   // Runs the built program with --drive options for C: and D:, answers on stdin.
   RunResult RunProgram(const std::vector<std::string>& answers,
@@ -87,7 +88,7 @@ class Board {
 // A session on a board for running single steps: machine, memory screen, scripted answers.
 struct StepRig {
   explicit StepRig(const Board& board, std::vector<std::string> answers = {},
-                   fs::path host_cwd = {});
+                   fs::path host_cwd = {}, dos::HostDisk& disk = dos::RealDisk());
   dos::Machine machine;
   MemoryScreen screen;
   ScriptedAnswers answers;
