@@ -133,7 +133,8 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.host_directory = *Find(call.dos_directory);
   std::string command = call.program;
   for (const auto& a : args) command += " " + a;
-  if (!runner_) {
+  // A program sees the host's files only: on any other disk it is not started.
+  if (!runner_ || !disk_.SeenByPrograms()) {
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
     return;
   }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dos/names.h"
 #include "dos/process.h"
 
 extern char** environ;
@@ -59,11 +60,10 @@ std::optional<std::string> NotRunnable(const DosProgramCall& call) {
   for (fs::directory_iterator it(call.host_directory, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string name = it->path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = UpperName(name);
     if (it->is_regular_file(ec)) found.emplace(name, it->path());
   }
-  std::string stem = call.program;
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string stem = UpperName(call.program);
   for (const char* ext : {".COM", ".EXE", ".BAT"}) {
     auto it = found.find(stem + ext);
     if (it == found.end()) continue;
@@ -175,7 +175,7 @@ bool OnPath(const std::string& command) {
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
   std::map<char, fs::path> drives;
   for (const auto& [letter, host] : settings.drives) {
-    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = host;
+    drives[UpperChar(letter)] = host;
   }
   settings.drives = std::move(drives);
   return [settings](const DosProgramCall& call) -> std::optional<std::string> {

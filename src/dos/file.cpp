@@ -1,5 +1,7 @@
 // An open file of the Machine: the host disk's file, its failures told with the DOS path.
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "common/error.h"
@@ -26,21 +28,25 @@ File::~File() {
 
 std::string File::Read(std::size_t count) {
   if (!file_ || count == 0) return {};
-  std::string out(count, '\0');
-  std::size_t got = 0;
-  if (int err = file_->Read(out.data(), count, got)) FailFromErrno(err, "read", dos_path_);
-  out.resize(got);
+  // The room grows with what the file gives, so a large read of a small file stays small.
+  std::string out;
+  std::size_t have = 0;
+  for (std::size_t room = std::min<std::size_t>(count, 4096); have < count;
+       room = std::min(count, 2 * room)) {
+    out.resize(room);
+    std::size_t got = 0;
+    if (int err = file_->Read(out.data() + have, room - have, got)) {
+      FailFromErrno(err, "read", dos_path_);
+    }
+    have += got;
+    if (have < room) break;
+  }
+  out.resize(have);
   return out;
 }
 
 std::string File::ReadAll() {
-  std::string out;
-  for (;;) {
-    std::string chunk = Read(1 << 16);
-    if (chunk.empty()) break;
-    out += chunk;
-  }
-  return out;
+  return Read(std::numeric_limits<std::size_t>::max() / 2);
 }
 
 void File::Write(std::string_view bytes) {

@@ -29,7 +29,15 @@ namespace {
 
 using Nodes = std::map<std::string, Node>;
 
+// A path as the map holds it; the paths a Machine hands over are normal already.
+bool Plain(const std::string& path) {
+  if (path.empty() || path[0] != '/' || (path.size() > 1 && path.back() == '/')) return false;
+  return path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
+         path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/..");
+}
+
 std::string Key(const fs::path& host) {
+  if (Plain(host.native())) return host.native();
   std::string key = host.lexically_normal().string();
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key;

@@ -100,6 +100,8 @@ int Register(pid_t group) {
 
 // The watcher: blocks until Pelorin writes that all went well, or is gone.
 [[noreturn]] void Watch(int from_pelorin, pid_t group) {
+  // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
+  ::setpgid(0, 0);
   ::signal(SIGINT, SIG_IGN);
   ::signal(SIGTERM, SIG_IGN);
   ::signal(SIGHUP, SIG_IGN);

@@ -45,6 +45,24 @@ TEST(DiskFull, EveryPointOfAWholeRunEndsOnTheTrapWithWholeRecords) {
   EXPECT_GT(failures, 10);
 }
 
+// An extracted member is renamed into place when whole: when the rename fails the member is
+// missing with a warning naming it, the run goes on, and the part written is not left behind.
+TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
+  Board board;
+  WriteWholeBoard(board);
+  FaultyDisk disk;
+  disk.FailRename("STRINGS.LIT", EIO);
+  const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(AnyHolds(
+      run.warnings, "cannot extract STRINGS.LIT from C:\\VBBS\\VBBS531.ZIP: Input/output error"));
+  EXPECT_FALSE(Exists(board.vbbs() / "SCRIPTS" / "STRINGS.LIT"));
+  EXPECT_TRUE(Exists(board.vbbs() / "SCRIPTS" / "LOGON.V"));
+  for (const auto& [name, bytes] : Snapshot(board.vbbs())) {
+    EXPECT_EQ(name.find("$$$"), std::string::npos) << name << " was left behind";
+  }
+}
+
 struct TargetFault {
   const char* what;
   std::function<void(const Board&, FaultyDisk&)> damage;

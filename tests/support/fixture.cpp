@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "dos/process.h"
 #include "driver/driver.h"
@@ -33,7 +34,22 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+namespace {
+dos::MemoryDisk* g_memory = nullptr;  // where the helpers write, when not the host's disk
+}  // namespace
+
+WritesTo::WritesTo(dos::MemoryDisk& disk) : before_(std::exchange(g_memory, &disk)) {}
+
+WritesTo::~WritesTo() {
+  g_memory = before_;
+}
+
+bool WritingToMemory() {
+  return g_memory != nullptr;
+}
+
 void WriteFile(const fs::path& host, std::string_view bytes) {
+  if (g_memory) return g_memory->Put(host, bytes);
   fs::create_directories(host.parent_path());
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -41,6 +57,7 @@ void WriteFile(const fs::path& host, std::string_view bytes) {
 }
 
 Bytes ReadFile(const fs::path& host) {
+  if (g_memory) return g_memory->Get(host);
   std::ifstream in(host, std::ios::binary);
   if (!in) return {};
   std::ostringstream out;
@@ -49,11 +66,34 @@ Bytes ReadFile(const fs::path& host) {
 }
 
 bool Exists(const fs::path& host) {
+  if (g_memory) return g_memory->Info(host).type != dos::HostType::kMissing;
   std::error_code ec;
   return fs::exists(host, ec);
 }
 
+void MakeFolders(const fs::path& host) {
+  if (!g_memory) {
+    fs::create_directories(host);
+    return;
+  }
+  fs::path at;
+  for (const auto& part : host.lexically_normal()) {
+    at /= part;
+    g_memory->MakeFolder(at);
+  }
+}
+
+void RemoveFile(const fs::path& host) {
+  if (g_memory) {
+    g_memory->RemoveFile(host);
+    return;
+  }
+  std::error_code ec;
+  fs::remove(host, ec);
+}
+
 std::map<std::string, Bytes> Snapshot(const fs::path& root) {
+  if (g_memory) return g_memory->Snapshot(root);
   std::map<std::string, Bytes> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
@@ -79,26 +119,52 @@ bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
 }
 
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
-  fs::create_directories(host.parent_path());
-  int err = 0;
-  zip_t* zip = zip_open(host.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // The same archive is asked for again and again (every board has its distribution): the last
+  // few are kept.
+  static std::vector<std::pair<std::vector<std::pair<std::string, Bytes>>, Bytes>> made;
+  for (const auto& [those, bytes] : made) {
+    if (those == members) return WriteFile(host, bytes);
+  }
+  // Made in memory, then written as any other file.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+  zip_error_fini(&error);
   if (!zip) throw std::runtime_error("cannot make zip " + host.string());
+  zip_source_keep(buffer);
   for (const auto& [name, bytes] : members) {
     zip_source_t* src = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     if (!src || zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_CP437) < 0) {
       zip_source_free(src);
       zip_discard(zip);
+      zip_source_free(buffer);
       throw std::runtime_error("cannot add " + name + " to " + host.string());
     }
   }
-  if (zip_close(zip) != 0) throw std::runtime_error("cannot write zip " + host.string());
+  if (zip_close(zip) != 0) {
+    zip_source_free(buffer);
+    throw std::runtime_error("cannot write zip " + host.string());
+  }
+  Bytes out;
+  zip_stat_t st;
+  if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+    out.resize(st.size);
+    zip_int64_t got = zip_source_read(buffer, out.data(), out.size());
+    out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (made.size() == 4) made.erase(made.begin());
+  made.emplace_back(members, out);
+  WriteFile(host, out);
 }
 
 Board::Board() {
-  fs::create_directories(vbbs());
-  fs::create_directories(data());
-  fs::create_directories(msgs());
-  fs::create_directories(gfiles());
+  MakeFolders(vbbs());
+  MakeFolders(data());
+  MakeFolders(msgs());
+  MakeFolders(gfiles());
   WriteFile(vbbs() / "PKUNZIP.EXE", "MZ stand-in for PKUNZIP");
   WriteFile(vbbs() / "DSZ.COM", "stand-in for DSZ");
   WriteZip(vbbs() / "VBBS531.ZIP", {{"BBS.EXE", "MZ vbbs"},
