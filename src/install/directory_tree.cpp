@@ -1,3 +1,4 @@
+#include "common/area_names.h"
 #include "common/error.h"
 #include "common/paths.h"
 #include "install/install.h"
@@ -5,10 +6,6 @@
 
 namespace pelorin {
 namespace {
-
-constexpr const char* kSubdirectories[] = {"CONTROL", "DATA", "DATABASE", "DOCUMENT",
-                                           "EMAIL",   "LOGS", "NETWORK",  "SCRIPTS",
-                                           "TEMP",    "TEXT", "UPLOADS"};
 
 // Distribution files moved out of the installation directory: pattern and target folder.
 constexpr std::pair<const char*, const char*> kMoves[] = {
@@ -35,7 +32,7 @@ void WriteSysPaths(Session& s) {
 
 // A subdirectory that exists already (or cannot be made) is passed over.
 void MakeSubdirectories(Session& s) {
-  for (const char* name : kSubdirectories) {
+  for (const char* name : kInstallationFolders) {
     s.g.ErrorContext = "Making Subdirectories";
     try {
       s.dos.MakeDirectory(name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/area_names.h"
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/record_file.h"
@@ -134,7 +135,8 @@ void ConvertTextSections(Session& s) {
       continue;
     }
     section.number = ++converted;
-    section.folder = "GFILE" + ZeroPad(section.number, 3);
+    section.folder = FreeAreaName(s, "text section \"" + section.name + "\"",
+                                  "GFILE" + ZeroPad(section.number, 3), false);
 
     const Bytes entry = RecordBuilder(section_entry::kSize)
                             .Text(section_entry::kName, section.name)
