@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "files/file_records.h"
 #include "files/files.h"
+#include "install/install.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
 #include "textsections/section_records.h"
@@ -225,6 +226,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   ProblemFiler filer(s);
   filer.Load();
   MakeVirtualTree(s);
+  if (const std::optional<std::string> cut = SysPathsCut(s.g.VbbsDir)) s.Warn(*cut);
   for (const NamedStep& step : kSteps) {
     try {
       // The file areas finish database.cfg; a failed message step leaves none open.

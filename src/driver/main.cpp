@@ -18,6 +18,7 @@
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
+#include "driver/host_guards.h"
 #include "driver/summary.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,8 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  IgnoreBrokenPipe();
   Options options = Parse(argc, argv);
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
@@ -168,6 +171,16 @@ int main(int argc, char** argv) {
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
+  // Two conversions into one folder would write through each other's files.
+  std::string unlocked;
+  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
+  if (!lock && unlocked == "held") {
+    std::fprintf(stderr,
+                 "pelorin: another conversion is running in %s (%s); nothing was done: wait "
+                 "until it has ended\n",
+                 machine->CurrentDirectory().c_str(), cwd.c_str());
+    return exit_code::kError;
+  }
 
   bool terminal_out = ::isatty(STDOUT_FILENO);
   bool terminal_in = ::isatty(STDIN_FILENO);
@@ -190,6 +203,10 @@ int main(int argc, char** argv) {
   };
   session.warning_sink = [&](const std::string& text) { warn(text); };
   machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
+  if (!lock) {
+    session.Warn("the installation folder " + cwd.string() + " cannot be locked (" + unlocked +
+                 "); make sure no other conversion runs there at the same time");
+  }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
@@ -215,7 +232,7 @@ int main(int argc, char** argv) {
                  "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
                  "where VBBS is to be installed\n",
                  machine->CurrentDirectory().c_str());
-  } else if (code == exit_code::kMissingPrerequisite) {
+  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty()) {
     std::fprintf(stderr,
                  "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
                  "to be installed\n",
@@ -227,6 +244,11 @@ int main(int argc, char** argv) {
     for (const auto& note : machine->notes()) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }
+  }
+  if (screen->OutputCut()) {
+    std::fprintf(stderr,
+                 "pelorin: the screen output was cut: standard output was closed during the run; "
+                 "the conversion went on to its end\n");
   }
   return code;
 }
