@@ -1,7 +1,7 @@
-#include "common/paths.h"
 #include "common/record.h"
-#include "common/record_file.h"
 #include "config/config.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace ChainsDat {

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "common/error.h"
-#include "common/paths.h"
-#include "common/session.h"
 #include "config/config.h"
 #include "files/files.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
+#include "run/paths.h"
+#include "run/session.h"
 #include "textsections/textsections.h"
 #include "users/users.h"
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/session.h"
 #include "config/config.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
+#include "run/session.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;

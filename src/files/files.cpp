@@ -4,11 +4,11 @@
 
 #include <unordered_map>
 
-#include "common/paths.h"
-#include "common/record_file.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {

@@ -1,6 +1,6 @@
 #include "common/error.h"
-#include "common/paths.h"
 #include "intake/intake.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {

@@ -1,10 +1,10 @@
 #include "messages/builder.h"
 
-#include "common/paths.h"
-#include "common/record_file.h"
 #include "messages/message.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 

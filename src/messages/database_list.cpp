@@ -1,11 +1,11 @@
 #include <map>
 
-#include "common/paths.h"
-#include "common/record_file.h"
 #include "messages/builder.h"
 #include "messages/message_header.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {

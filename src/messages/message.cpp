@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/paths.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "common/session.h"
 #include "messages/wwiv_records.h"
+#include "run/session.h"
 
 namespace pelorin {
 

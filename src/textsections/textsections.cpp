@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
-#include "common/record_file.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 #include "textsections/section_records.h"
 
 namespace pelorin {

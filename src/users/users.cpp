@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/paths.h"
+#include "run/paths.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/paths.h"
+#include "run/paths.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 #include "users/users.h"

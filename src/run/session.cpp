@@ -1,4 +1,4 @@
-#include "common/session.h"
+#include "run/session.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "common/record_file.h"
+#include "run/record_file.h"
 
 #include "common/record.h"
 
