@@ -24,7 +24,7 @@ void BM_EmptyMailRecords(benchmark::State& state) {
     s.g.MsgsDir = "D:\\WWIV\\MSGS";
     s.g.NetworkKind = "N";
     ConvertEmail(s);
-    if (s.counts["skipped messages"] != static_cast<std::int64_t>(records)) {
+    if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");
       return;
     }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "common/record_file.h"
-#include "common/session.h"
+#include "run/record_file.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -2,12 +2,12 @@
 // database.cfg and its converted listing; database.cfg is then complete and closed.
 #include "files/files.h"
 
-#include "common/area_names.h"
-#include "common/paths.h"
-#include "common/record_file.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/area_names.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -77,18 +77,19 @@ void ConvertFileAreas(Session& s) {
     if (!rec) break;
     FileArea area = ReadFileArea(*rec, number);
     if (!IsPlainName(area.file_name)) {
-      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
-             "\": its file name \"" + area.file_name +
-             "\" cannot name a folder; the area is skipped");
-      s.Count("skipped file areas");
+      s.Warn(dirs.dos_path(), number,
+             "file area \"" + area.name + "\": its file name \"" + area.file_name +
+                 "\" cannot name a folder; the area is skipped");
+      s.Count(Tally::kSkippedFileAreas);
       continue;
     }
-    area.vbbs_name = FreeAreaName(s, "file area \"" + area.name + "\"", area.file_name, true);
+    area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
+                                  area.file_name, true);
     MakeAreaFolder(s, area);
     s.con.TextField(19, 1, 41, area.name);
     database_cfg.Write(FileAreaRecord(area));
     ConvertFileListing(s, area);
-    s.Count("file areas");
+    s.Count(Tally::kFileAreas);
   }
 
   dirs.Close();

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "common/area_names.h"
 #include "common/error.h"
-#include "common/paths.h"
 #include "install/install.h"
 #include "install/syspaths.h"
+#include "run/area_names.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -31,7 +31,9 @@ void WriteSysPaths(Session& s) {
   RecordBuilder r(SysPathsCfg::kSize, ' ');
   r.Text(SysPathsCfg::Home, DriveRoot(v));
   for (const auto& [field, folder] : kSysPathFolders) r.Text(field, v + "\\" + folder);
-  if (const std::optional<std::string> cut = SysPathsCut(v)) s.Warn(*cut);
+  if (const std::optional<std::string> cut = SysPathsCut(v)) {
+    s.Warn(s.dos.AbsoluteDosPath("syspaths.cfg"), *cut);
+  }
   dos::File file = s.dos.OpenBinary("syspaths.cfg");
   file.Write(r.bytes());
   file.Close();
@@ -85,10 +87,10 @@ std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
   for (std::size_t i = 0; i < cut.size(); ++i) {
     fields += (i == 0 ? "" : i + 1 == cut.size() ? " and " : ", ") + cut[i];
   }
-  return vbbs_dir + "\\SYSPATHS.CFG: the installation folder " + vbbs_dir + " (" +
-         std::to_string(vbbs_dir.size()) + " characters) is too long for its fields of " +
-         std::to_string(SysPathsCfg::Home.width) + " characters: the paths of " + fields +
-         " are cut" + (example.empty() ? "" : " (\"" + example + "\")") +
+  return "the installation folder " + vbbs_dir + " (" + std::to_string(vbbs_dir.size()) +
+         " characters) is too long for its fields of " + std::to_string(SysPathsCfg::Home.width) +
+         " characters: the paths of " + fields + " are cut" +
+         (example.empty() ? "" : " (\"" + example + "\")") +
          ", so VBBS cannot find them; an installation folder of at most " +
          std::to_string(longest) + " characters fits every field";
 }

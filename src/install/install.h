@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -1,4 +1,4 @@
-#include "common/area_names.h"
+#include "run/area_names.h"
 
 #include <algorithm>
 #include <optional>
@@ -32,7 +32,8 @@ std::optional<std::string> InUse(Session& s, const std::string& name, bool datab
 
 }  // namespace
 
-std::string FreeAreaName(Session& s, std::string_view what, std::string_view name, bool database) {
+std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
+                         std::string_view what, std::string_view name, bool database) {
   std::string chosen(name);
   if (const std::optional<std::string> why = InUse(s, chosen, database)) {
     for (int n = 1;; ++n) {
@@ -41,8 +42,9 @@ std::string FreeAreaName(Session& s, std::string_view what, std::string_view nam
       chosen = std::string(name.substr(0, std::min(keep, name.size()))) + number;
       if (!InUse(s, chosen, database)) break;
     }
-    s.Warn(std::string(what) + ": its name " + std::string(name) + " is already " + *why +
-           "; it is converted as " + chosen);
+    s.Warn(file, record,
+           std::string(what) + ": its name " + std::string(name) + " is already " + *why +
+               "; it is converted as " + chosen);
   }
   s.area_names.insert(UpperCase(chosen));
   return chosen;

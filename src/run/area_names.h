@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 
@@ -17,8 +17,10 @@ inline constexpr const char* kInstallationFolders[] = {"CONTROL", "DATA", "DATAB
 
 // The name an area converts under: `name` itself when the installation does not use it yet, else
 // the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters
-// (DATA -> DATA1, DATABASE -> DATABAS1), with a warning naming both. `database`: the name also
-// names the area's database. The name returned is then taken for later areas.
-std::string FreeAreaName(Session& s, std::string_view what, std::string_view name, bool database);
+// (DATA -> DATA1, DATABASE -> DATABAS1), with a warning about record `record` of the list `file`
+// that names both. `database`: the name also names the area's database. The name returned is then
+// taken for later areas.
+std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
+                         std::string_view what, std::string_view name, bool database);
 
 }  // namespace pelorin
