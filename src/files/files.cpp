@@ -106,6 +106,7 @@ void ConvertFileAreas(Session& s) {
     ConvertFileListing(s, area, database->second);
     s.Count(Tally::kFileAreas);
   }
+  if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");
 
   dirs.Close();
   database_cfg.Close();
