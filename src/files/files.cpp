@@ -91,6 +91,7 @@ void ConvertFileAreas(Session& s) {
     ConvertFileListing(s, area);
     s.Count(Tally::kFileAreas);
   }
+  if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");
 
   dirs.Close();
   database_cfg.Close();

@@ -11,6 +11,7 @@
 #include "files/file_records.h"
 #include "messages/message_header.h"
 #include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -176,6 +177,11 @@ void ConvertFileListing(Session& s, const FileArea& area) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
+  // WWIV writes an area's listing with its header at once.
+  if (listing.Size() == 0) {
+    WarnNothingIn(s, listing, "",
+                  "file area \"" + std::string(area.name) + "\" will have no files listed");
+  }
   dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
   ExtendedDescriptions descriptions(ext);
   const std::int64_t live = LiveRecords(s, listing);

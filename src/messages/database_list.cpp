@@ -156,6 +156,9 @@ void ConvertMessageAreas(Session& s) {
     s.Count(Tally::kSubBoards);
     built[s.g.DatabaseName] = BuildMessageDatabase(s);
   }
+  if (ordinal == 0) {
+    WarnNothingIn(s, subs, "", "no sub-boards will be carried over");
+  }
   subs.Close();
   ChangeTo(s, s.g.VbbsDir);
 }

@@ -171,6 +171,7 @@ void ConvertTextSections(Session& s) {
     ConvertSectionFiles(s, section);
     s.Count(Tally::kTextSections);
   }
+  if (gfile.Size() == 0) WarnNothingIn(s, gfile, "", "no text sections will be carried over");
 
   textsect.Close();
   gfile.Close();
