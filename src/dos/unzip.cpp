@@ -127,7 +127,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   std::string shown = AbsoluteDosPath(name);
   auto host = Find(name);
   if (!host || !CanOpenForReading(name)) {
-    Warn("cannot extract from " + shown + ": the archive is not there");
+    Warn(shown, "the archive is not there; nothing is extracted from it");
     return;
   }
   auto* source = new ArchiveSource{disk_, *host, nullptr, 0, {}};
@@ -143,7 +143,8 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
       zip_error_fini(&source->error);
       delete source;
     }
-    Warn("cannot extract from " + shown + ": " + zip_error_strerror(&error));
+    Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
+                    "); nothing is extracted from it");
     zip_error_fini(&error);
     return;
   }
@@ -155,7 +156,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
   auto MemberFailed = [&](const std::string& base, const std::string& why) {
-    if (++failures <= 3) Warn("cannot extract " + base + " from " + shown + ": " + why);
+    if (++failures <= 3) Warn(shown, "cannot extract " + base + ": " + why);
   };
   bool matched = member.empty();
   zip_int64_t count = zip_get_num_entries(zip, 0);
@@ -189,8 +190,8 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
       }
       if (!done) {
         disk_.RemoveFile(part);
-        Warn("cannot extract " + base + " from " + shown + ": it is packed with " +
-             MethodName(st.comp_method) + " and " + why);
+        Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
+                        " and " + why);
       }
       continue;
     }
@@ -236,9 +237,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   }
   zip_close(zip);
   if (failures > 3) {
-    Warn(std::to_string(failures - 3) + " more members of " + shown + " could not be extracted");
+    Warn(shown, std::to_string(failures - 3) + " more members could not be extracted");
   }
-  if (!matched) Warn("cannot extract " + std::string(member) + " from " + shown + ": not in it");
+  if (!matched) Warn(shown, "cannot extract " + std::string(member) + ": it is not in the archive");
 }
 
 }  // namespace pelorin::dos

@@ -20,6 +20,7 @@
 #include "dos/process.h"
 #include "driver/check.h"
 #include "driver/driver.h"
+#include "driver/host_guards.h"
 #include "driver/summary.h"
 #include "run/session.h"
 
@@ -62,10 +63,11 @@ constexpr const char* kUsage =
     "\n"
     "Exit status:\n"
     "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
-    "  1  the run ended on an error (the error line and its cause are shown)\n"
+    "  1  the run ended on an error (the error line and its cause are shown), or another\n"
+    "     conversion is running in the folder\n"
     "  2  usage error\n"
-    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, or that folder is\n"
-    "     the WWIV directory\n"
+    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
     "  4  the input ended before a question was answered\n"
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
     "error, 4 the input ended before the WWIV directory was given.\n";
@@ -177,6 +179,8 @@ void EndChildrenAlways() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  IgnoreBrokenPipe();
   Options options = Parse(argc, argv);
   EndChildrenAlways();
   std::error_code ec;
@@ -194,6 +198,16 @@ int main(int argc, char** argv) {
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
+  // Two conversions into one folder would write through each other's files.
+  std::string unlocked;
+  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
+  if (!lock && unlocked == "held") {
+    std::fprintf(stderr,
+                 "pelorin: another conversion is running in %s (%s); nothing was done: wait "
+                 "until it has ended\n",
+                 machine->CurrentDirectory().c_str(), cwd.c_str());
+    return exit_code::kError;
+  }
 
   bool terminal_out = ::isatty(STDOUT_FILENO);
   bool terminal_in = ::isatty(STDIN_FILENO);
@@ -202,20 +216,24 @@ int main(int argc, char** argv) {
   Console console(*screen, *answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
-  // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
-  // end of the run, so they do not tear through the positioned progress rows.
+  // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
+  // the terminal the screen is drawn on, only the report shows them, so they do not tear through
+  // the positioned progress rows.
   bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
-  std::vector<std::string> held;
-  auto warn = [&](const std::string& text) {
-    if (hold_warnings) {
-      held.push_back(text);
-      return;
-    }
+  session.warning_sink = [&](const std::string& line) {
+    if (hold_warnings) return;
     screen->BeforeOtherOutput();
-    std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   };
-  session.warning_sink = [&](const std::string& text) { warn(text); };
-  machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
+  // The DOS program's warnings are about the installation folder it runs in.
+  auto program_warning = [&](const std::string& text) {
+    session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
+  };
+  if (!lock) {
+    session.Warn(machine->CurrentDirectory(),
+                 "cannot be locked (" + unlocked +
+                     "); make sure no other conversion runs in this folder at the same time");
+  }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
@@ -223,17 +241,16 @@ int main(int argc, char** argv) {
     dos::DosboxSettings dosbox;
     dosbox.drives = options.drives;
     dosbox.limit = std::chrono::seconds(options.dos_timeout);
-    dosbox.warn = [&](const std::string& text) { session.Warn(text); };
+    dosbox.warn = program_warning;
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
     machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
   } else if (runner != "none") {
-    machine->SetDosProgramRunner(dos::MakeCommandRunner(
-        runner, options.dos_timeout, [&](const std::string& text) { session.Warn(text); }));
+    machine->SetDosProgramRunner(
+        dos::MakeCommandRunner(runner, options.dos_timeout, program_warning));
   }
 
   int code = ConversionDriver(session);
   screen->Flush();
-  for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
@@ -241,7 +258,7 @@ int main(int argc, char** argv) {
                  "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
                  "where VBBS is to be installed\n",
                  machine->CurrentDirectory().c_str());
-  } else if (code == exit_code::kMissingPrerequisite) {
+  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty()) {
     std::fprintf(stderr,
                  "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
                  "to be installed\n",
@@ -250,9 +267,15 @@ int main(int argc, char** argv) {
   if (code == exit_code::kDone) {
     std::fputs(ClosingSummary(session).c_str(), stderr);
   } else {
+    std::fputs(WarningReport(session).c_str(), stderr);
     for (const auto& note : machine->notes()) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }
+  }
+  if (screen->OutputCut()) {
+    std::fprintf(stderr,
+                 "pelorin: the screen output was cut: standard output was closed during the run; "
+                 "the conversion went on to its end\n");
   }
   return code;
 }

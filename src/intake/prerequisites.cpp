@@ -1,3 +1,8 @@
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "common/error.h"
 #include "intake/intake.h"
 #include "run/paths.h"
@@ -5,9 +10,46 @@
 namespace pelorin {
 namespace {
 
-void Abort(Session& s, std::string_view message) {
+void Abort(Session& s, std::string_view message, std::string note = {}) {
   s.con.PrintLine(message);
-  throw RunStopped{3};
+  throw RunStopped{3, std::move(note)};
+}
+
+// The first character of a path that DOS does not take in a name, if any. The path goes as it
+// stands into syspaths.cfg and the network batch files, where a line end in it would start a
+// command of its own.
+std::optional<char> RefusedCharacter(std::string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    if (c < 32 || c == 127 ||
+        std::string_view("\"*?<>|+=;,[]").find(path[i]) != std::string_view::npos ||
+        (path[i] == ':' && i != 1)) {
+      return path[i];
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  char code[8];
+  std::snprintf(code, sizeof code, "%d", u);
+  if (u < 32 || u == 127) return std::string("the control character ") + code;
+  return std::string("the character ") + c + " (" + code + ")";
+}
+
+void CheckInstallationPath(Session& s, const std::string& path) {
+  const std::optional<char> refused = RefusedCharacter(path);
+  if (!refused) return;
+  std::string shown;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    shown += u < 32 || u == 127 ? '?' : c;
+  }
+  Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
+        "the installation folder " + shown + " holds " + Shown(*refused) +
+            ", which DOS does not allow in a name: rename it (or install in another folder); "
+            "nothing was written");
 }
 
 // Distributions ship the connector archive under either name.
@@ -20,16 +62,23 @@ bool HasNetworkArchive(Session& s) {
 void PrerequisiteChecks(Session& s) {
   ShowBanner(s.con);
   if (FileExists(s, "pkunzip.exe") == "N") Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  // The screen's lines go with the banner; the warnings stay for the closing report.
   if (FileExists(s, "dsz.com") == "N" && FileExists(s, "dsz.exe") == "N") {
     s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+    s.Warn(s.dos.AbsoluteDosPath("dsz.com"),
+           "is not there (nor DSZ.EXE): the board will be unable to send or receive files");
   }
   if (FileExists(s, "vbbs531.zip") == "N") Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
   if (!HasNetworkArchive(s)) {
     s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
+    s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
+           "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
+           "WWIVlink");
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
+  CheckInstallationPath(s, s.g.VbbsDir);
   s.g.WwivDir = "";
   while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {
     s.g.WwivDir = s.con.Ask("What is the full path of your WWIV directory");

@@ -4,6 +4,7 @@
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
 #include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 
@@ -25,11 +26,13 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   // Letters have an index without a header record; a sub-board's starts with one.
   bool email = s.g.WwivBaseName == "EMAIL";
   std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
-  // The check names a sub-board without its index (a board without mail has no EMAIL.DAT).
-  if (!email && s.settings.name_missing_files && !s.dos.CanOpenForReading(index_name)) {
-    s.Warn(index_name + " in " + s.g.DataDir + " is missing: the sub-board has no messages");
-  }
   dos::File index = s.dos.OpenReadOnly(index_name);
+  const std::string& index_path = index.dos_path();
+  // WWIV writes a sub-board's index with its header at once; a board without mail has no
+  // EMAIL.DAT.
+  if (!email && index.Size() == 0) {
+    WarnNothingIn(s, index, "", "the sub-board's messages will not be carried over");
+  }
   std::int64_t records =
       static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);
   if (!email && records > 0) {
@@ -40,23 +43,17 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
     if (count <= records) {
       records = count;
     } else {
-      s.Warn(index_name + " counts " + std::to_string(count) + " posts but holds " +
-             std::to_string(records) + " records; all of them are converted");
+      s.Warn(index_path, "counts " + std::to_string(count) + " posts but holds " +
+                             std::to_string(records) + " records; all of them are converted");
     }
   }
 
-  MessageConverter converter(s, dat, bin, index_name);
+  MessageConverter converter(s, dat, bin, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
-    Bytes record = index.Read(index_record::kSize);
-    if (record.size() < static_cast<std::size_t>(index_record::kSize)) {
-      s.Warn(index_name + " record " + std::to_string(count) + " is cut short at " +
-             std::to_string(record.size()) + " bytes; read with zero bytes added");
-      record = PadRecord(record, index_record::kSize);
-    }
+    const Bytes record = *ReadRecord(s, index, index_record::kSize, count);
     s.con.NumberField(18, 50, count);
     converter.Convert(record, count);
   }
-  converter.Finish();
 
   DatabaseEnd end{dat.Position(), s.g.BinPosition};
   index.Close();

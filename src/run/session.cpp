@@ -4,9 +4,10 @@
 
 namespace pelorin {
 
-void Session::Warn(std::string_view text) {
-  std::string line(text);
-  warnings.push_back(line);
+void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
+  Problem problem{file, record, std::string(text)};
+  std::string line = problem.Line();
+  if (!problems.Add(std::move(problem))) return;
   if (warning_sink) {
     warning_sink(line);
   } else {

@@ -55,7 +55,7 @@ TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
   const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(AnyHolds(
-      run.warnings, "cannot extract STRINGS.LIT from C:\\VBBS\\VBBS531.ZIP: Input/output error"));
+      run.warnings, "C:\\VBBS\\VBBS531.ZIP: cannot extract STRINGS.LIT: Input/output error"));
   EXPECT_FALSE(Exists(board.vbbs() / "SCRIPTS" / "STRINGS.LIT"));
   EXPECT_TRUE(Exists(board.vbbs() / "SCRIPTS" / "LOGON.V"));
   for (const auto& [name, bytes] : Snapshot(board.vbbs())) {

@@ -118,6 +118,14 @@ bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
   return false;
 }
 
+std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::string_view part) {
+  std::vector<std::string> out;
+  for (const std::string& w : warnings) {
+    if (w.find(part) != std::string::npos) out.push_back(w);
+  }
+  return out;
+}
+
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
   // The same archive is asked for again and again (every board has its distribution): the last
   // few are kept.
@@ -212,7 +220,6 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
   Console console(*result.screen, scripted);
   Session session(machine, console);
   session.warning_sink = [&](const std::string& w) { result.warnings.push_back(w); };
-  machine.SetWarningSink([&](const std::string& w) { session.Warn(w); });
   std::FILE* err = std::tmpfile();
   result.exit_code = ConversionDriver(session, err);
   result.err = Capture(err);
@@ -220,6 +227,7 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
   if (result.exit_code == exit_code::kDone) {
     result.err += ClosingSummary(session);
   } else {
+    result.err += WarningReport(session);
     for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
   }
   return result;
@@ -257,7 +265,6 @@ StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path ho
       console(screen, answers),
       session(machine, console) {
   session.warning_sink = [this](const std::string& w) { warnings.push_back(w); };
-  machine.SetWarningSink([this](const std::string& w) { session.Warn(w); });
 }
 
 }  // namespace pelorin::test
