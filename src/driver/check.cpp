@@ -221,6 +221,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     return result;
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  ChooseNetwork(s);
 
   ProblemFiler filer(s);
   filer.Load();
