@@ -10,14 +10,14 @@
 namespace pelorin {
 
 enum class Enc {
-  kText,    // WWIV: ends at the first NUL or fills the width; VBBS: padded with blanks
-  kByte,    // unsigned 8-bit
-  kInt16,   // signed little-endian
-  kUInt16,  // unsigned little-endian
-  kInt32,   // signed little-endian
-  kSingle,  // Microsoft Binary Format single
+  kText,        // WWIV: ends at the first NUL or fills the width; VBBS: padded with blanks
+  kByte,        // unsigned 8-bit
+  kInt16,       // signed little-endian
+  kUInt16,      // unsigned little-endian
+  kInt32,       // signed little-endian
+  kSingle,      // Microsoft Binary Format single
   kIeeeSingle,  // IEEE 754 single (WWIV's C floats)
-  kBytes,   // raw bytes, written as given (gaps)
+  kBytes,       // raw bytes, written as given (gaps)
 };
 
 struct Field {

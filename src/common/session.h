@@ -31,7 +31,7 @@ struct Globals {
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
-  int NodeNumber = 0;        // unsigned 16-bit, as WWIV stores it
+  int NodeNumber = 0;       // unsigned 16-bit, as WWIV stores it
   std::string NetworkKind;  // "N", "L" or empty
   // The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
   // chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else

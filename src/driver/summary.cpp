@@ -18,9 +18,9 @@ std::string N(std::int64_t n, const std::string& one, const std::string& many) {
 
 // The counters the lines below speak of; any other counter is listed as it is.
 const std::set<std::string> kKnown = {
-    "users",         "voting questions",  "sub-boards",        "messages",
-    "letters",       "file areas",        "files listed",      "files copied",
-    "text sections", "text files listed", "text files copied",
+    "users",        "voting questions", "sub-boards",        "messages",
+    "letters",      "deleted letters",  "file areas",        "files listed",
+    "files copied", "text sections",    "text files listed", "text files copied",
 };
 
 // A counter's name for a count of one: "1 listed file not found", not "1 listed files".
@@ -60,6 +60,10 @@ std::string ClosingSummary(const Session& s) {
   out += "pelorin: converted " + N(Get(s, "sub-boards"), "sub-board", "sub-boards") + " with " +
          N(Get(s, "messages"), "message", "messages") + "\n";
   out += "pelorin: converted " + N(Get(s, "letters"), "letter", "letters") + " of private mail\n";
+  // Letters WWIV deleted itself are no loss: said apart from what was not carried over.
+  if (std::int64_t deleted = Get(s, "deleted letters"); deleted > 0) {
+    out += "pelorin: left out " + N(deleted, "letter", "letters") + " that WWIV had deleted\n";
+  }
   out += "pelorin: converted " + N(Get(s, "file areas"), "file area", "file areas") + ": " +
          N(Get(s, "files listed"), "file", "files") + " listed, " +
          std::to_string(Get(s, "files copied")) + " copied\n";

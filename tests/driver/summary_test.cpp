@@ -53,12 +53,23 @@ TEST(ClosingSummary, SaysWhatWasNotCarriedOverAndWhereToLearnMore) {
   }
 }
 
+TEST(ClosingSummary, DeletedLettersAreCountedApartFromWhatWasLost) {
+  std::string out = Summary({{"letters", 4}, {"deleted letters", 2}});
+  EXPECT_NE(out.find("pelorin: converted 4 letters of private mail\n"
+                     "pelorin: left out 2 letters that WWIV had deleted\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("not carried over"), std::string::npos) << out;
+  EXPECT_EQ(Summary({{"letters", 4}}).find("left out"), std::string::npos);
+}
+
 TEST(ClosingSummary, ConvertedLinesFitEightyColumnsWithBigCounts) {
   std::string out = Summary({{"users", 123456},
                              {"voting questions", 20},
                              {"sub-boards", 999},
                              {"messages", 1234567},
                              {"letters", 123456},
+                             {"deleted letters", 123456},
                              {"file areas", 999},
                              {"files listed", 1234567},
                              {"files copied", 1234567},

@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
         Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages"), Records(n, 100));
+                 // A letter cut before its recipient reads as one WWIV deleted.
+                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages") +
+                               CountOf(s, "deleted letters"),
+                           Records(n, 100));
                }},
         Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},
         Reader{"DATA/DIRS.DAT", 141, With({ConvertMessageAreas, ConvertFileAreas}),

@@ -138,8 +138,8 @@ Bytes BuildChainsDat(const std::vector<Chain>& chains) {
 std::vector<std::pair<std::string, Bytes>> Distribution::DefaultVbbsMembers() {
   std::vector<std::pair<std::string, Bytes>> members;
   for (const char* name :
-       {"BBS.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT",
-        "MAIN.COD", "BULLETIN.TXT", "WELCOME.ASC", "MENU.ANS", "VBBS.DOC", "530_READ.ME"}) {
+       {"BBS.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT", "MAIN.COD",
+        "BULLETIN.TXT", "WELCOME.ASC", "MENU.ANS", "VBBS.DOC", "530_READ.ME"}) {
     members.emplace_back(name, StandIn(name));
   }
   // A batch file stands in for the VBBS tool, so a DOS emulator can really run "vcom start".

@@ -74,10 +74,10 @@ Bytes BuildBbsDataNet(const std::vector<NetNode>& nodes);
 
 // One 100-byte record of NETWORKS.DAT (WWIV 4.21a and later).
 struct WwivNetwork {
-  int type = 0;          // byte 0
-  Bytes name;            // 1, 16
-  Bytes folder;          // 17, 69: absolute, relative to the WWIV folder, or empty
-  int node = 0;          // unsigned 16-bit at 86
+  int type = 0;  // byte 0
+  Bytes name;    // 1, 16
+  Bytes folder;  // 17, 69: absolute, relative to the WWIV folder, or empty
+  int node = 0;  // unsigned 16-bit at 86
 };
 Bytes BuildNetworksDat(const std::vector<WwivNetwork>& networks);
 
@@ -127,7 +127,8 @@ struct WwivBoard {
 };
 
 // Writes config.dat into the board's WWIV folder (with DATA, MSGS and GFILES), bbsdata.net,
-// NETWORKS.DAT and chains.dat into DATA, the screens into GFILES and the distribution into the VBBS folder.
+// NETWORKS.DAT and chains.dat into DATA, the screens into GFILES and the distribution into the VBBS
+// folder.
 void WriteBoard(const Board& board, const WwivBoard& wwiv = {});
 
 // The answers a sysop gives for this board: the WWIV directory, the network letter (only when
