@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/paths.h"
 #include "config/config.h"
 #include "intake/config_dat.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace SecureCfg {
@@ -33,8 +33,9 @@ void WriteSecureCfg(Session& s) {
   if (!std::isfinite(value) || std::fabs(value) >= kSingleLimit) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%g", value);
-    s.Warn("config.dat: the required ratio at offset 988 (" + std::string(shown) +
-           ") has no form in secure.cfg; it is written as 0");
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "the required ratio at offset 988 (" + std::string(shown) +
+               ") has no form in secure.cfg; it is written as 0");
     value = 0;
   }
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/session.h"
 #include "config/config.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
+#include "run/session.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -176,20 +176,19 @@ int main(int argc, char** argv) {
   Console console(*screen, *answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
-  // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
-  // end of the run, so they do not tear through the positioned progress rows.
+  // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
+  // the terminal the screen is drawn on, only the report shows them, so they do not tear through
+  // the positioned progress rows.
   bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
-  std::vector<std::string> held;
-  auto warn = [&](const std::string& text) {
-    if (hold_warnings) {
-      held.push_back(text);
-      return;
-    }
+  session.warning_sink = [&](const std::string& line) {
+    if (hold_warnings) return;
     screen->BeforeOtherOutput();
-    std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   };
-  session.warning_sink = [&](const std::string& text) { warn(text); };
-  machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
+  // The DOS program's warnings are about the installation folder it runs in.
+  auto program_warning = [&](const std::string& text) {
+    session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
+  };
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
@@ -197,17 +196,16 @@ int main(int argc, char** argv) {
     dos::DosboxSettings dosbox;
     dosbox.drives = options.drives;
     dosbox.limit = std::chrono::seconds(options.dos_timeout);
-    dosbox.warn = [&](const std::string& text) { session.Warn(text); };
+    dosbox.warn = program_warning;
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
     machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
   } else if (runner != "none") {
-    machine->SetDosProgramRunner(dos::MakeCommandRunner(
-        runner, options.dos_timeout, [&](const std::string& text) { session.Warn(text); }));
+    machine->SetDosProgramRunner(
+        dos::MakeCommandRunner(runner, options.dos_timeout, program_warning));
   }
 
   int code = ConversionDriver(session);
   screen->Flush();
-  for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
@@ -224,6 +222,7 @@ int main(int argc, char** argv) {
   if (code == exit_code::kDone) {
     std::fputs(ClosingSummary(session).c_str(), stderr);
   } else {
+    std::fputs(WarningReport(session).c_str(), stderr);
     for (const auto& note : machine->notes()) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }

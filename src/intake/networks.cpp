@@ -3,9 +3,10 @@
 #include <string>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "intake/config_dat.h"
 #include "intake/intake.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -20,14 +21,10 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
   Choice choice;
   std::int64_t count = 0;
   Bytes only;
-  for (Bytes rec = file.Read(NetworksDat::kSize); !rec.empty();
-       rec = file.Read(NetworksDat::kSize)) {
-    if (rec.size() < static_cast<std::size_t>(NetworksDat::kSize)) {
-      s.Warn(file.dos_path() + " ends inside network " + NumberText(count + 1) + " (" +
-             NumberText(rec.size()) + " of " + NumberText(NetworksDat::kSize) +
-             " bytes); the missing bytes are taken as zero");
-      rec = PadRecord(rec, NetworksDat::kSize);
-    }
+  for (;;) {
+    const std::optional<Bytes> read = ReadRecord(s, file, NetworksDat::kSize, count + 1);
+    if (!read) break;
+    const Bytes& rec = *read;
     if (!wanted.empty() && UpperCase(GetText(rec, NetworksDat::Name)) == wanted) {
       return {static_cast<int>(count), rec};
     }
@@ -36,16 +33,17 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
   }
   if (count == 1) return {0, only};
   if (count > 1) {
-    s.Warn(file.dos_path() + " lists " + NumberText(count) + " networks, none of them named " +
-           (wanted.empty() ? Bytes("by a network answer") : wanted) +
-           "; config.dat's node number and the network files of " + s.g.DataDir + " are used");
+    s.Warn(file.dos_path(), "lists " + NumberText(count) + " networks, none of them named " +
+                                wanted + "; config.dat's node number and the network files of " +
+                                s.g.DataDir + " are used");
   }
   return choice;
 }
 
 // The folder of the network's files: relative to the WWIV directory, or the data directory when
 // none is given. A folder that is not there keeps its name, so its files read as missing.
-std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& networks_path) {
+std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& networks_path,
+                          std::int64_t record) {
   std::string folder = StripTrailingBackslash(stored);
   if (folder.empty()) return s.g.DataDir;
   std::string resolved;
@@ -56,8 +54,9 @@ std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& ne
   } catch (const DosError& e) {
     bool absolute = folder.size() >= 2 && folder[1] == ':';
     resolved = absolute ? folder : s.g.WwivDir + "\\" + folder;
-    s.Warn(networks_path + ": the network folder \"" + folder + "\" cannot be entered (" +
-           e.reason() + "); its BBSDATA.NET and NN files are taken as missing");
+    s.Warn(networks_path, record,
+           "the network folder \"" + folder + "\" cannot be entered (" + e.reason() +
+               "); its BBSDATA.NET and NN files are taken as missing");
   }
   ChangeTo(s, s.g.VbbsDir);
   return resolved;
@@ -82,7 +81,8 @@ void ChooseNetwork(Session& s) {
   s.g.NetworkIndex = choice.index;
   s.g.NetworkName = GetText(choice.record, NetworksDat::Name);
   s.g.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
-  s.g.NetworkDir = NetworkFolder(s, GetText(choice.record, NetworksDat::Folder), file.dos_path());
+  s.g.NetworkDir = NetworkFolder(s, GetText(choice.record, NetworksDat::Folder), file.dos_path(),
+                                 choice.index + 1);
 }
 
 }  // namespace pelorin

@@ -1,7 +1,7 @@
 #include "messages/sub_networks.h"
 
-#include "common/paths.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -127,42 +127,50 @@ void SubNetworks::TakeLine(std::string_view line, std::int64_t sub_count, std::i
   }
 }
 
-SubNetwork SubNetworks::Of(std::string_view record, std::int64_t index, const std::string& where) {
-  return has_extra_ ? FromExtra(index, where) : FromSubsDat(record, where);
+SubNetwork SubNetworks::Of(std::string_view record, std::int64_t ordinal,
+                           const std::string& subs_path, const Bytes& name) {
+  subs_path_ = subs_path;
+  ordinal_ = ordinal;
+  name_ = name;
+  return has_extra_ ? FromExtra(ordinal - 1) : FromSubsDat(record);
 }
 
-SubNetwork SubNetworks::FromExtra(std::int64_t index, const std::string& where) {
+void SubNetworks::Warn(std::string_view text) {
+  s_.Warn(subs_path_, ordinal_, "sub-board \"" + name_ + "\": " + std::string(text));
+}
+
+SubNetwork SubNetworks::FromExtra(std::int64_t index) {
   auto found = extra_.find(index);
   if (found == extra_.end() || !found->second.any) return {};
   const Entry& entry = found->second;
   if (!entry.chosen) {
-    s_.Warn(where + ": SUBS.XTR puts it on " + entry.other + " only, not on " +
-            (s_.g.NetworkName.empty() ? Bytes("a network of this board") : s_.g.NetworkName) +
-            "; VBBS carries one WWIV network, so it becomes a local sub-board");
+    Warn("SUBS.XTR puts it on " + entry.other + " only, not on " +
+         (s_.g.NetworkName.empty() ? Bytes("a network of this board") : s_.g.NetworkName) +
+         "; VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
   const std::vector<std::string>& fields = *entry.chosen;
   const std::string stype = fields.empty() ? "" : fields[0];
   std::optional<std::int64_t> type = Number16(stype);
   if (!type) {
-    s_.Warn(where + ": SUBS.XTR gives it the sub type \"" + stype + "\" on " + s_.g.NetworkName +
-            ", not a number; VBBS carries numbered sub types only, so it becomes a local "
-            "sub-board");
+    Warn("SUBS.XTR gives it the sub type \"" + stype + "\" on " + s_.g.NetworkName +
+         ", not a number; VBBS carries numbered sub types only, so it becomes a local "
+         "sub-board");
     return {};
   }
   std::optional<std::int64_t> host = fields.size() > 2 ? Number16(fields[2]) : std::nullopt;
   return {*type, static_cast<int>(host.value_or(0))};
 }
 
-SubNetwork SubNetworks::FromSubsDat(std::string_view record, const std::string& where) {
+SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
   std::int64_t type = GetInt(record, sub::kNetSubType);
   if (type == 0) return {};
   bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
   std::int64_t network = numbered ? GetInt(record, sub::kNetworkNumber) : 0;
   if (s_.g.NetworkIndex >= 0 && network != s_.g.NetworkIndex) {
-    s_.Warn(where + ": it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
-            s_.g.NetworkName + " (network " + NumberText(s_.g.NetworkIndex) +
-            "); VBBS carries one WWIV network, so it becomes a local sub-board");
+    Warn("it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
+         s_.g.NetworkName + " (network " + NumberText(s_.g.NetworkIndex) +
+         "); VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
   return {type, HostOf(type)};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 
@@ -24,8 +24,9 @@ class SubNetworks {
   // Reads SUBS.XTR (in DataDir) for the `sub_count` records of subs.dat, when the board has one.
   SubNetworks(Session& s, std::int64_t sub_count);
 
-  // The network of subs.dat record `index` (from 0); `where` names the record in warnings.
-  SubNetwork Of(std::string_view record, std::int64_t index, const std::string& where);
+  // The network of subs.dat record `ordinal` (from 1), named `name`, in the file `subs_path`.
+  SubNetwork Of(std::string_view record, std::int64_t ordinal, const std::string& subs_path,
+                const Bytes& name);
 
  private:
   // What SUBS.XTR says of one sub-board: whether it lists any network, its line for the chosen
@@ -37,12 +38,17 @@ class SubNetworks {
   };
   void ReadExtra(std::int64_t sub_count);
   void TakeLine(std::string_view line, std::int64_t sub_count, std::int64_t& current);
-  SubNetwork FromExtra(std::int64_t index, const std::string& where);
-  SubNetwork FromSubsDat(std::string_view record, const std::string& where);
+  SubNetwork FromExtra(std::int64_t index);
+  SubNetwork FromSubsDat(std::string_view record);
+  void Warn(std::string_view text);
   int HostOf(std::int64_t type);
   void ReadAllHosts();
 
   Session& s_;
+  // The sub-board in hand, for warnings.
+  std::string subs_path_;
+  std::int64_t ordinal_ = 0;
+  Bytes name_;
   bool has_extra_ = false;
   std::map<std::int64_t, Entry> extra_;  // by subs.dat record
   bool hosts_read_ = false;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/paths.h"
+#include "run/paths.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 
@@ -34,8 +34,9 @@ int UserRecordLength(Session& s) {
     return static_cast<int>(length);
   }
   if (length != 0) {
-    s.Warn("config.dat gives a user record length of " + NumberText(length) +
-           " bytes; user.lst is read as " + NumberText(wwiv_user::kSize) + "-byte records");
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
+               NumberText(wwiv_user::kSize) + "-byte records");
   }
   return wwiv_user::kSize;
 }
@@ -52,9 +53,9 @@ Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
   bool fits = true;
   int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
   if (!fits) {
-    s.Warn(list_path + ", user " + NumberText(s.g.UserCount) + " (" + name +
-           "): the mail-address node " + std::to_string(mail_node) +
-           " does not fit a VBBS node number; written as 0");
+    s.Warn(list_path, s.g.UserCount,
+           "user " + NumberText(s.g.UserCount) + " (" + name + "): the mail-address node " +
+               std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");
   }
 
   s.con.TextField(17, 1, 31, name);
@@ -111,9 +112,9 @@ void ConvertUsers(Session& s) {
   while (records.Next(rec)) {
     ++s.g.UserCount;
     if (records.short_record()) {
-      s.Warn(list.dos_path() + " ends inside user " + NumberText(s.g.UserCount) + " (" +
-             NumberText(records.short_length()) + " of " + NumberText(records.record_size()) +
-             " bytes); the missing bytes are taken as zero");
+      s.Warn(list.dos_path(), s.g.UserCount,
+             "cut short (" + NumberText(records.short_length()) + " of " +
+                 NumberText(records.record_size()) + " bytes); the rest is read as zero bytes");
     }
     s.g.UserRecord.assign(rec);
     pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
@@ -132,7 +133,7 @@ void ConvertUsers(Session& s) {
   // No later step reads the WWIV configuration bytes.
   s.g.WwivConfig.clear();
   s.g.WwivConfig.shrink_to_fit();
-  s.Count("users", s.g.UserCount);
+  s.Count(Tally::kUsers, s.g.UserCount);
 }
 
 }  // namespace pelorin

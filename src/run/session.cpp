@@ -1,0 +1,18 @@
+#include "run/session.h"
+
+#include <cstdio>
+
+namespace pelorin {
+
+void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
+  Problem problem{file, record, std::string(text)};
+  std::string line = problem.Line();
+  if (!problems.Add(std::move(problem))) return;
+  if (warning_sink) {
+    warning_sink(line);
+  } else {
+    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
+  }
+}
+
+}  // namespace pelorin
