@@ -94,6 +94,8 @@ constexpr const Layout& LayoutFor(int record_length) {
   return record_length >= kNewLayoutSize ? kNewLayout : kOldLayout;
 }
 
+// A WWIV board has 20 questions, so a user record has 20 choice bytes.
+inline constexpr std::int64_t kVoteSlots = 20;
 // The user's choice for the question in voting.dat slot `slot` (1-based).
 constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
   return layout.kFirstVote.offset + (slot - 1);
