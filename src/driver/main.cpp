@@ -17,6 +17,7 @@
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
+#include "driver/report.h"
 #include "driver/summary.h"
 #include "run/session.h"
 
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
     "               [--dos-timeout SECONDS] [--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "       (either with [--report FILE])\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
@@ -54,6 +56,8 @@ constexpr const char* kUsage =
     "                         (asked when not given)\n"
     "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
     "                         default N when config.dat gives a node number\n"
+    "  --report FILE          also write every problem of the check or the conversion to\n"
+    "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -79,6 +83,7 @@ struct Options {
   int dos_timeout = 60;
   bool check = false;
   CheckOptions check_options;
+  std::optional<std::string> report;
 };
 
 Options Parse(int argc, char** argv) {
@@ -134,6 +139,9 @@ Options Parse(int argc, char** argv) {
       o.dos_timeout = static_cast<int>(seconds);
     } else if (arg == "--check") {
       o.check = true;
+    } else if (is("--report")) {
+      o.report = value("--report");
+      if (o.report->empty()) UsageError("--report needs a file name");
     } else if (is("--wwiv")) {
       o.check_options.wwiv_dir = value("--wwiv");
     } else if (is("--network")) {
@@ -167,7 +175,26 @@ int main(int argc, char** argv) {
                (options.check ? "start pelorin --check inside a --drive folder"
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
-  if (options.check) return CheckFromCommandLine(*machine, options.check_options);
+  ProblemReport report;
+  std::string why;
+  if (options.report && !report.Open(*options.report, why)) {
+    UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
+  }
+  // Said last, after everything else on stderr; the exit status stays the run's.
+  auto close_report = [&] {
+    if (options.report && !report.Close(why)) {
+      std::fprintf(stderr, "pelorin: the report %s is incomplete: %s\n", options.report->c_str(),
+                   why.c_str());
+    }
+  };
+  if (options.check) {
+    if (options.report) {
+      options.check_options.report = [&](const Problem& p) { report.Add(p); };
+    }
+    int code = CheckFromCommandLine(*machine, options.check_options);
+    close_report();
+    return code;
+  }
 
   bool terminal_out = ::isatty(STDOUT_FILENO);
   bool terminal_in = ::isatty(STDIN_FILENO);
@@ -176,6 +203,7 @@ int main(int argc, char** argv) {
   Console console(*screen, *answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
+  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
   // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
   // the terminal the screen is drawn on, only the report shows them, so they do not tear through
   // the positioned progress rows.
@@ -227,5 +255,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }
   }
+  close_report();
   return code;
 }
