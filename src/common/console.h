@@ -26,6 +26,8 @@ class Screen {
   virtual void BeforeOtherOutput() { Flush(); }
   // Whether the cursor stands at column 1 (nothing printed on the line yet).
   virtual bool AtLineStart() const = 0;
+  // Whether a write failed (a pipe whose reader went away), so that the rest was not shown.
+  virtual bool OutputCut() const { return false; }
 };
 
 // Where answer lines come from.

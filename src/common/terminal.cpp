@@ -18,12 +18,15 @@
 namespace pelorin {
 namespace {
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
+// Once a write has failed (a closed terminal, a pipe whose reader went away) nothing more is
+// sent: the run goes on without its screen.
+void WriteAll(int fd, std::string_view bytes, bool& cut) {
+  while (!bytes.empty() && !cut) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // a closed terminal: nothing more to show
+      cut = true;
+      return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -71,6 +74,7 @@ class AnsiScreen : public Screen {
     at_start_ = column == 1;
   }
   bool AtLineStart() const override { return at_start_; }
+  bool OutputCut() const override { return cut_; }
   void Write(std::string_view text) override {
     if (!text.empty()) at_start_ = false;
     buffer_ += code_page_.Convert(text);
@@ -85,7 +89,7 @@ class AnsiScreen : public Screen {
     Flush();
   }
   void Flush() override {
-    WriteAll(fd_, buffer_);
+    WriteAll(fd_, buffer_, cut_);
     buffer_.clear();
   }
 
@@ -94,6 +98,7 @@ class AnsiScreen : public Screen {
   std::string buffer_;
   CodePage code_page_;
   bool at_start_ = true;
+  bool cut_ = false;
 };
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each progress
@@ -134,9 +139,10 @@ class PlainScreen : public Screen {
     }
   }
   bool AtLineStart() const override { return column_ == 1; }
+  bool OutputCut() const override { return cut_; }
   void Flush() override {
     if (!written_ && line_.size() > sent_) {
-      WriteAll(fd_, std::string_view(line_).substr(sent_));
+      WriteAll(fd_, std::string_view(line_).substr(sent_), cut_);
       sent_ = line_.size();
     }
   }
@@ -146,7 +152,7 @@ class PlainScreen : public Screen {
     if (written_ || (sent_ == 0 && line_.find_first_not_of(' ') == std::string::npos)) return;
     std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-    WriteAll(fd_, rest + "\n");
+    WriteAll(fd_, rest + "\n", cut_);
     written_ = true;
     sent_ = 0;
   }
@@ -158,7 +164,7 @@ class PlainScreen : public Screen {
     if (!written_ && (always || any)) {
       std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
       while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-      WriteAll(fd_, rest + "\n");
+      WriteAll(fd_, rest + "\n", cut_);
       if (!always) ++row_;
     }
     line_.clear();
@@ -172,6 +178,7 @@ class PlainScreen : public Screen {
   std::string line_;
   std::size_t sent_ = 0;  // bytes of line_ already written
   bool written_ = false;  // line_ was written whole and ended, before a warning
+  bool cut_ = false;
 };
 
 // Raw keys on a terminal, restored on every way out (normal exit, signals).

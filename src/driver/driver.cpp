@@ -53,6 +53,7 @@ int ConversionDriver(Session& s, std::FILE* err) {
     for (Step step : kSteps) step(s);
   } catch (const RunStopped& stop) {
     s.con.screen().Flush();
+    if (!stop.note.empty()) std::fprintf(err, "pelorin: %s\n", stop.note.c_str());
     return stop.exit_code;
   } catch (const InputEnded& ended) {
     s.con.LineEnd();
