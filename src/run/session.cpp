@@ -6,6 +6,7 @@ namespace pelorin {
 
 void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
   Problem problem{file, record, std::string(text)};
+  if (report_sink) report_sink(problem);
   std::string line = problem.Line();
   if (!problems.Add(std::move(problem))) return;
   if (warning_sink) {
@@ -13,6 +14,11 @@ void Session::Warn(const std::string& file, std::int64_t record, std::string_vie
   } else {
     std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   }
+}
+
+void Session::WarnUnshown(const std::string& file, std::int64_t record, std::string_view text) {
+  if (report_sink) report_sink(Problem{file, record, std::string(text)});
+  problems.AddUnkept(file);
 }
 
 }  // namespace pelorin

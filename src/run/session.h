@@ -33,8 +33,15 @@ struct Globals {
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
-  int NodeNumber = 0;
+  int NodeNumber = 0;       // unsigned 16-bit, as WWIV stores it
   std::string NetworkKind;  // "N", "L" or empty
+  // The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
+  // chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else
+  // "WWIVnet" or "WWIVlink" by the answer) and the folder of its BBSDATA.NET and NN files (else
+  // DataDir).
+  int NetworkIndex = -1;
+  Bytes NetworkName;
+  std::string NetworkDir;
   int HostNode = 0;
   std::int64_t UserCount = 0;
   Bytes UserRecord;
@@ -80,18 +87,20 @@ struct Session {
   std::set<std::string> area_names;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
-  // records, numbered from 1, where there is one): the text says what is wrong and what Pelorin
-  // does. Counted and kept for the closing report and the check, and shown through the sink
-  // ("pelorin: warning: ..." on stderr by default) while it is kept.
+  // records, where there is one): the text says what is wrong and what Pelorin does. Counted
+  // and kept for the closing report and the check, and shown through the warning sink
+  // ("pelorin: warning: ..." on stderr by default) while it is kept; every one goes to the
+  // report sink.
   void Warn(const std::string& file, std::string_view text) { Warn(file, 0, text); }
   void Warn(const std::string& file, std::int64_t record, std::string_view text);
-  // One more of a flood of problems of one kind in `file`: counted, not shown.
-  void WarnUnshown(const std::string& file) { problems.AddUnkept(file); }
+  // One more of a flood of problems of one kind in `file`: counted and reported, not shown.
+  void WarnUnshown(const std::string& file, std::int64_t record, std::string_view text);
   void Count(Tally what, std::int64_t n = 1) { tallies.Add(what, n); }
 
   Tallies tallies;
   ProblemLog problems;
   std::function<void(const std::string&)> warning_sink;  // gets the problem's line
+  std::function<void(const Problem&)> report_sink;       // --report FILE
 };
 
 }  // namespace pelorin
