@@ -5,7 +5,8 @@
 namespace pelorin {
 
 void Session::Warn(std::string_view text) {
-  std::string line(text);
+  // Names read from WWIV may hold control bytes; a warning shows them escaped.
+  std::string line = VisibleText(text);
   warnings.push_back(line);
   if (warning_sink) {
     warning_sink(line);

@@ -1,6 +1,7 @@
 // pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/interrupt.h"
 #include "common/session.h"
 #include "config/config.h"
 #include "dos/dosbox.h"
@@ -27,13 +29,19 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
-    "               [--dos-timeout SECONDS] [--help] [--version]\n"
+    "               [--dos-timeout SECONDS] [-h|--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
     "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
     "password, from the terminal or one answer per line on standard input.\n"
+    "\n"
+    "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
+    "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
+    "rows; otherwise plain lines, one a line of progress. With standard output redirected\n"
+    "from a terminal, the questions are asked on the terminal (the password without echo)\n"
+    "and the output gets the plain lines.\n"
     "\n"
     "Options:\n"
     "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
@@ -54,8 +62,8 @@ constexpr const char* kUsage =
     "                         (asked when not given)\n"
     "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
     "                         default N when config.dat gives a node number\n"
-    "  --help                 show this text\n"
-    "  --version              show the version\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the version, copyright and licence\n"
     "\n"
     "Exit status:\n"
     "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
@@ -64,8 +72,30 @@ constexpr const char* kUsage =
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, or that folder is\n"
     "     the WWIV directory\n"
     "  4  the input ended before a question was answered\n"
+    "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
-    "error, 4 the input ended before the WWIV directory was given.\n";
+    "error, 4 the input ended before the WWIV directory was given.\n"
+    "\n"
+    "The manual page pelorin(1) tells more. Report problems at " PELORIN_BUGS ".\n";
+
+constexpr const char* kVersion =
+    "pelorin " PELORIN_SHORT_VERSION
+    "\n"
+    "Copyright (C) 2026 the Pelorin developers\n"
+    "License: MIT <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// --help and --version: what they print must arrive, or the exit status says it did not.
+[[noreturn]] void PrintAndExit(const char* text) {
+  bool ok = std::fputs(text, stdout) >= 0;
+  ok = std::fflush(stdout) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "pelorin: cannot write to standard output: %s\n", std::strerror(errno));
+    std::_Exit(exit_code::kError);
+  }
+  std::exit(0);
+}
 
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
@@ -95,11 +125,9 @@ Options Parse(int argc, char** argv) {
       return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
     };
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
+      PrintAndExit(kUsage);
     } else if (arg == "--version") {
-      std::printf("pelorin %s\n", PELORIN_VERSION);
-      std::exit(0);
+      PrintAndExit(kVersion);
     } else if (is("--drive")) {
       std::string v = value("--drive");
       if (v.size() < 4 || v[1] != ':' || v[2] != '=' ||
@@ -153,6 +181,18 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// The files a conversion writes first in the installation folder: one of them there means an
+// earlier conversion (or a half-done one) is about to be written over.
+std::optional<std::string> EarlierInstallation(const dos::Machine& machine) {
+  const std::string here = machine.CurrentDirectory();
+  for (const char* name : {"MAIN.CFG", "DATABASE.CFG", "SYSPATHS.CFG", "DATA\\USERFILE.DAT"}) {
+    if (machine.Find(here + "\\" + name)) {
+      return here + " holds an earlier VBBS installation (" + name + "); this run writes over it";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,27 +209,37 @@ int main(int argc, char** argv) {
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
 
-  bool terminal_out = ::isatty(STDOUT_FILENO);
-  bool terminal_in = ::isatty(STDIN_FILENO);
-  auto screen = terminal_out ? MakeAnsiScreen(STDOUT_FILENO) : MakePlainScreen(STDOUT_FILENO);
-  auto answers = terminal_in ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
-  Console console(*screen, *answers);
+  ConsoleParts parts = MakeProcessConsole();
+  Screen& screen = *parts.screen;
+  Console console(screen, *parts.answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
+  interrupt::Install();
+  // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
+  if (parts.kind == ConsoleKind::kScreen)
+    interrupt::SetScreenEnding(STDOUT_FILENO, "\x1b[25;1H\r\n");
   // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
   // end of the run, so they do not tear through the positioned progress rows.
-  bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
+  bool hold_warnings = parts.kind == ConsoleKind::kScreen && ::isatty(STDERR_FILENO);
   std::vector<std::string> held;
+  auto hold = [&](const std::string& line) {
+    held.push_back(line);
+    interrupt::Hold(line + "\n");
+  };
   auto warn = [&](const std::string& text) {
     if (hold_warnings) {
-      held.push_back(text);
+      hold("pelorin: warning: " + text);
       return;
     }
-    screen->BeforeOtherOutput();
+    screen.BeforeOtherOutput();
     std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
   };
   session.warning_sink = [&](const std::string& text) { warn(text); };
   machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
+  if (auto earlier = EarlierInstallation(*machine)) {
+    console.Notice(*earlier);
+    if (hold_warnings) hold("pelorin: " + *earlier);
+  }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
@@ -206,8 +256,8 @@ int main(int argc, char** argv) {
   }
 
   int code = ConversionDriver(session);
-  screen->Flush();
-  for (const auto& text : held) std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+  console.Finish();
+  for (const auto& line : held) std::fprintf(stderr, "%s\n", line.c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
