@@ -52,7 +52,7 @@ struct InputEnded : std::runtime_error {
 
 // The longest answer line read before the input is taken as no answers at all: far beyond any
 // typed line, so endless input without a line end ends the run instead of reading for ever.
-inline constexpr std::size_t kLongestAnswerLine = std::size_t{1} << 20;
+inline constexpr std::size_t kLongestAnswerLine = std::size_t{64} << 20;
 
 // The answer-line rules for typed keys: printable characters (32 to 126) up to 255, Backspace
 // (8 or 127) and Left arrow delete the last one, Esc deletes the line, Enter ends it.
@@ -208,9 +208,8 @@ void ShowBanner(Console& console);
 std::unique_ptr<Screen> MakeAnsiScreen(int fd);  // a terminal
 // A pipe or file: plain lines, no escapes; asides go to `aside_fd` as "pelorin: ..." lines.
 std::unique_ptr<Screen> MakePlainScreen(int fd, int aside_fd = 2);
-// Raw keys, the mode restored on every way out and set again after a stop. With `echo_fd` the
-// question and the typed keys are shown there too (the terminal, when the screen is a log).
-std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd, int echo_fd = -1);
+// Raw keys echoed on the screen, the mode restored on every way out and set again after a stop.
+std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd);
 std::unique_ptr<AnswerSource> MakeLineAnswers(int fd);  // one answer per line (LF or CR LF)
 
 // Which console a run gets. The positioned screen needs a terminal on both ends, a TERM that can

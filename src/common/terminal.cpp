@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,10 @@ class AnsiScreen : public Screen {
   void Write(std::string_view text) override {
     if (!text.empty()) at_start_ = false;
     buffer_ += code_page_.Convert(text);
-    if (buffer_.size() > 4096) Flush();
+    // Often enough that the rows move while a large area is converted, seldom enough that a
+    // count shown for every message costs no write of its own.
+    auto now = std::chrono::steady_clock::now();
+    if (buffer_.size() > 4096 || now - flushed_ > std::chrono::milliseconds(50)) Flush();
   }
   void LineEnd() override {
     buffer_ += "\r\n";
@@ -109,6 +113,7 @@ class AnsiScreen : public Screen {
   void Flush() override {
     WriteAll(fd_, buffer_);
     buffer_.clear();
+    flushed_ = std::chrono::steady_clock::now();
   }
   bool Positioned() const override { return true; }
   // The last row of the 80x25 screen is free of the steps' rows; the cursor is saved and put
@@ -129,6 +134,7 @@ class AnsiScreen : public Screen {
   std::string buffer_;
   CodePage code_page_;
   bool at_start_ = true;
+  std::chrono::steady_clock::time_point flushed_;
 };
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each row once,
@@ -311,47 +317,55 @@ class BlockReader {
                    " MiB without a line end, so the input holds no answers");
 }
 
-// The typed keys shown on the terminal as well as on the screen (a log) they are echoed to.
-class EchoedScreen : public Screen {
+// The typed keys shown straight on the terminal, when the screen is a stream of lines: a line
+// that is only sent when it ends cannot show them as they are typed, nor take them back.
+class EchoScreen : public Screen {
  public:
-  EchoedScreen(Screen& log, int fd) : log_(log), fd_(fd) {}
-  void Clear() override { log_.Clear(); }
-  void MoveTo(int row, int column) override { log_.MoveTo(row, column); }
-  void Write(std::string_view text) override {
-    log_.Write(text);
-    WriteAll(fd_, text);
-  }
-  void LineEnd() override {
-    log_.LineEnd();
-    WriteAll(fd_, "\r\n");
-  }
+  explicit EchoScreen(int fd) : fd_(fd) {}
+  void Clear() override {}
+  void MoveTo(int, int) override {}
+  void Write(std::string_view text) override { WriteAll(fd_, text); }
+  void LineEnd() override {}  // the caller ends the line where it belongs
   void Backspace(int count) override {
-    log_.Backspace(count);
     for (int i = 0; i < count; ++i) WriteAll(fd_, "\b \b");
   }
-  void Flush() override { log_.Flush(); }
-  bool AtLineStart() const override { return log_.AtLineStart(); }
-  void Aside(std::string_view text) override { log_.Aside(text); }
+  bool AtLineStart() const override { return false; }
+  void Aside(std::string_view) override {}
 
  private:
-  Screen& log_;
   int fd_;
 };
 
 class TerminalAnswers : public AnswerSource {
  public:
-  TerminalAnswers(int fd, int echo_fd, bool owns)
-      : fd_(fd), echo_fd_(echo_fd), owns_(owns), in_(fd) {}
+  // echo_fd < 0: keys are echoed on the screen. Otherwise straight on echo_fd; `beside_log`: the
+  // screen is a log elsewhere, which gets the question and the answer line when it is done.
+  TerminalAnswers(int fd, int echo_fd, bool beside_log, bool owns)
+      : fd_(fd), echo_fd_(echo_fd), beside_log_(beside_log), owns_(owns), in_(fd) {}
   ~TerminalAnswers() override {
     RestoreTerminal();
     if (owns_) ::close(fd_);
   }
   void Asked(std::string_view question) override {
-    if (echo_fd_ >= 0) WriteAll(echo_fd_, question);
+    if (beside_log_) WriteAll(echo_fd_, question);
   }
-  std::string ReadLine(Screen& log, bool hidden) override {
-    EchoedScreen echoed(log, echo_fd_);
-    Screen& screen = echo_fd_ >= 0 ? static_cast<Screen&>(echoed) : log;
+  std::string ReadLine(Screen& shown, bool hidden) override {
+    std::string line = Edit(shown, hidden);
+    if (echo_fd_ >= 0) {
+      if (beside_log_) {
+        WriteAll(echo_fd_, "\r\n");
+        if (!hidden) shown.Write(line);
+      }
+      shown.LineEnd();
+      shown.Flush();
+    }
+    return line;
+  }
+
+ private:
+  std::string Edit(Screen& shown, bool hidden) {
+    EchoScreen echo(echo_fd_);
+    Screen& screen = echo_fd_ >= 0 ? static_cast<Screen&>(echo) : shown;
     EnterRaw();
     LineEditor editor;
     using Key = LineEditor::Key;
@@ -389,7 +403,6 @@ class TerminalAnswers : public AnswerSource {
     }
   }
 
- private:
   void EnterRaw() {
     if (g_raw || ::tcgetattr(fd_, &g_saved) != 0) return;
     HookSignalsOnce();
@@ -404,6 +417,7 @@ class TerminalAnswers : public AnswerSource {
   }
   int fd_;
   int echo_fd_;
+  bool beside_log_;
   bool owns_;
   BlockReader in_;
 };
@@ -444,8 +458,8 @@ std::unique_ptr<Screen> MakeAnsiScreen(int fd) {
 std::unique_ptr<Screen> MakePlainScreen(int fd, int aside_fd) {
   return std::make_unique<PlainScreen>(fd, aside_fd);
 }
-std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd, int echo_fd) {
-  return std::make_unique<TerminalAnswers>(fd, echo_fd, false);
+std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd) {
+  return std::make_unique<TerminalAnswers>(fd, -1, false, false);
 }
 std::unique_ptr<AnswerSource> MakeLineAnswers(int fd) {
   return std::make_unique<LineAnswers>(fd);
@@ -473,15 +487,21 @@ ConsoleParts MakeProcessConsole() {
       break;
     case ConsoleKind::kLines:
       parts.screen = MakePlainScreen(STDOUT_FILENO);
-      parts.answers = in ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
+      // On a terminal that shows plain lines the keys are echoed on it as they are typed.
+      if (in) {
+        parts.answers =
+            std::make_unique<TerminalAnswers>(STDIN_FILENO, STDOUT_FILENO, false, false);
+      } else {
+        parts.answers = MakeLineAnswers(STDIN_FILENO);
+      }
       break;
     case ConsoleKind::kLinesAskingTerminal: {
       parts.screen = MakePlainScreen(STDOUT_FILENO);
       int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
       if (tty >= 0) {
-        parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true);
+        parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true, true);
       } else {
-        parts.answers = MakeTerminalAnswers(STDIN_FILENO, STDIN_FILENO);
+        parts.answers = std::make_unique<TerminalAnswers>(STDIN_FILENO, STDIN_FILENO, true, false);
       }
       break;
     }

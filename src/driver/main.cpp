@@ -76,7 +76,8 @@ constexpr const char* kUsage =
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
     "error, 4 the input ended before the WWIV directory was given.\n"
     "\n"
-    "The manual page pelorin(1) tells more. Report problems at " PELORIN_BUGS ".\n";
+    "The manual page pelorin(1) tells more.\n"
+    "Report problems to " PELORIN_BUGS ".\n";
 
 constexpr const char* kVersion =
     "pelorin " PELORIN_SHORT_VERSION
@@ -243,16 +244,24 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
+  dos::DosProgramRunner run_dos;
   if (runner == "dosbox") {
     dos::DosboxSettings dosbox;
     dosbox.drives = options.drives;
     dosbox.limit = std::chrono::seconds(options.dos_timeout);
     dosbox.warn = [&](const std::string& text) { session.Warn(text); };
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
-    machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
+    run_dos = dos::MakeDosboxRunner(std::move(dosbox));
   } else if (runner != "none") {
-    machine->SetDosProgramRunner(dos::MakeCommandRunner(
-        runner, options.dos_timeout, [&](const std::string& text) { session.Warn(text); }));
+    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout,
+                                     [&](const std::string& text) { session.Warn(text); });
+  }
+  // The screen shows where the run stands before a DOS program takes its time.
+  if (run_dos) {
+    machine->SetDosProgramRunner([&screen, run_dos](const dos::DosProgramCall& call) {
+      screen.Flush();
+      return run_dos(call);
+    });
   }
 
   int code = ConversionDriver(session);
