@@ -63,7 +63,7 @@ void BM_ConvertMessages(benchmark::State& state) {
     s.database_cfg->Close();
     convert_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s.counts["messages"] + s.counts["letters"] != b.made.messages) {
+    if (s.tallies[Tally::kMessages] + s.tallies[Tally::kLetters] != b.made.messages) {
       state.SkipWithError("not every message was converted");
       return;
     }

@@ -1,6 +1,6 @@
-#include "common/paths.h"
 #include "config/config.h"
 #include "intake/config_dat.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace ChannelsCfg {
@@ -43,8 +43,9 @@ void WriteChannelsCfg(Session& s) {
     baud_rate = GetInt(c, ConfigDat::PortBaudRate(port));
     serial = kSerialPorts[port - 1];
   } else {
-    s.Warn("config.dat names communication port " + std::to_string(port) +
-           ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "names communication port " + std::to_string(port) +
+               ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
   }
 
   namespace f = ChannelsCfg;

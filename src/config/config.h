@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

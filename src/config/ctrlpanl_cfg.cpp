@@ -1,6 +1,6 @@
-#include "common/paths.h"
 #include "common/record.h"
 #include "config/config.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace CtrlPanlCfg {

@@ -1,6 +1,7 @@
-#include "common/paths.h"
 #include "common/record.h"
 #include "config/config.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace ChainsDat {
@@ -29,13 +30,10 @@ void WriteDoors(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File chains = s.dos.OpenReadOnly("chains.dat");
 
-  for (Bytes chain = chains.Read(ChainsDat::kSize); !chain.empty();
-       chain = chains.Read(ChainsDat::kSize)) {
-    if (chain.size() < ChainsDat::kSize) {
-      s.Warn("chains.dat in " + s.g.DataDir + " ends in a short record of " +
-             std::to_string(chain.size()) + " bytes; its missing bytes are read as zero");
-      chain = PadRecord(chain, ChainsDat::kSize);
-    }
+  for (std::int64_t number = 1;; ++number) {
+    std::optional<Bytes> read = ReadRecord(s, chains, ChainsDat::kSize, number);
+    if (!read) break;
+    const Bytes& chain = *read;
     namespace f = DoorsCfg;
     RecordBuilder r(f::kSize, ' ');
     r.Text(f::Description, GetText(chain, ChainsDat::Description))

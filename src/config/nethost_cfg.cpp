@@ -1,6 +1,6 @@
-#include "common/paths.h"
 #include "common/record.h"
 #include "config/config.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace BbsDataNet {
@@ -51,8 +51,8 @@ int ReadHostNode(Session& s) {
   file.Close();
   const auto& host = BbsDataNet::HostNode;
   if (first.size() < static_cast<std::size_t>(host.offset + host.width)) {
-    s.Warn("bbsdata.net in " + s.g.DataDir +
-           " is missing or holds no complete first record; the network host node is 0");
+    s.Warn(file.dos_path(),
+           "is missing or holds no complete first record; the network host node is 0");
     return 0;
   }
   return static_cast<int>(GetInt(first, host));

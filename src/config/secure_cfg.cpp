@@ -1,6 +1,6 @@
-#include "common/paths.h"
 #include "config/config.h"
 #include "intake/config_dat.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace SecureCfg {

@@ -217,11 +217,11 @@ Machine::Machine(std::map<char, fs::path> drives, const fs::path& host_cwd) {
   }
 }
 
-void Machine::Warn(const std::string& text) const {
+void Machine::Warn(const std::string& file, const std::string& text) const {
   if (warn_) {
-    warn_(text);
+    warn_(file, text);
   } else {
-    std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+    std::fprintf(stderr, "pelorin: warning: %s: %s\n", file.c_str(), text.c_str());
   }
 }
 
@@ -371,7 +371,7 @@ void Machine::ChangeDirectory(std::string_view path) {
   std::error_code ec;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
-                   std::string(path.empty() ? "(empty path)" : path), "path not found");
+                   path.empty() ? "(empty path)" : AbsoluteDosPath(path), "path not found");
   }
   // Keep the names as the host has them, so later lookups are exact.
   std::vector<std::string> parts;

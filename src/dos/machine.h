@@ -74,8 +74,9 @@ class Machine {
   // drives: letter (upper case) to host folder. host_cwd must lie inside one of them.
   Machine(std::map<char, fs::path> drives, const fs::path& host_cwd);
 
-  // Warnings of the layer (failed extraction, unreadable copy source...) go here.
-  void SetWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+  // Warnings of the layer (a failed extraction...) go here, with the DOS path they are about.
+  using WarningSink = std::function<void(const std::string& file, const std::string& text)>;
+  void SetWarningSink(WarningSink sink) { warn_ = std::move(sink); }
   void SetDosProgramRunner(DosProgramRunner runner) { runner_ = std::move(runner); }
 
   // --- drives and directories
@@ -134,7 +135,7 @@ class Machine {
   Parsed Parse(std::string_view path) const;
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
                                     std::size_t count) const;
-  void Warn(const std::string& text) const;
+  void Warn(const std::string& file, const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
 
@@ -150,7 +151,7 @@ class Machine {
   std::map<char, fs::path> drives_;
   std::map<char, std::vector<std::string>> cwd_;  // each drive's current directory (host names)
   char current_drive_ = 'C';
-  std::function<void(const std::string&)> warn_;
+  WarningSink warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
   bool dry_run_ = false;

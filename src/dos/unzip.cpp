@@ -116,7 +116,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   std::string shown = AbsoluteDosPath(name);
   auto host = Find(name);
   if (!host || !CanOpenForReading(name)) {
-    Warn("cannot extract from " + shown + ": the archive is not there");
+    Warn(shown, "the archive is not there; nothing is extracted from it");
     return;
   }
   int err = 0;
@@ -124,7 +124,8 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   if (!zip) {
     zip_error_t error;
     zip_error_init_with_code(&error, err);
-    Warn("cannot extract from " + shown + ": " + zip_error_strerror(&error));
+    Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
+                    "); nothing is extracted from it");
     zip_error_fini(&error);
     return;
   }
@@ -132,7 +133,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
   auto MemberFailed = [&](const std::string& base, const std::string& why) {
-    if (++failures <= 3) Warn("cannot extract " + base + " from " + shown + ": " + why);
+    if (++failures <= 3) Warn(shown, "cannot extract " + base + ": " + why);
   };
   bool matched = member.empty();
   zip_int64_t count = zip_get_num_entries(zip, 0);
@@ -155,8 +156,8 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
       std::string why;
       if (!ExtractWithInfoZip(*host, entry, to, why)) {
-        Warn("cannot extract " + base + " from " + shown + ": it is packed with " +
-             MethodName(st.comp_method) + " and " + why);
+        Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
+                        " and " + why);
       }
       continue;
     }
@@ -201,9 +202,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
   }
   zip_close(zip);
   if (failures > 3) {
-    Warn(std::to_string(failures - 3) + " more members of " + shown + " could not be extracted");
+    Warn(shown, std::to_string(failures - 3) + " more members could not be extracted");
   }
-  if (!matched) Warn("cannot extract " + std::string(member) + " from " + shown + ": not in it");
+  if (!matched) Warn(shown, "cannot extract " + std::string(member) + ": it is not in the archive");
 }
 
 // The --dos-runner CMD contract: CMD PROGRAM ARGS... in the matching host folder, no shell, in a

@@ -3,20 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
-#include <regex>
-#include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
-#include "common/record.h"
-#include "common/session.h"
 #include "config/config.h"
-#include "files/file_records.h"
 #include "files/files.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
-#include "textsections/section_records.h"
+#include "run/paths.h"
+#include "run/session.h"
 #include "textsections/textsections.h"
 #include "users/users.h"
 
@@ -30,98 +24,10 @@ std::string Upper(std::string text) {
   return text;
 }
 
-bool IsAbsolute(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':';
-}
-
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
-
-// The folder a path stored in config.dat names: absolute, or inside the WWIV directory.
-std::string Folder(const Session& s, const std::string& stored) {
-  return IsAbsolute(stored) ? stored : Join(s.g.WwivDir, stored);
-}
-
-// The names of the file areas and text sections by their listing, so that their problems are
-// filed under the listing they come from.
-std::map<std::string, std::string> ListingsByName(Session& s, const char* list, int size,
-                                                  Field name, Field stem, const char* ext) {
-  std::map<std::string, std::string> out;
-  dos::File file = s.dos.OpenReadOnly(Join(s.g.DataDir, list));
-  for (Bytes rec = file.Read(static_cast<std::size_t>(size)); !rec.empty();
-       rec = file.Read(static_cast<std::size_t>(size))) {
-    rec = PadRecord(rec, static_cast<std::size_t>(size));
-    out.emplace(GetText(rec, name), Join(s.g.DataDir, Upper(GetText(rec, stem)) + ext));
-  }
-  return out;
-}
-
-// One warning as a problem line: the file it is about, and what is wrong with it.
-struct Problem {
-  std::string file;
-  std::string text;
-};
-
-class ProblemFiler {
- public:
-  explicit ProblemFiler(Session& s) : s_(s) {}
-
-  void Load() {
-    areas_ = ListingsByName(s_, "dirs.dat", directory_record::kSize, directory_record::kName,
-                            directory_record::kFileName, ".DIR");
-    sections_ = ListingsByName(s_, "gfile.dat", section_record::kSize, section_record::kName,
-                               section_record::kFileName, ".GFL");
-  }
-
-  Problem File(const std::string& warning) const {
-    static const std::regex kOwner(R"re(^(file area|text section) "([^"]*)")re");
-    std::smatch owner;
-    if (std::regex_search(warning, owner, kOwner)) {
-      const auto& by_name = owner[1] == "file area" ? areas_ : sections_;
-      auto found = by_name.find(owner[2]);
-      if (found != by_name.end()) return {found->second, warning};
-    }
-    // The first file name outside quotes, with the folder it is said to be "in" when given.
-    static const std::regex kName(
-        R"re((?:"[^"]*")|(([A-Za-z]:\\?)?(?:[^\s"\\:;,()]+\\)*[A-Za-z0-9_$~!#&@^-]+\.[A-Za-z0-9_$~!#&@^-]*[A-Za-z][A-Za-z0-9_$~!#&@^-]*)(?: in ([^\s;,]+))?)re");
-    for (std::sregex_iterator it(warning.begin(), warning.end(), kName), end; it != end; ++it) {
-      const std::smatch& m = *it;
-      if (!m[1].matched) continue;  // a quoted text: a name the board gave, not a file
-      std::string name = m[1];
-      std::string path;
-      if (IsAbsolute(name)) {
-        path = name;
-      } else if (m[3].matched) {
-        path = Join(Folder(s_, m[3]), name);
-      } else {
-        path = Resolve(name);
-      }
-      std::string text = warning;
-      if (m.position(0) == 0) {
-        text = warning.substr(static_cast<std::size_t>(m.length(0)));
-        if (text.rfind(": ", 0) == 0 || text.rfind(", ", 0) == 0) text = text.substr(2);
-        if (!text.empty() && text[0] == ' ') text = text.substr(1);
-      }
-      return {Upper(path), text};
-    }
-    return {"(the board)", warning};
-  }
-
- private:
-  // A bare file name: in the first WWIV folder that holds it, else in the data folder.
-  std::string Resolve(const std::string& name) const {
-    for (const std::string& folder :
-         {s_.g.DataDir, Folder(s_, s_.g.MsgsDir), s_.g.WwivDir, Folder(s_, s_.g.GfilesDir)}) {
-      if (!folder.empty() && s_.dos.Find(Join(folder, name))) return Join(folder, name);
-    }
-    return Join(s_.g.DataDir.empty() ? s_.g.WwivDir : s_.g.DataDir, name);
-  }
-
-  Session& s_;
-  std::map<std::string, std::string> areas_, sections_;
-};
 
 // The folders the tree step would make, made in memory for the steps that work in them.
 void MakeVirtualTree(Session& s) {
@@ -131,22 +37,18 @@ void MakeVirtualTree(Session& s) {
   }
 }
 
-std::int64_t Get(const Session& s, const std::string& key) {
-  auto it = s.counts.find(key);
-  return it == s.counts.end() ? 0 : it->second;
-}
-
 std::string CountLines(const Session& s) {
-  auto n = [&](const char* key) { return std::to_string(Get(s, key)); };
+  auto n = [&](Tally what) { return std::to_string(s.tallies[what]); };
   std::string out;
-  out += "  users:            " + n("users") + "\n";
-  out += "  voting questions: " + n("voting questions") + "\n";
-  out += "  sub-boards:       " + n("sub-boards") + ", with " + n("messages") + " messages\n";
-  out += "  private mail:     " + n("letters") + " letters\n";
-  out += "  file areas:       " + n("file areas") + ", with " + n("files listed") +
-         " files listed, " + n("files copied") + " of them in their folders\n";
-  out += "  text sections:    " + n("text sections") + ", with " + n("text files listed") +
-         " texts listed, " + n("text files copied") + " of them in their folders\n";
+  out += "  users:            " + n(Tally::kUsers) + "\n";
+  out += "  voting questions: " + n(Tally::kVotingQuestions) + "\n";
+  out += "  sub-boards:       " + n(Tally::kSubBoards) + ", with " + n(Tally::kMessages) +
+         " messages\n";
+  out += "  private mail:     " + n(Tally::kLetters) + " letters\n";
+  out += "  file areas:       " + n(Tally::kFileAreas) + ", with " + n(Tally::kFilesListed) +
+         " files listed, " + n(Tally::kFilesCopied) + " of them in their folders\n";
+  out += "  text sections:    " + n(Tally::kTextSections) + ", with " + n(Tally::kTextFilesListed) +
+         " texts listed, " + n(Tally::kTextFilesCopied) + " of them in their folders\n";
   return out;
 }
 
@@ -182,12 +84,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   Console console(screen, no_answers);
   Session s(machine, console);
   s.settings.name_missing_files = true;
-  std::vector<std::string> warnings;
-  s.warning_sink = [&](const std::string& text) { warnings.push_back(text); };
-  machine.SetWarningSink([&](const std::string& text) { s.Warn(text); });
+  s.warning_sink = [](const std::string&) {};  // the report lists them, grouped by file
 
   CheckResult result;
-  std::vector<Problem> problems;
   s.g.VbbsDir = CurrentDirectory(s);
   try {
     if (options.wwiv_dir) {
@@ -222,8 +121,6 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
 
-  ProblemFiler filer(s);
-  filer.Load();
   MakeVirtualTree(s);
   for (const NamedStep& step : kSteps) {
     try {
@@ -233,32 +130,23 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
       }
       step.run(s);
     } catch (const DosError& e) {
-      s.Warn(e.path() + ": cannot " + e.operation() + " (" + e.reason() + "); " + step.name +
-             " stopped there");
+      s.Warn(e.path(),
+             "cannot " + e.operation() + " (" + e.reason() + "); " + step.name + " stopped there");
       s.database_cfg.reset();
     }
   }
 
-  // Problems grouped by file, the files in the order their first problem came.
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<std::string>> by_file;
-  for (const std::string& warning : warnings) {
-    Problem p = filer.File(warning);
-    if (!by_file.count(p.file)) order.push_back(p.file);
-    by_file[p.file].push_back(p.text);
-  }
   result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +
                   std::string(s.g.BoardName) + "\n" + CountLines(s);
-  if (warnings.empty()) {
+  const std::int64_t found = s.problems.total();
+  if (found == 0) {
     result.report += "No problems found: the board can be converted as it is.\n";
     return result;
   }
   result.exit_code = 1;
-  result.report += std::to_string(warnings.size()) +
-                   (warnings.size() == 1 ? " problem" : " problems") + " found, by file:\n";
-  for (const std::string& file : order) {
-    for (const std::string& text : by_file[file]) result.report += file + ": " + text + "\n";
-  }
+  result.report +=
+      std::to_string(found) + (found == 1 ? " problem" : " problems") + " found, by file:\n";
+  for (const std::string& line : s.problems.GroupedLines()) result.report += line + "\n";
   return result;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -14,13 +14,13 @@
 
 #include "common/console.h"
 #include "common/interrupt.h"
-#include "common/session.h"
 #include "config/config.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
+#include "run/session.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -217,29 +217,29 @@ int main(int argc, char** argv) {
   session.settings.hub_phone = options.hub_phone;
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
-  if (parts.kind == ConsoleKind::kScreen)
+  if (parts.kind == ConsoleKind::kScreen) {
     interrupt::SetScreenEnding(STDOUT_FILENO, "\x1b[25;1H\r\n");
-  // Warnings go to stderr. When that is the terminal the screen is drawn on, they wait for the
-  // end of the run, so they do not tear through the positioned progress rows.
+  }
+  // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
+  // the terminal the screen is drawn on, only the report shows them, so they do not tear through
+  // the positioned progress rows; a signal that ends the run before the report writes them.
   bool hold_warnings = parts.kind == ConsoleKind::kScreen && ::isatty(STDERR_FILENO);
-  std::vector<std::string> held;
-  auto hold = [&](const std::string& line) {
-    held.push_back(line);
-    interrupt::Hold(line + "\n");
-  };
-  auto warn = [&](const std::string& text) {
+  session.warning_sink = [&](const std::string& line) {
     if (hold_warnings) {
-      hold("pelorin: warning: " + text);
+      interrupt::Hold("pelorin: warning: " + line + "\n");
       return;
     }
     screen.BeforeOtherOutput();
-    std::fprintf(stderr, "pelorin: warning: %s\n", text.c_str());
+    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   };
-  session.warning_sink = [&](const std::string& text) { warn(text); };
-  machine->SetWarningSink([&](const std::string& text) { session.Warn(text); });
-  if (auto earlier = EarlierInstallation(*machine)) {
+  // The DOS program's warnings are about the installation folder it runs in.
+  auto program_warning = [&](const std::string& text) {
+    session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
+  };
+  std::optional<std::string> earlier = EarlierInstallation(*machine);
+  if (earlier) {
     console.Notice(*earlier);
-    if (hold_warnings) hold("pelorin: " + *earlier);
+    if (hold_warnings) interrupt::Hold("pelorin: " + *earlier + "\n");
   }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
@@ -249,12 +249,11 @@ int main(int argc, char** argv) {
     dos::DosboxSettings dosbox;
     dosbox.drives = options.drives;
     dosbox.limit = std::chrono::seconds(options.dos_timeout);
-    dosbox.warn = [&](const std::string& text) { session.Warn(text); };
+    dosbox.warn = program_warning;
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
     run_dos = dos::MakeDosboxRunner(std::move(dosbox));
   } else if (runner != "none") {
-    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout,
-                                     [&](const std::string& text) { session.Warn(text); });
+    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout, program_warning);
   }
   // The screen shows where the run stands before a DOS program takes its time.
   if (run_dos) {
@@ -266,7 +265,8 @@ int main(int argc, char** argv) {
 
   int code = ConversionDriver(session);
   console.Finish();
-  for (const auto& line : held) std::fprintf(stderr, "%s\n", line.c_str());
+  // On the screen the notice stood on the last row; it is said again with the closing lines.
+  if (earlier && hold_warnings) std::fprintf(stderr, "pelorin: %s\n", earlier->c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
   if (code == exit_code::kDone) {
     std::fputs(ClosingSummary(session).c_str(), stderr);
   } else {
+    std::fputs(WarningReport(session).c_str(), stderr);
     for (const auto& note : machine->notes()) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "common/record_file.h"
-#include "common/session.h"
+#include "run/record_file.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -4,11 +4,11 @@
 
 #include <unordered_map>
 
-#include "common/paths.h"
-#include "common/record_file.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -79,18 +79,18 @@ void ConvertFileAreas(Session& s) {
     if (!rec) break;
     const FileArea area = ReadFileArea(*rec, number);
     if (!IsPlainName(area.file_name)) {
-      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
-             "\": its file name \"" + area.file_name +
-             "\" cannot name a folder; the area is skipped");
-      s.Count("skipped file areas");
+      s.Warn(dirs.dos_path(), number,
+             "file area \"" + area.name + "\": its file name \"" + area.file_name +
+                 "\" cannot name a folder; the area is skipped");
+      s.Count(Tally::kSkippedFileAreas);
       continue;
     }
     // Its entries would go over the messages of that database from their first byte.
     if (s.message_databases.count(UpperCase(area.file_name))) {
-      s.Warn(dirs.dos_path() + ": record " + std::to_string(number) + ", file area \"" + area.name +
-             "\": its file name " + area.file_name +
-             " is the name of a message database; the area is skipped, so its messages stay");
-      s.Count("skipped file areas");
+      s.Warn(dirs.dos_path(), number,
+             "file area \"" + area.name + "\": its file name " + area.file_name +
+                 " is the name of a message database; the area is skipped, so its messages stay");
+      s.Count(Tally::kSkippedFileAreas);
       continue;
     }
     MakeAreaFolder(s, area);
@@ -99,11 +99,12 @@ void ConvertFileAreas(Session& s) {
     if (first) {
       database_cfg.Write(FileAreaRecord(area));
     } else {
-      s.Warn("file area \"" + area.name + "\" has the file name " + area.file_name +
-             " of an earlier area; its files are added to that area's database");
+      s.Warn(dirs.dos_path(), number,
+             "file area \"" + area.name + "\" has the file name " + area.file_name +
+                 " of an earlier area; its files are added to that area's database");
     }
     ConvertFileListing(s, area, database->second);
-    s.Count("file areas");
+    s.Count(Tally::kFileAreas);
   }
 
   dirs.Close();

@@ -1,7 +1,7 @@
 // File areas.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -49,29 +49,36 @@ std::int64_t LiveRecords(Session& s, dos::File& listing) {
   const auto held = static_cast<std::int64_t>((size - 1) / listing_record::kSize);
   const std::int64_t count = GetInt(header, listing_record::kLiveCount);
   if (count < 0) {
-    s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
-           " files; none is converted");
+    s.Warn(listing.dos_path(),
+           "the header counts " + std::to_string(count) + " files; none is converted");
     return 0;
   }
   if (count <= held) return count;
-  s.Warn(listing.dos_path() + ": the header counts " + std::to_string(count) +
-         " files but the listing holds " + std::to_string(held) + " records; all are converted");
+  s.Warn(listing.dos_path(), "the header counts " + std::to_string(count) +
+                                 " files but the listing holds " + std::to_string(held) +
+                                 " records; all are converted");
   return held;
 }
 
-int OriginNode(Session& s, const FileArea& area, const ListedFile& file) {
+// Where a listed file comes from: the listing and its record.
+struct ListingPlace {
+  const std::string& listing;
+  std::int64_t record;
+};
+
+int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
   if (file.uploader_node <= 0) return 0;
   bool fits = true;
   const int node = MapNodeNumber(s.g.NetworkKind, file.uploader_node, &fits);
   if (!fits) {
-    s.Warn("file area \"" + area.name + "\", file " + file.name + ": uploader node " +
-           std::to_string(file.uploader_node) +
-           " has no number in the target network; written as 0");
+    s.Warn(at.listing, at.record,
+           "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
+               " has no number in the target network; written as 0");
   }
   return node;
 }
 
-Bytes FileEntry(Session& s, const FileArea& area, const ListedFile& file, std::int64_t position,
+Bytes FileEntry(Session& s, const ListingPlace& at, const ListedFile& file, std::int64_t position,
                 std::int64_t length) {
   using namespace message_header;
   return RecordBuilder(kSize)
@@ -79,7 +86,7 @@ Bytes FileEntry(Session& s, const FileArea& area, const ListedFile& file, std::i
       .Int(kRecipientUser, 0)
       .Text(kSenderName, file.uploader)
       .Text(kBlank24, "")
-      .Int(kOriginNode, OriginNode(s, area, file))
+      .Int(kOriginNode, OriginNode(s, at, file))
       .Int(kDestinationNode, 0)
       .Text(kBlank44, "")
       .Text(kTitle, file.description)
@@ -105,39 +112,53 @@ bool EnterAreaFolder(Session& s, const FileArea& area) {
     ChangeTo(s, area.path);
     return true;
   } catch (const DosError& e) {
-    s.Warn("file area \"" + area.name + "\": its folder " + area.path + " cannot be entered (" +
-           e.reason() + "); its files are listed but not copied");
+    s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
+                         e.reason() + "); its files are listed but not copied");
     return false;
   }
 }
 
 // A listed file whose name is not plain is listed only.
-bool Copyable(Session& s, const FileArea& area, const Bytes& name) {
+bool Copyable(Session& s, const ListingPlace& at, const Bytes& name) {
   if (IsPlainName(name)) return true;
-  s.Warn("file area \"" + area.name + "\": listed file \"" + name +
-         "\" is not a plain file name; it is listed but not copied");
+  s.Warn(at.listing, at.record,
+         "listed file \"" + name + "\" is not a plain file name; it is listed but not copied");
   return false;
 }
 
+// The files to copy, with the listing records they come from.
+struct Copies {
+  std::vector<std::string> names;
+  std::vector<std::int64_t> records;
+};
+
 // Copies the area's files into its VBBS folder, in listing order. A listed file that is not
 // there is not copied; its entry stays.
-void CopyListedFiles(Session& s, const FileArea& area, const std::vector<std::string>& names) {
-  if (names.empty() || !EnterAreaFolder(s, area)) return;
-  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + area.file_name);
+void CopyListedFiles(Session& s, const FileArea& area, const std::string& listing,
+                     const Copies& copies) {
+  if (copies.names.empty() || !EnterAreaFolder(s, area)) return;
+  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.file_name);
+  const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const std::string& failure : copy.failed) {
-    s.Warn("file area \"" + area.name + "\": " + failure);
+    // "NAME: reason", a name of the current folder.
+    const std::size_t colon = failure.find(": ");
+    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
+           "cannot be copied into " + folder + " (" +
+               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
   }
-  s.Count("files copied", copy.copied);
+  s.Count(Tally::kFilesCopied, copy.copied);
   const std::int64_t missing =
-      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
-  s.Count("listed files not found", missing);
+      static_cast<std::int64_t>(copies.names.size() - copy.failed.size()) - copy.copied;
+  s.Count(Tally::kListedFilesNotFound, missing);
   // The check names them; looked up only when some are missing, so a big area costs no second
   // pass.
   if (missing > 0 && s.settings.name_missing_files) {
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < copies.names.size(); ++i) {
+      const std::string& name = copies.names[i];
       if (s.dos.CanOpenForReading(name)) continue;
-      s.Warn("file area \"" + area.name + "\": listed file \"" + name + "\" is not in its folder " +
-             s.dos.CurrentDirectory() + "; it is listed but not copied");
+      s.Warn(listing, copies.records[i],
+             "listed file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+                 "; it is listed but not copied");
     }
   }
 }
@@ -161,8 +182,9 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
   const std::int64_t live = LiveRecords(s, listing);
 
   s.g.BinPosition = database.bin_position;
-  std::vector<std::string> copies;
+  Copies copies;
   for (std::int64_t number = 1; number <= live; ++number) {
+    const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*ReadRecord(s, listing, listing_record::kSize, number));
     // The first record of a name wins; the test looks at the 12-byte name fields written.
     if (database.names.contains(file.name)) continue;
@@ -174,13 +196,16 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
     s.g.TextLength = static_cast<std::int64_t>(text.size());
     // The text first: a write that fails leaves no entry pointing past the end of .BIN.
     texts.Write(text);
-    entries.Write(FileEntry(s, area, file, s.g.BinPosition, s.g.TextLength));
-    if (Copyable(s, area, file.name)) copies.push_back(file.name);
+    entries.Write(FileEntry(s, at, file, s.g.BinPosition, s.g.TextLength));
+    if (Copyable(s, at, file.name)) {
+      copies.names.push_back(file.name);
+      copies.records.push_back(number);
+    }
     s.g.BinPosition += s.g.TextLength;
-    s.Count("files listed");
+    s.Count(Tally::kFilesListed);
   }
   database.bin_position = s.g.BinPosition;
-  CopyListedFiles(s, area, copies);
+  CopyListedFiles(s, area, listing.dos_path(), copies);
 
   ext.Close();
   listing.Close();

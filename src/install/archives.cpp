@@ -1,5 +1,5 @@
-#include "common/paths.h"
 #include "install/install.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {

@@ -1,7 +1,7 @@
 #include "common/error.h"
-#include "common/paths.h"
 #include "install/install.h"
 #include "install/syspaths.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {

@@ -1,6 +1,6 @@
 #include "common/error.h"
-#include "common/paths.h"
 #include "install/install.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -24,8 +24,8 @@ void CopyScreens(Session& s) {
   try {
     ChangeTo(s, s.g.GfilesDir);
   } catch (const DosError& e) {
-    s.Warn("the WWIV g-files directory \"" + s.g.GfilesDir + "\" cannot be entered (" + e.reason() +
-           "); no log-on, new-user or log-off screen was copied");
+    s.Warn(e.path(), "cannot be entered as the WWIV g-files directory (" + e.reason() +
+                         "); no log-on, new-user or log-off screen is copied");
     return;
   }
   for (const auto& [from, to] : kScreens) {

@@ -1,7 +1,7 @@
 // Target installation: archives, the directory tree, the final set-up.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

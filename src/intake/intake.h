@@ -1,7 +1,7 @@
 // WWIV system intake: prerequisites and the WWIV directory, config.dat, sysop check.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

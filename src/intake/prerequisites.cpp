@@ -2,8 +2,8 @@
 #include <string>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "intake/intake.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -39,13 +39,19 @@ std::string WhyNotWwiv(Session& s, const std::string& typed) {
 void PrerequisiteChecks(Session& s) {
   ShowBanner(s.con);
   if (FileExists(s, "pkunzip.exe") == "N") Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  // The screen's lines go with the banner; the warnings stay for the closing report.
   if (FileExists(s, "dsz.com") == "N" && FileExists(s, "dsz.exe") == "N") {
     s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+    s.Warn(s.dos.AbsoluteDosPath("dsz.com"),
+           "is not there (nor DSZ.EXE): the board will be unable to send or receive files");
   }
   if (FileExists(s, "vbbs531.zip") == "N") Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
   if (!HasNetworkArchive(s)) {
     s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
+    s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
+           "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
+           "WWIVlink");
   }
 
   s.g.VbbsDir = CurrentDirectory(s);

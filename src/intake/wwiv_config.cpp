@@ -1,7 +1,7 @@
 #include "common/error.h"
-#include "common/paths.h"
 #include "intake/config_dat.h"
 #include "intake/intake.h"
+#include "run/paths.h"
 
 namespace pelorin {
 

@@ -1,9 +1,10 @@
 #include "messages/builder.h"
 
-#include "common/paths.h"
 #include "messages/message.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 
@@ -27,9 +28,10 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
   // The check names a sub-board without its index (a board without mail has no EMAIL.DAT).
   if (!email && s.settings.name_missing_files && !s.dos.CanOpenForReading(index_name)) {
-    s.Warn(index_name + " in " + s.g.DataDir + " is missing: the sub-board has no messages");
+    s.Warn(s.dos.AbsoluteDosPath(index_name), "is missing: the sub-board has no messages");
   }
   dos::File index = s.dos.OpenReadOnly(index_name);
+  const std::string& index_path = index.dos_path();
   std::int64_t records =
       static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);
   if (!email && records > 0) {
@@ -40,23 +42,17 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
     if (count <= records) {
       records = count;
     } else {
-      s.Warn(index_name + " counts " + std::to_string(count) + " posts but holds " +
-             std::to_string(records) + " records; all of them are converted");
+      s.Warn(index_path, "counts " + std::to_string(count) + " posts but holds " +
+                             std::to_string(records) + " records; all of them are converted");
     }
   }
 
-  MessageConverter converter(s, dat, bin, index_name);
+  MessageConverter converter(s, dat, bin, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
-    Bytes record = index.Read(index_record::kSize);
-    if (record.size() < static_cast<std::size_t>(index_record::kSize)) {
-      s.Warn(index_name + " record " + std::to_string(count) + " is cut short at " +
-             std::to_string(record.size()) + " bytes; read with zero bytes added");
-      record = PadRecord(record, index_record::kSize);
-    }
+    const Bytes record = *ReadRecord(s, index, index_record::kSize, count);
     s.con.NumberField(18, 50, count);
     converter.Convert(record, count);
   }
-  converter.Finish();
 
   DatabaseEnd end{dat.Position(), s.g.BinPosition};
   index.Close();

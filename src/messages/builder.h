@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -1,10 +1,11 @@
 #include <map>
 
-#include "common/paths.h"
 #include "messages/builder.h"
 #include "messages/message_header.h"
 #include "messages/messages.h"
 #include "messages/wwiv_records.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -100,22 +101,19 @@ void ConvertMessageAreas(Session& s) {
   dos::File subs = s.dos.OpenReadOnly("subs.dat");
   std::map<std::string, DatabaseEnd> built;  // by database name
   std::int64_t ordinal = 0;
-  for (Bytes record = subs.Read(sub_board_record::kSize); !record.empty();
-       record = subs.Read(sub_board_record::kSize)) {
+  for (;;) {
+    const std::optional<Bytes> read = ReadRecord(s, subs, sub::kSize, ordinal + 1);
+    if (!read) break;
+    const Bytes& record = *read;
     ++ordinal;
-    std::string where = "subs.dat record " + std::to_string(ordinal);
-    if (record.size() < static_cast<std::size_t>(sub::kSize)) {
-      s.Warn(where + " is cut short at " + std::to_string(record.size()) +
-             " bytes; read with zero bytes added");
-      record = PadRecord(record, sub::kSize);
-    }
     Bytes name = GetText(record, sub::kName);
     s.g.WwivBaseName = GetText(record, sub::kStem);
     std::int64_t net_type = GetInt(record, sub::kNetSubType);
     if (!IsPlainName(s.g.WwivBaseName)) {
-      s.Warn(where + " (" + name + "): file name \"" + s.g.WwivBaseName +
-             "\" is not a plain file name; the sub-board is skipped");
-      s.Count("skipped sub-boards");
+      s.Warn(subs.dos_path(), ordinal,
+             "sub-board \"" + name + "\": its file name \"" + s.g.WwivBaseName +
+                 "\" is not a plain file name; the sub-board is skipped");
+      s.Count(Tally::kSkippedSubBoards);
       continue;
     }
     s.g.SubHostNode = 0;
@@ -130,8 +128,9 @@ void ConvertMessageAreas(Session& s) {
     auto earlier = built.find(s.g.DatabaseName);
     if (earlier != built.end()) {
       // Writing over the first area's files would lose its messages: go on after them.
-      s.Warn(where + " (" + name + ") shares the database " + s.g.DatabaseName +
-             " with an earlier sub-board; its messages are added to that database");
+      s.Warn(subs.dos_path(), ordinal,
+             "sub-board \"" + name + "\" shares the database " + s.g.DatabaseName +
+                 " with an earlier sub-board; its messages are added to that database");
       earlier->second = BuildMessageDatabase(s, &earlier->second);
       continue;
     }
@@ -151,7 +150,7 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kWwivlinkSubType, s.g.NetworkKind == "L" ? net_type : 0)
         .Int(db::kActive, 1);
     s.database_cfg->Write(entry.bytes());
-    s.Count("sub-boards");
+    s.Count(Tally::kSubBoards);
     built[s.g.DatabaseName] = BuildMessageDatabase(s);
   }
   subs.Close();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/paths.h"
 #include "messages/message_header.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -38,25 +38,27 @@ int NetworkCode(std::string_view kind) {
 }  // namespace
 
 MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
-                                   std::string index_name)
+                                   std::string index_path)
     : s_(s),
       dat_(dat),
       bin_(bin),
-      index_name_(std::move(index_name)),
+      index_path_(std::move(index_path)),
       email_(s.g.WwivBaseName == "EMAIL"),
       network_code_(NetworkCode(s.g.NetworkKind)) {
   bool fits = true;
   own_node_ = MapNodeNumber(s.g.NetworkKind, s.g.NodeNumber, &fits);
   if (!fits) {
-    s.Warn("this board's node " + std::to_string(s.g.NodeNumber) +
-           " has no number in the target network; messages of " + index_name_ + " get node 0");
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "this board's node " + std::to_string(s.g.NodeNumber) +
+               " has no number in the target network; the messages of " + index_path_ +
+               " get node 0");
   }
   fallback_node_ = own_node_;
   if (s.g.SubHostNode != 0) {
     fallback_node_ = MapNodeNumber(s.g.NetworkKind, s.g.SubHostNode, &fits);
     if (!fits) {
-      s.Warn("host node " + std::to_string(s.g.SubHostNode) + " of " + index_name_ +
-             " has no number in the target network; its posts get node 0");
+      s.Warn(index_path_, "the sub-board's host node " + std::to_string(s.g.SubHostNode) +
+                              " has no number in the target network; its posts get node 0");
     }
   }
 }
@@ -81,7 +83,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   Bytes buffer = FirstPiece(kind, reference);
   if (buffer.empty()) {
     own_file_.reset();
-    s_.Count("skipped messages");
+    s_.Count(Tally::kSkippedMessages);
     return;
   }
 
@@ -103,7 +105,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     bool fits = true;
     origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
     if (!fits) {
-      RecordWarning(Where() + ": sender node " + std::to_string(node) +
+      RecordWarning("sender node " + std::to_string(node) +
                     " has no number in the target network; written as 0");
     }
   }
@@ -143,15 +145,15 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   }
   own_file_.reset();
   if (past_end_ > 0) {
-    RecordWarning(Where() + ": the block chain goes on past the end of " + s_.g.WwivBaseName +
-                  ".DAT; " + std::to_string(past_end_) + " of its blocks read as empty");
+    RecordWarning("the block chain goes on past the end of " + blocks_->dos_path() + "; " +
+                  std::to_string(past_end_) + " of its blocks read as empty");
   }
   // The length is known only once the body has streamed into .BIN; the header goes in whole
   // after it, so a write that fails leaves no header without its text.
   header.Int(hdr::kTextLength, s_.g.TextLength);
   dat_.Write(header.bytes());
   s_.g.BinPosition += s_.g.TextLength;
-  s_.Count(email_ ? "letters" : "messages");
+  s_.Count(email_ ? Tally::kLetters : Tally::kMessages);
 }
 
 void MessageConverter::EnterMessagesFolder() {
@@ -169,14 +171,12 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
       blocks_ = s_.dos.OpenReadOnly(s_.g.WwivBaseName + ".DAT");
       blocks_size_ = blocks_->Size();
       if (blocks_size_ == 0) {
-        s_.Warn(s_.g.WwivBaseName + ".DAT in " + s_.g.MsgsDir +
-                " is missing or empty: the messages of " + index_name_ +
-                " stored there are skipped");
+        s_.Warn(blocks_->dos_path(), "is missing or empty: the messages of " + index_path_ +
+                                         " stored there are skipped");
       }
     }
     if (reference < 0) {
-      RecordWarning(Where() + ": block number " + std::to_string(reference) +
-                    " is negative; message skipped");
+      RecordWarning("block number " + std::to_string(reference) + " is negative; message skipped");
       return {};
     }
     section_ = reference / block_file::kBlocksPerSection;
@@ -186,22 +186,21 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     more_ = block_ != 0;
     Bytes piece = ReadBlock(section_, block_);
     if (piece.empty() && blocks_size_ != 0) {
-      RecordWarning(Where() + ": block " + std::to_string(reference) + " lies beyond the end of " +
-                    s_.g.WwivBaseName + ".DAT; message skipped");
+      RecordWarning("block " + std::to_string(reference) + " lies beyond the end of " +
+                    blocks_->dos_path() + "; message skipped");
     }
     return piece;
   }
   chain_ = false;
   more_ = reference != 0 && reference != 65535;
   if (!OpenOwnFile(reference, kind)) {
-    RecordWarning(Where() + ": message file " + HexBytes(Int32Bytes(reference), 1) +
-                  " not found in " + s_.g.MsgsDir + "; message skipped");
+    RecordWarning("message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
+                  s_.dos.CurrentDirectory() + "; message skipped");
     return {};
   }
   Bytes piece = own_file_->Read(kPiece);
   if (piece.empty()) {
-    RecordWarning(Where() + ": message file " + own_file_->dos_path() +
-                  " is empty; message skipped");
+    RecordWarning("message file " + own_file_->dos_path() + " is empty; message skipped");
   }
   return piece;
 }
@@ -225,7 +224,7 @@ Bytes MessageConverter::NextPiece() {
     return {};
   }
   if (visited_.test(static_cast<std::size_t>(next))) {
-    RecordWarning(Where() + ": the block chain comes back to block " +
+    RecordWarning("the block chain comes back to block " +
                   std::to_string(section_ * block_file::kBlocksPerSection + next) +
                   "; the text ends there");
     more_ = false;
@@ -276,20 +275,11 @@ void MessageConverter::LoadLinkTable(std::int64_t section) {
 }
 
 void MessageConverter::RecordWarning(const std::string& text) {
-  if (record_warnings_ < kShownRecordWarnings) s_.Warn(text);
-  ++record_warnings_;
-}
-
-void MessageConverter::Finish() {
-  if (record_warnings_ > kShownRecordWarnings) {
-    s_.Warn(index_name_ + ": " + std::to_string(record_warnings_ - kShownRecordWarnings) +
-            " more warnings about its records are not shown (the summary counts what was "
-            "skipped)");
+  if (record_warnings_++ < kShownRecordWarnings) {
+    s_.Warn(index_path_, number_, text);
+  } else {
+    s_.WarnUnshown(index_path_);
   }
-}
-
-std::string MessageConverter::Where() const {
-  return index_name_ + " record " + std::to_string(number_);
 }
 
 }  // namespace pelorin

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "common/session.h"
 #include "messages/wwiv_records.h"
+#include "run/session.h"
 
 namespace pelorin {
 
@@ -17,13 +17,12 @@ namespace pelorin {
 // .BIN in pieces of at most 512 bytes.
 class MessageConverter {
  public:
-  // dat and bin are the area's open database files, positioned where the next message goes.
-  MessageConverter(Session& s, dos::File& dat, dos::File& bin, std::string index_name);
+  // dat and bin are the area's open database files, positioned where the next message goes;
+  // index_path is the DOS path of the area's index, whose records the warnings are about.
+  MessageConverter(Session& s, dos::File& dat, dos::File& bin, std::string index_path);
 
   // One index record (100 bytes); `number` counts the area's index records from 1.
   void Convert(std::string_view record, std::int64_t number);
-  // After the area's last record: says how many record warnings were not shown.
-  void Finish();
 
  private:
   void EnterMessagesFolder();
@@ -32,9 +31,8 @@ class MessageConverter {
   bool OpenOwnFile(std::int32_t reference, int kind);
   Bytes ReadBlock(std::int64_t section, int block);
   void LoadLinkTable(std::int64_t section);
-  std::string Where() const;
-  // A warning about one record. A damaged index can give one for every record: past the first
-  // few of an area they are only counted, so the sysop's screen and memory stay bounded.
+  // A warning about the current index record. A damaged index can give one for every record:
+  // past the first few of an area they are only counted, so the sysop's screen stays readable.
   void RecordWarning(const std::string& text);
   static constexpr std::int64_t kShownRecordWarnings = 20;
   std::int64_t record_warnings_ = 0;
@@ -43,7 +41,7 @@ class MessageConverter {
   Session& s_;
   dos::File& dat_;
   dos::File& bin_;
-  std::string index_name_;  // for warnings: "GENERAL.SUB"
+  std::string index_path_;  // "D:\WWIV\DATA\GENERAL.SUB"
   bool email_;
   int network_code_;
   int own_node_;       // this board's node, mapped

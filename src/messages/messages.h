@@ -1,7 +1,7 @@
 // Message areas and e-mail.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

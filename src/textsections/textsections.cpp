@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/paths.h"
-#include "common/record_file.h"
+#include "run/paths.h"
+#include "run/record_file.h"
 #include "textsections/section_records.h"
 
 namespace pelorin {
@@ -37,40 +37,52 @@ bool EnterSectionFolder(Session& s, const Section& section) {
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {
-    s.Warn("text section \"" + section.name + "\": its folder " + s.g.GfilesDir + "\\" +
-           section.file_name + " cannot be entered (" + e.reason() +
-           "); its files are listed but not copied");
+    s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
+                         e.reason() + "); its files are listed but not copied");
     return false;
   }
 }
 
 // A text file whose name is not plain is listed only.
-bool Copyable(Session& s, const Section& section, const Bytes& name) {
+bool Copyable(Session& s, const std::string& list, std::int64_t record, const Bytes& name) {
   if (IsPlainName(name)) return true;
-  s.Warn("text section \"" + section.name + "\": text file \"" + name +
-         "\" is not a plain file name; it is listed but not copied");
+  s.Warn(list, record,
+         "text file \"" + name + "\" is not a plain file name; it is listed but not copied");
   return false;
 }
 
+// The files to copy, with the list records they come from.
+struct Copies {
+  std::vector<std::string> names;
+  std::vector<std::int64_t> records;
+};
+
 // Copies the section's text files into its VBBS folder, in list order. A listed file that is not
 // there is not copied; its entry stays.
-void CopyTextFiles(Session& s, const Section& section, const std::vector<std::string>& names) {
-  const dos::CopyResult copy = s.dos.CopyEach(names, s.g.VbbsDir + "\\" + section.folder);
+void CopyTextFiles(Session& s, const Section& section, const std::string& list,
+                   const Copies& copies) {
+  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + section.folder);
+  const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const std::string& failure : copy.failed) {
-    s.Warn("text section \"" + section.name + "\": " + failure);
+    // "NAME: reason", a name of the current folder.
+    const std::size_t colon = failure.find(": ");
+    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
+           "cannot be copied into " + folder + " (" +
+               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
   }
-  s.Count("text files copied", copy.copied);
+  s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
-      static_cast<std::int64_t>(names.size() - copy.failed.size()) - copy.copied;
-  s.Count("text files not found", missing);
+      static_cast<std::int64_t>(copies.names.size() - copy.failed.size()) - copy.copied;
+  s.Count(Tally::kTextFilesNotFound, missing);
   // The check names them; looked up only when some are missing, so a big section costs no
   // second pass.
   if (missing > 0 && s.settings.name_missing_files) {
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < copies.names.size(); ++i) {
+      const std::string& name = copies.names[i];
       if (s.dos.CanOpenForReading(name)) continue;
-      s.Warn("text section \"" + section.name + "\": text file \"" + name +
-             "\" is not in its folder " + s.dos.CurrentDirectory() +
-             "; it is listed but not copied");
+      s.Warn(list, copies.records[i],
+             "text file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+                 "; it is listed but not copied");
     }
   }
 }
@@ -84,7 +96,7 @@ void ConvertSectionFiles(Session& s, const Section& section) {
   dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
-  std::vector<std::string> copies;
+  Copies copies;
   for (std::int64_t number = 1;; ++number) {
     const std::optional<Bytes> rec = ReadRecord(s, gfl, text_file_record::kSize, number);
     if (!rec) break;
@@ -96,11 +108,14 @@ void ConvertSectionFiles(Session& s, const Section& section) {
                    .bytes());
     if (!folder_entered) folder_entered = EnterSectionFolder(s, section);
     s.con.TextField(20, 51, 12, name);
-    if (*folder_entered && Copyable(s, section, name)) copies.push_back(name);
-    s.Count("text files listed");
+    if (*folder_entered && Copyable(s, gfl.dos_path(), number, name)) {
+      copies.names.push_back(name);
+      copies.records.push_back(number);
+    }
+    s.Count(Tally::kTextFilesListed);
   }
 
-  if (!copies.empty()) CopyTextFiles(s, section, copies);
+  if (!copies.names.empty()) CopyTextFiles(s, section, gfl.dos_path(), copies);
   list.Close();
   gfl.Close();
 }
@@ -127,10 +142,10 @@ void ConvertTextSections(Session& s) {
     };
     if (!IsPlainName(section.file_name)) {
       // Skipped whole: it takes no section number, so the folders and lists stay in step.
-      s.Warn(gfile.dos_path() + ": record " + std::to_string(number) + ", text section \"" +
-             section.name + "\": its file name \"" + section.file_name +
-             "\" cannot name a folder; the section is skipped");
-      s.Count("skipped text sections");
+      s.Warn(gfile.dos_path(), number,
+             "text section \"" + section.name + "\": its file name \"" + section.file_name +
+                 "\" cannot name a folder; the section is skipped");
+      s.Count(Tally::kSkippedTextSections);
       continue;
     }
     section.number = ++converted;
@@ -151,7 +166,7 @@ void ConvertTextSections(Session& s) {
     textsect.Write(std::string_view(entry).substr(made_at));
     s.con.TextField(20, 1, 41, section.name);
     ConvertSectionFiles(s, section);
-    s.Count("text sections");
+    s.Count(Tally::kTextSections);
   }
 
   textsect.Close();

@@ -1,7 +1,7 @@
 // Text sections.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

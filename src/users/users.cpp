@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/paths.h"
+#include "run/paths.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 
@@ -30,8 +30,9 @@ int UserRecordLength(Session& s) {
   auto length = ConfigInt(s.g.WwivConfig, wwiv_config::kUserRecordLength);
   if (length == wwiv_user::kSize || length == wwiv_user::kLongSize) return static_cast<int>(length);
   if (length != 0) {
-    s.Warn("config.dat gives a user record length of " + NumberText(length) +
-           " bytes; user.lst is read as " + NumberText(wwiv_user::kSize) + "-byte records");
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
+               NumberText(wwiv_user::kSize) + "-byte records");
   }
   return wwiv_user::kSize;
 }
@@ -48,9 +49,9 @@ Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path
   bool fits = true;
   int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
   if (!fits) {
-    s.Warn(list_path + ", user " + NumberText(s.g.UserCount) + " (" + name +
-           "): the mail-address node " + std::to_string(mail_node) +
-           " does not fit a VBBS node number; written as 0");
+    s.Warn(list_path, s.g.UserCount,
+           "user " + NumberText(s.g.UserCount) + " (" + name + "): the mail-address node " +
+               std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");
   }
 
   s.con.TextField(17, 1, 31, name);
@@ -106,9 +107,9 @@ void ConvertUsers(Session& s) {
   while (records.Next(rec)) {
     ++s.g.UserCount;
     if (records.short_record()) {
-      s.Warn(list.dos_path() + " ends inside user " + NumberText(s.g.UserCount) + " (" +
-             NumberText(records.short_length()) + " of " + NumberText(records.record_size()) +
-             " bytes); the missing bytes are taken as zero");
+      s.Warn(list.dos_path(), s.g.UserCount,
+             "cut short (" + NumberText(records.short_length()) + " of " +
+                 NumberText(records.record_size()) + " bytes); the rest is read as zero bytes");
     }
     s.g.UserRecord.assign(rec);
     pending += ConvertUser(s, s.g.UserRecord, list.dos_path());
@@ -127,7 +128,7 @@ void ConvertUsers(Session& s) {
   // No later step reads the WWIV configuration bytes.
   s.g.WwivConfig.clear();
   s.g.WwivConfig.shrink_to_fit();
-  s.Count("users", s.g.UserCount);
+  s.Count(Tally::kUsers, s.g.UserCount);
 }
 
 }  // namespace pelorin

@@ -1,7 +1,7 @@
 // Users and voting.
 #pragma once
 
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

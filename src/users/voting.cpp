@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/paths.h"
+#include "run/paths.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 #include "users/users.h"
@@ -39,9 +39,9 @@ std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File&
   std::string_view slot;
   for (std::int64_t place = 1; slots.Next(slot); ++place) {
     if (slots.short_record()) {
-      s.Warn(voting.dos_path() + " ends inside slot " + NumberText(place) + " (" +
-             NumberText(slots.short_length()) + " of " + NumberText(voting_record::kSize) +
-             " bytes); the missing bytes are taken as zero");
+      s.Warn(voting.dos_path(), place,
+             "cut short (" + NumberText(slots.short_length()) + " of " +
+                 NumberText(voting_record::kSize) + " bytes); the rest is read as zero bytes");
     }
     if (slot[0] == '\0') continue;  // an empty slot
     questions.push_back({static_cast<std::int64_t>(questions.size()) + 1, place});
@@ -116,7 +116,7 @@ void ConvertVoting(Session& s) {
     list.Close();
   }
   s.g.UserRecord.clear();
-  s.Count("voting questions", static_cast<std::int64_t>(questions.size()));
+  s.Count(Tally::kVotingQuestions, static_cast<std::int64_t>(questions.size()));
 }
 
 }  // namespace pelorin

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "common/error.h"
-#include "common/paths.h"
 #include "driver/driver.h"
 #include "support/fixture.h"
 
@@ -334,33 +333,6 @@ TEST(PlainScreen, ProgressLinesCarryTheirSubject) {
 TEST(ErrorTrap, PrintsTheErrorLineExactly) {
   EXPECT_EQ(ErrorLine(76, 1234), "Error  76  at Address  1234 ");
   EXPECT_EQ(ErrorLine(5, -3), "Error  5  at Address -3 ");
-}
-
-TEST(Paths, DriveRootsAndBackslashes) {
-  EXPECT_EQ(StripTrailingBackslash(""), "");
-  EXPECT_EQ(StripTrailingBackslash("C:\\WWIV\\\\"), "C:\\WWIV\\");
-  EXPECT_EQ(StripTrailingBackslash("C:\\"), "C:");
-  EXPECT_EQ(DriveRoot("C:"), "C:\\");
-  EXPECT_EQ(DriveRoot("C:\\X"), "C:\\X");
-  EXPECT_EQ(DriveRoot("AB"), "AB");
-}
-
-TEST(Paths, EnterPathSwitchesDrivesAndFileExistsClearsItsContext) {
-  test::Board board;
-  test::StepRig rig(board);
-  Session& s = rig.session;
-  EXPECT_EQ(CurrentDirectory(s), "C:\\VBBS");
-  EXPECT_EQ(EnterPath(s, "D:\\WWIV"), "D:\\WWIV");
-  EXPECT_EQ(CurrentDirectory(s), "D:");
-  EXPECT_EQ(EnterPath(s, "C:"), "C:\\");
-  EXPECT_EQ(CurrentDirectory(s), "C:\\VBBS");
-  EXPECT_EQ(EnterPath(s, "DATA"), "DATA");  // no drive: no switch
-  ChangeTo(s, "D:\\WWIV\\DATA");
-  EXPECT_EQ(CurrentDirectory(s), "D:\\WWIV\\DATA");
-  EXPECT_EQ(FileExists(s, "C:\\VBBS\\pkunzip.exe"), "Y");
-  EXPECT_EQ(FileExists(s, "nothing.here"), "N");
-  EXPECT_EQ(s.g.ErrorContext, "");
-  EXPECT_EQ(s.g.FoundFlag, "N");
 }
 
 }  // namespace

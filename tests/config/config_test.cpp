@@ -341,7 +341,7 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
   EXPECT_EQ(intake.Vbbs("DOORS.CFG"), Door("Trade Wars 2002", "DOORS\\TRADEWAR.BAT", 20) +
                                           Door("Legend of", "DOORS\\TRADEWAR.BAT", 0));
   ASSERT_EQ(intake.rig.warnings.size(), 1u);
-  EXPECT_NE(intake.rig.warnings[0].find("chains.dat"), std::string::npos);
+  EXPECT_NE(intake.rig.warnings[0].find("CHAINS.DAT: record 2: cut short"), std::string::npos);
 }
 
 // --- all of them over older, longer files ------------------------------------------------------

@@ -169,9 +169,10 @@ TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
   ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
   EXPECT_NE(c.run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
   EXPECT_FALSE(test::Exists(board.vbbs() / "VCOM.ARG"));
-  EXPECT_NE(c.run.err.find("pelorin: warning: \"vcom start\" did not end within 3 s in DOSBox "
-                           "and was stopped\n"),
-            std::string::npos)
+  EXPECT_NE(
+      c.run.err.find("pelorin: warning: C:\\VBBS: \"vcom start\" did not end within 3 s in DOSBox "
+                     "and was stopped\n"),
+      std::string::npos)
       << c.run.err;
   EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish: run it under DOS in "
                            "C:\\VBBS\n"),

@@ -175,7 +175,8 @@ TEST_F(MachineTest, CopyAndDeleteByPatternWithNamesAsData) {
 TEST_F(MachineTest, UnzipFlattensUpperCasesAndStaysInside) {
   Machine m = Make(c() / "vbbs");
   std::vector<std::string> warnings;
-  m.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
+  m.SetWarningSink(
+      [&](const std::string& file, const std::string& w) { warnings.push_back(file + ": " + w); });
   test::WriteZip(
       c() / "vbbs" / "VBBS531.ZIP",
       {{"bbs.exe", "MZ"}, {"docs/readme.doc", "doc"}, {"../../evil.txt", "evil"}, {"sub/", ""}});
@@ -261,7 +262,8 @@ namespace {
 TEST_F(MachineTest, UnzipNamesAFewFailedMembersAndCountsTheRest) {
   Machine m = Make(c() / "vbbs");
   std::vector<std::string> warnings;
-  m.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
+  m.SetWarningSink(
+      [&](const std::string& file, const std::string& w) { warnings.push_back(file + ": " + w); });
   std::vector<std::pair<std::string, Bytes>> members;
   for (const char* name : {"A.V", "B.V", "C.V", "D.V", "E.V"}) {
     members.emplace_back(name, "x");
@@ -271,8 +273,8 @@ TEST_F(MachineTest, UnzipNamesAFewFailedMembersAndCountsTheRest) {
   m.Unzip("vbbs531");
   ASSERT_EQ(warnings.size(), 4u);
   EXPECT_EQ(warnings[0],
-            "cannot extract A.V from C:\\VBBS\\VBBS531.ZIP: a folder of that name is in the way");
-  EXPECT_EQ(warnings[3], "2 more members of C:\\VBBS\\VBBS531.ZIP could not be extracted");
+            "C:\\VBBS\\VBBS531.ZIP: cannot extract A.V: a folder of that name is in the way");
+  EXPECT_EQ(warnings[3], "C:\\VBBS\\VBBS531.ZIP: 2 more members could not be extracted");
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
          Bytes list = ReadFile(b.data() / "USER.LST");
          WriteFile(b.data() / "USER.LST", list.substr(0, list.size() - 100));
        },
-       "D:\\WWIV\\DATA\\USER.LST: ", "ends inside user 12"},
+       "D:\\WWIV\\DATA\\USER.LST: ", "record 12: cut short"},
       {"a mail-address node that does not fit",
        [](const Board& b) {
          // user 3's mail node, at offset 432 of its record (record 0 holds no user)

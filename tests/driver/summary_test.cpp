@@ -8,36 +8,39 @@
 #include "common/console.h"
 #include "dos/machine.h"
 #include "support/fixture.h"
+#include "support/sample_board.h"
 
 namespace pelorin::test {
 namespace {
 
-std::string Summary(const std::map<std::string, std::int64_t>& counts) {
+using Counts = std::vector<std::pair<Tally, std::int64_t>>;
+
+std::string Summary(const Counts& counts) {
   TempDir dir;
   dos::Machine machine({{'C', dir.path()}}, dir.path());
   MemoryScreen screen;
   ScriptedAnswers answers({});
   Console console(screen, answers);
   Session s(machine, console);
-  s.counts = counts;
+  for (const auto& [what, n] : counts) s.Count(what, n);
   return ClosingSummary(s);
 }
 
 TEST(ClosingSummary, SaysWhatWasNotCarriedOverAndWhereToLearnMore) {
   struct Case {
     const char* name;
-    std::map<std::string, std::int64_t> counts;
+    Counts counts;
     const char* line;  // "" : no such line
   } cases[] = {
-      {"nothing skipped", {{"users", 3}}, ""},
+      {"nothing skipped", {{Tally::kUsers, 3}}, ""},
       {"one file not found",
-       {{"listed files not found", 1}},
+       {{Tally::kListedFilesNotFound, 1}},
        "pelorin: not carried over: 1 listed file not found (pelorin --check names each file)\n"},
       {"skips with warnings",
-       {{"skipped sub-boards", 2}, {"skipped messages", 1}},
-       "pelorin: not carried over: 1 skipped message, 2 skipped sub-boards (see the warnings)\n"},
+       {{Tally::kSkippedSubBoards, 2}, {Tally::kSkippedMessages, 1}},
+       "pelorin: not carried over: 2 skipped sub-boards, 1 skipped message (see the warnings)\n"},
       {"both kinds",
-       {{"skipped file areas", 1}, {"text files not found", 4}},
+       {{Tally::kSkippedFileAreas, 1}, {Tally::kTextFilesNotFound, 4}},
        "pelorin: not carried over: 1 skipped file area, 4 text files not found (see the "
        "warnings; pelorin --check names each file)\n"},
   };
@@ -54,23 +57,39 @@ TEST(ClosingSummary, SaysWhatWasNotCarriedOverAndWhereToLearnMore) {
 }
 
 TEST(ClosingSummary, ConvertedLinesFitEightyColumnsWithBigCounts) {
-  std::string out = Summary({{"users", 123456},
-                             {"voting questions", 20},
-                             {"sub-boards", 999},
-                             {"messages", 1234567},
-                             {"letters", 123456},
-                             {"file areas", 999},
-                             {"files listed", 1234567},
-                             {"files copied", 1234567},
-                             {"text sections", 999},
-                             {"text files listed", 99999},
-                             {"text files copied", 99999}});
+  std::string out = Summary({{Tally::kUsers, 123456},
+                             {Tally::kVotingQuestions, 20},
+                             {Tally::kSubBoards, 999},
+                             {Tally::kMessages, 1234567},
+                             {Tally::kLetters, 123456},
+                             {Tally::kFileAreas, 999},
+                             {Tally::kFilesListed, 1234567},
+                             {Tally::kFilesCopied, 1234567},
+                             {Tally::kTextSections, 999},
+                             {Tally::kTextFilesListed, 99999},
+                             {Tally::kTextFilesCopied, 99999}});
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_NE(out.find("pelorin: converted 123456 letters of private mail\n"), std::string::npos)
       << out;
+}
+
+// The warnings shown before the first question (on a terminal they are cleared with the screen)
+// come back in the closing report, grouped by file with the others, and the count counts them.
+TEST(ClosingSummary, TheReportHoldsEveryWarningOfTheRunEarlyOnesIncluded) {
+  Board board;
+  WriteSampleBoard(board, {.users = 3, .messages = 6, .files = 3});
+  fs::remove(board.vbbs() / "DSZ.COM");
+  fs::remove(board.vbbs() / "VWW4-531.ZIP");
+  RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::size_t report = run.err.find("pelorin: 2 warnings in all, by file:\n");
+  ASSERT_NE(report, std::string::npos) << run.err;
+  const std::string lines = run.err.substr(report);
+  EXPECT_NE(lines.find("\n  C:\\VBBS\\DSZ.COM: is not there"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\n  C:\\VBBS\\VWW4-531.ZIP: is not there"), std::string::npos) << lines;
 }
 
 }  // namespace

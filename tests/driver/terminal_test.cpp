@@ -188,12 +188,16 @@ bool AnyRow(const std::vector<std::string>& rows, const std::string& text) {
   return false;
 }
 
-// Whether the screen shows `line` as a line of its own, maybe wrapped over full rows.
-bool ShowsLine(const std::vector<std::string>& rows, const std::string& line,
-               std::size_t width = 80) {
+// The screen's lines, a line wrapped over full rows joined again.
+std::string Joined(const std::vector<std::string>& rows, std::size_t width = 80) {
   std::string text = "\n";
   for (const auto& row : rows) text += row + (row.size() == width ? "" : "\n");
-  return text.find("\n" + line + "\n") != std::string::npos;
+  return text;
+}
+
+// Whether the screen shows `line` as a line of its own.
+bool ShowsLine(const std::vector<std::string>& rows, const std::string& line) {
+  return Joined(rows).find("\n" + line + "\n") != std::string::npos;
 }
 
 // Refused directories say why on the last row, and the second area's count, after one of four
@@ -340,9 +344,9 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
     ASSERT_TRUE(tmux.WaitFor("EXIT=130")) << c.name;
     auto rows = tmux.Screen();
     EXPECT_TRUE(ShowsLine(rows, c.says)) << c.name;
-    EXPECT_EQ(ShowsLine(rows,
-                        "pelorin: warning: config.dat names communication port 7, not 1 to "
-                        "4: channels.cfg gets no baud rate, port address or interrupt"),
+    // The warning held for the end of the run comes out all the same.
+    EXPECT_EQ(Joined(rows).find("\npelorin: warning: ") != std::string::npos &&
+                  Joined(rows).find("communication port 7") != std::string::npos,
               c.mid_run)
         << c.name;
     EXPECT_TRUE(tmux.WaitFor("icanon echo")) << c.name;

@@ -136,7 +136,7 @@ TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(GetRaw(records[1], db::kName), "TWO     ");
   EXPECT_EQ(GetInt(records[1], db::kReadLevel), 0);  // beyond the cut
-  EXPECT_TRUE(t.Warned("record 2 is cut short"));
+  EXPECT_TRUE(t.Warned("DIRS.DAT: record 2: cut short"));
 }
 
 TEST(FileAreaList, AnExistingFolderIsAcceptedAndAFileInItsPlaceEndsTheRun) {

@@ -221,7 +221,7 @@ TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles
   EXPECT_EQ(GetRaw(entries[0], mh::kFileName), PadText("CUT.ZIP", 12));
   EXPECT_EQ(GetRaw(entries[0], mh::kTitle), PadText("described", 64));
   EXPECT_EQ(GetInt(entries[0], mh::kFileSize), 0);  // lay beyond the cut
-  EXPECT_TRUE(t.Warned("record 1 is cut short"));
+  EXPECT_TRUE(t.Warned("SHORT.DIR: record 1: cut short"));
   ASSERT_TRUE(Exists(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"), "");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.BIN"), "");
@@ -277,7 +277,7 @@ TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "old.zip"), "fresh");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "NEW.ZIP"), "new");  // created in upper case
   EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 3);
-  EXPECT_EQ(t.rig.session.counts["files copied"], 3);
+  EXPECT_EQ(t.rig.session.tallies[Tally::kFilesCopied], 3);
 }
 
 TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCopies) {
@@ -293,7 +293,7 @@ TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCop
                    .folder = {{"OK.ZIP", "ok"}, {"X.ZIP", "x"}}}});
   t.Run();
   EXPECT_EQ(t.Entries("CDROM").size(), 2u);
-  EXPECT_TRUE(t.Warned("E:\\FILES cannot be entered"));
+  EXPECT_TRUE(t.Warned("E:\\FILES: cannot be entered"));
   EXPECT_EQ(t.Entries("ODD").size(), 3u);
   EXPECT_TRUE(t.Warned("\"*.ZIP\" is not a plain file name"));
   EXPECT_TRUE(t.Warned("\"..\" is not a plain file name"));

@@ -53,6 +53,7 @@ TEST(ExpandArchives, DistributionAndConnectorUnpacked) {
       }
     });
     intake.rig.machine.ChangeDrive("D:");  // the step goes back to the VBBS drive itself
+    intake.rig.warnings.clear();           // the intake's, about a missing archive
     ExpandArchives(intake.session());
     EXPECT_EQ(Line(intake.rig.screen, 15), "Expanding ZIP files");
     EXPECT_EQ(intake.rig.screen.row(), 15);

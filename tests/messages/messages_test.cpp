@@ -179,7 +179,7 @@ TEST_F(MessagesTest, SubBoardRecordsNamesAndSkips) {
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00004.BIN"));
   EXPECT_FALSE(Exists(board.vbbs() / "DATABASE" / "LOC00003.DAT"));
   ASSERT_EQ(rig.warnings.size(), 1u);
-  EXPECT_NE(rig.warnings[0].find("subs.dat record 3"), std::string::npos);
+  EXPECT_NE(rig.warnings[0].find("SUBS.DAT: record 3: "), std::string::npos);
   // The last name shown is padded to 41 columns.
   EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Last local", 41));
 }
@@ -213,7 +213,7 @@ TEST_F(MessagesTest, ShortFinalSubsRecordIsPaddedAndConverted) {
   RunAreas();
   EXPECT_EQ(Cfg().substr(740), SubRecordBytes("LOC00002", "Second", 0, 0, 0, 0, 0, 0, 0));
   ASSERT_EQ(rig.warnings.size(), 1u);
-  EXPECT_NE(rig.warnings[0].find("subs.dat record 2"), std::string::npos);
+  EXPECT_NE(rig.warnings[0].find("SUBS.DAT: record 2: cut short"), std::string::npos);
 }
 
 TEST_F(MessagesTest, SenderLines) {
@@ -447,7 +447,7 @@ TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {
   RunAreas();
   EXPECT_EQ(Database("LOC00001.DAT"), "");
   EXPECT_EQ(rig.warnings.size(), 1u);
-  EXPECT_EQ(s.counts["skipped messages"], 2);
+  EXPECT_EQ(s.tallies[Tally::kSkippedMessages], 2);
   EXPECT_FALSE(Exists(board.msgs() / "GENERAL.DAT"));
 }
 
@@ -558,8 +558,8 @@ TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
   RunAreas();
   ConvertEmail(s);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
-  EXPECT_EQ(s.counts["messages"], 120);
-  EXPECT_EQ(s.counts["letters"], 10);
+  EXPECT_EQ(s.tallies[Tally::kMessages], 120);
+  EXPECT_EQ(s.tallies[Tally::kLetters], 10);
   EXPECT_EQ(Database("LNK00003.DAT").size(), 0u);  // a WWIVnet board names it NET00003
   EXPECT_EQ(Database("NET00003.DAT").size(), 30u * 181);
   EXPECT_TRUE(rig.warnings.empty());

@@ -56,7 +56,7 @@ TEST(Bounds, BlockChainLongerThanTheBlockFileEndsWithWhatTheFileHolds) {
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"),
             std::string(kBlockSize - lines.size(), 'a') + std::string(kBlockSize, 'b') +
                 std::string(kBlockSize, 'c'));
-  EXPECT_TRUE(Warned(run, "GENERAL.SUB record 1")) << AllWarnings(run);
+  EXPECT_TRUE(Warned(run, "GENERAL.SUB: record 1: ")) << AllWarnings(run);
 }
 
 TEST(Bounds, ExtendedTextLongerThanItsFileIsTheBytesThatAreThere) {
@@ -93,11 +93,16 @@ TEST(Bounds, AMillionIndexRecordsPointingAtNothingAreSkippedAndCounted) {
   const RunResult run = RunDamaged(board);
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "EMAIL.DAT").size(), 0u);
   EXPECT_NE(run.err.find("1000000 skipped messages"), std::string::npos) << run.err;
-  EXPECT_TRUE(Warned(run, "EMAIL.DAT record 1:")) << AllWarnings(run);
-  EXPECT_TRUE(Warned(run, "EMAIL.DAT record 2:")) << AllWarnings(run);
+  EXPECT_TRUE(Warned(run, "D:\\WWIV\\DATA\\EMAIL.DAT: record 1: ")) << AllWarnings(run);
+  EXPECT_TRUE(Warned(run, "D:\\WWIV\\DATA\\EMAIL.DAT: record 2: ")) << AllWarnings(run);
   // The warnings for the sysop stay readable: not one per record.
   EXPECT_LT(run.warnings.size(), 200u);
-  EXPECT_TRUE(Warned(run, "EMAIL.DAT: 999980 more warnings")) << AllWarnings(run);
+  // The closing report says how many were not shown, and counts them all.
+  EXPECT_NE(run.err.find("  D:\\WWIV\\DATA\\EMAIL.DAT: 999980 more warnings not shown\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("pelorin: 1000000 warnings in all, by file:\n"), std::string::npos)
+      << run.err;
 }
 
 TEST(Bounds, ListedNamesThatLeaveTheFolderOrArePatternsAreListedNotCopied) {

@@ -74,7 +74,8 @@ TEST(RealDiskFull, AMemberOrACopyThatDoesNotFitIsNotLeftCutShort) {
 
   dos::Machine machine({{'C', temp.path()}}, small);
   std::vector<std::string> warnings;
-  machine.SetWarningSink([&](const std::string& w) { warnings.push_back(w); });
+  machine.SetWarningSink(
+      [&](const std::string& file, const std::string& w) { warnings.push_back(file + ": " + w); });
   machine.Unzip("C:\\BIG.ZIP");
   EXPECT_EQ(ReadFile(small / "FITS.TXT"), "small");
   EXPECT_FALSE(Exists(small / "BIG.EXE")) << "a cut BIG.EXE was left";

@@ -54,11 +54,6 @@ struct Reader {
   std::function<void(const Session&, std::size_t length)> check = {};
 };
 
-std::int64_t CountOf(const Session& s, const std::string& what) {
-  auto it = s.counts.find(what);
-  return it == s.counts.end() ? 0 : it->second;
-}
-
 const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
                                      BuildDirectoryTree};
 
@@ -118,14 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteControlPanel, WriteDoors, ConvertUsers})},
         Reader{"DATA/USER.LST", 700, With({ConvertUsers, ConvertVoting}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "users"), std::max<std::int64_t>(0, Records(n, 700) - 1));
+                 EXPECT_EQ(s.tallies[Tally::kUsers],
+                           std::max<std::int64_t>(0, Records(n, 700) - 1));
                }},
         Reader{"DATA/VOTING.DAT", 1742, With({ConvertUsers, ConvertVoting})},
         Reader{"DATA/CHAINS.DAT", 166, With({WriteDoors})},
         Reader{"DATA/BBSDATA.NET", 68, With({WriteNetworkHostFiles})},
         Reader{"DATA/SUBS.DAT", 63, With({ConvertMessageAreas}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "sub-boards") + CountOf(s, "skipped sub-boards"),
+                 EXPECT_EQ(s.tallies[Tally::kSubBoards] + s.tallies[Tally::kSkippedSubBoards],
                            Records(n, 63));
                }},
         Reader{"DATA/NN1.NET", 0, With({ConvertMessageAreas})},
@@ -133,39 +129,40 @@ INSTANTIATE_TEST_SUITE_P(
                [](const Session& s, std::size_t n) {
                  // The header counts three posts; a cut index holds fewer.
                  const std::int64_t held = std::max<std::int64_t>(0, Records(n, 100) - 1);
-                 EXPECT_EQ(CountOf(s, "messages") + CountOf(s, "skipped messages"),
+                 EXPECT_EQ(s.tallies[Tally::kMessages] + s.tallies[Tally::kSkippedMessages],
                            std::min<std::int64_t>(3, held));
                }},
         Reader{"MSGS/GENERAL.DAT", 512, With({ConvertMessageAreas}),
                [](const Session& s, std::size_t) {
-                 EXPECT_EQ(CountOf(s, "messages") + CountOf(s, "skipped messages"), 3);
+                 EXPECT_EQ(s.tallies[Tally::kMessages] + s.tallies[Tally::kSkippedMessages], 3);
                }},
         Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
         Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "letters") + CountOf(s, "skipped messages"), Records(n, 100));
+                 EXPECT_EQ(s.tallies[Tally::kLetters] + s.tallies[Tally::kSkippedMessages],
+                           Records(n, 100));
                }},
         Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},
         Reader{"DATA/DIRS.DAT", 141, With({ConvertMessageAreas, ConvertFileAreas}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "file areas") + CountOf(s, "skipped file areas"),
+                 EXPECT_EQ(s.tallies[Tally::kFileAreas] + s.tallies[Tally::kSkippedFileAreas],
                            Records(n, 141));
                }},
         Reader{"DATA/SYSOP.DIR", 144, With({ConvertMessageAreas, ConvertFileAreas}),
                [](const Session& s, std::size_t n) {
                  const std::int64_t held = std::max<std::int64_t>(0, Records(n, 144) - 1);
-                 EXPECT_EQ(CountOf(s, "files listed"), std::min<std::int64_t>(2, held));
+                 EXPECT_EQ(s.tallies[Tally::kFilesListed], std::min<std::int64_t>(2, held));
                }},
         Reader{"DATA/SYSOP.EXT", 0, With({ConvertMessageAreas, ConvertFileAreas}),
-               [](const Session& s, std::size_t) { EXPECT_EQ(CountOf(s, "files listed"), 2); }},
+               [](const Session& s, std::size_t) { EXPECT_EQ(s.tallies[Tally::kFilesListed], 2); }},
         Reader{"DATA/GFILE.DAT", 56, With({ConvertTextSections}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "text sections") + CountOf(s, "skipped text sections"),
+                 EXPECT_EQ(s.tallies[Tally::kTextSections] + s.tallies[Tally::kSkippedTextSections],
                            Records(n, 56));
                }},
         Reader{"DATA/GENERAL.GFL", 98, With({ConvertTextSections}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(CountOf(s, "text files listed"), Records(n, 98));
+                 EXPECT_EQ(s.tallies[Tally::kTextFilesListed], Records(n, 98));
                }},
         Reader{"GFILES/WELCOME.MSG", 0, With({FinalSetUp})}),
     [](const auto& info) {

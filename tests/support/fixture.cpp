@@ -149,7 +149,6 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd)
   Console console(*result.screen, scripted);
   Session session(machine, console);
   session.warning_sink = [&](const std::string& w) { result.warnings.push_back(w); };
-  machine.SetWarningSink([&](const std::string& w) { session.Warn(w); });
   std::FILE* err = std::tmpfile();
   result.exit_code = ConversionDriver(session, err);
   result.err = Capture(err);
@@ -157,6 +156,7 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd)
   if (result.exit_code == exit_code::kDone) {
     result.err += ClosingSummary(session);
   } else {
+    result.err += WarningReport(session);
     for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
   }
   return result;
@@ -202,7 +202,6 @@ StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path ho
       console(screen, answers),
       session(machine, console) {
   session.warning_sink = [this](const std::string& w) { warnings.push_back(w); };
-  machine.SetWarningSink([this](const std::string& w) { session.Warn(w); });
 }
 
 }  // namespace pelorin::test

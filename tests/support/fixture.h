@@ -12,8 +12,8 @@
 
 #include "common/codec.h"
 #include "common/console.h"
-#include "common/session.h"
 #include "dos/machine.h"
+#include "run/session.h"
 
 namespace pelorin::test {
 

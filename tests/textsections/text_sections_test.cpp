@@ -125,7 +125,7 @@ TEST(TextSections, MissingFilesFoldersAndOddNamesCostOnlyTheirCopies) {
                                .folder = {{"OK.TXT", "ok"}, {"X.TXT", "x"}}}});
   t.Run();
   EXPECT_EQ(t.List(1).size(), 1u);
-  EXPECT_TRUE(t.Warned("GFILES\\GONE cannot be entered"));
+  EXPECT_TRUE(t.Warned("GFILES\\GONE: cannot be entered")) << t.rig.warnings[0];
   EXPECT_EQ(t.List(2).size(), 4u);
   EXPECT_TRUE(t.Warned("\"*.TXT\" is not a plain file name"));
   EXPECT_FALSE(t.Warned("NOPE.TXT"));  // missing files are listed, not reported
@@ -148,7 +148,7 @@ TEST(TextSections, WritesOverOldListsFromTheirStartAndPadsShortRecords) {
   const std::vector<Bytes> list = t.List(1);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1], PadText("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
-  EXPECT_TRUE(t.Warned("record 2 is cut short"));
+  EXPECT_TRUE(t.Warned("ONE.GFL: record 2: cut short"));
 }
 
 TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {

@@ -108,7 +108,7 @@ class UsersStep : public UsersRig {
   std::string_view RecordOf(const Bytes& file, int k) const {
     return std::string_view(file).substr(370 * static_cast<std::size_t>(k - 1), 370);
   }
-  std::vector<std::string> Warnings() const { return rig.session.warnings; }
+  std::vector<std::string> Warnings() const { return rig.warnings; }
 };
 
 TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrder) {
@@ -265,10 +265,9 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 370u) << c.kind << " " << c.node;
     EXPECT_EQ(out.substr(294, 2), Le(c.want, 2)) << c.kind << " " << c.node;
-    ASSERT_EQ(r.session.warnings.size(), c.warns ? 1u : 0u) << c.kind << " " << c.node;
+    ASSERT_EQ(r.warnings.size(), c.warns ? 1u : 0u) << c.kind << " " << c.node;
     if (c.warns) {
-      EXPECT_NE(r.session.warnings[0].find(std::to_string(c.node)), std::string::npos)
-          << r.session.warnings[0];
+      EXPECT_NE(r.warnings[0].find(std::to_string(c.node)), std::string::npos) << r.warnings[0];
     }
   }
 }
@@ -297,7 +296,7 @@ TEST_F(UsersStep, UserListWithoutUsersConvertsNone) {
     EXPECT_TRUE(Exists(b.vbbs() / "DATA" / "USERFILE.DAT")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT"), "") << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
-    EXPECT_TRUE(r.session.warnings.empty()) << c.what;
+    EXPECT_TRUE(r.warnings.empty()) << c.what;
   }
 }
 
@@ -381,7 +380,7 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
       EXPECT_EQ(rec.substr(350, 2), Le(10 + k, 2)) << what;
       EXPECT_EQ(rec.substr(358, 2), Le(k == 0 && c.config_size > 1000 ? 500 : 0, 2)) << what;
     }
-    EXPECT_EQ(r.session.warnings.size(), c.warns ? 1u : 0u) << what;
+    EXPECT_EQ(r.warnings.size(), c.warns ? 1u : 0u) << what;
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
   EXPECT_FALSE(Exists(board.vbbs() / "DATA" / "VOTE5.DAT"));
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS\\DATA");
   EXPECT_TRUE(rig.session.g.UserRecord.empty());
-  EXPECT_TRUE(rig.session.warnings.empty());
+  EXPECT_TRUE(rig.warnings.empty());
 }
 
 TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
@@ -158,9 +158,8 @@ TEST_F(VotingStep, ShortLastSlotIsPaddedWithZero) {
   EXPECT_EQ(VoteCfg(), Question("Whole?", 2, {"yes", "no"}) +
                            Question("Cut?", 2, {"first answer", Bytes(35, 'b')}));
   EXPECT_EQ(VoteFile(2), Votes({2}));
-  ASSERT_EQ(rig.session.warnings.size(), 1u);
-  EXPECT_NE(rig.session.warnings[0].find("VOTING.DAT"), std::string::npos)
-      << rig.session.warnings[0];
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("VOTING.DAT"), std::string::npos) << rig.warnings[0];
 }
 
 TEST_F(VotingStep, ManyQuestionsEachGetTheirVotes) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/codec.h"
-#include "common/session.h"
+#include "run/session.h"
 
 namespace pelorin {
 

@@ -1,4 +1,4 @@
-#include "common/record_file.h"
+#include "run/record_file.h"
 
 #include "common/record.h"
 
@@ -8,9 +8,9 @@ std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int6
   const Bytes rec = file.Read(static_cast<std::size_t>(size));
   if (rec.empty()) return std::nullopt;
   if (rec.size() < static_cast<std::size_t>(size)) {
-    s.Warn(file.dos_path() + ": record " + std::to_string(number) + " is cut short (" +
-           std::to_string(rec.size()) + " of " + std::to_string(size) +
-           " bytes); the rest is read as zero bytes");
+    s.Warn(file.dos_path(), number,
+           "cut short (" + std::to_string(rec.size()) + " of " + std::to_string(size) +
+               " bytes); the rest is read as zero bytes");
   }
   return PadRecord(rec, static_cast<std::size_t>(size));
 }

@@ -1,4 +1,4 @@
-#include "common/paths.h"
+#include "run/paths.h"
 
 #include "common/error.h"
 

@@ -13,6 +13,8 @@
 
 #include "common/codec.h"
 #include "common/console.h"
+#include "common/problems.h"
+#include "common/tallies.h"
 #include "dos/machine.h"
 
 namespace pelorin {
@@ -56,7 +58,13 @@ struct Settings {
 };
 
 struct Session {
-  Session(dos::Machine& machine, Console& console) : dos(machine), con(console) {}
+  // The platform layer's warnings become the session's.
+  Session(dos::Machine& machine, Console& console) : dos(machine), con(console) {
+    dos.SetWarningSink(
+        [this](const std::string& file, const std::string& text) { Warn(file, text); });
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   Globals g;
   Settings settings;
@@ -69,14 +77,19 @@ struct Session {
   // of the same name cannot write over their messages.
   std::set<std::string> message_databases;
 
-  // A warning for the sysop on stderr ("pelorin: warning: ..."); counted for the summary.
-  void Warn(std::string_view text);
-  // Counters for the closing summary, by name ("users", "messages", "skipped sub-boards"...).
-  void Count(const std::string& what, std::int64_t n = 1) { counts[what] += n; }
+  // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
+  // records, numbered from 1, where there is one): the text says what is wrong and what Pelorin
+  // does. Counted and kept for the closing report and the check, and shown through the sink
+  // ("pelorin: warning: ..." on stderr by default) while it is kept.
+  void Warn(const std::string& file, std::string_view text) { Warn(file, 0, text); }
+  void Warn(const std::string& file, std::int64_t record, std::string_view text);
+  // One more of a flood of problems of one kind in `file`: counted, not shown.
+  void WarnUnshown(const std::string& file) { problems.AddUnkept(file); }
+  void Count(Tally what, std::int64_t n = 1) { tallies.Add(what, n); }
 
-  std::map<std::string, std::int64_t> counts;
-  std::vector<std::string> warnings;
-  std::function<void(const std::string&)> warning_sink;  // default: stderr
+  Tallies tallies;
+  ProblemLog problems;
+  std::function<void(const std::string&)> warning_sink;  // gets the problem's line
 };
 
 }  // namespace pelorin
