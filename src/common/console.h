@@ -32,6 +32,8 @@ class Screen {
   // A line apart from the rows the steps use (why an answer was refused): on a screen the last
   // row, the cursor left where it was; in a stream a line on stderr. Empty text clears it.
   virtual void Aside(std::string_view text) = 0;
+  // Whether a write failed (a pipe whose reader went away), so that the rest was not shown.
+  virtual bool OutputCut() const { return false; }
 };
 
 // Where answer lines come from.

@@ -53,9 +53,11 @@ int DosErrorFromErrno(int err);
 
 namespace pelorin {
 
-// A step ends the run on purpose (a required file missing): the message is already shown.
+// A step ends the run on purpose (a required file missing): the message is already shown on the
+// screen; `note`, when given, is the line for stderr that says why.
 struct RunStopped {
   int exit_code;
+  std::string note = {};
 };
 
 }  // namespace pelorin

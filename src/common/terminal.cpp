@@ -22,15 +22,24 @@
 namespace pelorin {
 namespace {
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
+// Once a write has failed (a closed terminal, a pipe whose reader went away) nothing more is
+// sent: the run goes on without its screen.
+void WriteAll(int fd, std::string_view bytes, bool& cut) {
+  while (!bytes.empty() && !cut) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // a closed terminal: nothing more to show
+      cut = true;
+      return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// Stderr and the terminal the answers are typed on: a failed write there leaves nothing to do.
+void WriteAll(int fd, std::string_view bytes) {
+  bool cut = false;
+  WriteAll(fd, bytes, cut);
 }
 
 // Board texts are in the DOS code page. A UTF-8 terminal shows them as DOS would, the upper half
@@ -94,6 +103,7 @@ class AnsiScreen : public Screen {
     at_start_ = column == 1;
   }
   bool AtLineStart() const override { return at_start_; }
+  bool OutputCut() const override { return cut_; }
   void Write(std::string_view text) override {
     if (!text.empty()) at_start_ = false;
     buffer_ += code_page_.Convert(text);
@@ -111,7 +121,7 @@ class AnsiScreen : public Screen {
     Flush();
   }
   void Flush() override {
-    WriteAll(fd_, buffer_);
+    WriteAll(fd_, buffer_, cut_);
     buffer_.clear();
     flushed_ = std::chrono::steady_clock::now();
   }
@@ -135,6 +145,7 @@ class AnsiScreen : public Screen {
   CodePage code_page_;
   bool at_start_ = true;
   std::chrono::steady_clock::time_point flushed_;
+  bool cut_ = false;
 };
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each row once,
@@ -181,9 +192,10 @@ class PlainScreen : public Screen {
     BeforeOtherOutput();
     WriteAll(aside_fd_, "pelorin: " + VisibleText(text) + "\n");
   }
+  bool OutputCut() const override { return cut_; }
   void Flush() override {
     if (!written_ && line_.size() > sent_) {
-      WriteAll(fd_, std::string_view(line_).substr(sent_));
+      WriteAll(fd_, std::string_view(line_).substr(sent_), cut_);
       sent_ = line_.size();
     }
   }
@@ -193,7 +205,7 @@ class PlainScreen : public Screen {
     if (written_ || (sent_ == 0 && line_.find_first_not_of(' ') == std::string::npos)) return;
     std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-    WriteAll(fd_, rest + "\n");
+    WriteAll(fd_, rest + "\n", cut_);
     written_ = true;
     sent_ = 0;
   }
@@ -205,7 +217,7 @@ class PlainScreen : public Screen {
     if (!written_ && (always || any)) {
       std::string rest = line_.size() > sent_ ? line_.substr(sent_) : std::string();
       while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-      WriteAll(fd_, rest + "\n");
+      WriteAll(fd_, rest + "\n", cut_);
       if (!always) ++row_;
     }
     line_.clear();
@@ -220,6 +232,7 @@ class PlainScreen : public Screen {
   std::string line_;
   std::size_t sent_ = 0;  // bytes of line_ already written
   bool written_ = false;  // line_ was written whole and ended, before a warning
+  bool cut_ = false;
 };
 
 // Raw keys on a terminal, restored on every way out (normal exit, signals) and set again when

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "config/config.h"
 #include "files/files.h"
+#include "install/install.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
 #include "run/paths.h"
@@ -122,6 +123,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
 
   MakeVirtualTree(s);
+  if (const std::optional<std::string> cut = SysPathsCut(s.g.VbbsDir)) {
+    s.Warn(s.g.VbbsDir + "\\SYSPATHS.CFG", *cut);
+  }
   for (const NamedStep& step : kSteps) {
     try {
       // The file areas finish database.cfg; a failed message step leaves none open.

@@ -63,6 +63,7 @@ int ConversionDriver(Session& s, std::FILE* err) {
     interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
     s.con.Finish();
+    if (!stop.note.empty()) std::fprintf(err, "pelorin: %s\n", stop.note.c_str());
     return stop.exit_code;
   } catch (const InputEnded& ended) {
     s.con.LineEnd();

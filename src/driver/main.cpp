@@ -19,6 +19,7 @@
 #include "dos/machine.h"
 #include "driver/check.h"
 #include "driver/driver.h"
+#include "driver/host_guards.h"
 #include "driver/summary.h"
 #include "run/session.h"
 
@@ -67,10 +68,11 @@ constexpr const char* kUsage =
     "\n"
     "Exit status:\n"
     "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
-    "  1  the run ended on an error (the error line and its cause are shown)\n"
+    "  1  the run ended on an error (the error line and its cause are shown), or another\n"
+    "     conversion is running in the folder\n"
     "  2  usage error\n"
-    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, or that folder is\n"
-    "     the WWIV directory\n"
+    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
     "  4  the input ended before a question was answered\n"
     "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
@@ -197,6 +199,8 @@ std::optional<std::string> EarlierInstallation(const dos::Machine& machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  IgnoreBrokenPipe();
   Options options = Parse(argc, argv);
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
@@ -209,6 +213,16 @@ int main(int argc, char** argv) {
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   if (options.check) return CheckFromCommandLine(*machine, options.check_options);
+  // Two conversions into one folder would write through each other's files.
+  std::string unlocked;
+  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
+  if (!lock && unlocked == "held") {
+    std::fprintf(stderr,
+                 "pelorin: another conversion is running in %s (%s); nothing was done: wait "
+                 "until it has ended\n",
+                 machine->CurrentDirectory().c_str(), cwd.c_str());
+    return exit_code::kError;
+  }
 
   ConsoleParts parts = MakeProcessConsole();
   Screen& screen = *parts.screen;
@@ -236,6 +250,11 @@ int main(int argc, char** argv) {
   auto program_warning = [&](const std::string& text) {
     session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
   };
+  if (!lock) {
+    session.Warn(machine->CurrentDirectory(),
+                 "cannot be locked (" + unlocked +
+                     "); make sure no other conversion runs in this folder at the same time");
+  }
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
     console.Notice(*earlier);
@@ -274,7 +293,7 @@ int main(int argc, char** argv) {
                  "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
                  "where VBBS is to be installed\n",
                  machine->CurrentDirectory().c_str());
-  } else if (code == exit_code::kMissingPrerequisite) {
+  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty()) {
     std::fprintf(stderr,
                  "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
                  "to be installed\n",
@@ -287,6 +306,11 @@ int main(int argc, char** argv) {
     for (const auto& note : machine->notes()) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }
+  }
+  if (screen.OutputCut()) {
+    std::fprintf(stderr,
+                 "pelorin: the screen output was cut: standard output was closed during the run; "
+                 "the conversion went on to its end\n");
   }
   return code;
 }

@@ -2,11 +2,10 @@
 // database.cfg and its converted listing; database.cfg is then complete and closed.
 #include "files/files.h"
 
-#include <unordered_map>
-
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -19,6 +18,7 @@ FileArea ReadFileArea(std::string_view rec, std::int64_t number) {
       .number = number,
       .name = GetText(rec, kName),
       .file_name = GetText(rec, kFileName),
+      .vbbs_name = {},
       .path = StripTrailingBackslash(GetText(rec, kPath)),
       .security = static_cast<int>(GetInt(rec, kSecurity)),
       .minimum_age = static_cast<int>(GetInt(rec, kMinimumAge)),
@@ -30,8 +30,8 @@ FileArea ReadFileArea(std::string_view rec, std::int64_t number) {
 Bytes FileAreaRecord(const FileArea& area) {
   using namespace database_record;
   return RecordBuilder(kSize)
-      .Text(kName, area.file_name)
-      .Text(kPath, area.file_name)
+      .Text(kName, area.vbbs_name)
+      .Text(kPath, area.vbbs_name)
       .Text(kTitle, area.name)
       .Int(kMailFlag, 0)
       .Int(kNumber, 0)
@@ -57,10 +57,9 @@ dos::File& DatabaseList(Session& s) {
   return *s.database_cfg;
 }
 
-// An existing folder is taken as it is (a rerun, or an area sharing the name); any other failure
-// to create it ends the run.
+// An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeAreaFolder(Session& s, const FileArea& area) {
-  const std::string folder = s.g.VbbsDir + "\\" + area.file_name;
+  const std::string folder = s.g.VbbsDir + "\\" + area.vbbs_name;
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
@@ -73,11 +72,10 @@ void ConvertFileAreas(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
 
-  std::unordered_map<Bytes, AreaDatabase> databases;  // by file name, as DOS compares them
   for (std::int64_t number = 1;; ++number) {
     const std::optional<Bytes> rec = ReadRecord(s, dirs, directory_record::kSize, number);
     if (!rec) break;
-    const FileArea area = ReadFileArea(*rec, number);
+    FileArea area = ReadFileArea(*rec, number);
     if (!IsPlainName(area.file_name)) {
       s.Warn(dirs.dos_path(), number,
              "file area \"" + area.name + "\": its file name \"" + area.file_name +
@@ -85,27 +83,15 @@ void ConvertFileAreas(Session& s) {
       s.Count(Tally::kSkippedFileAreas);
       continue;
     }
-    // Its entries would go over the messages of that database from their first byte.
-    if (s.message_databases.count(UpperCase(area.file_name))) {
-      s.Warn(dirs.dos_path(), number,
-             "file area \"" + area.name + "\": its file name " + area.file_name +
-                 " is the name of a message database; the area is skipped, so its messages stay");
-      s.Count(Tally::kSkippedFileAreas);
-      continue;
-    }
+    area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
+                                  area.file_name, true);
     MakeAreaFolder(s, area);
     s.con.TextField(19, 1, 41, area.name);
-    const auto [database, first] = databases.try_emplace(UpperCase(area.file_name));
-    if (first) {
-      database_cfg.Write(FileAreaRecord(area));
-    } else {
-      s.Warn(dirs.dos_path(), number,
-             "file area \"" + area.name + "\" has the file name " + area.file_name +
-                 " of an earlier area; its files are added to that area's database");
-    }
-    ConvertFileListing(s, area, database->second);
+    database_cfg.Write(FileAreaRecord(area));
+    ConvertFileListing(s, area);
     s.Count(Tally::kFileAreas);
   }
+  if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");
 
   dirs.Close();
   database_cfg.Close();

@@ -2,6 +2,7 @@
 // entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
 // copied into the area's VBBS folder.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/error.h"
@@ -10,6 +11,7 @@
 #include "files/file_records.h"
 #include "messages/message_header.h"
 #include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace {
@@ -137,7 +139,7 @@ struct Copies {
 void CopyListedFiles(Session& s, const FileArea& area, const std::string& listing,
                      const Copies& copies) {
   if (copies.names.empty() || !EnterAreaFolder(s, area)) return;
-  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.file_name);
+  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const std::string& failure : copy.failed) {
     // "NAME: reason", a name of the current folder.
@@ -165,31 +167,34 @@ void CopyListedFiles(Session& s, const FileArea& area, const std::string& listin
 
 }  // namespace
 
-void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database) {
+void ConvertFileListing(Session& s, const FileArea& area) {
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
-  dos::File entries = s.dos.OpenBinary(area.file_name + ".DAT");
-  dos::File texts = s.dos.OpenBinary(area.file_name + ".BIN");
-  // Written from the start over an old file; an area sharing the name goes on after the first.
-  entries.Seek(static_cast<std::uint64_t>(database.files_written * message_header::kSize));
-  texts.Seek(static_cast<std::uint64_t>(database.bin_position - 1));
+  // Written from the start over an old file.
+  dos::File entries = s.dos.OpenBinary(area.vbbs_name + ".DAT");
+  dos::File texts = s.dos.OpenBinary(area.vbbs_name + ".BIN");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
+  // WWIV writes an area's listing with its header at once.
+  if (listing.Size() == 0) {
+    WarnNothingIn(s, listing, "",
+                  "file area \"" + std::string(area.name) + "\" will have no files listed");
+  }
   dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
   ExtendedDescriptions descriptions(ext);
   const std::int64_t live = LiveRecords(s, listing);
 
-  s.g.BinPosition = database.bin_position;
+  s.g.BinPosition = 1;
+  std::unordered_set<Bytes> written;  // the 12-byte name fields written so far, blanks removed
   Copies copies;
   for (std::int64_t number = 1; number <= live; ++number) {
     const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*ReadRecord(s, listing, listing_record::kSize, number));
     // The first record of a name wins; the test looks at the 12-byte name fields written.
-    if (database.names.contains(file.name)) continue;
-    database.names.insert(file.name.substr(0, message_header::kFileName.width));
-    ++database.files_written;
+    if (written.contains(file.name)) continue;
+    written.insert(file.name.substr(0, message_header::kFileName.width));
     s.con.TextField(19, 51, 12, file.name);
 
     const Bytes text = descriptions.TextOf(file.name);
@@ -204,7 +209,6 @@ void ConvertFileListing(Session& s, const FileArea& area, AreaDatabase& database
     s.g.BinPosition += s.g.TextLength;
     s.Count(Tally::kFilesListed);
   }
-  database.bin_position = s.g.BinPosition;
   CopyListedFiles(s, area, listing.dos_path(), copies);
 
   ext.Close();

@@ -1,14 +1,16 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/error.h"
 #include "install/install.h"
 #include "install/syspaths.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 
 namespace pelorin {
 namespace {
-
-constexpr const char* kSubdirectories[] = {"CONTROL", "DATA", "DATABASE", "DOCUMENT",
-                                           "EMAIL",   "LOGS", "NETWORK",  "SCRIPTS",
-                                           "TEMP",    "TEXT", "UPLOADS"};
 
 // Distribution files moved out of the installation directory: pattern and target folder.
 constexpr std::pair<const char*, const char*> kMoves[] = {
@@ -16,18 +18,22 @@ constexpr std::pair<const char*, const char*> kMoves[] = {
     {"*.asc", "text"},  {"*.ans", "text"},    {"*.doc", "document"}, {"530_read.*", "document"},
 };
 
+// The fields after the installation directory itself: the folder each names.
+constexpr std::pair<Field, const char*> kSysPathFolders[] = {
+    {SysPathsCfg::Scripts, "SCRIPTS"},   {SysPathsCfg::Data, "DATA"},
+    {SysPathsCfg::Network, "NETWORK"},   {SysPathsCfg::Text, "TEXT"},
+    {SysPathsCfg::Control, "CONTROL"},   {SysPathsCfg::Temp, "TEMP"},
+    {SysPathsCfg::Database, "DATABASE"},
+};
+
 void WriteSysPaths(Session& s) {
-  namespace f = SysPathsCfg;
   const std::string& v = s.g.VbbsDir;
-  RecordBuilder r(f::kSize, ' ');
-  r.Text(f::Home, DriveRoot(v))
-      .Text(f::Scripts, v + "\\SCRIPTS")
-      .Text(f::Data, v + "\\DATA")
-      .Text(f::Network, v + "\\NETWORK")
-      .Text(f::Text, v + "\\TEXT")
-      .Text(f::Control, v + "\\CONTROL")
-      .Text(f::Temp, v + "\\TEMP")
-      .Text(f::Database, v + "\\DATABASE");
+  RecordBuilder r(SysPathsCfg::kSize, ' ');
+  r.Text(SysPathsCfg::Home, DriveRoot(v));
+  for (const auto& [field, folder] : kSysPathFolders) r.Text(field, v + "\\" + folder);
+  if (const std::optional<std::string> cut = SysPathsCut(v)) {
+    s.Warn(s.dos.AbsoluteDosPath("syspaths.cfg"), *cut);
+  }
   dos::File file = s.dos.OpenBinary("syspaths.cfg");
   file.Write(r.bytes());
   file.Close();
@@ -35,7 +41,7 @@ void WriteSysPaths(Session& s) {
 
 // A subdirectory that exists already (or cannot be made) is passed over.
 void MakeSubdirectories(Session& s) {
-  for (const char* name : kSubdirectories) {
+  for (const char* name : kInstallationFolders) {
     s.g.ErrorContext = "Making Subdirectories";
     try {
       s.dos.MakeDirectory(name);
@@ -62,6 +68,32 @@ void ShowIdentity(Session& s) {
 }
 
 }  // namespace
+
+std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
+  std::vector<std::string> cut;
+  std::size_t longest = static_cast<std::size_t>(SysPathsCfg::Home.width);
+  if (DriveRoot(vbbs_dir).size() > longest) cut.push_back("the installation folder itself");
+  std::string example;
+  for (const auto& [field, folder] : kSysPathFolders) {
+    const auto width = static_cast<std::size_t>(field.width);
+    const std::string path = vbbs_dir + "\\" + folder;
+    longest = std::min(longest, width - 1 - std::string_view(folder).size());
+    if (path.size() <= width) continue;
+    cut.push_back(folder);
+    if (example.empty()) example = path.substr(0, width);
+  }
+  if (cut.empty()) return std::nullopt;
+  std::string fields;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    fields += (i == 0 ? "" : i + 1 == cut.size() ? " and " : ", ") + cut[i];
+  }
+  return "the installation folder " + vbbs_dir + " (" + std::to_string(vbbs_dir.size()) +
+         " characters) is too long for its fields of " + std::to_string(SysPathsCfg::Home.width) +
+         " characters: the paths of " + fields + " are cut" +
+         (example.empty() ? "" : " (\"" + example + "\")") +
+         ", so VBBS cannot find them; an installation folder of at most " +
+         std::to_string(longest) + " characters fits every field";
+}
 
 void BuildDirectoryTree(Session& s) {
   ChangeTo(s, s.g.VbbsDir);

@@ -1,6 +1,9 @@
 // Target installation: archives, the directory tree, the final set-up.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "run/session.h"
 
 namespace pelorin {
@@ -8,5 +11,9 @@ namespace pelorin {
 void ExpandArchives(Session& s);
 void BuildDirectoryTree(Session& s);
 void FinalSetUp(Session& s);
+
+// What syspaths.cfg cuts of an installation folder this long, as a warning for the sysop: which
+// fields, and the longest folder that fits them all. Nothing when every path fits.
+std::optional<std::string> SysPathsCut(const std::string& vbbs_dir);
 
 }  // namespace pelorin

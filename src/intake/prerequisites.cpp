@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/error.h"
 #include "intake/intake.h"
@@ -8,9 +10,46 @@
 namespace pelorin {
 namespace {
 
-void Abort(Session& s, std::string_view message) {
+void Abort(Session& s, std::string_view message, std::string note = {}) {
   s.con.PrintLine(message);
-  throw RunStopped{3};
+  throw RunStopped{3, std::move(note)};
+}
+
+// The first character of a path that DOS does not take in a name, if any. The path goes as it
+// stands into syspaths.cfg and the network batch files, where a line end in it would start a
+// command of its own.
+std::optional<char> RefusedCharacter(std::string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    if (c < 32 || c == 127 ||
+        std::string_view("\"*?<>|+=;,[]").find(path[i]) != std::string_view::npos ||
+        (path[i] == ':' && i != 1)) {
+      return path[i];
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  char code[8];
+  std::snprintf(code, sizeof code, "%d", u);
+  if (u < 32 || u == 127) return std::string("the control character ") + code;
+  return std::string("the character ") + c + " (" + code + ")";
+}
+
+void CheckInstallationPath(Session& s, const std::string& path) {
+  const std::optional<char> refused = RefusedCharacter(path);
+  if (!refused) return;
+  std::string shown;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    shown += u < 32 || u == 127 ? '?' : c;
+  }
+  Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
+        "the installation folder " + shown + " holds " + Shown(*refused) +
+            ", which DOS does not allow in a name: rename it (or install in another folder); "
+            "nothing was written");
 }
 
 // Distributions ship the connector archive under either name.
@@ -55,6 +94,7 @@ void PrerequisiteChecks(Session& s) {
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
+  CheckInstallationPath(s, s.g.VbbsDir);
   s.g.WwivDir = "";
   std::optional<std::string> typed;  // none before the first question
   while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {

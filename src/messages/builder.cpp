@@ -26,12 +26,13 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   // Letters have an index without a header record; a sub-board's starts with one.
   bool email = s.g.WwivBaseName == "EMAIL";
   std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
-  // The check names a sub-board without its index (a board without mail has no EMAIL.DAT).
-  if (!email && s.settings.name_missing_files && !s.dos.CanOpenForReading(index_name)) {
-    s.Warn(s.dos.AbsoluteDosPath(index_name), "is missing: the sub-board has no messages");
-  }
   dos::File index = s.dos.OpenReadOnly(index_name);
   const std::string& index_path = index.dos_path();
+  // WWIV writes a sub-board's index with its header at once; a board without mail has no
+  // EMAIL.DAT.
+  if (!email && index.Size() == 0) {
+    WarnNothingIn(s, index, "", "the sub-board's messages will not be carried over");
+  }
   std::int64_t records =
       static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);
   if (!email && records > 0) {

@@ -94,7 +94,10 @@ void ConvertMessageAreas(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   if (s.dos.Find("database.cfg")) s.dos.DeleteFile("database.cfg");
   s.database_cfg = s.dos.OpenBinary("database.cfg");
-  for (const FixedDatabase& d : kFixedDatabases) s.database_cfg->Write(FixedRecord(d));
+  for (const FixedDatabase& d : kFixedDatabases) {
+    s.database_cfg->Write(FixedRecord(d));
+    s.message_databases.insert(d.name);
+  }
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
@@ -152,6 +155,9 @@ void ConvertMessageAreas(Session& s) {
     s.database_cfg->Write(entry.bytes());
     s.Count(Tally::kSubBoards);
     built[s.g.DatabaseName] = BuildMessageDatabase(s);
+  }
+  if (ordinal == 0) {
+    WarnNothingIn(s, subs, "", "no sub-boards will be carried over");
   }
   subs.Close();
   ChangeTo(s, s.g.VbbsDir);

@@ -1,5 +1,6 @@
 #include "messages/message.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "messages/message_header.h"
@@ -238,6 +239,18 @@ Bytes MessageConverter::NextPiece() {
 }
 
 bool MessageConverter::OpenOwnFile(std::int32_t reference, int kind) {
+  // Nothing writes into WWIV's folders during a run, so a file found missing stays missing: an
+  // index of many empty records (all naming file 0) is looked up once, not once per record.
+  const std::int64_t key = std::int64_t{reference} * 4 + std::min(kind, 2);
+  if (absent_files_.contains(key)) return false;
+  if (!FindOwnFile(reference, kind)) {
+    absent_files_.insert(key);
+    return false;
+  }
+  return true;
+}
+
+bool MessageConverter::FindOwnFile(std::int32_t reference, int kind) {
   auto is_file = [this](const std::string& name) {
     return s_.dos.Find(name).has_value() && !s_.dos.IsDirectory(name);
   };

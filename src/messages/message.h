@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "messages/wwiv_records.h"
 #include "run/session.h"
@@ -29,6 +30,7 @@ class MessageConverter {
   Bytes FirstPiece(int kind, std::int32_t reference);
   Bytes NextPiece();
   bool OpenOwnFile(std::int32_t reference, int kind);
+  bool FindOwnFile(std::int32_t reference, int kind);
   Bytes ReadBlock(std::int64_t section, int block);
   void LoadLinkTable(std::int64_t section);
   // A warning about the current index record. A damaged index can give one for every record:
@@ -56,6 +58,7 @@ class MessageConverter {
   int block_ = 0;
   std::bitset<block_file::kBlocksPerSection> visited_;
   std::optional<dos::File> own_file_;
+  std::unordered_set<std::int64_t> absent_files_;  // message files looked for and not found
 
   // The area's block file, opened at its first message stored there.
   std::optional<dos::File> blocks_;

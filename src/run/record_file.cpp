@@ -15,4 +15,12 @@ std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int6
   return PadRecord(rec, static_cast<std::size_t>(size));
 }
 
+void WarnNothingIn(Session& s, dos::File& file, std::string_view holds_none,
+                   std::string_view what_follows) {
+  std::string lack = !file.is_open()    ? "is missing"
+                     : file.Size() == 0 ? "is empty"
+                                        : std::string(holds_none);
+  s.Warn(file.dos_path(), lack + ": " + std::string(what_follows));
+}
+
 }  // namespace pelorin

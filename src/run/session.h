@@ -73,9 +73,11 @@ struct Session {
 
   // database.cfg, opened by the message database list and closed by the file-area list.
   std::optional<dos::File> database_cfg;
-  // The databases (upper case) whose .DAT and .BIN the message steps filled, so that a file area
-  // of the same name cannot write over their messages.
+  // The databases (upper case) database.cfg names so far, fixed ones and those whose .DAT and .BIN
+  // the message steps filled, so that a file area of the same name cannot write over them.
   std::set<std::string> message_databases;
+  // The folder (and database) names the file areas and text sections took so far, upper case.
+  std::set<std::string> area_names;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, numbered from 1, where there is one): the text says what is wrong and what Pelorin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 #include "textsections/section_records.h"
@@ -149,7 +150,9 @@ void ConvertTextSections(Session& s) {
       continue;
     }
     section.number = ++converted;
-    section.folder = "GFILE" + ZeroPad(section.number, 3);
+    section.folder =
+        FreeAreaName(s, gfile.dos_path(), number, "text section \"" + section.name + "\"",
+                     "GFILE" + ZeroPad(section.number, 3), false);
 
     const Bytes entry = RecordBuilder(section_entry::kSize)
                             .Text(section_entry::kName, section.name)
@@ -168,6 +171,7 @@ void ConvertTextSections(Session& s) {
     ConvertSectionFiles(s, section);
     s.Count(Tally::kTextSections);
   }
+  if (gfile.Size() == 0) WarnNothingIn(s, gfile, "", "no text sections will be carried over");
 
   textsect.Close();
   gfile.Close();

@@ -40,6 +40,8 @@ inline constexpr Field kFlags620{620, 1, Enc::kByte};  // bit 0 used
 inline constexpr Field kDateFirst{656, 1, Enc::kByte};
 inline constexpr Field kDateSecond{657, 1, Enc::kByte};
 inline constexpr Field kDateYear{658, 1, Enc::kByte};  // year less 1900
+// A WWIV board has 20 questions, so a user record has 20 choice bytes.
+inline constexpr std::int64_t kVoteSlots = 20;
 // The user's choice for the question in voting.dat slot `slot` (1-based).
 constexpr std::int64_t VoteOffset(std::int64_t slot) {
   return 402 + (slot - 1);

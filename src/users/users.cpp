@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run/paths.h"
+#include "run/record_file.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 
@@ -119,6 +120,7 @@ void ConvertUsers(Session& s) {
     }
   }
   userfile.Write(pending);
+  if (s.g.UserCount == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
 
   list.Close();
   userfile.Close();

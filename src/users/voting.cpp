@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/paths.h"
+#include "run/record_file.h"
 #include "users/record_reader.h"
 #include "users/user_records.h"
 #include "users/users.h"
@@ -90,6 +91,20 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
   }
 }
 
+// Whether any user of user.lst (in the data directory, current) chose an answer to a question.
+bool UsersHoldVotes(Session& s) {
+  dos::File list = s.dos.OpenReadOnly("user.lst");
+  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  std::string_view user;
+  records.Next(user);  // record 0 holds no user
+  while (records.Next(user)) {
+    for (std::int64_t slot = 1; slot <= wwiv_user::kVoteSlots; ++slot) {
+      if (Choice(user, slot) != 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void ConvertVoting(Session& s) {
@@ -100,6 +115,14 @@ void ConvertVoting(Session& s) {
   dos::File vote_cfg = s.dos.OpenBinary("vote.cfg");
   std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
   vote_cfg.Close();
+  if (questions.empty()) {
+    ChangeTo(s, s.g.WwivDir);
+    ChangeTo(s, s.g.DataDir);
+    if (UsersHoldVotes(s)) {
+      WarnNothingIn(s, voting, "holds no question", "the users' votes will not be carried over");
+    }
+    ChangeTo(s, s.g.VbbsDir);
+  }
   voting.Close();
 
   if (!questions.empty()) {

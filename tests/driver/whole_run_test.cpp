@@ -263,7 +263,8 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
             FixedDatabases() + Db({"LOC00001", "", "Local A", 0, 0, 'A', 50, 10, 20, 0, 0}) +
                 Db({"NET00005", "", "News", 0, 0, 'A', 60, 11, 21, 0x02, 0, 5, 0}) +
                 Db({"LOC00005", "", "Local E", 0, 0, 'A', 50, 10, 20, 0, 0}) +
-                FileAreaDb("SYSOP", "Sysop", 10, 500) + FileAreaDb("games", "Games", 10, 500));
+                FileAreaDb("SYSOP", "Sysop", 10, 500) + FileAreaDb("games", "Games", 10, 500) +
+                FileAreaDb("GAMES1", "More games", 10, 500));
 
   // The second sub-board of sub type 5 goes on after the first's messages.
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "NET00005.DAT"),
@@ -280,16 +281,18 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "EMAIL.BIN"), "");
   EXPECT_EQ(run.screen->Text(18, 1, 52), Pad("Electronic Mail", 49) + "  1");
 
-  // The file areas start their own text positions; the shared one goes on, and its first file's
-  // name is a duplicate in the second area too.
+  // The file areas start their own text positions. The second area of the name GAMES gets a
+  // database and folder of its own, where its second A.ZIP is a duplicate.
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "SYSOP.DAT"),
             FileEntry(1, "SYSOP", 0, "File A", "01/02/93", 1, "A.ZIP", 0, 1, 4));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "GAMES.DAT"),
-            FileEntry(1, "SYSOP", 0, "File B", "01/03/93", 2, "B.ZIP", 0, 1, 2) +
-                FileEntry(1, "SYSOP", 0, "A again", "01/04/93", 3, "A.ZIP", 0, 3, 0));
+            FileEntry(1, "SYSOP", 0, "File B", "01/03/93", 2, "B.ZIP", 0, 1, 2));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "GAMES.BIN"), "BB");
-  EXPECT_EQ(ReadFile(board.vbbs() / "GAMES" / "A.ZIP"), "a3");
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "GAMES1.DAT"),
+            FileEntry(1, "SYSOP", 0, "A again", "01/04/93", 3, "A.ZIP", 0, 1, 0));
   EXPECT_EQ(ReadFile(board.vbbs() / "GAMES" / "B.ZIP"), "b");
+  EXPECT_FALSE(Exists(board.vbbs() / "GAMES" / "A.ZIP"));
+  EXPECT_EQ(ReadFile(board.vbbs() / "GAMES1" / "A.ZIP"), "a3");
 }
 
 // A second run over the target of the first: database.cfg is made anew, the batch files and

@@ -102,28 +102,6 @@ TEST(FileAreaList, AnAreaWhoseFileNameCannotNameAFolderIsSkippedWhole) {
   }
 }
 
-TEST(FileAreaList, AnAreaNamedLikeAMessageDatabaseLeavesItsMessagesAlone) {
-  FileAreaRig t;
-  t.OpenDatabaseList("");
-  WriteFile(t.board.vbbs() / "DATABASE" / "LOC00001.DAT", Bytes(181, 'h'));
-  WriteFile(t.board.vbbs() / "DATABASE" / "LOC00001.BIN", "message text");
-  t.rig.session.message_databases = {"LOC00001", "EMAIL"};
-  WriteFileAreas(t.board,
-                 {
-                     {.directory = {.name = "Clash", .file_name = "loc00001", .path = "FILES\\C"},
-                      .files = {Listed("A.ZIP")},
-                      .folder = {{"A.ZIP", "a"}}},
-                     {.directory = {.name = "Good", .file_name = "GOOD", .path = "FILES\\GOOD"}},
-                 });
-  t.Run();
-  const std::vector<Bytes> records = t.DatabaseList();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(GetRaw(records[0], db::kName), "GOOD    ");
-  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "LOC00001.DAT"), Bytes(181, 'h'));
-  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "LOC00001.BIN"), "message text");
-  EXPECT_TRUE(t.Warned("is the name of a message database"));
-}
-
 TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   FileAreaRig t;
   t.OpenDatabaseList("");
@@ -139,27 +117,88 @@ TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   EXPECT_TRUE(t.Warned("DIRS.DAT: record 2: cut short"));
 }
 
-TEST(FileAreaList, AnExistingFolderIsAcceptedAndAFileInItsPlaceEndsTheRun) {
-  FileAreaRig t;
-  t.OpenDatabaseList("");
-  fs::create_directories(t.board.vbbs() / "SYSOP");
-  WriteFile(t.board.vbbs() / "GAMES", "not a folder");
-  WriteFileAreas(t.board,
-                 {
-                     {.directory = {.name = "Sysop", .file_name = "SYSOP", .path = "SYSOP"}},
-                     {.directory = {.name = "Games", .file_name = "GAMES", .path = "GAMES"}},
-                 });
-  try {
-    t.Run();
-    FAIL() << "a file where the area folder goes must end the run";
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), 5);
-  }
-  t.rig.session.database_cfg.reset();
-  EXPECT_EQ(t.DatabaseList().size(), 1u);
+// An area whose name the installation already uses gets the first free name of its name and a
+// number; what the installation had stays as it was.
+struct NameClash {
+  const char* what;
+  const char* file_name;                           // the area's, in dirs.dat
+  const char* converted;                           // the name it converts under
+  std::vector<std::pair<std::string, Bytes>> own;  // files the installation holds (VBBS/...)
+};
+
+void PrintTo(const NameClash& c, std::ostream* os) {
+  *os << c.what;
 }
 
-TEST(FileAreaList, AreasSharingAFileNameShareOneDatabase) {
+class FileAreaNames : public ::testing::TestWithParam<NameClash> {};
+
+TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeName) {
+  const NameClash& c = GetParam();
+  FileAreaRig t;
+  t.OpenDatabaseList("");
+  for (const char* folder : {"DATA", "UPLOADS", "TEXT", "SCRIPTS"}) {
+    fs::create_directories(t.board.vbbs() / folder);
+  }
+  for (const auto& [name, bytes] : c.own) WriteFile(t.board.vbbs() / name, bytes);
+  t.rig.session.message_databases = {"EMAIL", "RECEIPTS", "UPLOADS", "LOC00001"};
+  WriteFileAreas(
+      t.board,
+      {{.directory = {.name = "Clash", .file_name = c.file_name, .path = "FILES\\C"},
+        .files = {Listed("USERFILE.DAT"), Listed("LOC00001.DAT")},
+        .ext = {{.name = WwivFileName("USERFILE.DAT"), .text = "xx"}},
+        .folder = {{"USERFILE.DAT", "wwiv download"}, {"LOC00001.DAT", "wwiv download"}}}});
+  const auto own_before = Snapshot(t.board.vbbs());
+  t.Run();
+
+  const std::vector<Bytes> records = t.DatabaseList();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(GetRaw(records[0], db::kName), PadText(c.converted, 8));
+  EXPECT_EQ(GetRaw(records[0], db::kPath), PadText(c.converted, 32));
+  EXPECT_EQ(GetRaw(records[0], db::kTitle), PadText("Clash", 32));
+  const std::string folder = UpperCase(c.converted);
+  EXPECT_EQ(t.Entries(folder).size(), 2u);
+  EXPECT_EQ(t.Texts(folder), "xx");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / folder / "USERFILE.DAT"), "wwiv download");
+  // Nothing the installation held before is changed.
+  const auto own_after = Snapshot(t.board.vbbs());
+  for (const auto& [name, bytes] : own_before) {
+    if (name == "DATABASE.CFG") continue;  // the list being written
+    EXPECT_EQ(own_after.at(name), bytes) << name;
+  }
+  if (std::string(c.converted) != c.file_name) {
+    EXPECT_TRUE(t.Warned(std::string("its name ") + c.file_name + " is already")) << c.what;
+    EXPECT_TRUE(t.Warned(std::string("it is converted as ") + c.converted)) << c.what;
+  } else {
+    EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileAreaList, FileAreaNames,
+    ::testing::Values(
+        NameClash{"VbbsFolder",
+                  "DATA",
+                  "DATA1",
+                  {{"DATA/USERFILE.DAT", "users"}, {"DATA/VOTE.CFG", "votes"}}},
+        NameClash{"VbbsFolderInLowerCase", "uploads", "uploads1", {{"UPLOADS/DSZ.COM", "dsz"}}},
+        NameClash{"EightCharactersCutToFitTheNumber",
+                  "DATABASE",
+                  "DATABAS1",
+                  {{"DATABASE/LOC00001.DAT", Bytes(181, 'h')}}},
+        NameClash{"FolderNotMadeYet", "NETWORK", "NETWORK1", {}},
+        NameClash{"MessageDatabase",
+                  "LOC00001",
+                  "LOC00002",
+                  {{"DATABASE/LOC00001.DAT", Bytes(181, 'h')},
+                   {"DATABASE/LOC00001.BIN", "message text"}}},
+        NameClash{"FixedDatabase", "RECEIPTS", "RECEIPT1", {}},
+        NameClash{"AFileOfTheInstallation", "NOTES", "NOTES1", {{"NOTES", "the sysop's"}}},
+        NameClash{"TheFirstNumberTakenToo", "TEXT", "TEXT2", {{"TEXT1", "a file"}}},
+        NameClash{
+            "AFolderOfAnEarlierRunIsTakenAsItIs", "SYSOP", "SYSOP", {{"SYSOP/OLD.ZIP", "old"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   FileAreaRig t;
   t.OpenDatabaseList("");
   // Listing files differ in case on the host; to DOS they name the same area files.
@@ -175,16 +214,21 @@ TEST(FileAreaList, AreasSharingAFileNameShareOneDatabase) {
                       .folder = {{"B.ZIP", "2b"}, {"C.ZIP", "2c"}}},
                  });
   t.Run();
-  ASSERT_EQ(t.DatabaseList().size(), 1u);
-  EXPECT_TRUE(t.Warned("of an earlier area"));
-  const std::vector<Bytes> entries = t.Entries("SHARED");
-  ASSERT_EQ(entries.size(), 3u);  // B.ZIP of the second area is a duplicate
-  EXPECT_EQ(GetText(entries[2], mh::kFileName), PadText("C.ZIP", 12));
-  EXPECT_EQ(GetInt(entries[2], mh::kTextPosition), 5);
-  EXPECT_EQ(GetInt(entries[2], mh::kTextLength), 2);
-  EXPECT_EQ(t.Texts("SHARED"), "aaaacc");
+  const std::vector<Bytes> records = t.DatabaseList();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(GetRaw(records[0], db::kName), "SHARED  ");
+  EXPECT_EQ(GetRaw(records[1], db::kName), "shared1 ");
+  EXPECT_TRUE(t.Warned("its name shared is already the name of an earlier area"));
+  EXPECT_EQ(t.Entries("SHARED").size(), 2u);
+  EXPECT_EQ(t.Texts("SHARED"), "aaaa");
+  const std::vector<Bytes> second = t.Entries("SHARED1");
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(GetText(second[1], mh::kFileName), PadText("C.ZIP", 12));
+  EXPECT_EQ(GetInt(second[1], mh::kTextPosition), 1);
+  EXPECT_EQ(GetInt(second[1], mh::kTextLength), 2);
+  EXPECT_EQ(t.Texts("SHARED1"), "cc");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SHARED" / "B.ZIP"), "1b");
-  EXPECT_EQ(ReadFile(t.board.vbbs() / "SHARED" / "C.ZIP"), "2c");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SHARED1" / "B.ZIP"), "2b");
 }
 
 }  // namespace

@@ -178,8 +178,9 @@ TEST_F(MessagesTest, SubBoardRecordsNamesAndSkips) {
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00001.DAT"));
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00004.BIN"));
   EXPECT_FALSE(Exists(board.vbbs() / "DATABASE" / "LOC00003.DAT"));
-  ASSERT_EQ(rig.warnings.size(), 1u);
-  EXPECT_NE(rig.warnings[0].find("SUBS.DAT: record 3: "), std::string::npos);
+  // Besides the indexes the sub-boards lack, one warning about SUBS.DAT.
+  ASSERT_EQ(Holding(rig.warnings, "SUBS.DAT").size(), 1u) << rig.warnings[0];
+  EXPECT_NE(Holding(rig.warnings, "SUBS.DAT")[0].find("SUBS.DAT: record 3: "), std::string::npos);
   // The last name shown is padded to 41 columns.
   EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Last local", 41));
 }
@@ -212,8 +213,9 @@ TEST_F(MessagesTest, ShortFinalSubsRecordIsPaddedAndConverted) {
   WriteFile(board.data() / "SUBS.DAT", subs);
   RunAreas();
   EXPECT_EQ(Cfg().substr(740), SubRecordBytes("LOC00002", "Second", 0, 0, 0, 0, 0, 0, 0));
-  ASSERT_EQ(rig.warnings.size(), 1u);
-  EXPECT_NE(rig.warnings[0].find("SUBS.DAT: record 2: cut short"), std::string::npos);
+  ASSERT_EQ(Holding(rig.warnings, "SUBS.DAT").size(), 1u);
+  EXPECT_NE(Holding(rig.warnings, "SUBS.DAT")[0].find("SUBS.DAT: record 2: cut short"),
+            std::string::npos);
 }
 
 TEST_F(MessagesTest, SenderLines) {
@@ -438,7 +440,10 @@ TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   EXPECT_EQ(Database("LOC00001.BIN"), "");
   EXPECT_EQ(Database("LOC00002.DAT"), "old");
   EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
-  EXPECT_TRUE(rig.warnings.empty());
+  // A real board always has its sub-boards' indexes: the one missing is named.
+  EXPECT_EQ(rig.warnings,
+            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is missing: the "
+                                     "sub-board's messages will not be carried over"});
 }
 
 TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {

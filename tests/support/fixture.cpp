@@ -82,6 +82,14 @@ bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
   return false;
 }
 
+std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::string_view part) {
+  std::vector<std::string> out;
+  for (const std::string& w : warnings) {
+    if (w.find(part) != std::string::npos) out.push_back(w);
+  }
+  return out;
+}
+
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
   fs::create_directories(host.parent_path());
   int err = 0;

@@ -42,6 +42,8 @@ std::map<std::string, Bytes> Snapshot(const fs::path& root);
 std::vector<Bytes> Records(const fs::path& host, std::size_t size);
 // Whether one of the warnings holds `part`.
 bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part);
+// The warnings that hold `part`, in order.
+std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::string_view part);
 
 // A zip archive built in memory: member name to bytes (stored or deflated).
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members);

@@ -165,21 +165,26 @@ TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
   EXPECT_TRUE(t.Warned("cannot be entered"));
 }
 
-TEST(TextSections, AFileWhereTheSectionFolderGoesEndsTheRunAfterTheEntrysFirstTwoFields) {
+TEST(TextSections, ASectionFolderNameTheInstallationUsesIsPassedForTheFirstFreeOne) {
   TextSectionRig t;
   WriteFile(t.board.vbbs() / "GFILE002", "not a folder");
+  fs::create_directories(t.board.vbbs() / "GFILE003");  // an earlier area's
+  t.rig.session.area_names = {"GFILE003"};
   WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}},
-                              {.section = {.name = "Two", .file_name = "TWO", .security = 9}}});
-  try {
-    t.Run();
-    FAIL() << "a file where the section folder goes must end the run";
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), 5);
-  }
-  // Name and folder are written before the folder is made; level and blank after it.
-  const Bytes first = PadText("One", 32) + PadText("GFILE001", 32) + Bytes("\x07\x00 ", 3);
+                              {.section = {.name = "Two", .file_name = "TWO", .security = 9},
+                               .files = {{.description = "d", .name = "A.TXT"}},
+                               .folder = {{"A.TXT", "a"}}}});
+  t.Run();
   EXPECT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG"),
-            first + PadText("Two", 32) + PadText("GFILE002", 32));
+            PadText("One", 32) + PadText("GFILE001", 32) + Bytes("\x07\x00 ", 3) +
+                PadText("Two", 32) + PadText("GFILE004", 32) + Bytes("\x09\x00 ", 3));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE002"), "not a folder");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE004" / "A.TXT"), "a");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE003" / "A.TXT"));
+  EXPECT_EQ(t.List(2), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
+  EXPECT_TRUE(AnyHolds(t.rig.warnings,
+                       "its name GFILE002 is already a file in C:\\VBBS; it is "
+                       "converted as GFILE004"));
 }
 
 TEST(TextSections, ATextFileWithoutExtensionIsCopiedUnderItsName) {

@@ -272,15 +272,16 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
   }
 }
 
-TEST_F(UsersStep, UserListWithoutUsersConvertsNone) {
+TEST_F(UsersStep, UserListWithoutUsersConvertsNoneAndSaysSo) {
   struct Case {
     const char* what;
     std::optional<Bytes> list;
+    const char* warning;
   } cases[] = {
-      {"missing", std::nullopt},
-      {"empty", Bytes()},
-      {"record 0 only", Bytes(700, 'x')},
-      {"part of record 0", Bytes(300, 'x')},
+      {"missing", std::nullopt, "is missing"},
+      {"empty", Bytes(), "is empty"},
+      {"record 0 only", Bytes(700, 'x'), "holds no user"},
+      {"part of record 0", Bytes(300, 'x'), "holds no user"},
   };
   for (const Case& c : cases) {
     Board b;
@@ -296,7 +297,10 @@ TEST_F(UsersStep, UserListWithoutUsersConvertsNone) {
     EXPECT_TRUE(Exists(b.vbbs() / "DATA" / "USERFILE.DAT")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT"), "") << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
-    EXPECT_TRUE(r.warnings.empty()) << c.what;
+    EXPECT_EQ(r.warnings,
+              std::vector<std::string>{"D:\\WWIV\\DATA\\USER.LST: " + std::string(c.warning) +
+                                       ": no users will be carried over"})
+        << c.what;
   }
 }
 

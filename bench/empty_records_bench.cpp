@@ -1,0 +1,37 @@
+// A mail index of a million empty records (all zero bytes: each names message file 0, which is
+// not there). Each is skipped; the time per record must stay that of reading it, not of looking
+// for the missing file again.
+#include <benchmark/benchmark.h>
+
+#include "messages/messages.h"
+#include "support/fixture.h"
+
+namespace pelorin::test {
+namespace {
+
+void BM_EmptyMailRecords(benchmark::State& state) {
+  const auto records = static_cast<std::size_t>(state.range(0));
+  Board board;
+  fs::create_directories(board.vbbs() / "DATABASE");
+  fs::create_directories(board.msgs());
+  WriteFile(board.data() / "EMAIL.DAT", Bytes(records * 100, '\0'));
+  for (auto _ : state) {
+    StepRig rig(board);
+    Session& s = rig.session;
+    s.g.VbbsDir = "C:\\VBBS";
+    s.g.WwivDir = "D:\\WWIV";
+    s.g.DataDir = "D:\\WWIV\\DATA";
+    s.g.MsgsDir = "D:\\WWIV\\MSGS";
+    s.g.NetworkKind = "N";
+    ConvertEmail(s);
+    if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
+      state.SkipWithError("not every empty record was skipped");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records));
+}
+BENCHMARK(BM_EmptyMailRecords)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelorin::test

@@ -1,0 +1,34 @@
+// What the program makes sure of on its host before a conversion starts: standard streams that
+// are open, a closed pipe that ends no run, and one conversion at a time in a folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pelorin {
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file the run opens
+// takes a standard stream's number and gets the screen's text or the warnings written into it.
+void OpenClosedStandardStreams();
+
+// A write to a pipe whose reader has gone fails instead of ending the program.
+void IgnoreBrokenPipe();
+
+// An advisory lock on a folder itself (no file is made for it), held while the object lives and
+// not inherited by the programs the run starts.
+class FolderLock {
+ public:
+  // The lock, or nothing with `why` set: "held" when another process holds it, else the reason.
+  static std::optional<FolderLock> Take(const std::filesystem::path& folder, std::string* why);
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,26 @@
+// The names a file area or text section may take for its folder in the installation directory
+// and for its database: never one the installation already uses, so no copy goes into VBBS's own
+// folders and no area's database goes over another's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/session.h"
+
+namespace pelorin {
+
+// VBBS's own folders, made by the directory tree in this order.
+inline constexpr const char* kInstallationFolders[] = {"CONTROL", "DATA", "DATABASE", "DOCUMENT",
+                                                       "EMAIL",   "LOGS", "NETWORK",  "SCRIPTS",
+                                                       "TEMP",    "TEXT", "UPLOADS"};
+
+// The name an area converts under: `name` itself when the installation does not use it yet, else
+// the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters
+// (DATA -> DATA1, DATABASE -> DATABAS1), with a warning about record `record` of the list `file`
+// that names both. `database`: the name also names the area's database. The name returned is then
+// taken for later areas.
+std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
+                         std::string_view what, std::string_view name, bool database);
+
+}  // namespace pelorin

@@ -1,0 +1,125 @@
+// Boards with a core file missing, empty or cut short: the check names the file and exits 1, and
+// a conversion goes on and says the same words, in its warnings and its closing report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "support/fixture.h"
+#include "support/sample_board.h"
+
+namespace pelorin::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The check's problem lines, after its "found, by file:" line.
+std::vector<std::string> CheckProblems(const std::string& out) {
+  std::vector<std::string> lines = Lines(out);
+  auto start = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(" found, by file:") != std::string::npos;
+  });
+  if (start == lines.end()) return {};
+  return {start + 1, lines.end()};
+}
+
+// A conversion's closing report: the lines after "warnings in all, by file:", unindented.
+std::vector<std::string> ReportLines(const std::string& err) {
+  std::vector<std::string> out;
+  bool in_report = false;
+  for (const std::string& line : Lines(err)) {
+    if (in_report && line.rfind("  ", 0) == 0) {
+      out.push_back(line.substr(2));
+    } else {
+      in_report = line.find(" in all, by file:") != std::string::npos;
+    }
+  }
+  return out;
+}
+
+// What a conversion printed as it went: "pelorin: warning: LINE".
+std::vector<std::string> LiveWarnings(const std::string& err) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(err)) {
+    if (line.rfind("pelorin: warning: ", 0) == 0) out.push_back(line.substr(18));
+  }
+  return out;
+}
+
+void Remove(const fs::path& host) {
+  fs::remove(host);
+}
+void Empty(const fs::path& host) {
+  WriteFile(host, "");
+}
+void CutShort(const fs::path& host) {
+  fs::resize_file(host, fs::file_size(host) - 10);
+}
+
+struct Damage {
+  const char* file;  // below D:\WWIV
+  void (*harm)(const fs::path&);
+  const char* says;  // the problem line, after the file's DOS path
+};
+
+TEST(DamagedBoard, TheCheckNamesTheFileAndTheConversionSaysTheSameWords) {
+  const Damage cases[] = {
+      {"DATA\\USER.LST", Remove, ": is missing: no users will be carried over"},
+      {"DATA\\USER.LST", Empty, ": is empty: no users will be carried over"},
+      {"DATA\\USER.LST", CutShort, ": record 12: cut short (690 of 700 bytes)"},
+      {"DATA\\SUBS.DAT", Remove, ": is missing: no sub-boards will be carried over"},
+      {"DATA\\SUBS.DAT", Empty, ": is empty: no sub-boards will be carried over"},
+      {"DATA\\SUBS.DAT", CutShort, ": record 6: cut short (53 of 63 bytes)"},
+      {"DATA\\DIRS.DAT", Remove, ": is missing: no file areas will be carried over"},
+      {"DATA\\DIRS.DAT", Empty, ": is empty: no file areas will be carried over"},
+      {"DATA\\DIRS.DAT", CutShort, ": record 3: cut short"},
+      {"DATA\\GFILE.DAT", Remove, ": is missing: no text sections will be carried over"},
+      {"DATA\\GFILE.DAT", Empty, ": is empty: no text sections will be carried over"},
+      {"DATA\\GFILE.DAT", CutShort, ": record 2: cut short"},
+      {"DATA\\GEN1.SUB", Remove, ": is missing: the sub-board's messages will not be carried over"},
+      {"DATA\\GEN1.SUB", Empty, ": is empty: the sub-board's messages will not be carried over"},
+      {"DATA\\GEN1.SUB", CutShort, ": record 5: cut short (90 of 100 bytes)"},
+      {"DATA\\COMM.DIR", Remove,
+       ": is missing: file area \"Communications Programs\" will have no files listed"},
+      {"DATA\\COMM.DIR", Empty,
+       ": is empty: file area \"Communications Programs\" will have no files listed"},
+      {"DATA\\COMM.DIR", CutShort, ": record 3: cut short"},
+      // The sample's users hold votes.
+      {"DATA\\VOTING.DAT", Remove, ": is missing: the users' votes will not be carried over"},
+      {"DATA\\VOTING.DAT", Empty, ": is empty: the users' votes will not be carried over"},
+      {"DATA\\VOTING.DAT", CutShort, ": record 4: cut short (1732 of 1742 bytes)"},
+  };
+  for (const Damage& c : cases) {
+    Board board;
+    WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
+    std::string host_name = c.file;
+    std::replace(host_name.begin(), host_name.end(), '\\', '/');
+    c.harm(board.wwiv() / host_name);
+    const std::string named = std::string("D:\\WWIV\\") + c.file + c.says;
+    SCOPED_TRACE(named);
+
+    RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+    EXPECT_EQ(check.exit_code, 1) << check.out;
+    const std::vector<std::string> problems = CheckProblems(check.out);
+    ASSERT_FALSE(Holding(problems, named).empty()) << check.out;
+
+    RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    // The same lines, as the check groups them; and each was shown as it came.
+    EXPECT_EQ(ReportLines(run.err), problems) << run.err;
+    std::vector<std::string> live = LiveWarnings(run.err);
+    std::vector<std::string> grouped = problems;
+    std::sort(live.begin(), live.end());
+    std::sort(grouped.begin(), grouped.end());
+    EXPECT_EQ(live, grouped) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace pelorin::test

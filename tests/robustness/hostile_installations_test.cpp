@@ -1,0 +1,440 @@
+// Hostile installations, each converted end to end by the built program: the standard streams
+// closed or cut, areas named like VBBS's own folders, folder names DOS refuses, a path too long
+// for syspaths.cfg, two conversions at once. Each run must leave the WWIV tree and everything
+// outside the installation as they were, write over no converted file, and end with the exit
+// status and message given.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "robustness/robust_checks.h"
+#include "support/fixture.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_files.h"
+#include "support/wwiv_whole.h"
+
+extern char** environ;
+
+namespace pelorin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ProgramPath() {
+  if (const char* p = std::getenv("PELORIN_BINARY")) return p;
+  return PELORIN_BINARY;
+}
+
+// How the program's standard streams are set up.
+enum class Out { kFile, kClosed, kPipeCutEarly };
+struct Streams {
+  Out out = Out::kFile;
+  bool close_in = false;
+  bool close_err = false;
+};
+
+// A started conversion: its process, and the files that take its output.
+struct Launched {
+  pid_t pid = -1;
+  std::unique_ptr<TempDir> io = std::make_unique<TempDir>();
+  int answers_fd = -1;  // when the answers go through a pipe
+  int screen_fd = -1;   // the read end of a stdout pipe
+};
+
+// Starts the program in `cwd` on the board's drives; `runner` runs the DOS program.
+Launched Launch(const Board& board, const fs::path& cwd, const std::string& input,
+                const Streams& streams, const std::string& runner = "none") {
+  Launched run;
+  WriteFile(run.io->path() / "in", input);
+  std::vector<std::string> args{ProgramPath(),
+                                "--drive",
+                                "C:=" + board.c_root().string(),
+                                "--drive",
+                                "D:=" + board.d_root().string(),
+                                "--dos-runner",
+                                runner};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int answers[2] = {-1, -1};
+  int screen[2] = {-1, -1};
+  if (streams.close_in) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else if (streams.out == Out::kPipeCutEarly) {
+    // The answers wait until the screen pipe is closed, so every later write meets no reader.
+    EXPECT_EQ(::pipe2(answers, O_CLOEXEC), 0);
+    posix_spawn_file_actions_adddup2(&actions, answers[0], 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, (run.io->path() / "in").c_str(), O_RDONLY, 0);
+  }
+  if (streams.out == Out::kClosed) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else if (streams.out == Out::kPipeCutEarly) {
+    EXPECT_EQ(::pipe2(screen, O_CLOEXEC), 0);
+    posix_spawn_file_actions_adddup2(&actions, screen[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, (run.io->path() / "out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (streams.close_err) {
+    posix_spawn_file_actions_addclose(&actions, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, (run.io->path() / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  const int rc = posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(rc, 0) << "cannot start " << args[0];
+  if (answers[0] >= 0) ::close(answers[0]);
+  if (screen[1] >= 0) ::close(screen[1]);
+  run.answers_fd = answers[1];
+  run.screen_fd = screen[0];
+  return run;
+}
+
+// Reads the first bytes the screen shows, then goes away as `head -c 20` does, and only then
+// gives the answers.
+std::string CutScreenEarly(Launched& run, const std::string& input) {
+  std::string seen;
+  char buf[20];
+  while (seen.size() < sizeof buf) {
+    const ssize_t n = ::read(run.screen_fd, buf, sizeof buf - seen.size());
+    if (n <= 0) break;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(run.screen_fd);
+  run.screen_fd = -1;
+  EXPECT_EQ(::write(run.answers_fd, input.data(), input.size()),
+            static_cast<ssize_t>(input.size()));
+  ::close(run.answers_fd);
+  run.answers_fd = -1;
+  return seen;
+}
+
+// Waits for the end of a run: the exit status (128 + signal when a signal ended it).
+std::optional<RunResult> Finished(Launched& run, bool wait) {
+  int status = 0;
+  const pid_t done = ::waitpid(run.pid, &status, wait ? 0 : WNOHANG);
+  if (done != run.pid) return std::nullopt;
+  RunResult result;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadFile(run.io->path() / "out");
+  result.err = ReadFile(run.io->path() / "err");
+  return result;
+}
+
+RunResult Wait(Launched& run) {
+  return *Finished(run, true);
+}
+
+// A second installation folder on drive C:, with the distribution the board's VBBS folder holds.
+fs::path Installation(const Board& board, const fs::path& relative) {
+  const fs::path folder = board.c_root() / relative;
+  fs::create_directories(folder);
+  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM", "VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    fs::copy_file(board.vbbs() / name, folder / name);
+  }
+  return folder;
+}
+
+// The board every case starts from: the whole board, and a cut dirs.dat record that warns, so
+// that warnings are written during the run.
+void WriteHostileBase(const Board& board) {
+  WriteWholeBoard(board);
+  WriteFile(board.data() / "DIRS.DAT", ReadFile(board.data() / "DIRS.DAT") + Bytes(10, '\0'));
+}
+
+std::string Input() {
+  std::string input;
+  for (const std::string& a : Answers(WwivBoard{})) input += a + "\n";
+  return input;
+}
+
+// Everything under a root except one folder, for "nothing outside was changed".
+std::map<std::string, Bytes> SnapshotWithout(const fs::path& root, const fs::path& skip) {
+  std::map<std::string, Bytes> out;
+  const std::string prefix = fs::relative(skip, root).string();
+  for (auto& [name, bytes] : Snapshot(root)) {
+    if (name == prefix || name.rfind(prefix + "/", 0) == 0) continue;
+    out.emplace(name, bytes);
+  }
+  return out;
+}
+
+// The installation a clean run of the same board leaves, for "the bytes are the same".
+std::map<std::string, Bytes> CleanConversion(const std::function<void(const Board&)>& write) {
+  Board board;
+  write(board);
+  Launched run = Launch(board, board.vbbs(), Input(), {});
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  return Snapshot(board.vbbs());
+}
+
+// The same files with the same bytes, naming each that differs. The archives the fixture makes
+// carry the time they were made.
+void ExpectSameFiles(const std::map<std::string, Bytes>& got,
+                     const std::map<std::string, Bytes>& want) {
+  for (const auto& [name, bytes] : want) {
+    if (name.ends_with(".ZIP")) continue;
+    auto at = got.find(name);
+    if (at == got.end()) {
+      ADD_FAILURE() << name << " is missing";
+    } else if (at->second != bytes) {
+      ADD_FAILURE() << name << " differs: " << testing::PrintToString(at->second) << " against "
+                    << testing::PrintToString(bytes);
+    }
+  }
+  for (const auto& [name, bytes] : got) {
+    if (!want.count(name)) ADD_FAILURE() << name << " is there too";
+  }
+}
+
+// ---------------------------------------------------------------- the table
+
+struct Hostile {
+  const char* what;
+  std::function<void(const Board&)> write = WriteHostileBase;
+  // Makes the installation folder the run starts in (the board's VBBS folder when empty).
+  std::function<fs::path(const Board&)> folder = {};
+  Streams streams = {};
+  int exit_code = 0;
+  const char* message = "";  // on stderr
+  // Whether the installation must hold what a clean run of the board leaves, byte for byte.
+  bool same_as_clean = false;
+  std::function<void(const Board&, const fs::path&, const RunResult&)> check = {};
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+  *os << h.what;
+}
+
+class HostileInstallations : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileInstallations, EndAsTheyShouldAndLeaveWhatIsNotTheirs) {
+  const Hostile& h = GetParam();
+  Board board;
+  h.write(board);
+  const fs::path folder = h.folder ? h.folder(board) : board.vbbs();
+  const auto wwiv_before = Snapshot(board.d_root());
+  const auto outside_before = SnapshotWithout(board.c_root(), folder);
+  const auto folder_before = Snapshot(folder);
+
+  Launched run = Launch(board, folder, Input(), h.streams);
+  if (h.streams.out == Out::kPipeCutEarly) CutScreenEarly(run, Input());
+  const RunResult result = Wait(run);
+
+  EXPECT_EQ(result.exit_code, h.exit_code) << result.err;
+  EXPECT_NE(result.err.find(h.message), std::string::npos) << result.err;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  EXPECT_EQ(SnapshotWithout(board.c_root(), folder), outside_before);
+  if (h.exit_code == 3) {
+    EXPECT_EQ(Snapshot(folder), folder_before) << "written before the stop";
+  }
+  // No text meant for the screen or stderr went into a file.
+  for (const auto& [name, bytes] : Snapshot(folder)) {
+    EXPECT_EQ(bytes.find("pelorin:"), Bytes::npos) << name;
+    EXPECT_EQ(bytes.find("Pelorin v5.0"), Bytes::npos) << name;
+  }
+  if (h.same_as_clean) ExpectSameFiles(Snapshot(folder), CleanConversion(h.write));
+  if (h.check) h.check(board, folder, result);
+}
+
+// Areas named like VBBS's folders, listing files named like the files converted there.
+void WriteAreasNamedLikeVbbsFolders(const Board& board) {
+  WriteHostileBase(board);
+  Bytes dirs = ReadFile(board.data() / "DIRS.DAT");
+  dirs.resize(dirs.size() - 10);
+  const std::pair<const char*, const char*> areas[] = {{"DATA", "USERFILE.DAT"},
+                                                       {"DATABASE", "LOC00001.DAT"},
+                                                       {"UPLOADS", "DSZ.COM"},
+                                                       {"SCRIPTS", "LOGON.V"},
+                                                       {"TEXT", "LOGIN.ASC"}};
+  for (const auto& [name, file] : areas) {
+    dirs += DirectoryRecordBytes({.name = std::string("Area ") + name,
+                                  .file_name = name,
+                                  .path = std::string("D:\\HOSTILE\\") + name});
+    WriteFile(board.data() / (std::string(name) + ".DIR"),
+              ListingBytes({{.name = WwivFileName(file), .description = "download"}}));
+    WriteFile(board.d_root() / "HOSTILE" / name / file, "a WWIV download");
+  }
+  WriteFile(board.data() / "DIRS.DAT", dirs);
+}
+
+void ExpectOwnFilesKept(const Board& board, const fs::path& vbbs, const RunResult& run) {
+  // Every file a clean conversion makes holds the same bytes; only the list of databases grows.
+  Board clean_board;
+  WriteWholeBoard(clean_board);
+  Launched clean = Launch(clean_board, clean_board.vbbs(), Input(), {});
+  ASSERT_EQ(Wait(clean).exit_code, 0);
+  const auto converted = Snapshot(vbbs);
+  for (const auto& [name, bytes] : Snapshot(clean_board.vbbs())) {
+    if (name == "DATABASE.CFG" || name.ends_with(".ZIP")) continue;
+    EXPECT_EQ(converted.at(name), bytes) << name;
+  }
+  const std::vector<Bytes> records = Records(vbbs / "DATABASE.CFG", database_record::kSize);
+  std::vector<Bytes> names;
+  for (const Bytes& r : records) names.push_back(r.substr(0, 8));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "UPLOADS "), 1);
+  for (const char* renamed : {"DATA1   ", "DATABAS1", "UPLOADS1", "SCRIPTS1", "TEXT1   "}) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), renamed), 1) << renamed;
+  }
+  EXPECT_EQ(ReadFile(vbbs / "DATA1" / "USERFILE.DAT"), "a WWIV download");
+  EXPECT_EQ(ReadFile(vbbs / "DATABAS1" / "LOC00001.DAT"), "a WWIV download");
+  EXPECT_NE(run.err.find("its name UPLOADS is already a folder of VBBS; it is converted as "
+                         "UPLOADS1"),
+            std::string::npos)
+      << run.err;
+  (void)board;
+}
+
+Hostile RefusedFolderName(const char* what, const char* name, const char* shown) {
+  return Hostile{
+      .what = what,
+      .folder = [name](const Board& b) { return Installation(b, name); },
+      .exit_code = 3,
+      .message = shown,
+      .check =
+          [](const Board&, const fs::path&, const RunResult& run) {
+            EXPECT_NE(run.err.find("which DOS does not allow in a name"), std::string::npos)
+                << run.err;
+          },
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robustness, HostileInstallations,
+    ::testing::Values(
+        Hostile{.what = "AreasNamedLikeVbbsFolders",
+                .write = WriteAreasNamedLikeVbbsFolders,
+                .check = ExpectOwnFilesKept},
+        Hostile{.what = "StdoutClosed",
+                .streams = {.out = Out::kClosed},
+                .same_as_clean = true,
+                .check =
+                    [](const Board&, const fs::path& vbbs, const RunResult&) {
+                      EXPECT_EQ(ReadFile(vbbs / "DATABASE.CFG").substr(0, 8), "EMAIL   ");
+                    }},
+        Hostile{.what = "StderrClosed", .streams = {.close_err = true}, .same_as_clean = true},
+        Hostile{.what = "StdinClosed",
+                .streams = {.close_in = true},
+                .exit_code = 4,
+                .message = "input ended before an answer was given"},
+        Hostile{.what = "ScreenPipeClosedEarly",
+                .streams = {.out = Out::kPipeCutEarly},
+                .message = "pelorin: the screen output was cut",
+                .same_as_clean = true,
+                .check =
+                    [](const Board&, const fs::path&, const RunResult& run) {
+                      // The closing summary still comes, before the line about the screen.
+                      EXPECT_NE(run.err.find("pelorin: converted 2 users"), std::string::npos)
+                          << run.err;
+                    }},
+        RefusedFolderName("FolderNameHoldsALineEnd", "VB\nECHO PWNED", "control character 10"),
+        RefusedFolderName("FolderNameHoldsAPipe", "VB|DEL", "the character | (124)"),
+        RefusedFolderName("FolderNameHoldsAPlus", "A+B", "the character + (43)"),
+        RefusedFolderName("FolderNameHoldsABracket", "SYS[1]", "the character [ (91)"),
+        Hostile{
+            .what = "PathTooLongForSysPaths",
+            .folder =
+                [](const Board& b) { return Installation(b, "BOARDS/SYSOPNAM/OLD_BBS/NEWVBBS"); },
+            .message = "C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\SYSPATHS.CFG: the "
+                       "installation folder C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS (34 "
+                       "characters) is too long",
+            .check =
+                [](const Board&, const fs::path& vbbs, const RunResult& run) {
+                  EXPECT_NE(run.err.find("the paths of SCRIPTS, NETWORK, CONTROL and DATABASE "
+                                         "are cut (\"C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\SCRIP"
+                                         "\"), so VBBS cannot find them; an installation "
+                                         "folder of at most 31 characters fits every field"),
+                            std::string::npos)
+                      << run.err;
+                  // The fields are cut all the same, as VBBS reads 40 characters.
+                  const Bytes paths = ReadFile(vbbs / "SYSPATHS.CFG");
+                  ASSERT_EQ(paths.size(), 320u);
+                  EXPECT_EQ(paths.substr(280, 40), "C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\DATAB");
+                  EXPECT_EQ(paths.substr(80, 40),
+                            PadText("C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\DATA", 40));
+                }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// ---------------------------------------------------------------- two conversions at once
+
+// A DOS program runner that says when it has started and waits until it is let go: the run
+// holding the folder stays inside its conversion meanwhile.
+struct HeldRunner {
+  HeldRunner() {
+    script = dir.path() / "hold";
+    WriteFile(script, "#!/bin/sh\ntouch '" + (dir.path() / "started").string() +
+                          "'\nn=0\nwhile [ ! -e '" + (dir.path() / "release").string() +
+                          "' ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done\n");
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  bool Started() const { return Exists(dir.path() / "started"); }
+  void Release() const { WriteFile(dir.path() / "release", ""); }
+  TempDir dir;
+  fs::path script;
+};
+
+TEST(TwoConversions, StartedTogetherOneConvertsAndTheOtherStopsAtOnceWritingNothing) {
+  Board board;
+  WriteHostileBase(board);
+  const auto wwiv_before = Snapshot(board.d_root());
+  HeldRunner runner;
+  std::vector<Launched> runs;
+  runs.push_back(Launch(board, board.vbbs(), Input(), {}, runner.script.string()));
+  runs.push_back(Launch(board, board.vbbs(), Input(), {}, runner.script.string()));
+
+  // The one that did not get the folder ends while the other is held inside its conversion.
+  std::optional<RunResult> stopped;
+  std::size_t loser = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!(stopped && runner.Started()) && std::chrono::steady_clock::now() < deadline) {
+    for (std::size_t i = 0; i < runs.size() && !stopped; ++i) {
+      if ((stopped = Finished(runs[i], false))) loser = i;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(runner.Started());
+  runner.Release();
+  ASSERT_TRUE(stopped.has_value()) << "neither run ended";
+  const RunResult converted = Wait(runs[1 - loser]);
+
+  EXPECT_EQ(stopped->exit_code, 1) << stopped->err;
+  EXPECT_NE(stopped->err.find("pelorin: another conversion is running in C:\\VBBS"),
+            std::string::npos)
+      << stopped->err;
+  EXPECT_EQ(stopped->out, "");  // stopped before the banner
+  EXPECT_EQ(converted.exit_code, 0) << converted.err;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  // The run that converted did so as if alone.
+  ExpectSameFiles(Snapshot(board.vbbs()), CleanConversion(WriteHostileBase));
+}
+
+TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
+  Board board;
+  WriteHostileBase(board);
+  for (int i = 0; i < 2; ++i) {
+    Launched run = Launch(board, board.vbbs(), Input(), {});
+    const RunResult result = Wait(run);
+    EXPECT_EQ(result.exit_code, 0) << "run " << i + 1 << ": " << result.err;
+  }
+  // The lock is on the folder itself: no file was made for it.
+  ExpectSameFiles(Snapshot(board.vbbs()), CleanConversion(WriteHostileBase));
+}
+
+}  // namespace
+}  // namespace pelorin::test
