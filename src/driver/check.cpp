@@ -86,8 +86,16 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   Session s(machine, console);
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};  // the report lists them, grouped by file
+  s.report_sink = options.report;
 
   CheckResult result;
+  // A board that cannot be read at all: one problem, and the report is that line.
+  auto unreadable = [&](const std::string& file, const std::string& text) {
+    s.Warn(file, text);
+    result.exit_code = 1;
+    result.report = Problem{file, 0, text}.Line() + "\n";
+    return result;
+  };
   s.g.VbbsDir = CurrentDirectory(s);
   try {
     if (options.wwiv_dir) {
@@ -99,9 +107,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     }
     if (s.g.WwivDir.empty()) s.g.WwivDir = s.g.VbbsDir.substr(0, 2);
     if (!machine.IsDirectory(s.g.WwivDir)) {
-      result.exit_code = 1;
-      result.report = Upper(s.g.WwivDir) + ": no such folder; nothing was checked\n";
-      return result;
+      return unreadable(Upper(s.g.WwivDir), "no such folder; nothing was checked");
     }
     s.g.WwivDir = machine.AbsoluteDosPath(s.g.WwivDir);
     ReadWwivConfig(s);
@@ -111,14 +117,10 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     result.report = std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
     return result;
   } catch (const RunStopped&) {
-    result.exit_code = 1;
-    result.report = s.g.VbbsDir + ": the check cannot run in the WWIV data directory\n";
-    return result;
+    return unreadable(s.g.VbbsDir, "the check cannot run in the WWIV data directory");
   } catch (const DosError& e) {
-    result.exit_code = 1;
-    result.report = Upper(e.path()) + ": cannot " + e.operation() + ": " + e.reason() +
-                    "; nothing more was checked\n";
-    return result;
+    return unreadable(Upper(e.path()),
+                      "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
 

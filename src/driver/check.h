@@ -2,10 +2,12 @@
 // and reports what would be carried over and every problem the readers meet.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "common/console.h"
+#include "common/problems.h"
 #include "dos/machine.h"
 
 namespace pelorin {
@@ -13,6 +15,7 @@ namespace pelorin {
 struct CheckOptions {
   std::optional<std::string> wwiv_dir;  // DOS form, such as D:\WWIV; asked when not given
   std::string network;                  // "N" or "L"; empty: "N" when the board has a node number
+  std::function<void(const Problem&)> report;  // gets every problem, for --report
 };
 
 struct CheckResult {

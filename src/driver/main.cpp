@@ -20,6 +20,7 @@
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/host_guards.h"
+#include "driver/report.h"
 #include "driver/summary.h"
 #include "run/session.h"
 
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
     "               [--dos-timeout SECONDS] [-h|--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "       (either with [--report FILE])\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
@@ -63,6 +65,8 @@ constexpr const char* kUsage =
     "                         (asked when not given)\n"
     "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
     "                         default N when config.dat gives a node number\n"
+    "  --report FILE          also write every problem of the check or the conversion to\n"
+    "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
     "  -h, --help             show this text\n"
     "  --version              show the version, copyright and licence\n"
     "\n"
@@ -112,6 +116,7 @@ struct Options {
   int dos_timeout = 60;
   bool check = false;
   CheckOptions check_options;
+  std::optional<std::string> report;
 };
 
 Options Parse(int argc, char** argv) {
@@ -165,6 +170,9 @@ Options Parse(int argc, char** argv) {
       o.dos_timeout = static_cast<int>(seconds);
     } else if (arg == "--check") {
       o.check = true;
+    } else if (is("--report")) {
+      o.report = value("--report");
+      if (o.report->empty()) UsageError("--report needs a file name");
     } else if (is("--wwiv")) {
       o.check_options.wwiv_dir = value("--wwiv");
     } else if (is("--network")) {
@@ -212,7 +220,26 @@ int main(int argc, char** argv) {
                (options.check ? "start pelorin --check inside a --drive folder"
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
-  if (options.check) return CheckFromCommandLine(*machine, options.check_options);
+  ProblemReport report;
+  std::string why;
+  if (options.report && !report.Open(*options.report, why)) {
+    UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
+  }
+  // Said last, after everything else on stderr; the exit status stays the run's.
+  auto close_report = [&] {
+    if (options.report && !report.Close(why)) {
+      std::fprintf(stderr, "pelorin: the report %s is incomplete: %s\n", options.report->c_str(),
+                   why.c_str());
+    }
+  };
+  if (options.check) {
+    if (options.report) {
+      options.check_options.report = [&](const Problem& p) { report.Add(p); };
+    }
+    int code = CheckFromCommandLine(*machine, options.check_options);
+    close_report();
+    return code;
+  }
   // Two conversions into one folder would write through each other's files.
   std::string unlocked;
   const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
@@ -229,6 +256,7 @@ int main(int argc, char** argv) {
   Console console(screen, *parts.answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
+  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
   if (parts.kind == ConsoleKind::kScreen) {
@@ -312,5 +340,6 @@ int main(int argc, char** argv) {
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");
   }
+  close_report();
   return code;
 }

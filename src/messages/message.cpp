@@ -291,7 +291,7 @@ void MessageConverter::RecordWarning(const std::string& text) {
   if (record_warnings_++ < kShownRecordWarnings) {
     s_.Warn(index_path_, number_, text);
   } else {
-    s_.WarnUnshown(index_path_);
+    s_.WarnUnshown(index_path_, number_, text);
   }
 }
 

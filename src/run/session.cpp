@@ -7,8 +7,11 @@
 namespace pelorin {
 
 void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
-  // Names read from WWIV may hold control bytes; a warning shows them escaped.
-  Problem problem{VisibleText(file), record, VisibleText(text)};
+  Problem problem{file, record, std::string(text)};
+  if (report_sink) report_sink(problem);
+  // Names read from WWIV may hold control bytes; the warning shows them escaped.
+  problem.file = VisibleText(problem.file);
+  problem.text = VisibleText(problem.text);
   std::string line = problem.Line();
   if (!problems.Add(std::move(problem))) return;
   if (warning_sink) {
@@ -16,6 +19,11 @@ void Session::Warn(const std::string& file, std::int64_t record, std::string_vie
   } else {
     std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   }
+}
+
+void Session::WarnUnshown(const std::string& file, std::int64_t record, std::string_view text) {
+  if (report_sink) report_sink(Problem{file, record, std::string(text)});
+  problems.AddUnkept(file);
 }
 
 }  // namespace pelorin

@@ -80,18 +80,20 @@ struct Session {
   std::set<std::string> area_names;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
-  // records, numbered from 1, where there is one): the text says what is wrong and what Pelorin
-  // does. Counted and kept for the closing report and the check, and shown through the sink
-  // ("pelorin: warning: ..." on stderr by default) while it is kept.
+  // records, where there is one): the text says what is wrong and what Pelorin does. Counted
+  // and kept for the closing report and the check, and shown through the warning sink
+  // ("pelorin: warning: ..." on stderr by default) while it is kept; every one goes to the
+  // report sink.
   void Warn(const std::string& file, std::string_view text) { Warn(file, 0, text); }
   void Warn(const std::string& file, std::int64_t record, std::string_view text);
-  // One more of a flood of problems of one kind in `file`: counted, not shown.
-  void WarnUnshown(const std::string& file) { problems.AddUnkept(file); }
+  // One more of a flood of problems of one kind in `file`: counted and reported, not shown.
+  void WarnUnshown(const std::string& file, std::int64_t record, std::string_view text);
   void Count(Tally what, std::int64_t n = 1) { tallies.Add(what, n); }
 
   Tallies tallies;
   ProblemLog problems;
   std::function<void(const std::string&)> warning_sink;  // gets the problem's line
+  std::function<void(const Problem&)> report_sink;       // --report FILE
 };
 
 }  // namespace pelorin
