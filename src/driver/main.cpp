@@ -1,4 +1,5 @@
 // pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +16,10 @@
 #include "common/console.h"
 #include "common/interrupt.h"
 #include "config/config.h"
+#include "dos/command_runner.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
+#include "dos/process.h"
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/host_guards.h"
@@ -204,17 +207,41 @@ std::optional<std::string> EarlierInstallation(const dos::Machine& machine) {
   return std::nullopt;
 }
 
+// Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
+// behind; then Pelorin ends as the signal would have ended it.
+extern "C" void EndOnSignal(int sig) {
+  RestoreTerminalNow();
+  dos::EndAllChildren();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void EndChildrenAlways() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+  std::atexit([] { dos::EndAllChildren(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
   Options options = Parse(argc, argv);
+  EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  // The check reads the board through a disk that writes nothing.
+  std::optional<dos::DryRunDisk> dry_run;
+  if (options.check) dry_run.emplace();
   std::optional<dos::Machine> machine;
   try {
-    machine.emplace(options.drives, cwd);
+    machine.emplace(options.drives, cwd,
+                    dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
   } catch (const std::invalid_argument&) {
     UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
                (options.check ? "start pelorin --check inside a --drive folder"
@@ -257,6 +284,8 @@ int main(int argc, char** argv) {
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
   if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  // A conversion says more when a signal ends it: what it leaves incomplete.
+  interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
   if (parts.kind == ConsoleKind::kScreen) {
