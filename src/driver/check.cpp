@@ -122,6 +122,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  ChooseNetwork(s);
 
   MakeVirtualTree(s);
   if (const std::optional<std::string> cut = SysPathsCut(s.g.VbbsDir)) {
