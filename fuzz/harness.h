@@ -19,6 +19,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "common/record.h"
+#include "dos/host_disk.h"
 #include "install/install.h"
 #include "intake/config_dat.h"
 #include "intake/intake.h"
@@ -131,7 +132,8 @@ inline std::vector<std::string> AnswersFor(const Bytes& config_dat) {
 
 // A board from the fixture builders: the defaults of WwivBoard, and two users (the first with a
 // vote) in user.lst with one question in voting.dat, so every step has something to do. It is
-// built once per process and set back to that state before each input, which keeps a run short.
+// built once per process on the host's disk, then kept on a disk in memory, set back to that
+// state before each input: the fixture builders and the runs of the input work there only.
 class FuzzBoard {
  public:
   static FuzzBoard& Get() {
@@ -144,12 +146,17 @@ class FuzzBoard {
   const fs::path& wwiv() const { return wwiv_; }
   fs::path data() const { return board_.data(); }
   fs::path msgs() const { return board_.msgs(); }
+  dos::MemoryDisk& disk() { return disk_; }
 
   // Once the fuzz input is written: a session on the board, answering as the sysop would.
   test::StepRig& Rig() {
     rig_ = std::make_unique<test::StepRig>(
-        board_, AnswersFor(test::ReadFile(board_.wwiv() / "CONFIG.DAT")));
+        board_, AnswersFor(test::ReadFile(board_.wwiv() / "CONFIG.DAT")), fs::path(), disk_);
     return *rig_;
+  }
+  // The whole conversion, in memory.
+  test::RunResult Run() {
+    return board_.Run(AnswersFor(test::ReadFile(board_.wwiv() / "CONFIG.DAT")), {}, disk_);
   }
 
  private:
@@ -162,31 +169,21 @@ class FuzzBoard {
     test::WriteFile(board_.data() / "USER.LST", test::UserList({sysop, guest}));
     test::WriteFile(board_.data() / "VOTING.DAT",
                     test::VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}}}));
-    fs::copy(board_.c_root(), saved_.path() / "c", fs::copy_options::recursive);
-    fs::copy(board_.d_root(), saved_.path() / "d", fs::copy_options::recursive);
+    disk_.Load(board_.c_root().parent_path());
+    saved_ = disk_.Save();
+    writes_ = std::make_unique<test::WritesTo>(disk_);
   }
 
   void Reset() {
     rig_.reset();
-    for (const char* drive : {"c", "d"}) {
-      fs::path live = board_.c_root().parent_path() / drive;
-      // libFuzzer's timer signal can interrupt the copy (EINTR); start that drive again then.
-      for (int attempt = 0;; ++attempt) {
-        std::error_code ec;
-        fs::remove_all(live, ec);
-        fs::copy(saved_.path() / drive, live, fs::copy_options::recursive, ec);
-        if (!ec) break;
-        if (ec != std::errc::interrupted || attempt == 20) {
-          throw fs::filesystem_error("cannot reset the fuzz board", saved_.path() / drive, live,
-                                     ec);
-        }
-      }
-    }
+    disk_.Restore(saved_);
   }
 
   test::Board board_;
-  test::TempDir saved_;
   fs::path wwiv_;
+  dos::MemoryDisk disk_;
+  std::shared_ptr<const dos::MemoryDisk::State> saved_;
+  std::unique_ptr<test::WritesTo> writes_;
   std::unique_ptr<test::StepRig> rig_;
 };
 

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::WriteFile(b.board().wwiv() / kFiles[i], parts[i]);
   }
   fuzz::Untouched untouched(b.board());
-  auto result = b.board().Run(fuzz::AnswersFor(test::ReadFile(b.board().wwiv() / "CONFIG.DAT")));
+  auto result = b.Run();
   untouched.Check();
   switch (result.exit_code) {
     case 0:  // done

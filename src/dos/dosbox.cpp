@@ -5,10 +5,6 @@
 // spaces) still mounts; only the scratch folder's own path has to be plain.
 #include "dos/dosbox.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -17,7 +13,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "dos/names.h"
+#include "dos/process.h"
 
 extern char** environ;
 
@@ -62,11 +60,10 @@ std::optional<std::string> NotRunnable(const DosProgramCall& call) {
   for (fs::directory_iterator it(call.host_directory, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string name = it->path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = UpperName(name);
     if (it->is_regular_file(ec)) found.emplace(name, it->path());
   }
-  std::string stem = call.program;
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string stem = UpperName(call.program);
   for (const char* ext : {".COM", ".EXE", ".BAT"}) {
     auto it = found.find(stem + ext);
     if (it == found.end()) continue;
@@ -96,24 +93,6 @@ std::string Shown(const DosProgramCall& call) {
   for (const auto& a : call.args) shown += " " + a;
   return shown;
 }
-
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const fs::path& parent) {
-    std::string pattern = (parent / "pelorin-dosbox-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);  // links are removed, never followed
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // No sound, no serial or game ports, small memory, fast CPU; nothing saved anywhere.
 constexpr const char* kConfig =
@@ -146,71 +125,42 @@ struct Outcome {
   std::string reason;
 };
 
-// Runs DOSBox in a process group of its own and waits, ending the group at the limit.
+// Runs DOSBox and waits; the runner ends its process group at the limit.
 Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::path& conf) {
-  std::vector<std::string> env;
+  ProcessSpec spec;
+  spec.environment.emplace();
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     if (v.starts_with("HOME=") || v.starts_with("SDL_VIDEODRIVER=") ||
         v.starts_with("SDL_AUDIODRIVER=")) {
       continue;
     }
-    env.emplace_back(v);
+    spec.environment->emplace_back(v);
   }
   // HOME in the scratch folder: whatever DOSBox might keep there goes with it.
-  env.push_back("HOME=" + scratch.string());
-  env.push_back("SDL_VIDEODRIVER=dummy");
-  env.push_back("SDL_AUDIODRIVER=dummy");
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> words{settings.command, "-conf", conf.string()};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  std::string log = (scratch / "dosbox.log").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, scratch.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, settings.command.c_str(), &actions, &attr, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {Outcome::kNotStarted, std::strerror(rc)};
-
-  auto deadline = Clock::now() + settings.limit;
-  int status = 0;
-  for (;;) {
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (r < 0 && errno != EINTR) return {Outcome::kFailed, std::strerror(errno)};
-    if (Clock::now() >= deadline) {
-      // SIGTERM lets DOSBox close as if its window were closed; SIGKILL if it does not.
-      ::kill(-pid, SIGTERM);
-      auto grace = Clock::now() + std::chrono::seconds(2);
-      while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < grace) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ::kill(-pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+  spec.environment->push_back("HOME=" + scratch.string());
+  spec.environment->push_back("SDL_VIDEODRIVER=dummy");
+  spec.environment->push_back("SDL_AUDIODRIVER=dummy");
+  spec.argv = {settings.command, "-conf", conf.string()};
+  spec.directory = scratch;
+  const fs::path log = scratch / "dosbox.log";
+  spec.output = log;
+  spec.errors_with_output = true;
+  spec.limit = settings.limit;
+  // SIGTERM lets DOSBox close as if its window were closed; SIGKILL if it does not.
+  spec.grace = std::chrono::seconds(2);
+  const ProcessResult run = RunProcess(spec);
+  switch (run.outcome) {
+    case ProcessResult::kNotStarted:
+      return {Outcome::kNotStarted, std::strerror(run.error)};
+    case ProcessResult::kTimedOut:
       return {Outcome::kTimedOut, {}};
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    case ProcessResult::kExited:
+      break;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {Outcome::kRan, {}};
-  std::string reason = WIFSIGNALED(status)
-                           ? std::string("killed by signal ") + std::to_string(WTERMSIG(status))
-                           : "exit status " + std::to_string(WEXITSTATUS(status));
+  if (run.signal == 0 && run.status == 0) return {Outcome::kRan, {}};
+  std::string reason = run.signal ? "killed by signal " + std::to_string(run.signal)
+                                  : "exit status " + std::to_string(run.status);
   std::string last = LastLine(log);
   if (!last.empty()) reason += ": " + last;
   return {Outcome::kFailed, reason};
@@ -219,22 +169,13 @@ Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::p
 }  // namespace
 
 bool OnPath(const std::string& command) {
-  if (command.find('/') != std::string::npos) return ::access(command.c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    fs::path candidate = fs::path(dir.empty() ? "." : dir) / command;
-    std::error_code ec;
-    if (fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return true;
-  }
-  return false;
+  return FindOnPath(command).has_value();
 }
 
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
   std::map<char, fs::path> drives;
   for (const auto& [letter, host] : settings.drives) {
-    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = host;
+    drives[UpperChar(letter)] = host;
   }
   settings.drives = std::move(drives);
   return [settings](const DosProgramCall& call) -> std::optional<std::string> {
@@ -267,7 +208,7 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
     std::error_code ec;
     if (parent.empty()) parent = fs::temp_directory_path(ec);
     if (ec) return refuse("no temporary folder: " + ec.message());
-    ScratchFolder scratch(parent);
+    ScratchFolder scratch(parent, "dosbox");
     if (scratch.path().empty()) {
       return refuse("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
     }

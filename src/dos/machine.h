@@ -8,51 +8,50 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "dos/host_disk.h"
+#include "dos/names.h"
+
 namespace pelorin::dos {
 
 namespace fs = std::filesystem;
 
-// An open file. Reads at the end return fewer bytes or none; write failures throw DosError.
+// An open file. Reads at the end return fewer bytes or none; failures throw DosError naming the
+// file by its DOS path.
 class File {
  public:
   File() = default;
-  File(std::FILE* fp, std::string dos_path, fs::path host_path);
-  File(File&& other) noexcept;
+  File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path);
+  File(File&& other) noexcept = default;
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File();
 
-  bool is_open() const { return fp_ != nullptr; }
+  bool is_open() const { return file_ != nullptr; }
   std::string Read(std::size_t count);  // fewer bytes (or none) at the end
   std::string ReadAll();                // from the current position to the end
   void Write(std::string_view bytes);
   void Seek(std::uint64_t offset);
   std::uint64_t Position();
   std::uint64_t Size();
-  void Close();  // flushes; a failed flush throws
+  void Close();  // writes what is pending; a failure throws
 
   const std::string& dos_path() const { return dos_path_; }
   const fs::path& host_path() const { return host_path_; }
 
  private:
-  std::FILE* fp_ = nullptr;
+  std::unique_ptr<HostFile> file_;
   std::string dos_path_;
   fs::path host_path_;
-  bool empty_ = false;  // a missing read-only file: reads as empty
   friend class Machine;
 };
-
-// Test hook: after `bytes` more bytes have been written by any File, writes fail as on a full
-// disk. A negative value disarms it.
-void ArmDiskFull(std::int64_t bytes);
 
 struct CopyResult {
   int copied = 0;
@@ -71,8 +70,9 @@ using DosProgramRunner = std::function<std::optional<std::string>(const DosProgr
 
 class Machine {
  public:
-  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them.
-  Machine(std::map<char, fs::path> drives, const fs::path& host_cwd);
+  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them. Every file
+  // and folder is reached through `disk`.
+  Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, HostDisk& disk = RealDisk());
 
   // Warnings of the layer (a failed extraction...) go here, with the DOS path they are about.
   using WarningSink = std::function<void(const std::string& file, const std::string& text)>;
@@ -121,10 +121,7 @@ class Machine {
   void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
   const std::vector<std::string>& notes() const { return notes_; }
 
-  // A dry run reads as usual but writes nothing anywhere: folders it makes exist only in memory,
-  // files it writes go nowhere, copies, deletions, extractions and DOS programs only count.
-  void SetDryRun(bool on) { dry_run_ = on; }
-  bool dry_run() const { return dry_run_; }
+  HostDisk& disk() const { return disk_; }
 
  private:
   struct Parsed {
@@ -138,6 +135,9 @@ class Machine {
   void Warn(const std::string& file, const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
+  bool Readable(const fs::path& host) const;  // opens for reading
+  // The folder's names changed by this run's own hand: its cached names are dropped.
+  void Changed(const fs::path& folder) const;
 
   // Case-insensitive lookups read a folder's names once while the folder stays unchanged, so a
   // folder of many message files is not read again for every message.
@@ -148,24 +148,13 @@ class Machine {
   const FolderNames& NamesOf(const fs::path& folder) const;
   mutable std::unordered_map<std::string, FolderNames> folder_names_;
 
+  HostDisk& disk_;
   std::map<char, fs::path> drives_;
   std::map<char, std::vector<std::string>> cwd_;  // each drive's current directory (host names)
   char current_drive_ = 'C';
   WarningSink warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
-  bool dry_run_ = false;
-  std::set<fs::path> virtual_dirs_;  // folders a dry run has made
 };
 
-// DOS 8.3 wildcard match, without regard to case, name and extension separately.
-bool MatchesPattern(std::string_view pattern, std::string_view name);
-
-}  // namespace pelorin::dos
-
-namespace pelorin::dos {
-// The --dos-runner CMD contract: runs "CMD PROGRAM ARGS..." in the program's host folder. One
-// still running after `limit_seconds` is ended (its process group), with a warning through `warn`.
-DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds = 60,
-                                   std::function<void(const std::string&)> warn = {});
 }  // namespace pelorin::dos

@@ -1,20 +1,12 @@
 // The archiver: "pkunzip ARCHIVE [MEMBER]" on libzip, into the current directory, folders dropped.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
-#include "common/error.h"
 #include "dos/machine.h"
-
-extern char** environ;
+#include "dos/names.h"
+#include "dos/process.h"
 
 namespace pelorin::dos {
 namespace {
@@ -22,20 +14,7 @@ namespace {
 std::string BaseName(std::string_view name) {
   auto at = name.find_last_of("/\\:");
   if (at != std::string_view::npos) name.remove_prefix(at + 1);
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
+  return UpperName(name);
 }
 
 const char* MethodName(int method) {
@@ -54,53 +33,86 @@ const char* MethodName(int method) {
   }
 }
 
-std::optional<std::string> FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return std::nullopt;
-  std::string_view rest(path);
-  while (!rest.empty()) {
-    auto colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (dir.empty()) continue;
-    std::string candidate = dir + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+// libzip reads the archive through the host disk, whatever disk that is.
+struct ArchiveSource {
+  HostDisk& disk;
+  fs::path path;
+  std::unique_ptr<HostFile> file;
+  std::uint64_t size = 0;
+  zip_error_t error;
+};
+
+zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+  auto& src = *static_cast<ArchiveSource*>(state);
+  auto fail = [&](int err) -> zip_int64_t {
+    zip_error_set(&src.error, ZIP_ER_READ, err);
+    return -1;
+  };
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN: {
+      if (int err = src.disk.Open(src.path, OpenMode::kRead, src.file)) return fail(err);
+      if (int err = src.file->Size(src.size)) return fail(err);
+      return 0;
+    }
+    case ZIP_SOURCE_READ: {
+      std::size_t got = 0;
+      if (int err = src.file->Read(static_cast<char*>(data), length, got)) return fail(err);
+      return static_cast<zip_int64_t>(got);
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (src.file) src.file->Close();
+      src.file.reset();
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      HostInfo info = src.disk.Info(src.path);
+      st->size = info.size;
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&src.error, data, length);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&src.error);
+      delete &src;
+      return 0;
+    case ZIP_SOURCE_SEEK: {
+      zip_int64_t at =
+          zip_source_seek_compute_offset(src.file->Position(), src.size, data, length, &src.error);
+      if (at < 0) return -1;
+      if (int err = src.file->Seek(static_cast<std::uint64_t>(at))) return fail(err);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return static_cast<zip_int64_t>(src.file->Position());
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(
+          ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+          ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+    default:
+      zip_error_set(&src.error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
   }
-  return std::nullopt;
 }
 
-// Info-ZIP's unzip decodes the old PKZIP methods: run it directly (no shell), member to a file.
+// Info-ZIP's unzip decodes the old PKZIP methods: run directly (no shell), the member to a file.
 bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, const fs::path& to,
                         std::string& why) {
-  auto unzip = FindOnPath("unzip");
-  if (!unzip) {
+  if (!FindOnPath("unzip")) {
     why = "Info-ZIP unzip is not installed";
     return false;
   }
-  int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd, 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ProcessSpec spec;
   // -p: to standard output; -C: match the name given without regard to case; the name is data.
-  std::string a0 = *unzip, a1 = "-p", a2 = "-C", a3 = archive.string(), a4 = member;
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, unzip->c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fd);
-  if (rc != 0) {
-    why = std::strerror(rc);
+  spec.argv = {"unzip", "-p", "-C", archive.string(), member};
+  spec.output = to;
+  const ProcessResult run = RunProcess(spec);
+  if (run.outcome == ProcessResult::kNotStarted) {
+    why = std::strerror(run.error);
     return false;
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (run.outcome != ProcessResult::kExited || run.status != 0) {
     why = "unzip could not extract it";
     return false;
   }
@@ -110,7 +122,6 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }  // namespace
 
 void Machine::Unzip(std::string_view archive, std::string_view member) {
-  if (dry_run_) return;
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);
@@ -119,17 +130,29 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     Warn(shown, "the archive is not there; nothing is extracted from it");
     return;
   }
-  int err = 0;
-  zip_t* zip = zip_open(host->c_str(), ZIP_RDONLY, &err);
+  auto* source = new ArchiveSource{disk_, *host, nullptr, 0, {}};
+  zip_error_init(&source->error);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* from = zip_source_function_create(ReadArchive, source, &error);
+  zip_t* zip = from ? zip_open_from_source(from, ZIP_RDONLY, &error) : nullptr;
   if (!zip) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, err);
+    if (from) {
+      zip_source_free(from);
+    } else {
+      zip_error_fini(&source->error);
+      delete source;
+    }
     Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
                     "); nothing is extracted from it");
     zip_error_fini(&error);
     return;
   }
+  zip_error_fini(&error);
   fs::path here = *Find(CurrentDirectory());
+  // Each member is written under this name and renamed into place when whole, so a member cut
+  // short never stands under its own name, nor over the file it was to replace.
+  const fs::path part = here / "PELORIN.$$$";
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
   auto MemberFailed = [&](const std::string& base, const std::string& why) {
@@ -144,18 +167,29 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
     std::string base = BaseName(entry);
     if (base.empty() || base == "." || base == "..") continue;
-    if (!member.empty() && !SameIgnoringCase(base, BaseName(member))) continue;
+    if (!member.empty() && !SameName(base, BaseName(member))) continue;
     matched = true;
     auto existing = Find(base);
     fs::path to = existing ? *existing : here / base;
-    std::error_code ec;
-    if (fs::is_directory(to, ec)) {
+    if (IsDirHost(to)) {
       MemberFailed(base, "a folder of that name is in the way");
       continue;
     }
+    Changed(here);
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
       std::string why;
-      if (!ExtractWithInfoZip(*host, entry, to, why)) {
+      bool done = false;
+      if (!disk_.SeenByPrograms()) {
+        why = "Info-ZIP cannot reach the archive";
+      } else if (ExtractWithInfoZip(*host, entry, part, why)) {
+        if (int err = disk_.Rename(part, to)) {
+          why = HostReason(err);
+        } else {
+          done = true;
+        }
+      }
+      if (!done) {
+        disk_.RemoveFile(part);
         Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
                         " and " + why);
       }
@@ -166,9 +200,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
       MemberFailed(base, zip_strerror(zip));
       continue;
     }
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-      MemberFailed(base, std::strerror(errno));
+    std::unique_ptr<HostFile> out;
+    if (int err = disk_.Open(part, OpenMode::kOutput, out)) {
+      MemberFailed(base, HostReason(err));
       zip_fclose(in);
       continue;
     }
@@ -182,22 +216,23 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
         break;
       }
       if (got == 0) break;
-      if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) !=
-          static_cast<std::size_t>(got)) {
-        MemberFailed(base, std::strerror(errno));
+      if (int err = out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        MemberFailed(base, HostReason(err));
         ok = false;
         break;
       }
     }
-    if (std::fclose(out) != 0 && ok) {
-      MemberFailed(base, std::strerror(errno));
+    if (int err = out->Close(); err && ok) {
+      MemberFailed(base, HostReason(err));
       ok = false;
     }
-    // A member cut short (a full disk) would look whole: better none.
-    if (!ok) {
-      std::error_code ec;
-      fs::remove(to, ec);
+    if (ok) {
+      if (int err = disk_.Rename(part, to)) {
+        MemberFailed(base, HostReason(err));
+        ok = false;
+      }
     }
+    if (!ok) disk_.RemoveFile(part);
     zip_fclose(in);
   }
   zip_close(zip);
@@ -205,56 +240,6 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     Warn(shown, std::to_string(failures - 3) + " more members could not be extracted");
   }
   if (!matched) Warn(shown, "cannot extract " + std::string(member) + ": it is not in the archive");
-}
-
-// The --dos-runner CMD contract: CMD PROGRAM ARGS... in the matching host folder, no shell, in a
-// process group of its own so that a program past its time can be ended with all it started.
-DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
-                                   std::function<void(const std::string&)> warn) {
-  return [command, limit_seconds, warn](const DosProgramCall& call) -> std::optional<std::string> {
-    std::vector<std::string> words{command, call.program};
-    words.insert(words.end(), call.args.begin(), call.args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);  // "> nul"
-    posix_spawn_file_actions_addchdir_np(&actions, call.host_directory.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, command.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    std::string shown = call.program;
-    for (const auto& a : call.args) shown += " " + a;
-    if (rc != 0) {
-      return "could not start " + command + " (" + std::strerror(rc) + "): run \"" + shown +
-             "\" under DOS in " + call.dos_directory;
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
-    int status = 0;
-    for (;;) {
-      pid_t done = ::waitpid(pid, &status, WNOHANG);
-      if (done == pid || (done < 0 && errno != EINTR)) break;
-      if (std::chrono::steady_clock::now() >= until) {
-        ::kill(-pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (warn) {
-          warn("\"" + shown + "\" did not end within " + std::to_string(limit_seconds) +
-               " s under " + command + " and was stopped");
-        }
-        return "\"" + shown + "\" did not finish: run it under DOS in " + call.dos_directory;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;  // the program's exit status is not read
-  };
 }
 
 }  // namespace pelorin::dos

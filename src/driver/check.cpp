@@ -79,7 +79,6 @@ constexpr NamedStep kSteps[] = {
 }  // namespace
 
 CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options) {
-  machine.SetDryRun(true);
   MemoryScreen screen;  // the steps' progress rows are not part of the report
   ScriptedAnswers no_answers({});
   Console console(screen, no_answers);

@@ -23,7 +23,8 @@ struct CheckResult {
   std::string report;  // for stdout: the counts, then one line per problem, grouped by file
 };
 
-// Runs the check from the machine's current directory; the machine is put in dry-run mode.
+// Runs the check from the machine's current directory. The machine stands on a dos::DryRunDisk,
+// so that the steps it runs write nothing anywhere.
 // `ask` is the console the WWIV directory is asked on when the options do not give it.
 CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options);
 

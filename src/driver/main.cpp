@@ -1,4 +1,5 @@
 // pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,8 +14,10 @@
 
 #include "common/console.h"
 #include "config/config.h"
+#include "dos/command_runner.h"
 #include "dos/dosbox.h"
 #include "dos/machine.h"
+#include "dos/process.h"
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/host_guards.h"
@@ -163,17 +166,40 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
+// behind; then Pelorin ends as the signal would have ended it.
+extern "C" void EndOnSignal(int sig) {
+  dos::EndAllChildren();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void EndChildrenAlways() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+  std::atexit([] { dos::EndAllChildren(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
   Options options = Parse(argc, argv);
+  EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  // The check reads the board through a disk that writes nothing.
+  std::optional<dos::DryRunDisk> dry_run;
+  if (options.check) dry_run.emplace();
   std::optional<dos::Machine> machine;
   try {
-    machine.emplace(options.drives, cwd);
+    machine.emplace(options.drives, cwd,
+                    dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
   } catch (const std::invalid_argument&) {
     UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
                (options.check ? "start pelorin --check inside a --drive folder"

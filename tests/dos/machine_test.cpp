@@ -1,9 +1,11 @@
+#include "dos/command_runner.h"
 #include "dos/machine.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "common/error.h"
+#include "support/faulty_disk.h"
 #include "support/fixture.h"
 
 namespace pelorin::dos {
@@ -108,10 +110,11 @@ TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
   EXPECT_FALSE(m.CanOpenForReading("D:\\WWIV\\DATA"));  // a folder is no file
 }
 
-TEST_F(MachineTest, DiskFullHookFailsWritesWithErrorSixtyOne) {
-  Machine m = Make(c() / "vbbs");
+TEST_F(MachineTest, AFullDiskFailsWritesWithErrorSixtyOne) {
+  test::FaultyDisk disk;
+  Machine m({{'C', c()}}, c() / "vbbs", disk);
   File f = m.OpenBinary("BIG.DAT");
-  ArmDiskFull(3);
+  disk.FullAfter(3);
   f.Write("abc");
   try {
     f.Write("d");
@@ -120,7 +123,6 @@ TEST_F(MachineTest, DiskFullHookFailsWritesWithErrorSixtyOne) {
     EXPECT_EQ(e.number(), 61);
     EXPECT_NE(e.path().find("BIG.DAT"), std::string::npos);
   }
-  ArmDiskFull(-1);
 }
 
 TEST(Wildcards, MatchNameAndExtensionSeparately) {
@@ -234,10 +236,10 @@ namespace pelorin::dos {
 namespace {
 
 TEST_F(MachineTest, DryRunReadsButWritesNothing) {
-  Machine m = Make(c() / "vbbs");
+  DryRunDisk dry;
+  Machine m({{'C', c()}, {'d', d()}}, c() / "vbbs", dry);
   WriteFile(c() / "vbbs" / "keep.v", "K");
   auto before = test::Snapshot(temp_.path());
-  m.SetDryRun(true);
   m.MakeDirectory("DATABASE");
   EXPECT_TRUE(m.IsDirectory("database"));
   m.ChangeDirectory("database");

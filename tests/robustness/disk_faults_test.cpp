@@ -2,24 +2,17 @@
 // cannot be read. Each run ends on the error trap, says what failed where, leaves whole records
 // only, and leaves the WWIV tree as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "dos/machine.h"
 #include "robustness/robust_checks.h"
+#include "support/faulty_disk.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_whole.h"
 
 namespace pelorin::test {
 namespace {
-
-// Disarms the full-disk hook however the test ends.
-struct DiskFull {
-  explicit DiskFull(std::int64_t bytes) { dos::ArmDiskFull(bytes); }
-  ~DiskFull() { dos::ArmDiskFull(-1); }
-};
 
 std::vector<std::string> WholeBoardAnswers() {
   return Answers(WwivBoard{});
@@ -35,11 +28,9 @@ TEST(DiskFull, EveryPointOfAWholeRunEndsOnTheTrapWithWholeRecords) {
     Board board;
     WriteWholeBoard(board);
     const auto wwiv_before = Snapshot(board.d_root());
-    RunResult run;
-    {
-      DiskFull full(limit);
-      run = board.Run(WholeBoardAnswers());
-    }
+    FaultyDisk disk;
+    disk.FullAfter(limit);
+    const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
     if (run.exit_code == 0) {
       finished = true;
     } else {
@@ -54,12 +45,29 @@ TEST(DiskFull, EveryPointOfAWholeRunEndsOnTheTrapWithWholeRecords) {
   EXPECT_GT(failures, 10);
 }
 
+// An extracted member is renamed into place when whole: when the rename fails the member is
+// missing with a warning naming it, the run goes on, and the part written is not left behind.
+TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
+  Board board;
+  WriteWholeBoard(board);
+  FaultyDisk disk;
+  disk.FailRename("STRINGS.LIT", EIO);
+  const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(AnyHolds(
+      run.warnings, "C:\\VBBS\\VBBS531.ZIP: cannot extract STRINGS.LIT: Input/output error"));
+  EXPECT_FALSE(Exists(board.vbbs() / "SCRIPTS" / "STRINGS.LIT"));
+  EXPECT_TRUE(Exists(board.vbbs() / "SCRIPTS" / "LOGON.V"));
+  for (const auto& [name, bytes] : Snapshot(board.vbbs())) {
+    EXPECT_EQ(name.find("$$$"), std::string::npos) << name << " was left behind";
+  }
+}
+
 struct TargetFault {
   const char* what;
-  std::function<void(const Board&)> damage;
+  std::function<void(const Board&, FaultyDisk&)> damage;
   int error;
   const char* path;  // what stderr names
-  bool needs_non_root = false;
 };
 
 void PrintTo(const TargetFault& fault, std::ostream* os) {
@@ -70,66 +78,65 @@ class TargetFaults : public ::testing::TestWithParam<TargetFault> {};
 
 TEST_P(TargetFaults, EndOnTheTrapNamingThePath) {
   const TargetFault& fault = GetParam();
-  if (fault.needs_non_root && ::geteuid() == 0) {
-    GTEST_SKIP() << "access rights do not bind the superuser";
-  }
   Board board;
   WriteWholeBoard(board);
-  fault.damage(board);
+  FaultyDisk disk;
+  fault.damage(board, disk);
   const auto wwiv_before = Snapshot(board.d_root());
-  const RunResult run = board.Run(WholeBoardAnswers());
+  const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
   ExpectErrorEnd(run, fault.error, fault.path);
   ExpectWholeRecords(board.vbbs());
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
-  fs::permissions(board.vbbs(), fs::perms::owner_all, fs::perm_options::add);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, TargetFaults,
     ::testing::Values(
         // A folder where the program writes a file.
-        TargetFault{"MainCfgIsAFolder",
-                    [](const Board& b) { fs::create_directories(b.vbbs() / "MAIN.CFG"); }, 75,
-                    "C:\\VBBS\\MAIN.CFG"},
-        // A file where the program makes a folder: made as guarded, entered later.
-        TargetFault{"DatabaseIsAFile",
-                    [](const Board& b) { WriteFile(b.vbbs() / "DATABASE", "not a folder"); }, 76,
-                    "DATABASE"},
         TargetFault{
-            "UserFileIsAFolder",
-            [](const Board& b) { fs::create_directories(b.vbbs() / "DATA" / "USERFILE.DAT"); }, 75,
-            "C:\\VBBS\\DATA\\USERFILE.DAT"},
-        // A read-only target (binds only for a user other than the superuser).
-        TargetFault{"ReadOnlyTarget",
-                    [](const Board& b) {
-                      fs::permissions(
-                          b.vbbs(),
-                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                          fs::perm_options::remove);
+            "MainCfgIsAFolder",
+            [](const Board& b, FaultyDisk&) { fs::create_directories(b.vbbs() / "MAIN.CFG"); }, 75,
+            "C:\\VBBS\\MAIN.CFG"},
+        // A file where the program makes a folder: made as guarded, entered later.
+        TargetFault{
+            "DatabaseIsAFile",
+            [](const Board& b, FaultyDisk&) { WriteFile(b.vbbs() / "DATABASE", "not a folder"); },
+            76, "DATABASE"},
+        TargetFault{"UserFileIsAFolder",
+                    [](const Board& b, FaultyDisk&) {
+                      fs::create_directories(b.vbbs() / "DATA" / "USERFILE.DAT");
                     },
-                    75, "C:\\VBBS", true},
+                    75, "C:\\VBBS\\DATA\\USERFILE.DAT"},
+        // A read-only target: no name in it can be made.
+        TargetFault{"ReadOnlyTarget",
+                    [](const Board& b, FaultyDisk& disk) { disk.ReadOnly(b.vbbs()); }, 75,
+                    "C:\\VBBS"},
+        // A file of the target that the disk refuses to open.
+        TargetFault{"MainCfgRefused",
+                    [](const Board&, FaultyDisk& disk) { disk.FailOpen("MAIN.CFG", EIO); }, 51,
+                    "C:\\VBBS\\MAIN.CFG"},
         // WWIV files that cannot be read.
         TargetFault{"UserListIsAFolder",
-                    [](const Board& b) {
+                    [](const Board& b, FaultyDisk&) {
                       fs::remove(b.data() / "USER.LST");
                       fs::create_directories(b.data() / "USER.LST");
                     },
                     75, "D:\\WWIV\\DATA\\USER.LST"},
         TargetFault{"BlockFileIsAFolder",
-                    [](const Board& b) {
+                    [](const Board& b, FaultyDisk&) {
                       fs::remove(b.msgs() / "GENERAL.DAT");
                       fs::create_directories(b.msgs() / "GENERAL.DAT");
                     },
                     75, "D:\\WWIV\\MSGS\\GENERAL.DAT"},
         TargetFault{"ListingIsAFolder",
-                    [](const Board& b) {
+                    [](const Board& b, FaultyDisk&) {
                       fs::remove(b.data() / "SYSOP.DIR");
                       fs::create_directories(b.data() / "SYSOP.DIR");
                     },
                     75, "D:\\WWIV\\DATA\\SYSOP.DIR"},
         TargetFault{"SubsDatUnreadable",
-                    [](const Board& b) { fs::permissions(b.data() / "SUBS.DAT", fs::perms::none); },
-                    75, "D:\\WWIV\\DATA\\SUBS.DAT", true}),
+                    [](const Board&, FaultyDisk& disk) { disk.FailOpen("SUBS.DAT", EACCES); }, 75,
+                    "D:\\WWIV\\DATA\\SUBS.DAT"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

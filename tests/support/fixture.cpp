@@ -1,8 +1,5 @@
 #include "support/fixture.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -12,11 +9,11 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
+#include "dos/process.h"
 #include "driver/driver.h"
 #include "driver/summary.h"
-
-extern char** environ;
 
 namespace pelorin::test {
 
@@ -37,7 +34,22 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+namespace {
+dos::MemoryDisk* g_memory = nullptr;  // where the helpers write, when not the host's disk
+}  // namespace
+
+WritesTo::WritesTo(dos::MemoryDisk& disk) : before_(std::exchange(g_memory, &disk)) {}
+
+WritesTo::~WritesTo() {
+  g_memory = before_;
+}
+
+bool WritingToMemory() {
+  return g_memory != nullptr;
+}
+
 void WriteFile(const fs::path& host, std::string_view bytes) {
+  if (g_memory) return g_memory->Put(host, bytes);
   fs::create_directories(host.parent_path());
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -45,6 +57,7 @@ void WriteFile(const fs::path& host, std::string_view bytes) {
 }
 
 Bytes ReadFile(const fs::path& host) {
+  if (g_memory) return g_memory->Get(host);
   std::ifstream in(host, std::ios::binary);
   if (!in) return {};
   std::ostringstream out;
@@ -53,11 +66,34 @@ Bytes ReadFile(const fs::path& host) {
 }
 
 bool Exists(const fs::path& host) {
+  if (g_memory) return g_memory->Info(host).type != dos::HostType::kMissing;
   std::error_code ec;
   return fs::exists(host, ec);
 }
 
+void MakeFolders(const fs::path& host) {
+  if (!g_memory) {
+    fs::create_directories(host);
+    return;
+  }
+  fs::path at;
+  for (const auto& part : host.lexically_normal()) {
+    at /= part;
+    g_memory->MakeFolder(at);
+  }
+}
+
+void RemoveFile(const fs::path& host) {
+  if (g_memory) {
+    g_memory->RemoveFile(host);
+    return;
+  }
+  std::error_code ec;
+  fs::remove(host, ec);
+}
+
 std::map<std::string, Bytes> Snapshot(const fs::path& root) {
+  if (g_memory) return g_memory->Snapshot(root);
   std::map<std::string, Bytes> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
@@ -91,26 +127,52 @@ std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::
 }
 
 void WriteZip(const fs::path& host, const std::vector<std::pair<std::string, Bytes>>& members) {
-  fs::create_directories(host.parent_path());
-  int err = 0;
-  zip_t* zip = zip_open(host.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // The same archive is asked for again and again (every board has its distribution): the last
+  // few are kept.
+  static std::vector<std::pair<std::vector<std::pair<std::string, Bytes>>, Bytes>> made;
+  for (const auto& [those, bytes] : made) {
+    if (those == members) return WriteFile(host, bytes);
+  }
+  // Made in memory, then written as any other file.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+  zip_error_fini(&error);
   if (!zip) throw std::runtime_error("cannot make zip " + host.string());
+  zip_source_keep(buffer);
   for (const auto& [name, bytes] : members) {
     zip_source_t* src = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     if (!src || zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_CP437) < 0) {
       zip_source_free(src);
       zip_discard(zip);
+      zip_source_free(buffer);
       throw std::runtime_error("cannot add " + name + " to " + host.string());
     }
   }
-  if (zip_close(zip) != 0) throw std::runtime_error("cannot write zip " + host.string());
+  if (zip_close(zip) != 0) {
+    zip_source_free(buffer);
+    throw std::runtime_error("cannot write zip " + host.string());
+  }
+  Bytes out;
+  zip_stat_t st;
+  if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+    out.resize(st.size);
+    zip_int64_t got = zip_source_read(buffer, out.data(), out.size());
+    out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (made.size() == 4) made.erase(made.begin());
+  made.emplace_back(members, out);
+  WriteFile(host, out);
 }
 
 Board::Board() {
-  fs::create_directories(vbbs());
-  fs::create_directories(data());
-  fs::create_directories(msgs());
-  fs::create_directories(gfiles());
+  MakeFolders(vbbs());
+  MakeFolders(data());
+  MakeFolders(msgs());
+  MakeFolders(gfiles());
   WriteFile(vbbs() / "PKUNZIP.EXE", "MZ stand-in for PKUNZIP");
   WriteFile(vbbs() / "DSZ.COM", "stand-in for DSZ");
   WriteZip(vbbs() / "VBBS531.ZIP", {{"BBS.EXE", "MZ vbbs"},
@@ -149,9 +211,10 @@ std::string ProgramPath() {
 
 }  // namespace
 
-RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd) const {
+RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
+                     dos::HostDisk& disk) const {
   RunResult result;
-  dos::Machine machine(drives(), host_cwd.empty() ? vbbs() : host_cwd);
+  dos::Machine machine(drives(), host_cwd.empty() ? vbbs() : host_cwd, disk);
   result.screen = std::make_unique<MemoryScreen>();
   ScriptedAnswers scripted(answers);
   Console console(*result.screen, scripted);
@@ -180,32 +243,24 @@ RunResult Board::RunProgram(const std::vector<std::string>& answers,
   std::vector<std::string> args{ProgramPath(), "--drive", "C:=" + c_root().string(), "--drive",
                                 "D:=" + d_root().string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (io.path() / "in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (io.path() / "out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (io.path() / "err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  fs::path cwd = host_cwd.empty() ? vbbs() : host_cwd;
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  dos::ProcessSpec spec;
+  spec.argv = args;
+  spec.directory = host_cwd.empty() ? vbbs() : host_cwd;
+  spec.input = io.path() / "in";
+  spec.output = io.path() / "out";
+  spec.errors = io.path() / "err";
+  const dos::ProcessResult run = dos::RunProcess(spec);
+  if (run.outcome != dos::ProcessResult::kExited)
+    throw std::runtime_error("cannot start " + args[0]);
+  result.exit_code = run.status;
   result.out = ReadFile(io.path() / "out");
   result.err = ReadFile(io.path() / "err");
   return result;
 }
 
-StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path host_cwd)
-    : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd),
+StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path host_cwd,
+                 dos::HostDisk& disk)
+    : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd, disk),
       answers(std::move(lines)),
       console(screen, answers),
       session(machine, console) {

@@ -12,6 +12,7 @@
 
 #include "common/codec.h"
 #include "common/console.h"
+#include "dos/host_disk.h"
 #include "dos/machine.h"
 #include "run/session.h"
 
@@ -32,9 +33,25 @@ class TempDir {
   fs::path path_;
 };
 
+// While one of these lives, the file helpers below (and so every fixture builder) work on a disk
+// in memory instead of the host's: the fuzz targets build their boards there.
+class WritesTo {
+ public:
+  explicit WritesTo(dos::MemoryDisk& disk);
+  ~WritesTo();
+  WritesTo(const WritesTo&) = delete;
+  WritesTo& operator=(const WritesTo&) = delete;
+
+ private:
+  dos::MemoryDisk* before_;
+};
+
+bool WritingToMemory();
 void WriteFile(const fs::path& host, std::string_view bytes);  // makes parent folders
 Bytes ReadFile(const fs::path& host);                          // empty when missing
 bool Exists(const fs::path& host);
+void MakeFolders(const fs::path& host);
+void RemoveFile(const fs::path& host);  // nothing when missing
 // Every file under root with its bytes, for "the tree is unchanged" checks.
 std::map<std::string, Bytes> Snapshot(const fs::path& root);
 
@@ -75,7 +92,8 @@ class Board {
 
   // Runs the whole conversion in this process with the answers given, from host_cwd (default:
   // the VBBS folder), on an in-memory screen.
-  RunResult Run(const std::vector<std::string>& answers, fs::path host_cwd = {}) const;
+  RunResult Run(const std::vector<std::string>& answers, fs::path host_cwd = {},
+                dos::HostDisk& disk = dos::RealDisk()) const;
   // Runs one step function alone on a session set up by `prepare`.
   // Runs the built program with --drive options for C: and D:, answers on stdin.
   RunResult RunProgram(const std::vector<std::string>& answers,
@@ -89,7 +107,7 @@ class Board {
 // A session on a board for running single steps: machine, memory screen, scripted answers.
 struct StepRig {
   explicit StepRig(const Board& board, std::vector<std::string> answers = {},
-                   fs::path host_cwd = {});
+                   fs::path host_cwd = {}, dos::HostDisk& disk = dos::RealDisk());
   dos::Machine machine;
   MemoryScreen screen;
   ScriptedAnswers answers;

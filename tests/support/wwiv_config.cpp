@@ -35,12 +35,12 @@ void WriteOrRemove(const fs::path& host, bool present, const Bytes& bytes) {
   if (present) {
     WriteFile(host, bytes);
   } else {
-    fs::remove(host);
+    RemoveFile(host);
   }
 }
 
 fs::path MakeFolder(const fs::path& folder) {
-  fs::create_directories(folder);
+  MakeFolders(folder);
   return folder;
 }
 
@@ -125,8 +125,8 @@ Bytes BuildChainsDat(const std::vector<Chain>& chains) {
 std::vector<std::pair<std::string, Bytes>> Distribution::DefaultVbbsMembers() {
   std::vector<std::pair<std::string, Bytes>> members;
   for (const char* name :
-       {"BBS.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT",
-        "MAIN.COD", "BULLETIN.TXT", "WELCOME.ASC", "MENU.ANS", "VBBS.DOC", "530_READ.ME"}) {
+       {"BBS.EXE", "VNET.EXE", "INSTALL.EXE", "LOGON.V", "NEWUSER.V", "STRINGS.LIT", "MAIN.COD",
+        "BULLETIN.TXT", "WELCOME.ASC", "MENU.ANS", "VBBS.DOC", "530_READ.ME"}) {
     members.emplace_back(name, StandIn(name));
   }
   // A batch file stands in for the VBBS tool, so a DOS emulator can really run "vcom start".
@@ -143,25 +143,25 @@ std::vector<std::pair<std::string, Bytes>> Distribution::DefaultNetworkMembers()
 }
 
 void WriteDistribution(const fs::path& folder, const Distribution& dist) {
-  fs::create_directories(folder);
+  MakeFolders(folder);
   WriteOrRemove(folder / "PKUNZIP.EXE", dist.pkunzip, StandIn("PKUNZIP.EXE"));
   WriteOrRemove(folder / "DSZ.COM", dist.dsz_com, StandIn("DSZ.COM"));
   WriteOrRemove(folder / "DSZ.EXE", dist.dsz_exe, StandIn("DSZ.EXE"));
-  fs::remove(folder / "VBBS531.ZIP");
+  RemoveFile(folder / "VBBS531.ZIP");
   if (dist.vbbs_zip) WriteZip(folder / "VBBS531.ZIP", dist.vbbs_members);
-  fs::remove(folder / "VWW4-531.ZIP");
-  fs::remove(folder / "VWW4-53B.ZIP");
+  RemoveFile(folder / "VWW4-531.ZIP");
+  RemoveFile(folder / "VWW4-53B.ZIP");
   if (!dist.network_zip.empty()) WriteZip(folder / dist.network_zip, dist.network_members);
 }
 
 void WriteBoard(const Board& board, const WwivBoard& wwiv) {
-  fs::create_directories(board.data());
-  fs::create_directories(board.msgs());
-  fs::create_directories(board.gfiles());
+  MakeFolders(board.data());
+  MakeFolders(board.msgs());
+  MakeFolders(board.gfiles());
   WriteFile(board.wwiv() / "CONFIG.DAT", wwiv.config.Build());
-  fs::remove(board.data() / "BBSDATA.NET");
+  RemoveFile(board.data() / "BBSDATA.NET");
   if (!wwiv.nodes.empty()) WriteFile(board.data() / "BBSDATA.NET", BuildBbsDataNet(wwiv.nodes));
-  fs::remove(board.data() / "CHAINS.DAT");
+  RemoveFile(board.data() / "CHAINS.DAT");
   if (!wwiv.chains.empty()) WriteFile(board.data() / "CHAINS.DAT", BuildChainsDat(wwiv.chains));
   const std::pair<const char*, const std::optional<Bytes>*> screens[] = {
       {"WELCOME.MSG", &wwiv.welcome_msg},

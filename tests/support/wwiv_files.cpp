@@ -99,7 +99,7 @@ void WriteFileAreas(const Board& board, const std::vector<WwivFileArea>& areas) 
     if (!area.ext.empty()) WriteFile(board.data() / (stem + ".EXT"), ExtBytes(area.ext));
     const fs::path folder = HostPath(board, area.directory.path);
     if (folder.empty()) continue;  // on a drive the board does not have
-    fs::create_directories(folder);
+    MakeFolders(folder);
     for (const auto& [name, bytes] : area.folder) WriteFile(folder / name, bytes);
   }
   WriteFile(board.data() / "DIRS.DAT", dirs);

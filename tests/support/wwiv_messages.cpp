@@ -88,7 +88,11 @@ std::int64_t LinkOffset(std::int32_t reference) {
   return (reference / kBlocksPerSection) * kSectionSize + 2 * (reference % kBlocksPerSection);
 }
 
-BlockFileWriter::BlockFileWriter(const fs::path& host) {
+BlockFileWriter::BlockFileWriter(const fs::path& host) : host_(host) {
+  if (WritingToMemory()) {
+    in_memory_ = true;
+    return;
+  }
   fs::create_directories(host.parent_path());
   fp_ = std::fopen(host.c_str(), "wb");
   if (!fp_) throw std::runtime_error("cannot create " + host.string());
@@ -100,6 +104,12 @@ BlockFileWriter::~BlockFileWriter() {
 }
 
 void BlockFileWriter::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (in_memory_) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (memory_.size() < at + bytes.size()) memory_.resize(at + bytes.size(), '\0');
+    memory_.replace(at, bytes.size(), bytes);
+    return;
+  }
   if (offset != position_) fseeko(fp_, static_cast<off_t>(offset), SEEK_SET);
   std::fwrite(bytes.data(), 1, bytes.size(), fp_);
   position_ = offset + static_cast<std::int64_t>(bytes.size());
@@ -145,11 +155,16 @@ std::int32_t BlockFileWriter::Add(std::string_view text) {
 }
 
 void BlockFileWriter::Close() {
-  if (!fp_) return;
+  if (!fp_ && !in_memory_) return;
   for (const auto& [section, table] : tables_) {
     Bytes bytes(4096, '\0');
     for (int i = 0; i < kBlocksPerSection; ++i) PutInt(bytes, 2 * i, 2, table[i]);
     WriteAt(section * kSectionSize, bytes);
+  }
+  if (in_memory_) {
+    in_memory_ = false;
+    WriteFile(host_, memory_);
+    return;
   }
   std::fclose(fp_);
   fp_ = nullptr;

@@ -82,7 +82,10 @@ class BlockFileWriter {
 
  private:
   void WriteAt(std::int64_t offset, std::string_view bytes);
+  fs::path host_;
   std::FILE* fp_ = nullptr;
+  bool in_memory_ = false;  // the file helpers write to a disk in memory: kept here until Close
+  Bytes memory_;
   std::int64_t position_ = 0;
   std::map<std::int64_t, std::vector<std::uint16_t>> tables_;  // by section
   std::int32_t next_ = 1;  // block 0 of a section starts no chain

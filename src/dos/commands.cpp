@@ -1,0 +1,144 @@
+// The command interpreter's copy and del, and the running of a DOS program, with names as data.
+#include <unordered_map>
+
+#include "common/error.h"
+#include "dos/machine.h"
+#include "dos/names.h"
+
+namespace pelorin::dos {
+
+CopyResult Machine::Copy(std::string_view source, std::string_view target) {
+  CopyResult result;
+  auto [dir, pattern] = SplitDosPath(source);
+  std::vector<std::string> names;
+  if (pattern.find_first_of("*?") != std::string::npos) {
+    names = ListFiles(dir, pattern);
+  } else if (CanOpenForReading(source)) {
+    names.push_back(Find(source)->filename().string());
+  }
+  if (names.empty()) return result;
+  auto source_dir = Find(dir);
+  bool into_folder = IsDirectory(target);
+  for (const std::string& name : names) {
+    fs::path from = *source_dir / name;
+    fs::path to;
+    try {
+      if (into_folder) {
+        std::string dos_target = std::string(target) + "\\" + name;
+        auto existing = Find(dos_target);
+        to = existing ? *existing : HostPathForCreate(dos_target);
+      } else {
+        auto existing = Find(target);
+        to = existing ? *existing : HostPathForCreate(target);
+      }
+    } catch (const DosError& e) {
+      result.failed.push_back(name + ": " + e.reason());
+      continue;
+    }
+    if (IsDirHost(to)) {
+      result.failed.push_back(name + ": the target is a folder");
+      continue;
+    }
+    int err = disk_.CopyFile(from, to);
+    Changed(to.parent_path());
+    if (err == 0) {
+      ++result.copied;
+    } else {
+      result.failed.push_back(name + ": " + HostReason(err));
+    }
+  }
+  return result;
+}
+
+CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
+  CopyResult result;
+  const std::optional<fs::path> source_dir = Find(".");
+  const std::optional<fs::path> target_dir = Find(folder);
+  if (!source_dir || !target_dir || !IsDirHost(*target_dir)) {
+    for (const std::string& name : names) {
+      CopyResult one = Copy(name, folder);
+      result.copied += one.copied;
+      result.failed.insert(result.failed.end(), one.failed.begin(), one.failed.end());
+    }
+    return result;
+  }
+  // The target folder changes with every copy, so its names are kept here as they are added
+  // rather than read again.
+  auto read_names = [&](const fs::path& dir) {
+    std::unordered_map<std::string, std::string> by_upper;
+    disk_.List(dir, [&](std::string_view name, HostType) {
+      auto [at, fresh] = by_upper.try_emplace(UpperName(name), name);
+      if (!fresh && name < at->second) at->second = std::string(name);
+    });
+    return by_upper;
+  };
+  const auto sources = read_names(*source_dir);
+  auto targets = read_names(*target_dir);
+  for (const std::string& listed : names) {
+    // One name in the current folder, never a path out of it.
+    if (listed.find_first_of("/\\:") != std::string::npos) continue;
+    const std::string name(DosName(listed));
+    if (name.empty() || name == "." || name == "..") continue;
+    fs::path from = *source_dir / name;
+    if (!ExistsHost(from)) {
+      auto found = sources.find(UpperName(name));
+      if (found == sources.end()) continue;
+      from = *source_dir / found->second;
+    }
+    if (disk_.Info(from).type != HostType::kFile || !Readable(from)) continue;
+    const std::string host_name = from.filename().string();
+    fs::path to = *target_dir / host_name;
+    if (!ExistsHost(to)) {
+      auto [found, added] = targets.try_emplace(UpperName(host_name), UpperName(host_name));
+      to = *target_dir / found->second;
+    }
+    if (IsDirHost(to)) {
+      result.failed.push_back(host_name + ": the target is a folder");
+      continue;
+    }
+    if (int err = disk_.CopyFile(from, to)) {
+      result.failed.push_back(host_name + ": " + HostReason(err));
+    } else {
+      ++result.copied;
+    }
+  }
+  Changed(*target_dir);
+  return result;
+}
+
+int Machine::Delete(std::string_view pattern) {
+  auto [dir, name] = SplitDosPath(pattern);
+  int count = 0;
+  auto folder = Find(dir);
+  if (!folder) return 0;
+  std::vector<std::string> names;
+  if (name.find_first_of("*?") != std::string::npos) {
+    names = ListFiles(dir, name);
+  } else if (auto one = Find(pattern)) {
+    names.push_back(one->filename().string());
+  }
+  for (const std::string& n : names) {
+    const fs::path host = *folder / n;
+    if (disk_.Info(host).type == HostType::kFile && disk_.RemoveFile(host) == 0) ++count;
+  }
+  Changed(*folder);
+  return count;
+}
+
+void Machine::RunDosProgram(std::string_view program, const std::vector<std::string>& args) {
+  DosProgramCall call;
+  call.program = std::string(program);
+  call.args = args;
+  call.dos_directory = CurrentDirectory();
+  call.host_directory = *Find(call.dos_directory);
+  std::string command = call.program;
+  for (const auto& a : args) command += " " + a;
+  // A program sees the host's files only: on any other disk it is not started.
+  if (!runner_ || !disk_.SeenByPrograms()) {
+    notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
+    return;
+  }
+  if (auto note = runner_(call)) notes_.push_back(*note);
+}
+
+}  // namespace pelorin::dos

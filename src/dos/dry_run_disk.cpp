@@ -1,0 +1,82 @@
+// The dry run: reads go to the disk under it, writes go nowhere and are listed.
+#include <cerrno>
+
+#include "dos/host_disk.h"
+
+namespace pelorin::dos {
+
+namespace {
+
+// Takes the bytes and keeps none, as the null device does.
+class Sink : public HostFile {
+ public:
+  int Read(char*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return 0;
+  }
+  int Write(std::string_view bytes) override {
+    position_ += bytes.size();
+    return 0;
+  }
+  int Seek(std::uint64_t offset) override {
+    position_ = offset;
+    return 0;
+  }
+  std::uint64_t Position() const override { return position_; }
+  int Size(std::uint64_t& size) override {
+    size = 0;
+    return 0;
+  }
+  int Close() override { return 0; }
+  HostInfo Info() override { return {HostType::kOther}; }
+
+ private:
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+HostInfo DryRunDisk::Info(const fs::path& host) {
+  if (folders_.count(host)) return {HostType::kFolder};
+  return under_.Info(host);
+}
+
+int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
+  if (mode == OpenMode::kRead) return under_.Open(host, mode, file);
+  changes_.push_back({Change::kFile, host});
+  file = std::make_unique<Sink>();
+  return 0;
+}
+
+int DryRunDisk::MakeFolder(const fs::path& host) {
+  if (Info(host).type != HostType::kMissing) return EEXIST;
+  folders_.insert(host);
+  changes_.push_back({Change::kFolder, host});
+  return 0;
+}
+
+int DryRunDisk::RemoveFile(const fs::path& host) {
+  changes_.push_back({Change::kRemove, host});
+  return 0;
+}
+
+int DryRunDisk::Rename(const fs::path&, const fs::path& to) {
+  changes_.push_back({Change::kRename, to});
+  return 0;
+}
+
+int DryRunDisk::List(const fs::path& folder,
+                     const std::function<void(std::string_view, HostType)>& each) {
+  int err = folders_.count(folder) ? 0 : under_.List(folder, each);
+  for (auto it = folders_.lower_bound(folder); it != folders_.end(); ++it) {
+    if (it->parent_path() == folder) each(it->filename().native(), HostType::kFolder);
+  }
+  return err;
+}
+
+int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
+  changes_.push_back({Change::kCopy, to});
+  return 0;
+}
+
+}  // namespace pelorin::dos

@@ -1,0 +1,80 @@
+// An open file of the Machine: the host disk's file, its failures told with the DOS path.
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "common/error.h"
+#include "dos/machine.h"
+
+namespace pelorin::dos {
+
+File::File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path)
+    : file_(std::move(file)), dos_path_(std::move(dos_path)), host_path_(std::move(host_path)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (file_) file_->Close();
+    file_ = std::move(other.file_);
+    dos_path_ = std::move(other.dos_path_);
+    host_path_ = std::move(other.host_path_);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (file_) file_->Close();
+}
+
+std::string File::Read(std::size_t count) {
+  if (!file_ || count == 0) return {};
+  // The room grows with what the file gives, so a large read of a small file stays small.
+  std::string out;
+  std::size_t have = 0;
+  for (std::size_t room = std::min<std::size_t>(count, 4096); have < count;
+       room = std::min(count, 2 * room)) {
+    out.resize(room);
+    std::size_t got = 0;
+    if (int err = file_->Read(out.data() + have, room - have, got)) {
+      FailFromErrno(err, "read", dos_path_);
+    }
+    have += got;
+    if (have < room) break;
+  }
+  out.resize(have);
+  return out;
+}
+
+std::string File::ReadAll() {
+  return Read(std::numeric_limits<std::size_t>::max() / 2);
+}
+
+void File::Write(std::string_view bytes) {
+  if (!file_) {
+    throw DosError(pelorin::dos_error::kBadArgument, "write", dos_path_, "file is not open");
+  }
+  if (int err = file_->Write(bytes)) FailFromErrno(err, "write", dos_path_);
+}
+
+void File::Seek(std::uint64_t offset) {
+  if (!file_) return;
+  if (int err = file_->Seek(offset)) FailFromErrno(err, "seek", dos_path_);
+}
+
+std::uint64_t File::Position() {
+  return file_ ? file_->Position() : 0;
+}
+
+std::uint64_t File::Size() {
+  std::uint64_t size = 0;
+  if (file_ && file_->Size(size) != 0) return 0;
+  return size;
+}
+
+void File::Close() {
+  if (!file_) return;
+  std::unique_ptr<HostFile> file = std::move(file_);
+  if (int err = file->Close()) FailFromErrno(err, "close", dos_path_);
+}
+
+}  // namespace pelorin::dos

@@ -1,0 +1,145 @@
+// The host's side of the platform layer: files and folders by host path, and nothing of DOS.
+// Drives, DOS path meaning, wildcards and case rules stay with the Machine above; what a disk is
+// (the real one, a dry run that writes nothing, one in memory) is chosen by whoever makes the
+// Machine. Every call returns 0 or an errno value; nothing here throws for a failure of the disk.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::dos {
+
+namespace fs = std::filesystem;
+
+enum class HostType : std::uint8_t { kMissing, kFile, kFolder, kOther };
+
+struct HostInfo {
+  HostType type = HostType::kMissing;  // of what a link points at; kOther for a dangling link
+  bool link = false;                   // the name itself is a symbolic link
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;  // device and inode: the identity of a file, for a same-file check
+  std::uint64_t inode = 0;
+  std::int64_t changed_ns = -1;  // last modification; of a folder, when its names last changed
+};
+
+enum class OpenMode : std::uint8_t {
+  kRead,       // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
+  kReadWrite,  // created when missing, never truncated
+  kOutput,     // created, or truncated when it exists
+};
+
+// An open host file, read and written at one position.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // Up to `count` bytes; `got` is 0 at the end.
+  virtual int Read(char* to, std::size_t count, std::size_t& got) = 0;
+  virtual int Write(std::string_view bytes) = 0;
+  virtual int Seek(std::uint64_t offset) = 0;
+  virtual std::uint64_t Position() const = 0;
+  virtual int Size(std::uint64_t& size) = 0;
+  // Whatever is pending is written first; the file is closed even when that fails.
+  virtual int Close() = 0;
+  virtual HostInfo Info() = 0;  // of the open file itself
+};
+
+// A copy onto the file it reads from; not an errno value.
+inline constexpr int kSameFile = -1;
+// What an error number means, in words.
+std::string HostReason(int err);
+
+class HostDisk {
+ public:
+  virtual ~HostDisk() = default;
+
+  // A drive's folder as the disk knows it (links resolved where the disk has them).
+  virtual fs::path Canonical(const fs::path& host) = 0;
+  virtual HostInfo Info(const fs::path& host) = 0;
+  virtual int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) = 0;
+  virtual int MakeFolder(const fs::path& host) = 0;  // EEXIST when the name is taken
+  virtual int RemoveFile(const fs::path& host) = 0;
+  // Replaces `to` when it is a file.
+  virtual int Rename(const fs::path& from, const fs::path& to) = 0;
+  // Every name in the folder but "." and "..", in the disk's order, with its type when the disk
+  // knows it cheaply (kMissing when it does not).
+  virtual int List(const fs::path& folder,
+                   const std::function<void(std::string_view name, HostType type)>& each) = 0;
+  // Copies a regular file onto `to` (created or replaced). kSameFile when both name one file; a
+  // copy cut short by a full disk is removed rather than left looking whole.
+  virtual int CopyFile(const fs::path& from, const fs::path& to);
+  // Whether other programs see the files by their host paths (and so may be handed them).
+  virtual bool SeenByPrograms() const { return false; }
+};
+
+// The host's own file system.
+HostDisk& RealDisk();
+
+// Reads what the disk under it holds and writes nothing anywhere: folders it makes exist only in
+// it, files opened for writing take the bytes and keep none, copies, deletions and renames only
+// count. What a run would have written is kept as a list.
+class DryRunDisk : public HostDisk {
+ public:
+  explicit DryRunDisk(HostDisk& under = RealDisk()) : under_(under) {}
+
+  struct Change {
+    enum Kind { kFolder, kFile, kCopy, kRemove, kRename } kind;
+    fs::path path;
+  };
+  const std::vector<Change>& changes() const { return changes_; }
+
+  fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
+  HostInfo Info(const fs::path& host) override;
+  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
+  int MakeFolder(const fs::path& host) override;
+  int RemoveFile(const fs::path& host) override;
+  int Rename(const fs::path& from, const fs::path& to) override;
+  int List(const fs::path& folder,
+           const std::function<void(std::string_view, HostType)>& each) override;
+  int CopyFile(const fs::path& from, const fs::path& to) override;
+
+ private:
+  HostDisk& under_;
+  std::set<fs::path> folders_;  // made by the run
+  std::vector<Change> changes_;
+};
+
+// A disk in memory, for the fuzz targets and the tests that need no real disk: a folder tree of
+// host paths, which `Save` and `Restore` set back to a state without touching the host.
+class MemoryDisk : public HostDisk {
+ public:
+  MemoryDisk();
+  ~MemoryDisk() override;
+
+  // Copies a host tree in (folders and regular files), under the same paths.
+  void Load(const fs::path& host_root);
+  // Writes a file, making its folders.
+  void Put(const fs::path& host, std::string_view bytes);
+  std::string Get(const fs::path& host) const;  // empty when missing
+  // Every file below `root` with its bytes, folders as "<dir>", by path relative to `root`.
+  std::map<std::string, std::string> Snapshot(const fs::path& root) const;
+
+  struct State;
+  std::shared_ptr<const State> Save() const;
+  void Restore(const std::shared_ptr<const State>& state);
+
+  fs::path Canonical(const fs::path& host) override { return host.lexically_normal(); }
+  HostInfo Info(const fs::path& host) override;
+  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
+  int MakeFolder(const fs::path& host) override;
+  int RemoveFile(const fs::path& host) override;
+  int Rename(const fs::path& from, const fs::path& to) override;
+  int List(const fs::path& folder,
+           const std::function<void(std::string_view, HostType)>& each) override;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pelorin::dos

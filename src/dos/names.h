@@ -1,0 +1,26 @@
+// DOS names: upper case as DOS stores it, the name DOS takes from what is typed, 8.3 wildcards.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pelorin::dos {
+
+inline char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string UpperName(std::string_view name);
+bool SameName(std::string_view a, std::string_view b);  // without regard to case
+
+// A name as DOS takes it: trailing dots name an empty extension and are not part of the name
+// ("README." is README). "." and ".." stay.
+std::string_view DosName(std::string_view part);
+
+// DOS 8.3 wildcard match, without regard to case, name and extension separately.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// "DIR\PATTERN" split into the folder part ("." when there is none) and the last name.
+std::pair<std::string, std::string> SplitDosPath(std::string_view path);
+
+}  // namespace pelorin::dos

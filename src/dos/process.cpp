@@ -1,0 +1,302 @@
+// The process runner. Children are started with fork and execve so that the child can put itself
+// in its own process group and ask to be killed with its parent; the PATH is searched before the
+// fork. A watcher, forked beside the child, waits on a pipe from Pelorin: when the pipe closes
+// without the word that all went well, Pelorin is gone, and the watcher ends the child's group
+// and removes the scratch folders.
+#include "dos/process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace pelorin::dos {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a signal handler or the watcher may find: plain slots, written before they are marked.
+constexpr int kSlots = 8;
+std::atomic<pid_t> g_groups[kSlots];
+struct FolderSlot {
+  std::atomic<bool> used{false};
+  char path[PATH_MAX];
+};
+FolderSlot g_folders[kSlots];
+
+void SleepMs(long ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1'000'000};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+// Removes `name` under the folder `at`, and all below it when it is a folder; links are removed,
+// never followed. Only system calls, so a signal handler may use it.
+void RemoveTreeAt(int at, const char* name, int depth) {
+  if (::unlinkat(at, name, 0) == 0 || errno == ENOENT || depth > 16) return;
+  int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) char buffer[4096];
+  for (bool removed = true; removed;) {
+    removed = false;
+    ::lseek(fd, 0, SEEK_SET);
+    for (;;) {
+      long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long off = 0; off < n;) {
+        auto* entry = reinterpret_cast<struct dirent64*>(buffer + off);
+        off += entry->d_reclen;
+        const char* child = entry->d_name;
+        if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
+        RemoveTreeAt(fd, child, depth + 1);
+        removed = true;
+      }
+    }
+  }
+  ::close(fd);
+  ::unlinkat(at, name, AT_REMOVEDIR);
+}
+
+void RemoveFolders() {
+  for (auto& slot : g_folders) {
+    if (slot.used.load()) RemoveTreeAt(AT_FDCWD, slot.path, 0);
+  }
+}
+
+// TERM to the group, KILL after the grace. `reap` when the leader is this process's child.
+void EndGroup(pid_t group, long grace_ms, bool reap) {
+  ::kill(-group, SIGTERM);
+  for (long waited = 0; waited < grace_ms; waited += 10) {
+    if (reap) {
+      if (::waitpid(group, nullptr, WNOHANG) == group) reap = false;
+    }
+    if (!reap && ::kill(-group, 0) != 0) return;
+    SleepMs(10);
+  }
+  ::kill(-group, SIGKILL);
+  if (reap) ::waitpid(group, nullptr, 0);
+}
+
+int Register(pid_t group) {
+  for (int i = 0; i < kSlots; ++i) {
+    pid_t none = 0;
+    if (g_groups[i].compare_exchange_strong(none, group)) return i;
+  }
+  return -1;
+}
+
+// The watcher: blocks until Pelorin writes that all went well, or is gone.
+[[noreturn]] void Watch(int from_pelorin, pid_t group) {
+  // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
+  ::setpgid(0, 0);
+  ::signal(SIGINT, SIG_IGN);
+  ::signal(SIGTERM, SIG_IGN);
+  ::signal(SIGHUP, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
+  ::dup2(from_pelorin, 0);
+  for (int fd = 1; fd < 1024; ++fd) ::close(fd);
+  char word = 0;
+  ssize_t n;
+  while ((n = ::read(0, &word, 1)) < 0 && errno == EINTR) {
+  }
+  if (n == 1 && word == 'd') ::_exit(0);
+  EndGroup(group, 1000, false);
+  RemoveFolders();
+  ::_exit(0);
+}
+
+int OpenFor(const fs::path& path, int flags) {
+  return ::open(path.empty() ? "/dev/null" : path.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+std::optional<std::string> FindOnPath(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    if (::access(program.c_str(), X_OK) == 0) return program;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view rest(path ? path : "");
+  while (true) {
+    auto colon = rest.find(':');
+    std::string dir(rest.substr(0, colon));
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+ProcessResult RunProcess(const ProcessSpec& spec) {
+  ProcessResult result;
+  auto program = spec.argv.empty() ? std::nullopt : FindOnPath(spec.argv[0]);
+  if (!program) {
+    result.error = ENOENT;
+    return result;
+  }
+  // Everything the child needs is made before the fork.
+  std::vector<std::string> args = spec.argv;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  std::vector<char*> envp;
+  if (spec.environment) {
+    env = *spec.environment;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  char** child_env = spec.environment ? envp.data() : environ;
+  int in = OpenFor(spec.input, O_RDONLY);
+  int out = OpenFor(spec.output, O_WRONLY | O_CREAT | O_TRUNC);
+  int err = !spec.errors.empty()      ? OpenFor(spec.errors, O_WRONLY | O_CREAT | O_TRUNC)
+            : spec.errors_with_output ? ::dup(out)
+                                      : OpenFor({}, O_WRONLY);
+  int report[2] = {-1, -1};  // the child's errno when it cannot start
+  if (in < 0 || out < 0 || err < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
+    result.error = errno;
+    for (int fd : {in, out, err, report[0], report[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+    return result;
+  }
+  const pid_t parent = ::getpid();
+  const std::string directory = spec.directory.string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // Pelorin went before the child was set up
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    int why = 0;
+    if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) why = errno;
+    if (!why && !directory.empty() && ::chdir(directory.c_str()) != 0) why = errno;
+    if (!why) {
+      ::execve(program->c_str(), argv.data(), child_env);
+      why = errno;
+    }
+    ssize_t ignored = ::write(report[1], &why, sizeof why);
+    (void)ignored;
+    ::_exit(127);
+  }
+  for (int fd : {in, out, err}) ::close(fd);
+  ::close(report[1]);
+  if (pid < 0) {
+    result.error = errno;
+    ::close(report[0]);
+    return result;
+  }
+  ::setpgid(pid, pid);  // also here, so the group exists whichever runs first
+  const int slot = Register(pid);
+  int why = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &why, sizeof why)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (got == sizeof why) {
+    ::waitpid(pid, nullptr, 0);
+    if (slot >= 0) g_groups[slot] = 0;
+    result.error = why;
+    return result;
+  }
+
+  int watch[2] = {-1, -1};
+  pid_t watcher = -1;
+  if (::pipe2(watch, O_CLOEXEC) == 0) {
+    watcher = ::fork();
+    if (watcher == 0) {
+      ::close(watch[1]);
+      Watch(watch[0], pid);
+    }
+    ::close(watch[0]);
+  }
+
+  const auto deadline = Clock::now() + spec.limit;
+  int status = 0;
+  result.outcome = ProcessResult::kExited;
+  for (;;) {
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (spec.limit.count() > 0 && Clock::now() >= deadline) {
+      EndGroup(pid, static_cast<long>(spec.grace.count()), true);
+      result.outcome = ProcessResult::kTimedOut;
+      status = 0;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(-pid, SIGKILL);  // whatever the program left running in its group
+  if (slot >= 0) g_groups[slot] = 0;
+  if (watcher > 0) {
+    ssize_t ignored = ::write(watch[1], "d", 1);
+    (void)ignored;
+    ::close(watch[1]);
+    while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  } else if (watch[1] >= 0) {
+    ::close(watch[1]);
+  }
+  if (result.outcome == ProcessResult::kExited) {
+    if (WIFSIGNALED(status)) {
+      result.signal = WTERMSIG(status);
+      result.status = 128 + result.signal;
+    } else {
+      result.status = WEXITSTATUS(status);
+    }
+  }
+  return result;
+}
+
+ScratchFolder::ScratchFolder(const fs::path& parent, const std::string& name) {
+  std::string pattern = (parent / ("pelorin-" + name + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) return;
+  path_ = pattern;
+  for (int i = 0; i < kSlots && pattern.size() < PATH_MAX; ++i) {
+    bool free = false;
+    if (g_folders[i].used.load()) continue;
+    std::memcpy(g_folders[i].path, pattern.c_str(), pattern.size() + 1);
+    if (g_folders[i].used.compare_exchange_strong(free, true)) {
+      slot_ = i;
+      break;
+    }
+  }
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (slot_ >= 0) g_folders[slot_].used = false;
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);  // links are removed, never followed
+}
+
+void EndAllChildren() noexcept {
+  for (auto& group : g_groups) {
+    pid_t pid = group.exchange(0);
+    if (pid > 0) EndGroup(pid, 1000, true);
+  }
+  RemoveFolders();
+}
+
+}  // namespace pelorin::dos

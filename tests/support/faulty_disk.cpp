@@ -1,0 +1,78 @@
+#include "support/faulty_disk.h"
+
+#include <cerrno>
+
+namespace pelorin::test {
+namespace {
+
+class FaultyFile : public dos::HostFile {
+ public:
+  FaultyFile(std::unique_ptr<dos::HostFile> under, std::shared_ptr<std::int64_t> room)
+      : under_(std::move(under)), room_(std::move(room)) {}
+  int Read(char* to, std::size_t count, std::size_t& got) override {
+    return under_->Read(to, count, got);
+  }
+  int Write(std::string_view bytes) override {
+    if (*room_ >= 0) {
+      if (static_cast<std::int64_t>(bytes.size()) > *room_) return ENOSPC;
+      *room_ -= static_cast<std::int64_t>(bytes.size());
+    }
+    return under_->Write(bytes);
+  }
+  int Seek(std::uint64_t offset) override { return under_->Seek(offset); }
+  std::uint64_t Position() const override { return under_->Position(); }
+  int Size(std::uint64_t& size) override { return under_->Size(size); }
+  int Close() override { return under_->Close(); }
+  dos::HostInfo Info() override { return under_->Info(); }
+
+ private:
+  std::unique_ptr<dos::HostFile> under_;
+  std::shared_ptr<std::int64_t> room_;
+};
+
+}  // namespace
+
+FaultyDisk::FaultyDisk(dos::HostDisk& under)
+    : under_(under), room_(std::make_shared<std::int64_t>(-1)) {}
+
+std::string FaultyDisk::Upper(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
+                     std::unique_ptr<dos::HostFile>& file) {
+  if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) return it->second;
+  if (mode != dos::OpenMode::kRead && InReadOnly(host) &&
+      under_.Info(host).type == dos::HostType::kMissing) {
+    return EACCES;
+  }
+  std::unique_ptr<dos::HostFile> under;
+  if (int err = under_.Open(host, mode, under)) return err;
+  file = std::make_unique<FaultyFile>(std::move(under), room_);
+  return 0;
+}
+
+int FaultyDisk::MakeFolder(const fs::path& host) {
+  if (InReadOnly(host)) return under_.Info(host).type == dos::HostType::kMissing ? EACCES : EEXIST;
+  return under_.MakeFolder(host);
+}
+
+int FaultyDisk::RemoveFile(const fs::path& host) {
+  if (InReadOnly(host)) return EACCES;
+  return under_.RemoveFile(host);
+}
+
+int FaultyDisk::Rename(const fs::path& from, const fs::path& to) {
+  for (const fs::path* name : {&from, &to}) {
+    auto it = rename_.find(Upper(name->filename().string()));
+    if (it != rename_.end()) return it->second;
+  }
+  if (InReadOnly(from) || InReadOnly(to)) return EACCES;
+  return under_.Rename(from, to);
+}
+
+}  // namespace pelorin::test
