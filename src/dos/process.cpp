@@ -1,8 +1,8 @@
 // The process runner. Children are started with fork and execve so that the child can put itself
 // in its own process group and ask to be killed with its parent; the PATH is searched before the
-// fork. A watcher, forked beside the child, waits on a pipe from Pelorin: when the pipe closes
-// without the word that all went well, Pelorin is gone, and the watcher ends the child's group
-// and removes the scratch folders.
+// fork. A watcher, forked just before the child, waits on a pipe from Pelorin: when the pipe
+// closes without the word that all went well, Pelorin is gone, and the watcher ends the child's
+// group and removes the scratch folders.
 #include "dos/process.h"
 
 #include <dirent.h>
@@ -98,8 +98,10 @@ int Register(pid_t group) {
   return -1;
 }
 
-// The watcher: blocks until Pelorin writes that all went well, or is gone.
-[[noreturn]] void Watch(int from_pelorin, pid_t group) {
+// The watcher: learns the child's group from Pelorin, then blocks until Pelorin writes that all
+// went well, or is gone. Started before the child, so that no moment is left in which a killed
+// Pelorin leaves a child (or a scratch folder) with no one to end it.
+[[noreturn]] void Watch(int from_pelorin) {
   // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
   ::setpgid(0, 0);
   ::signal(SIGINT, SIG_IGN);
@@ -108,12 +110,21 @@ int Register(pid_t group) {
   ::signal(SIGPIPE, SIG_IGN);
   ::dup2(from_pelorin, 0);
   for (int fd = 1; fd < 1024; ++fd) ::close(fd);
+  auto read_all = [](void* to, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+      ssize_t n = ::read(0, static_cast<char*>(to) + got, count - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return got == count;
+  };
+  pid_t group = 0;
+  const bool known = read_all(&group, sizeof group);
   char word = 0;
-  ssize_t n;
-  while ((n = ::read(0, &word, 1)) < 0 && errno == EINTR) {
-  }
-  if (n == 1 && word == 'd') ::_exit(0);
-  EndGroup(group, 1000, false);
+  if (known && read_all(&word, 1) && word == 'd') ::_exit(0);
+  if (known && group > 0) EndGroup(group, 1000, false);
   RemoveFolders();
   ::_exit(0);
 }
@@ -180,6 +191,28 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     }
     return result;
   }
+  // The watcher, told at the end that all went well, however this ends.
+  struct Watcher {
+    int to = -1;
+    pid_t pid = -1;
+    ~Watcher() {
+      if (to < 0) return;
+      ssize_t ignored = ::write(to, "d", 1);
+      (void)ignored;
+      ::close(to);
+      while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  } watcher;
+  if (int watch[2]; ::pipe2(watch, O_CLOEXEC) == 0) {
+    watcher.pid = ::fork();
+    if (watcher.pid == 0) {
+      ::close(watch[1]);
+      Watch(watch[0]);
+    }
+    ::close(watch[0]);
+    watcher.to = watch[1];
+  }
   const pid_t parent = ::getpid();
   const std::string directory = spec.directory.string();
   pid_t pid = ::fork();
@@ -211,6 +244,10 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
   }
   ::setpgid(pid, pid);  // also here, so the group exists whichever runs first
   const int slot = Register(pid);
+  if (watcher.to >= 0) {
+    ssize_t ignored = ::write(watcher.to, &pid, sizeof pid);
+    (void)ignored;
+  }
   int why = 0;
   ssize_t got;
   while ((got = ::read(report[0], &why, sizeof why)) < 0 && errno == EINTR) {
@@ -221,17 +258,6 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     if (slot >= 0) g_groups[slot] = 0;
     result.error = why;
     return result;
-  }
-
-  int watch[2] = {-1, -1};
-  pid_t watcher = -1;
-  if (::pipe2(watch, O_CLOEXEC) == 0) {
-    watcher = ::fork();
-    if (watcher == 0) {
-      ::close(watch[1]);
-      Watch(watch[0], pid);
-    }
-    ::close(watch[0]);
   }
 
   const auto deadline = Clock::now() + spec.limit;
@@ -250,15 +276,6 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
   }
   ::kill(-pid, SIGKILL);  // whatever the program left running in its group
   if (slot >= 0) g_groups[slot] = 0;
-  if (watcher > 0) {
-    ssize_t ignored = ::write(watch[1], "d", 1);
-    (void)ignored;
-    ::close(watch[1]);
-    while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  } else if (watch[1] >= 0) {
-    ::close(watch[1]);
-  }
   if (result.outcome == ProcessResult::kExited) {
     if (WIFSIGNALED(status)) {
       result.signal = WTERMSIG(status);
