@@ -148,6 +148,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  ChooseNetwork(s);
   const std::string note = EarlierInstallationNote(s);
 
   for (const NamedStep& step : StepsAfterIntake()) {

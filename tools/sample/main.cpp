@@ -20,10 +20,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--seed N]\n"
+    "                          [--wwiv-version old|4.24]\n"
     "       pelorin-sample --tour VBBSDIR\n"
     "\n"
     "Writes a sample WWIV board into DIR/d/WWIV (drive D:) and the VBBS starting folder with the\n"
     "stand-in distribution into DIR/c/VBBS (drive C:). The WWIV system password is SYSOP.\n"
+    "--wwiv-version 4.24 (the default) lays the board out as WWIV 4.24 does: 1024-byte user\n"
+    "records, NETWORKS.DAT with WWIVnet and WWIVlink, SUBS.XTR; old as WWIV before 4.22.\n"
     "With --tour, shows what a converted VBBS installation holds.\n";
 
 constexpr int kUserRecord = 370;  // one user of userfile.dat
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
   }
   fs::path target;
   SampleSizes sizes;
+  sizes.version = WwivVersion::k424;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() {
@@ -167,6 +171,15 @@ int main(int argc, char** argv) {
       sizes.messages = Number(arg, value());
     } else if (arg == "--files") {
       sizes.files = Number(arg, value());
+    } else if (arg == "--wwiv-version") {
+      std::string version = value();
+      if (version == "old") {
+        sizes.version = WwivVersion::kOld;
+      } else if (version == "4.24") {
+        sizes.version = WwivVersion::k424;
+      } else {
+        Usage("--wwiv-version wants old or 4.24 (got '" + version + "')");
+      }
     } else if (arg == "--seed") {
       sizes.seed = static_cast<std::uint32_t>(Number(arg, value()));
     } else if (!arg.empty() && arg[0] == '-') {
