@@ -18,33 +18,29 @@ std::string ConsoleNumber(long long n) {
   return (n < 0 ? "-" : " ") + NumberText(n) + " ";
 }
 
-using Step = void (*)(Session&);
-
-constexpr Step kSteps[] = {
-    PrerequisiteChecks,  // 1
-    [](Session& s) {     // 2
-      ReadWwivConfig(s);
-      VerifySysop(s);
-    },
-    ExpandArchives,         // 3
-    WriteMainCfg,           // 4
-    WriteChannelsCfg,       // 5
-    BuildDirectoryTree,     // 6
-    WriteSecureCfg,         // 7
-    WriteNetworkHostFiles,  // 8
-    WriteControlPanel,      // 9
-    WriteDoors,             // 10
-    ConvertUsers,           // 11
-    ConvertVoting,          // 12
-    ConvertMessageAreas,    // 13
-    ConvertEmail,           // 14
-    ConvertFileAreas,       // 15
-    ConvertTextSections,    // 16
-    FinalSetUp,             // 17
+constexpr NamedStep kStepsAfterIntake[] = {
+    {"the archive expansion", ExpandArchives},   // 3
+    {"main.cfg", WriteMainCfg},                  // 4
+    {"channels.cfg", WriteChannelsCfg},          // 5
+    {"the directory tree", BuildDirectoryTree},  // 6
+    {"secure.cfg", WriteSecureCfg},              // 7
+    {"nethost.cfg", WriteNetworkHostFiles},      // 8
+    {"ctrlpanl.cfg", WriteControlPanel},         // 9
+    {"doors.cfg", WriteDoors},                   // 10
+    {"the users", ConvertUsers},                 // 11
+    {"the voting questions", ConvertVoting},     // 12
+    {"the message areas", ConvertMessageAreas},  // 13
+    {"the private mail", ConvertEmail},          // 14
+    {"the file areas", ConvertFileAreas},        // 15
+    {"the text sections", ConvertTextSections},  // 16
+    {"the final set-up", FinalSetUp},            // 17
 };
-constexpr std::size_t kFirstWritingStep = 2;  // archive expansion
 
 }  // namespace
+
+std::span<const NamedStep> StepsAfterIntake() {
+  return kStepsAfterIntake;
+}
 
 std::string ErrorLine(int number, int place) {
   return "Error " + ConsoleNumber(number) + " at Address " + ConsoleNumber(place);
@@ -52,14 +48,13 @@ std::string ErrorLine(int number, int place) {
 
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
-    for (std::size_t step = 0; step < std::size(kSteps); ++step) {
-      // Intake only reads; from the archives on, the installation is being written.
-      if (step == kFirstWritingStep) {
-        interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
-                                 " is incomplete; run pelorin again to redo it");
-      }
-      kSteps[step](s);
-    }
+    PrerequisiteChecks(s);  // 1
+    ReadWwivConfig(s);      // 2
+    VerifySysop(s);
+    // Intake only reads; from the archives on, the installation is being written.
+    interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
+                             " is incomplete; run pelorin again to redo it");
+    for (const NamedStep& step : kStepsAfterIntake) step.run(s);
     interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
     s.con.Finish();

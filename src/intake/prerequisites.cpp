@@ -77,20 +77,37 @@ std::string WhyNotWwiv(Session& s, const std::string& typed) {
 
 void PrerequisiteChecks(Session& s) {
   ShowBanner(s.con);
-  if (FileExists(s, "pkunzip.exe") == "N") Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
-  // The screen's lines go with the banner; the warnings stay for the closing report.
-  if (FileExists(s, "dsz.com") == "N" && FileExists(s, "dsz.exe") == "N") {
-    s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+  // All are probed first, so that the warnings name every file that is missing, also when the
+  // run stops at the first; the screen's lines go with the banner, the warnings stay for the
+  // closing report.
+  const bool pkunzip = FileExists(s, "pkunzip.exe") == "Y";
+  const bool dsz = FileExists(s, "dsz.com") == "Y" || FileExists(s, "dsz.exe") == "Y";
+  const bool vbbs = FileExists(s, "vbbs531.zip") == "Y";
+  const bool network = HasNetworkArchive(s);
+  if (!pkunzip) {
+    s.Warn(s.dos.AbsoluteDosPath("pkunzip.exe"),
+           "is not there: the conversion cannot start without it (any stand-in file will do: "
+           "Pelorin unpacks the archives itself)");
+  }
+  if (!dsz) {
     s.Warn(s.dos.AbsoluteDosPath("dsz.com"),
            "is not there (nor DSZ.EXE): the board will be unable to send or receive files");
   }
-  if (FileExists(s, "vbbs531.zip") == "N") Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
-  if (!HasNetworkArchive(s)) {
-    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
-    s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
+  if (!vbbs) {
+    s.Warn(s.dos.AbsoluteDosPath("vbbs531.zip"),
+           "is not there: the conversion cannot start without the VBBS distribution archive");
+  }
+  if (!network) {
     s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
            "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
            "WWIVlink");
+  }
+  if (!pkunzip) Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
+  if (!network) {
+    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
+    s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
