@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "common/error.h"
+#include "common/interrupt.h"
 #include "config/config.h"
 #include "files/files.h"
 #include "install/install.h"
@@ -50,27 +51,34 @@ int ConversionDriver(Session& s, std::FILE* err) {
     PrerequisiteChecks(s);  // 1
     ReadWwivConfig(s);      // 2
     VerifySysop(s);
+    // Intake only reads; from the archives on, the installation is being written.
+    interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
+                             " is incomplete; run pelorin again to redo it");
     for (const NamedStep& step : kStepsAfterIntake) step.run(s);
+    interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
-    s.con.screen().Flush();
+    s.con.Finish();
     if (!stop.note.empty()) std::fprintf(err, "pelorin: %s\n", stop.note.c_str());
     return stop.exit_code;
   } catch (const InputEnded& ended) {
     s.con.LineEnd();
-    s.con.screen().Flush();
+    s.con.Finish();
+    // The refusal was shown where the question was; said again here, it tells why no answer
+    // was taken.
+    if (!s.con.refusal().empty()) std::fprintf(err, "pelorin: %s\n", s.con.refusal().c_str());
     std::fprintf(err, "pelorin: %s; nothing more was done.\n", ended.what());
     return exit_code::kInputEnded;
   } catch (const DosError& e) {
     // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
     if (!s.con.screen().AtLineStart()) s.con.LineEnd();
     s.con.PrintLine(ErrorLine(e.number(), e.place()));
-    s.con.screen().Flush();
+    s.con.Finish();
     std::fprintf(err, "pelorin: %s %s: %s\n", e.operation().c_str(), e.path().c_str(),
                  e.reason().c_str());
     std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
     return exit_code::kError;
   }
-  s.con.screen().Flush();
+  s.con.Finish();
   return exit_code::kDone;
 }
 

@@ -57,6 +57,22 @@ bool HasNetworkArchive(Session& s) {
   return FileExists(s, "vww4-531.zip") == "Y" || FileExists(s, "vww4-53b.zip") == "Y";
 }
 
+// Why a typed WWIV directory was not taken: the three ways a sysop goes wrong.
+std::string WhyNotWwiv(Session& s, const std::string& typed) {
+  if (!typed.empty() && (typed[0] == '/' || typed[0] == '~')) {
+    return "that is a host path; give the DOS path, such as D:\\WWIV";
+  }
+  if (typed.size() >= 2 && typed[1] == ':') {
+    char letter = UpperCase(typed.substr(0, 1))[0];
+    if (!s.dos.drives().count(letter)) {
+      std::string drive = std::string(1, letter) + ":";
+      return "drive " + drive + " is not mapped (add --drive " + drive + "=DIR)";
+    }
+  }
+  std::string shown = typed.empty() ? std::string(1, s.dos.CurrentDrive()) + ":\\" : typed;
+  return shown + " holds no CONFIG.DAT";
+}
+
 }  // namespace
 
 void PrerequisiteChecks(Session& s) {
@@ -97,10 +113,13 @@ void PrerequisiteChecks(Session& s) {
   s.g.VbbsDir = CurrentDirectory(s);
   CheckInstallationPath(s, s.g.VbbsDir);
   s.g.WwivDir = "";
+  std::optional<std::string> typed;  // none before the first question
   while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {
-    s.g.WwivDir = s.con.Ask("What is the full path of your WWIV directory");
-    s.g.WwivDir = StripTrailingBackslash(s.g.WwivDir);
+    if (typed) s.con.Refuse(WhyNotWwiv(s, *typed));
+    typed = s.con.Ask("What is the full path of your WWIV directory");
+    s.g.WwivDir = StripTrailingBackslash(*typed);
   }
+  s.con.Accepted();
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
 
