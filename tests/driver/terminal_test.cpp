@@ -380,5 +380,38 @@ TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
   ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
 }
 
+// With stderr on the terminal too, warnings wait for the end, so that they do not tear through
+// the progress rows; those of the first screen, cleared with it, come back in the closing report.
+TEST(RealTerminal, WarningsHeldForTheEndComeInTheClosingReport) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.system_password = "";
+  WriteBoard(board, wwiv);
+  WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
+  fs::remove(board.vbbs() / "DSZ.COM");
+  std::string command = std::string(PELORIN_BINARY) +
+                        " --dos-runner none --drive C:=" + Quote(board.c_root()) +
+                        " --drive D:=" + Quote(board.d_root());
+  Tmux tmux(command, board.vbbs());
+
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  EXPECT_EQ(Row(tmux.Screen(), 7),
+            "*** Can't find DSZ - You will be unable to send or receive files ***");
+  for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("pelorin: warning"), std::string::npos);
+  tmux.Keys("D:\\WWIV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  tmux.Keys("N");
+  tmux.Keys("Enter", false);
+
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  std::string screen;
+  for (const auto& row : tmux.Screen()) screen += row + "\n";
+  EXPECT_EQ(screen.find("pelorin: warning"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("in all, by file:\n  C:\\VBBS\\DSZ.COM: is not there"), std::string::npos)
+      << screen;
+}
+
 }  // namespace
 }  // namespace pelorin::test
