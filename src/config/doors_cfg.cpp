@@ -30,15 +30,13 @@ void WriteDoors(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File chains = s.dos.OpenReadOnly("chains.dat");
 
-  for (std::int64_t number = 1;; ++number) {
-    std::optional<Bytes> read = ReadRecord(s, chains, ChainsDat::kSize, number);
-    if (!read) break;
-    const Bytes& chain = *read;
+  RecordFile records(s, chains, ChainsDat::kSize);
+  while (const std::optional<std::string_view> chain = records.Next()) {
     namespace f = DoorsCfg;
     RecordBuilder r(f::kSize, ' ');
-    r.Text(f::Description, GetText(chain, ChainsDat::Description))
-        .Text(f::Command, GetText(chain, ChainsDat::FileName))
-        .Int(f::Level, GetInt(chain, ChainsDat::Level))
+    r.Text(f::Description, GetText(*chain, ChainsDat::Description))
+        .Text(f::Command, GetText(*chain, ChainsDat::FileName))
+        .Int(f::Level, GetInt(*chain, ChainsDat::Level))
         .Text(f::Blanks66, "");
     doors.Write(r.bytes());
   }

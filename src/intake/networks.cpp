@@ -21,10 +21,9 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
   Choice choice;
   std::int64_t count = 0;
   Bytes only;
-  for (;;) {
-    const std::optional<Bytes> read = ReadRecord(s, file, NetworksDat::kSize, count + 1);
-    if (!read) break;
-    const Bytes& rec = *read;
+  RecordFile records(s, file, NetworksDat::kSize);
+  while (const std::optional<std::string_view> read = records.Next()) {
+    const Bytes rec(*read);
     if (!wanted.empty() && UpperCase(GetText(rec, NetworksDat::Name)) == wanted) {
       return {static_cast<int>(count), rec};
     }

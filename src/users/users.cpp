@@ -7,7 +7,6 @@
 
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/record_reader.h"
 #include "users/user_records.h"
 
 namespace pelorin {
@@ -102,22 +101,15 @@ void ConvertUsers(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File list = s.dos.OpenReadOnly("user.lst");
-  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  RecordFile records(s, list, s.g.UserRecordLength, 0);
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
-
-  std::string_view rec;
-  records.Next(rec);  // record 0 holds no user
+  records.Next();  // record 0 holds no user
 
   s.g.UserCount = 0;
   Bytes pending;  // records written in large blocks
-  while (records.Next(rec)) {
+  while (const std::optional<std::string_view> rec = records.Next()) {
     ++s.g.UserCount;
-    if (records.short_record()) {
-      s.Warn(list.dos_path(), s.g.UserCount,
-             "cut short (" + NumberText(records.short_length()) + " of " +
-                 NumberText(records.record_size()) + " bytes); the rest is read as zero bytes");
-    }
-    s.g.UserRecord.assign(rec);
+    s.g.UserRecord.assign(*rec);
     pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
