@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "run/config_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 #include "users/user_records.h"
@@ -21,14 +22,14 @@ Bytes SignedText(std::int64_t n) {
 }
 
 int LevelLimit(const Session& s, int level) {
-  auto limit = ConfigInt(s.g.WwivConfig, wwiv_config::LevelLimit(level));
+  auto limit = ConfigInt(s.g.WwivConfig, ConfigDat::LevelLimit(level));
   return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
 }
 
 // The stride of user.lst, as config.dat gives it: 700 or 832 for the early layout, 1024 or more
 // for the 4.22+ layout; anything else reads the early layout at 700.
 int UserRecordLength(Session& s) {
-  auto length = ConfigInt(s.g.WwivConfig, wwiv_config::kUserRecordLength);
+  auto length = ConfigInt(s.g.WwivConfig, ConfigDat::UserRecordLength);
   if (length == wwiv_user::kSize || length == wwiv_user::kLongSize ||
       length >= wwiv_user::kNewLayoutSize) {
     return static_cast<int>(length);
