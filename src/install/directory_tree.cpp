@@ -47,6 +47,12 @@ void MakeSubdirectories(Session& s) {
       s.dos.MakeDirectory(name);
     } catch (const DosError& e) {
       if (e.number() != dos_error::kBadArgument) throw;
+      // Passed over, as DOS passes over an existing folder; a file of the name is trouble later.
+      if (!s.dos.IsDirectory(name)) {
+        s.Warn(s.dos.AbsoluteDosPath(name),
+               "cannot be made as a folder (" + e.reason() +
+                   "); the conversion stops where it first works in that folder");
+      }
     }
     s.g.ErrorContext.clear();
   }
