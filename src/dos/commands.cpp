@@ -7,6 +7,33 @@
 
 namespace pelorin::dos {
 
+std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+  const HostInfo source = disk_.Info(from);
+  const HostInfo target = disk_.Info(to);
+  if (target.type == HostType::kFile && target.device == source.device &&
+      target.inode == source.inode) {
+    return HostReason(kSameFile);
+  }
+  // A name DOS cannot give a file, so it meets nothing of the board's or the installation's.
+  const fs::path part = to.parent_path() / ".pelorin-part";
+  if (int err = disk_.CopyFile(from, part)) {
+    disk_.RemoveFile(part);
+    return HostReason(err);
+  }
+  // A dry run keeps no copy to measure.
+  const HostInfo copied = disk_.Info(part);
+  if (copied.type != HostType::kMissing && copied.size != source.size) {
+    disk_.RemoveFile(part);
+    return "the copy came out " + std::to_string(copied.size) + " of " +
+           std::to_string(source.size) + " bytes";
+  }
+  if (int err = disk_.Rename(part, to)) {
+    disk_.RemoveFile(part);
+    return HostReason(err);
+  }
+  return {};
+}
+
 CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   CopyResult result;
   auto [dir, pattern] = SplitDosPath(source);
@@ -39,12 +66,12 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
       result.failed.push_back(name + ": the target is a folder");
       continue;
     }
-    int err = disk_.CopyFile(from, to);
+    const std::string why = CopyWhole(from, to);
     Changed(to.parent_path());
-    if (err == 0) {
+    if (why.empty()) {
       ++result.copied;
     } else {
-      result.failed.push_back(name + ": " + HostReason(err));
+      result.failed.push_back(name + ": " + why);
     }
   }
   return result;
@@ -96,8 +123,8 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
       result.failed.push_back(host_name + ": the target is a folder");
       continue;
     }
-    if (int err = disk_.CopyFile(from, to)) {
-      result.failed.push_back(host_name + ": " + HostReason(err));
+    if (const std::string why = CopyWhole(from, to); !why.empty()) {
+      result.failed.push_back(host_name + ": " + why);
     } else {
       ++result.copied;
     }
@@ -123,6 +150,49 @@ int Machine::Delete(std::string_view pattern) {
   }
   Changed(*folder);
   return count;
+}
+
+CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
+  CopyResult result;
+  auto [dir, name] = SplitDosPath(pattern);
+  const std::vector<std::string> names = ListFiles(dir, name);
+  if (names.empty()) return result;
+  const std::optional<fs::path> source_dir = Find(dir);
+  if (!IsDirectory(folder)) {
+    for (const std::string& n : names) {
+      result.failed.push_back(n + ": there is no folder " + AbsoluteDosPath(folder) +
+                              " to move it to");
+    }
+    return result;
+  }
+  for (const std::string& n : names) {
+    const std::string dos_target = std::string(folder) + "\\" + n;
+    fs::path to;
+    try {
+      auto existing = Find(dos_target);
+      to = existing ? *existing : HostPathForCreate(dos_target);
+    } catch (const DosError& e) {
+      result.failed.push_back(n + ": " + e.reason());
+      continue;
+    }
+    if (IsDirHost(to)) {
+      result.failed.push_back(n + ": the target is a folder");
+      continue;
+    }
+    const fs::path from = *source_dir / n;
+    std::string why = CopyWhole(from, to);
+    Changed(to.parent_path());
+    if (why.empty()) {
+      if (int err = disk_.RemoveFile(from)) {
+        why = "copied, but the original cannot be deleted (" + HostReason(err) + ")";
+      } else {
+        ++result.copied;
+      }
+    }
+    if (!why.empty()) result.failed.push_back(n + ": " + why);
+  }
+  Changed(*source_dir);
+  return result;
 }
 
 void Machine::RunDosProgram(std::string_view program, const std::vector<std::string>& args) {

@@ -108,9 +108,14 @@ void BuildDirectoryTree(Session& s) {
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});
   ShowIdentity(s);
+  // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
-    s.dos.Copy(pattern, folder);
-    s.dos.Delete(pattern);
+    for (const std::string& failure : s.dos.Move(pattern, folder).failed) {
+      const std::size_t colon = failure.find(": ");
+      s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
+             "cannot be moved into " + s.dos.AbsoluteDosPath(folder) + " (" +
+                 failure.substr(colon + 2) + "); it stays where it is");
+    }
   }
 }
 
