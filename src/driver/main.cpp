@@ -330,7 +330,8 @@ int main(int argc, char** argv) {
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
     run_dos = dos::MakeDosboxRunner(std::move(dosbox));
   } else if (runner != "none") {
-    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout, program_warning);
+    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout, program_warning,
+                                     [&](const std::string& text) { ran.push_back(text); });
   }
   // The screen shows where the run stands before a DOS program takes its time.
   if (run_dos) {

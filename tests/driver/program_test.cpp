@@ -194,5 +194,41 @@ TEST(Program, VersionHelpAndAFailedWrite) {
   }
 }
 
+// Whatever becomes of the DOS program, the closing lines say it.
+TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
+  TempDir tools;
+  fs::path slow = tools.path() / "slow";
+  WriteFile(slow, "#!/bin/sh\nsleep 20\n");
+  fs::permissions(slow, fs::perms::owner_all);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> says;
+  } cases[] = {
+      {{"--dos-runner", "false"},
+       {"pelorin: ran \"vcom start\" under false in C:\\VBBS: it exited with status 1\n",
+        "pelorin: note: \"vcom start\" did not succeed under false (it exited with status 1): run "
+        "it under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", "true"},
+       {"pelorin: ran \"vcom start\" under true in C:\\VBBS: it exited with status 0\n"}},
+      {{"--dos-runner", "/nonexistent/runner"},
+       {"pelorin: note: could not start /nonexistent/runner (No such file or directory): run "
+        "\"vcom start\" under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", slow.string(), "--dos-timeout", "1"},
+       {"\"vcom start\" did not end within 1 s under " + slow.string() + " and was stopped\n",
+        "pelorin: note: \"vcom start\" did not finish: run it under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", "none"},
+       {"pelorin: note: \"vcom start\" was not run: run it under DOS in C:\\VBBS\n"}},
+  };
+  for (const auto& c : cases) {
+    Board board;
+    WwivBoard wwiv;
+    wwiv.distribution.vbbs_members.emplace_back("VCOM.BAT", "@echo off\r\n");
+    WriteBoard(board, wwiv);
+    RunResult run = board.RunProgram(Answers(wwiv), c.args);
+    EXPECT_EQ(run.exit_code, 0) << c.args[1] << "\n" << run.err;
+    for (const auto& line : c.says) EXPECT_TRUE(Has(run.err, line)) << c.args[1] << "\n" << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::test

@@ -100,6 +100,13 @@ std::vector<WwivTextSection> SampleSections() {
 
 }  // namespace
 
+SubBoardPlan PlanSubBoards(int messages) {
+  SubBoardPlan plan;
+  plan.sub_boards = std::max(kSubBoards, (messages + kMostPosts - 1) / kMostPosts);
+  plan.per_sub = std::max(1, messages / plan.sub_boards);
+  return plan;
+}
+
 WwivBoard SampleWwiv(WwivVersion version) {
   WwivBoard wwiv;
   if (version == WwivVersion::k424) {
@@ -143,16 +150,17 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   made.users = sizes.users;
   made.questions = kQuestions;
 
-  int per_sub = std::max(1, sizes.messages / kSubBoards);
+  const SubBoardPlan plan = PlanSubBoards(sizes.messages);
   int letters = std::max(1, sizes.messages / 5);
-  made.messages = GenerateMessageBoard(board.data(), board.msgs(), kSubBoards, per_sub, letters,
-                                       kBodyBytes, sizes.seed)
+  made.messages = GenerateMessageBoard(board.data(), board.msgs(), plan.sub_boards, plan.per_sub,
+                                       letters, kBodyBytes, sizes.seed)
                       .messages;
-  made.sub_boards = kSubBoards;
+  made.sub_boards = plan.sub_boards;
   // Give the generated sub-boards the names a real board would have.
   Bytes subs = ReadFile(board.data() / "SUBS.DAT");
-  for (int n = 0; n < kSubBoards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
-    Bytes name(kSubNames[n]);
+  for (int n = 0; n < plan.sub_boards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
+    Bytes name(kSubNames[n % kSubBoards]);
+    if (n >= kSubBoards) name += " " + std::to_string(n / kSubBoards + 1);
     name.resize(41, '\0');
     subs.replace(static_cast<std::size_t>(n) * 63, 41, name);
   }

@@ -38,6 +38,15 @@ struct SampleCounts {
   int texts = 0;
 };
 
+// How the posts are spread over the sub-boards: six at least, and as many more as it takes that
+// none holds more posts than a WWIV index can count (its header counts them in 16 bits).
+inline constexpr int kMostPosts = 65535;
+struct SubBoardPlan {
+  int sub_boards = 0;
+  int per_sub = 0;
+};
+SubBoardPlan PlanSubBoards(int messages);
+
 // The WWIV side of the sample: config.dat (system password SYSOP, WWIVnet node 1234) and friends.
 WwivBoard SampleWwiv(WwivVersion version = WwivVersion::kOld);
 

@@ -86,6 +86,14 @@ int Tour(const fs::path& vbbs) {
     std::fprintf(stderr, "pelorin-sample: %s is no folder\n", vbbs.c_str());
     return 1;
   }
+  // Counting the files of any folder would show zeros as if a conversion had carried nothing.
+  for (const char* name : {"MAIN.CFG", "DATABASE.CFG"}) {
+    if (!fs::is_regular_file(Lookup(vbbs, name), ec)) {
+      std::fprintf(stderr, "pelorin-sample: %s is not a VBBS installation: it holds no %s\n",
+                   vbbs.c_str(), name);
+      return 1;
+    }
+  }
   std::printf("A tour of the VBBS installation in %s\n", vbbs.c_str());
   const fs::path data = Lookup(vbbs, "DATA");
   std::printf("  users: %ju in DATA\\USERFILE.DAT\n",
@@ -202,6 +210,15 @@ int main(int argc, char** argv) {
         "(%d letters), %d file areas with %d files, %d text sections with %d texts\n",
         made.users, made.questions, made.sub_boards, static_cast<std::intmax_t>(made.messages),
         made.letters, made.file_areas, made.files, made.sections, made.texts);
+    const fs::path where = fs::absolute(target).lexically_normal();
+    std::printf(
+        "pelorin-sample: the WWIV board is in %s (D:\\WWIV), the VBBS starting folder %s "
+        "(C:\\VBBS)\n",
+        (where / "d" / "WWIV").c_str(), (where / "c" / "VBBS").c_str());
+    std::printf("pelorin-sample: map the drives with --drive C:=%s --drive D:=%s\n",
+                (where / "c").c_str(), (where / "d").c_str());
+    std::printf("pelorin-sample: the WWIV directory is D:\\WWIV, the system password %s\n",
+                std::string(SampleWwiv(sizes.version).config.system_password).c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pelorin-sample: cannot write the sample into %s: %s\n", target.c_str(),
                  e.what());
