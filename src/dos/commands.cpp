@@ -1,5 +1,6 @@
 // The command interpreter's copy and del, and the running of a DOS program, with names as data.
-#include <unordered_map>
+#include <algorithm>
+#include <cerrno>
 
 #include "common/error.h"
 #include "dos/machine.h"
@@ -62,41 +63,56 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
     }
     return result;
   }
-  // The target folder changes with every copy, so its names are kept here as they are added
-  // rather than read again.
-  auto read_names = [&](const fs::path& dir) {
-    std::unordered_map<std::string, std::string> by_upper;
-    disk_.List(dir, [&](std::string_view name, HostType) {
-      auto [at, fresh] = by_upper.try_emplace(UpperName(name), name);
-      if (!fresh && name < at->second) at->second = std::string(name);
-    });
-    return by_upper;
-  };
-  const auto sources = read_names(*source_dir);
-  auto targets = read_names(*target_dir);
+  // The names the target folder held at the start, as hashes of their upper-case form: a file
+  // whose name matches none of them is new there and is made at once, in upper case. (The files
+  // copied in get upper-case names, which the exact lookup then finds.)
+  std::vector<std::uint64_t> before;
+  disk_.List(*target_dir,
+             [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
+  std::sort(before.begin(), before.end());
   for (const std::string& listed : names) {
     // One name in the current folder, never a path out of it.
     if (listed.find_first_of("/\\:") != std::string::npos) continue;
     const std::string name(DosName(listed));
     if (name.empty() || name == "." || name == "..") continue;
+    // The source by its exact name, else without regard to case; only a regular file that can be
+    // read is copied, the rest is passed over as the copy command does.
     fs::path from = *source_dir / name;
-    if (!ExistsHost(from)) {
-      auto found = sources.find(UpperName(name));
-      if (found == sources.end()) continue;
-      from = *source_dir / found->second;
+    std::unique_ptr<HostFile> in;
+    int err = disk_.Open(from, OpenMode::kRead, in);
+    if (err == ENOENT) {
+      auto found = NameInFolder(*source_dir, name);
+      if (!found) continue;
+      from = *source_dir / *found;
+      err = disk_.Open(from, OpenMode::kRead, in);
     }
-    if (disk_.Info(from).type != HostType::kFile || !Readable(from)) continue;
+    if (err) continue;
     const std::string host_name = from.filename().string();
-    fs::path to = *target_dir / host_name;
-    if (!ExistsHost(to)) {
-      auto [found, added] = targets.try_emplace(UpperName(host_name), UpperName(host_name));
-      to = *target_dir / found->second;
+    const std::string upper = UpperName(host_name);
+    fs::path to = *target_dir / upper;
+    if (std::binary_search(before.begin(), before.end(), HashOfUpper(upper))) {
+      // A name the folder may hold already: found as it is, then without regard to case.
+      if (ExistsHost(*target_dir / host_name)) {
+        to = *target_dir / host_name;
+      } else if (auto found = NameInFolder(*target_dir, host_name)) {
+        to = *target_dir / *found;
+      }
+      const HostInfo target = disk_.Info(to);
+      const HostInfo source = in->Info();
+      if (target.type == HostType::kFolder) {
+        result.failed.push_back(host_name + ": the target is a folder");
+        continue;
+      }
+      if (target.type == HostType::kFile && target.device == source.device &&
+          target.inode == source.inode) {
+        result.failed.push_back(host_name + ": " + HostReason(kSameFile));
+        continue;
+      }
     }
-    if (IsDirHost(to)) {
+    err = disk_.CopyInto(*in, to);
+    if (err == EISDIR) {
       result.failed.push_back(host_name + ": the target is a folder");
-      continue;
-    }
-    if (int err = disk_.CopyFile(from, to)) {
+    } else if (err) {
       result.failed.push_back(host_name + ": " + HostReason(err));
     } else {
       ++result.copied;

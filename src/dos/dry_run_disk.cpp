@@ -79,4 +79,9 @@ int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
   return 0;
 }
 
+int DryRunDisk::CopyInto(HostFile&, const fs::path& to) {
+  changes_.push_back({Change::kCopy, to});
+  return 0;
+}
+
 }  // namespace pelorin::dos

@@ -74,6 +74,9 @@ class HostDisk {
   // Copies a regular file onto `to` (created or replaced). kSameFile when both name one file; a
   // copy cut short by a full disk is removed rather than left looking whole.
   virtual int CopyFile(const fs::path& from, const fs::path& to);
+  // Copies all that `from` holds (opened for reading) onto `to`, created or truncated, without
+  // a same-file check. A copy cut short by a full disk is removed.
+  virtual int CopyInto(HostFile& from, const fs::path& to);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
 };
@@ -103,6 +106,7 @@ class DryRunDisk : public HostDisk {
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyFile(const fs::path& from, const fs::path& to) override;
+  int CopyInto(HostFile& from, const fs::path& to) override;
 
  private:
   HostDisk& under_;

@@ -65,6 +65,8 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 }
 
 void Machine::ChangeDirectory(std::string_view path) {
+  // A new area: the folders and names of the last one are looked up afresh.
+  ForgetFolders();
   Parsed p = Parse(path);
   auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
   if (path.empty() || !host || !IsDirHost(*host)) {

@@ -139,11 +139,21 @@ class Machine {
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
 
-  // Case-insensitive lookups read a folder's names once while the folder stays unchanged, so a
-  // folder of many message files is not read again for every message.
+  // The folder of the first `count` parts, resolved once while the current directory stays.
+  std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,
+                                   std::size_t count) const;
+  void ForgetFolders() const;
+  mutable std::unordered_map<std::string, fs::path> resolved_;
+
+  // The name in the folder equal to `name` but for case, if any.
+  std::optional<std::string> NameInFolder(const fs::path& folder, std::string_view name) const;
+  static std::uint64_t HashOfUpper(std::string_view name);
+  // A folder's names, read on the first lookup that misses and kept while the folder stays
+  // unchanged: the hash of each upper-case name with where the name is in `names`.
   struct FolderNames {
-    std::int64_t changed_ns = 0;  // the folder's modification time
-    std::unordered_map<std::string, std::string> by_upper;
+    std::int64_t changed_ns = 0;                                 // the folder's modification time
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> index;  // sorted
+    std::string names;                                           // each ends in a NUL
   };
   const FolderNames& NamesOf(const fs::path& folder) const;
   mutable std::unordered_map<std::string, FolderNames> folder_names_;

@@ -122,7 +122,7 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   int per_sub = std::max(1, sizes.messages / kSubBoards);
   int letters = std::max(1, sizes.messages / 5);
   made.messages = GenerateMessageBoard(board.data(), board.msgs(), kSubBoards, per_sub, letters,
-                                       kBodyBytes, sizes.seed)
+                                       kBodyBytes, sizes.seed, sizes.own_file_every)
                       .messages;
   made.sub_boards = kSubBoards;
   // Give the generated sub-boards the names a real board would have.
