@@ -110,6 +110,7 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
       }
     }
     err = disk_.CopyInto(*in, to);
+    last_path_.clear();
     if (err == EISDIR) {
       result.failed.push_back(host_name + ": the target is a folder");
     } else if (err) {
@@ -155,6 +156,7 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
     return;
   }
   if (auto note = runner_(call)) notes_.push_back(*note);
+  ForgetFolders();  // the program may have changed any of them
 }
 
 }  // namespace pelorin::dos

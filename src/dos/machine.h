@@ -133,8 +133,11 @@ class Machine {
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
                                     std::size_t count) const;
   void Warn(const std::string& file, const std::string& text) const;
+  HostType TypeOf(const fs::path& host) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
+  mutable fs::path last_path_;
+  mutable HostType last_type_ = HostType::kMissing;
   bool Readable(const fs::path& host) const;  // opens for reading
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;

@@ -47,7 +47,7 @@ class RealFile : public HostFile {
   int Read(char* to, std::size_t count, std::size_t& got) override {
     got = 0;
     if (int err = Flush()) return err;
-    while (got < count) {
+    while (got < count && position_ < eof_) {
       if (position_ >= window_ && position_ < window_ + end_) {
         const std::size_t at = static_cast<std::size_t>(position_ - window_);
         const std::size_t take = std::min(count - got, end_ - at);
@@ -69,6 +69,9 @@ class RealFile : public HostFile {
       if (n < 0) return errno;
       window_ = position_;
       end_ = static_cast<std::size_t>(n);
+      // A short read of a regular file found its end: until the run writes to it, nothing lies
+      // beyond, and reads there need no call.
+      if (regular_ && end_ < buffer_.size()) eof_ = window_ + end_;
       if (n == 0) break;
     }
     return 0;
@@ -77,6 +80,8 @@ class RealFile : public HostFile {
   int Write(std::string_view bytes) override {
     if (error_) return error_;
     end_ = 0;  // what was read may be written over
+    eof_ = kUnknown;
+    written_ = true;
     if (pending_ > 0 && start_ + pending_ != position_) {
       if (int err = Flush()) return err;
     }
@@ -109,6 +114,10 @@ class RealFile : public HostFile {
   std::uint64_t Position() const override { return position_; }
 
   int Size(std::uint64_t& size) override {
+    if (!written_) {  // as it was opened
+      size = static_cast<std::uint64_t>(st_.st_size);
+      return 0;
+    }
     if (int err = Flush()) return err;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return errno;
@@ -168,6 +177,9 @@ class RealFile : public HostFile {
   std::uint64_t window_ = 0;  // what was read last: end_ bytes from window_
   std::size_t end_ = 0;
   std::uint64_t position_ = 0;
+  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+  std::uint64_t eof_ = kUnknown;  // where a read found the end
+  bool written_ = false;
   int error_ = 0;
 };
 
