@@ -110,7 +110,6 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
       }
     }
     err = disk_.CopyInto(*in, to);
-    last_path_.clear();
     if (err == EISDIR) {
       result.failed.push_back(host_name + ": the target is a folder");
     } else if (err) {

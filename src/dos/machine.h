@@ -99,8 +99,12 @@ class Machine {
 
   // --- files
   File OpenReadOnly(std::string_view path);  // a missing file reads as empty; never created
-  File OpenBinary(std::string_view path);    // read-write, created when missing, never truncated
-  File OpenOutput(std::string_view path);    // created or truncated
+  // The file, opened for reading by its exact name first, then without regard to case; nothing
+  // when no such name is there or it names a folder. (One lookup where asking first whether the
+  // name is there and is no folder would take three.)
+  std::optional<File> OpenIfThere(std::string_view path);
+  File OpenBinary(std::string_view path);  // read-write, created when missing, never truncated
+  File OpenOutput(std::string_view path);  // created or truncated
   bool CanOpenForReading(std::string_view path) const;
   void DeleteFile(std::string_view path);  // error 53 when missing
   // Names of the files in a folder that match a DOS 8.3 pattern, sorted.
@@ -133,11 +137,8 @@ class Machine {
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
                                     std::size_t count) const;
   void Warn(const std::string& file, const std::string& text) const;
-  HostType TypeOf(const fs::path& host) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
-  mutable fs::path last_path_;
-  mutable HostType last_type_ = HostType::kMissing;
   bool Readable(const fs::path& host) const;  // opens for reading
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;

@@ -33,22 +33,12 @@ std::uint64_t Machine::HashOfUpper(std::string_view name) {
   return hash;
 }
 
-// The last name asked about is answered again without asking the disk: a step asks whether a
-// name is there, then whether it is a folder, then opens it. Whatever the run changes forgets it.
-HostType Machine::TypeOf(const fs::path& host) const {
-  if (host != last_path_) {
-    last_type_ = disk_.Info(host).type;
-    last_path_ = host;
-  }
-  return last_type_;
-}
-
 bool Machine::IsDirHost(const fs::path& host) const {
-  return TypeOf(host) == HostType::kFolder;
+  return disk_.Info(host).type == HostType::kFolder;
 }
 
 bool Machine::ExistsHost(const fs::path& host) const {
-  return TypeOf(host) != HostType::kMissing;
+  return disk_.Info(host).type != HostType::kMissing;
 }
 
 bool Machine::Readable(const fs::path& host) const {
@@ -60,13 +50,11 @@ bool Machine::Readable(const fs::path& host) const {
 
 void Machine::Changed(const fs::path& folder) const {
   folder_names_.erase(folder.native());
-  last_path_.clear();
 }
 
 void Machine::ForgetFolders() const {
   resolved_.clear();
   folder_names_.clear();
-  last_path_.clear();
 }
 
 std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
