@@ -1,5 +1,6 @@
 #include "common/codec.h"
 
+#include <bit>
 #include <cmath>
 
 #include "common/error.h"
@@ -63,6 +64,13 @@ double FieldSingle(std::string_view rec, int pos) {
       ((Byte(rec, pos + 2) & 0x7Fu) << 16) | (Byte(rec, pos + 1) << 8) | Byte(rec, pos);
   double value = std::ldexp(1.0 + mantissa / 8388608.0, static_cast<int>(exponent) - 129);
   return negative ? -value : value;
+}
+
+double FieldIeeeSingle(std::string_view rec, int pos) {
+  NeedBytes(rec, pos, 4, "single");
+  std::uint32_t bits = Byte(rec, pos) | (Byte(rec, pos + 1) << 8) | (Byte(rec, pos + 2) << 16) |
+                       (static_cast<std::uint32_t>(Byte(rec, pos + 3)) << 24);
+  return static_cast<double>(std::bit_cast<float>(bits));
 }
 
 Bytes FlagBit(std::string_view rec, int pos, int bit) {

@@ -16,7 +16,8 @@ int FieldByte(std::string_view rec, int pos);
 int FieldInt16(std::string_view rec, int pos);
 std::int32_t FieldUInt16(std::string_view rec, int pos);
 std::int32_t FieldInt32(std::string_view rec, int pos);
-double FieldSingle(std::string_view rec, int pos);
+double FieldSingle(std::string_view rec, int pos);      // Microsoft Binary Format
+double FieldIeeeSingle(std::string_view rec, int pos);  // IEEE 754 single, as C compilers store it
 Bytes FlagBit(std::string_view rec, int pos, int bit);  // "Y" or "N"
 Bytes HexBytes(std::string_view rec, int pos);
 
@@ -25,6 +26,8 @@ Bytes Int16Bytes(int value);  // error 6 when value does not fit 16 bits signed
 Bytes UInt16Bytes(std::int32_t value);
 Bytes Int32Bytes(std::int64_t value);
 Bytes SingleBytes(double value);  // MBF; values too small read back as 0
+// The magnitude from which a value has no MBF form (the exponent byte would pass 255).
+inline constexpr double kSingleLimit = 170141183460469231731687303715884105728.0;  // 2^127
 
 Bytes PadText(std::string_view s, int width);
 Bytes TextBefore(std::string_view s, std::string_view sep);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,11 @@ class Screen {
   virtual void BeforeOtherOutput() { Flush(); }
   // Whether the cursor stands at column 1 (nothing printed on the line yet).
   virtual bool AtLineStart() const = 0;
+  // Whether rows and columns are kept (a terminal's screen), or output is a stream of lines.
+  virtual bool Positioned() const { return false; }
+  // A line apart from the rows the steps use (why an answer was refused): on a screen the last
+  // row, the cursor left where it was; in a stream a line on stderr. Empty text clears it.
+  virtual void Aside(std::string_view text) = 0;
   // Whether a write failed (a pipe whose reader went away), so that the rest was not shown.
   virtual bool OutputCut() const { return false; }
 };
@@ -37,11 +43,18 @@ class AnswerSource {
   // The answer line typed after a question. `hidden`: the typed characters are not shown.
   // Throws InputEnded when there is no more input.
   virtual std::string ReadLine(Screen& screen, bool hidden) = 0;
+  // The question just printed on the screen, for a source that shows it elsewhere too.
+  virtual void Asked(std::string_view /*question*/) {}
 };
 
 struct InputEnded : std::runtime_error {
   InputEnded() : std::runtime_error("input ended before an answer was given") {}
+  explicit InputEnded(const std::string& why) : std::runtime_error(why) {}
 };
+
+// The longest answer line read before the input is taken as no answers at all: far beyond any
+// typed line, so endless input without a line end ends the run instead of reading for ever.
+inline constexpr std::size_t kLongestAnswerLine = std::size_t{64} << 20;
 
 // The answer-line rules for typed keys: printable characters (32 to 126) up to 255, Backspace
 // (8 or 127) and Left arrow delete the last one, Esc deletes the line, Enter ends it.
@@ -95,38 +108,58 @@ class MemoryScreen : public Screen {
   void LineEnd() override;
   void Backspace(int count) override;
   bool AtLineStart() const override { return column_ == 1; }
+  bool Positioned() const override { return true; }
+  void Aside(std::string_view text) override;
 
   std::string Row(int row) const;  // 80 characters
   std::string Text(int row, int column, int width) const;
   int row() const { return row_; }
   int column() const { return column_; }
   int clears() const { return clears_; }
+  const std::vector<std::string>& asides() const { return asides_; }
 
  private:
   void Scroll();
+  std::vector<std::string> asides_;
   std::vector<std::string> rows_;
   int row_ = 1;
   int column_ = 1;
   int clears_ = 0;
 };
 
+// On a screen the progress rows are fields shown in place. In a stream of lines each item of a
+// progress row becomes one line when it is done, saying what it is ("sub-board General
+// Discussion: 10 messages"), since a log has no rows to tell them apart.
+class ProgressLines {
+ public:
+  // Whether a text field belongs to a progress row, and whether it goes on with the pending item
+  // (the next user, a file of the area) rather than starting one.
+  bool Takes(int row, int column) const;
+  bool Continues(int row, int column) const;
+  void Field(int row, int column, std::string_view text);
+  // The running count of the pending message area; false when there is none.
+  bool Number(int row, int column, std::int64_t n);
+  // The finished item's line, if one is pending; empty otherwise.
+  std::string Finish();
+
+ private:
+  int row_ = 0;  // 0: no item pending
+  std::string name_;
+  std::int64_t count_ = 0;
+};
+
 class Console {
  public:
   Console(Screen& screen, AnswerSource& answers) : screen_(screen), answers_(answers) {}
 
-  void Clear() { screen_.Clear(); }
-  void Print(std::string_view text) { screen_.Write(text); }
-  void PrintLine(std::string_view text) {
-    screen_.Write(text);
-    screen_.LineEnd();
-  }
-  void LineEnd() { screen_.LineEnd(); }
-  void MoveTo(int row, int column) { screen_.MoveTo(row, column); }
-  void PrintAt(int row, int column, std::string_view text) {
-    screen_.MoveTo(row, column);
-    screen_.Write(text);
-  }
-  // The "\  \" mask of width W and the "###" mask.
+  void Clear();
+  void Print(std::string_view text);
+  void PrintLine(std::string_view text);
+  void LineEnd();
+  void MoveTo(int row, int column);
+  void PrintAt(int row, int column, std::string_view text);
+  // The "\  \" mask of width W and the "###" mask. A field also blanks what a wider earlier
+  // value left at its place, so no digit of it stays.
   void TextField(int row, int column, int width, std::string_view text);
   void NumberField(int row, int column, std::int64_t n);
 
@@ -135,12 +168,36 @@ class Console {
   // The answer value of AskLine.
   std::string Ask(std::string_view question) { return AnswerValue(AskLine(question)); }
 
+  // Why the last answer was not taken; kept so that input ending at the next question can say it
+  // again. Refuse("") (or an accepted answer's Accepted()) clears it.
+  void Refuse(const std::string& why);
+  void Accepted() { Refuse(""); }
+  const std::string& refusal() const { return refusal_; }
+  // A line the sysop should have in sight for the whole dialogue (an earlier installation is
+  // written over): on a screen it stands on the last row, shown again after each clear and when
+  // a refusal goes; in a stream it is one line on stderr.
+  void Notice(const std::string& text);
+
+  // Ends what is pending (a progress line) before the run ends or someone else writes.
+  void Finish();
+
   Screen& screen() { return screen_; }
 
  private:
+  void Field(int row, int column, const std::string& text);
+  void EndProgress();
+
   Screen& screen_;
   AnswerSource& answers_;
+  std::map<std::pair<int, int>, std::size_t> widths_;  // the width last shown at each place
+  ProgressLines progress_;
+  std::string refusal_;
+  std::string notice_;
 };
+
+// Text of the board shown on a screen or in a warning, with control bytes made visible: as the
+// glyphs DOS shows for them when `glyphs` (UTF-8 output), else escaped as \xHH. Other bytes stay.
+std::string VisibleText(std::string_view text, bool glyphs = false);
 
 // The masks as text.
 std::string TextMask(std::string_view text, int width);
@@ -150,9 +207,29 @@ std::string NumberMask(std::int64_t n);  // "###": right-aligned in 3, wider one
 void ShowBanner(Console& console);
 
 // Back-ends for the real program.
-std::unique_ptr<Screen> MakeAnsiScreen(int fd);   // a terminal
-std::unique_ptr<Screen> MakePlainScreen(int fd);  // a pipe or file: plain lines, no escapes
-std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd);  // raw keys, restored on every exit
-std::unique_ptr<AnswerSource> MakeLineAnswers(int fd);      // one answer per line (LF or CR LF)
+std::unique_ptr<Screen> MakeAnsiScreen(int fd);  // a terminal
+// A pipe or file: plain lines, no escapes; asides go to `aside_fd` as "pelorin: ..." lines.
+std::unique_ptr<Screen> MakePlainScreen(int fd, int aside_fd = 2);
+// Raw keys echoed on the screen, the mode restored on every way out and set again after a stop.
+std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd);
+std::unique_ptr<AnswerSource> MakeLineAnswers(int fd);  // one answer per line (LF or CR LF)
+
+// Which console a run gets. The positioned screen needs a terminal on both ends, a TERM that can
+// move the cursor and room for the 80x25 screen; otherwise plain lines. With only stdin a
+// terminal, questions and typed answers are shown on the terminal while stdout gets the lines.
+enum class ConsoleKind { kScreen, kLines, kLinesAskingTerminal };
+ConsoleKind ChooseConsole(bool stdin_terminal, bool stdout_terminal, const char* term, int columns,
+                          int rows);
+
+struct ConsoleParts {
+  std::unique_ptr<Screen> screen;
+  std::unique_ptr<AnswerSource> answers;
+  ConsoleKind kind;
+};
+// The console for this process's stdin and stdout, by ChooseConsole.
+ConsoleParts MakeProcessConsole();
+
+// Puts the terminal back as it was before the answers' raw mode; safe in a signal handler.
+void RestoreTerminalNow();
 
 }  // namespace pelorin

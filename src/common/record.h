@@ -10,13 +10,14 @@
 namespace pelorin {
 
 enum class Enc {
-  kText,    // WWIV: ends at the first NUL or fills the width; VBBS: padded with blanks
-  kByte,    // unsigned 8-bit
-  kInt16,   // signed little-endian
-  kUInt16,  // unsigned little-endian
-  kInt32,   // signed little-endian
-  kSingle,  // Microsoft Binary Format single
-  kBytes,   // raw bytes, written as given (gaps)
+  kText,        // WWIV: ends at the first NUL or fills the width; VBBS: padded with blanks
+  kByte,        // unsigned 8-bit
+  kInt16,       // signed little-endian
+  kUInt16,      // unsigned little-endian
+  kInt32,       // signed little-endian
+  kSingle,      // Microsoft Binary Format single
+  kIeeeSingle,  // IEEE 754 single (WWIV's C floats)
+  kBytes,       // raw bytes, written as given (gaps)
 };
 
 struct Field {
@@ -33,6 +34,9 @@ inline Bytes GetText(std::string_view rec, Field f) {
 std::int64_t GetInt(std::string_view rec, Field f);  // kByte, kInt16, kUInt16, kInt32
 inline double GetSingle(std::string_view rec, Field f) {
   return FieldSingle(rec, f.offset + 1);
+}
+inline double GetIeeeSingle(std::string_view rec, Field f) {
+  return FieldIeeeSingle(rec, f.offset + 1);
 }
 inline Bytes GetRaw(std::string_view rec, Field f) {
   return Bytes(rec.substr(static_cast<std::size_t>(f.offset), f.width));

@@ -13,6 +13,7 @@ enum class Tally {
   kSubBoards,
   kMessages,
   kLetters,
+  kDeletedLetters,  // letters WWIV deleted: no loss
   kFileAreas,
   kFilesListed,
   kFilesCopied,
@@ -44,6 +45,8 @@ inline constexpr std::array<TallyName, kTallyCount> kTallyNames = {{
     {Tally::kSubBoards, "sub-board", "sub-boards", false, false},
     {Tally::kMessages, "message", "messages", false, false},
     {Tally::kLetters, "letter", "letters", false, false},
+    {Tally::kDeletedLetters, "letter that WWIV had deleted", "letters that WWIV had deleted", false,
+     false},
     {Tally::kFileAreas, "file area", "file areas", false, false},
     {Tally::kFilesListed, "file listed", "files listed", false, false},
     {Tally::kFilesCopied, "file copied", "files copied", false, false},

@@ -1,12 +1,16 @@
 // The real console: ANSI on a terminal, plain lines in a pipe, and the two ways answers arrive.
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -32,33 +36,58 @@ void WriteAll(int fd, std::string_view bytes, bool& cut) {
   }
 }
 
-// Board texts are in the DOS code page; a UTF-8 terminal shows them through iconv.
+// Stderr and the terminal the answers are typed on: a failed write there leaves nothing to do.
+void WriteAll(int fd, std::string_view bytes) {
+  bool cut = false;
+  WriteAll(fd, bytes, cut);
+}
+
+// Board texts are in the DOS code page. A UTF-8 terminal shows them as DOS would, the upper half
+// through iconv and the control bytes as their glyphs; any other shows the bytes as they are, with
+// control bytes escaped, so no text of the board can send the terminal a command.
 class CodePage {
  public:
   CodePage() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset && std::strcmp(codeset, "UTF-8") == 0) cd_ = iconv_open("UTF-8", "CP437");
+    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) return;
+    iconv_t cd = iconv_open("UTF-8", "CP437");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    utf8_ = true;
+    for (int byte = 128; byte < 256; ++byte) {
+      char in = static_cast<char>(byte);
+      char out[8] = {};
+      char* src = &in;
+      char* dst = out;
+      std::size_t left = 1, room = sizeof out;
+      if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1)) {
+        upper_[byte - 128] = "?";
+      } else {
+        upper_[byte - 128].assign(out, sizeof out - room);
+      }
+    }
+    iconv_close(cd);
   }
-  ~CodePage() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  std::string Convert(std::string_view text) {
-    bool high = false;
-    for (char c : text) high |= static_cast<unsigned char>(c) >= 128;
-    if (!high || cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-    std::string in(text), out(text.size() * 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    std::size_t left = in.size(), room = out.size();
-    if (iconv(cd_, &src, &left, &dst, &room) == static_cast<std::size_t>(-1))
-      return std::string(text);
-    out.resize(out.size() - room);
+  std::string Convert(std::string_view text) const {
+    if (!utf8_) return VisibleText(text);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+      auto u = static_cast<unsigned char>(c);
+      if (u >= 128) {
+        out += upper_[u - 128];
+      } else if (u < 32 || u == 127) {
+        out += VisibleText(std::string_view(&c, 1), true);
+      } else {
+        out += c;
+      }
+    }
     return out;
   }
 
  private:
-  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+  bool utf8_ = false;
+  std::string upper_[128];
 };
 
 class AnsiScreen : public Screen {
@@ -78,7 +107,10 @@ class AnsiScreen : public Screen {
   void Write(std::string_view text) override {
     if (!text.empty()) at_start_ = false;
     buffer_ += code_page_.Convert(text);
-    if (buffer_.size() > 4096) Flush();
+    // Often enough that the rows move while a large area is converted, seldom enough that a
+    // count shown for every message costs no write of its own.
+    auto now = std::chrono::steady_clock::now();
+    if (buffer_.size() > 4096 || now - flushed_ > std::chrono::milliseconds(50)) Flush();
   }
   void LineEnd() override {
     buffer_ += "\r\n";
@@ -91,6 +123,20 @@ class AnsiScreen : public Screen {
   void Flush() override {
     WriteAll(fd_, buffer_, cut_);
     buffer_.clear();
+    flushed_ = std::chrono::steady_clock::now();
+  }
+  bool Positioned() const override { return true; }
+  // The last row of the 80x25 screen is free of the steps' rows; the cursor is saved and put
+  // back, so the question waiting for an answer keeps it.
+  void Aside(std::string_view text) override {
+    std::string shown = code_page_.Convert(text.substr(0, std::min<std::size_t>(text.size(), 79)));
+    buffer_ +=
+        "\x1b"
+        "7\x1b[25;1H\x1b[2K" +
+        shown +
+        "\x1b"
+        "8";
+    Flush();
   }
 
  private:
@@ -98,15 +144,16 @@ class AnsiScreen : public Screen {
   std::string buffer_;
   CodePage code_page_;
   bool at_start_ = true;
+  std::chrono::steady_clock::time_point flushed_;
   bool cut_ = false;
 };
 
-// Plain lines: what a row shows when the program moves on from it, so a log holds each progress
-// row once, in its last state, instead of one line per item. A question is sent at once, without
-// its line end, so whoever answers on stdin sees it; the answer's echo follows on the same line.
+// Plain lines: what a row shows when the program moves on from it, so a log holds each row once,
+// in its last state. A question is sent at once, without its line end, so whoever answers on
+// stdin sees it; the answer's echo follows on the same line.
 class PlainScreen : public Screen {
  public:
-  explicit PlainScreen(int fd) : fd_(fd) {}
+  PlainScreen(int fd, int aside_fd) : fd_(fd), aside_fd_(aside_fd) {}
   ~PlainScreen() override { EndLine(false); }
   void Clear() override {
     EndLine(false);
@@ -119,7 +166,8 @@ class PlainScreen : public Screen {
     }
     column_ = column;
   }
-  void Write(std::string_view text) override {
+  void Write(std::string_view raw) override {
+    const std::string text = VisibleText(raw);
     for (char c : text) {
       if (line_.size() < static_cast<std::size_t>(column_)) line_.resize(column_, ' ');
       line_[column_ - 1] = c;
@@ -139,6 +187,11 @@ class PlainScreen : public Screen {
     }
   }
   bool AtLineStart() const override { return column_ == 1; }
+  void Aside(std::string_view text) override {
+    if (text.empty()) return;
+    BeforeOtherOutput();
+    WriteAll(aside_fd_, "pelorin: " + VisibleText(text) + "\n");
+  }
   bool OutputCut() const override { return cut_; }
   void Flush() override {
     if (!written_ && line_.size() > sent_) {
@@ -173,6 +226,7 @@ class PlainScreen : public Screen {
     written_ = false;
   }
   int fd_;
+  int aside_fd_;
   int row_ = 1;
   int column_ = 1;
   std::string line_;
@@ -181,46 +235,177 @@ class PlainScreen : public Screen {
   bool cut_ = false;
 };
 
-// Raw keys on a terminal, restored on every way out (normal exit, signals).
+// Raw keys on a terminal, restored on every way out (normal exit, signals) and set again when
+// the program continues after a stop (Ctrl-Z, fg): the shell leaves the terminal cooked then, and
+// the rest of a password would be echoed.
+int g_terminal_fd = -1;
 termios g_saved;
-bool g_raw = false;
+termios g_raw_mode;
+volatile sig_atomic_t g_raw = 0;
 
 void RestoreTerminal() {
   if (g_raw) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
-    g_raw = false;
+    ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved);
+    g_raw = 0;
   }
 }
 
+// For a run that has no handler of its own (the pre-flight check): restore, then end as the
+// signal would.
 void OnSignal(int sig) {
   RestoreTerminal();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
+// Ctrl-Z: the terminal as the shell expects it, then stop. Going on, the raw mode is set again.
+void OnStop(int) {
+  int saved_errno = errno;
+  if (g_raw) ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved);
+  ::kill(::getpid(), SIGSTOP);
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  int saved_errno = errno;
+  if (g_raw) ::tcsetattr(g_terminal_fd, TCSANOW, &g_raw_mode);
+  errno = saved_errno;
+}
+
+void Hook(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(sig, &action, nullptr);
+}
+
+void HookSignalsOnce() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  std::atexit(RestoreTerminal);
+  Hook(SIGTSTP, OnStop);
+  Hook(SIGCONT, OnContinue);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction current {};
+    // A handler of the run's own restores the terminal itself.
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      Hook(sig, OnSignal);
+    }
+  }
+}
+
+// Bytes come in blocks: a pasted line is one read, not one read a byte.
+class BlockReader {
+ public:
+  explicit BlockReader(int fd) : fd_(fd) {}
+  // The next byte, or -1 at the end of input (or, with a timeout, when none came in time).
+  int Next(int timeout_ms = -1) {
+    if (at_ == size_) {
+      if (timeout_ms >= 0) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeout_ms) <= 0) return -1;
+      }
+      ssize_t n;
+      do {
+        n = ::read(fd_, buffer_, sizeof buffer_);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) return -1;
+      at_ = 0;
+      size_ = static_cast<std::size_t>(n);
+    }
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+
+ private:
+  int fd_;
+  char buffer_[65536];
+  std::size_t at_ = 0;
+  std::size_t size_ = 0;
+};
+
+[[noreturn]] void LineTooLong() {
+  throw InputEnded("an answer line ran past " + std::to_string(kLongestAnswerLine >> 20) +
+                   " MiB without a line end, so the input holds no answers");
+}
+
+// The typed keys shown straight on the terminal, when the screen is a stream of lines: a line
+// that is only sent when it ends cannot show them as they are typed, nor take them back.
+class EchoScreen : public Screen {
+ public:
+  explicit EchoScreen(int fd) : fd_(fd) {}
+  void Clear() override {}
+  void MoveTo(int, int) override {}
+  void Write(std::string_view text) override { WriteAll(fd_, text); }
+  void LineEnd() override {}  // the caller ends the line where it belongs
+  void Backspace(int count) override {
+    for (int i = 0; i < count; ++i) WriteAll(fd_, "\b \b");
+  }
+  bool AtLineStart() const override { return false; }
+  void Aside(std::string_view) override {}
+
+ private:
+  int fd_;
+};
+
 class TerminalAnswers : public AnswerSource {
  public:
-  explicit TerminalAnswers(int fd) : fd_(fd) {}
-  std::string ReadLine(Screen& screen, bool hidden) override {
+  // echo_fd < 0: keys are echoed on the screen. Otherwise straight on echo_fd; `beside_log`: the
+  // screen is a log elsewhere, which gets the question and the answer line when it is done.
+  TerminalAnswers(int fd, int echo_fd, bool beside_log, bool owns)
+      : fd_(fd), echo_fd_(echo_fd), beside_log_(beside_log), owns_(owns), in_(fd) {}
+  ~TerminalAnswers() override {
+    RestoreTerminal();
+    if (owns_) ::close(fd_);
+  }
+  void Asked(std::string_view question) override {
+    if (beside_log_) WriteAll(echo_fd_, question);
+  }
+  std::string ReadLine(Screen& shown, bool hidden) override {
+    std::string line = Edit(shown, hidden);
+    if (echo_fd_ >= 0) {
+      if (beside_log_) {
+        WriteAll(echo_fd_, "\r\n");
+        if (!hidden) shown.Write(line);
+      }
+      shown.LineEnd();
+      shown.Flush();
+    }
+    return line;
+  }
+
+ private:
+  std::string Edit(Screen& shown, bool hidden) {
+    EchoScreen echo(echo_fd_);
+    Screen& screen = echo_fd_ >= 0 ? static_cast<Screen&>(echo) : shown;
     EnterRaw();
     LineEditor editor;
     using Key = LineEditor::Key;
+    std::size_t length = 0;
     for (;;) {
       screen.Flush();
-      int c = ReadByte(-1);
+      int c = in_.Next();
       if (c < 0) {
         RestoreTerminal();
         throw InputEnded();
       }
+      if (++length > kLongestAnswerLine) {
+        RestoreTerminal();
+        LineTooLong();
+      }
       Key key = LineEditor::KeyOf(c);
       if (key == Key::kEscape) {
-        int next = ReadByte(40);
+        int next = in_.Next(40);
         if (next == '[' || next == 'O') {
-          int final = ReadByte(40);
-          while (final >= '0' && final <= '9') final = ReadByte(40);  // "ESC [ 1 ; 5 D" and such
+          int final = in_.Next(40);
+          while (final >= '0' && final <= '9') final = in_.Next(40);  // "ESC [ 1 ; 5 D" and such
           key = final == 'D' ? Key::kLeft : Key::kOther;
         } else if (next >= 0) {
-          pending_ = next;
+          // Esc alone, then another key: Esc wipes the line, the key is taken as typed.
+          editor.Press(Key::kEscape, '\x1b', screen, hidden);
+          c = next;
+          key = LineEditor::KeyOf(c);
         }
       }
       if (editor.Press(key, static_cast<char>(c), screen, hidden)) {
@@ -231,67 +416,51 @@ class TerminalAnswers : public AnswerSource {
     }
   }
 
- private:
   void EnterRaw() {
     if (g_raw || ::tcgetattr(fd_, &g_saved) != 0) return;
-    static bool hooked = false;
-    if (!hooked) {
-      hooked = true;
-      std::atexit(RestoreTerminal);
-      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, OnSignal);
-    }
+    HookSignalsOnce();
     termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd_, TCSANOW, &raw) == 0) g_raw = true;
-  }
-  int ReadByte(int timeout_ms) {
-    if (pending_ >= 0) return std::exchange(pending_, -1);
-    if (timeout_ms >= 0) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, timeout_ms) <= 0) return -1;
-    }
-    unsigned char c = 0;
-    for (;;) {
-      ssize_t n = ::read(fd_, &c, 1);
-      if (n == 1) return c;
-      if (n < 0 && errno == EINTR) continue;
-      return -1;
-    }
+    g_terminal_fd = fd_;
+    g_raw_mode = raw;
+    if (::tcsetattr(fd_, TCSANOW, &raw) == 0) g_raw = 1;
   }
   int fd_;
-  int pending_ = -1;
+  int echo_fd_;
+  bool beside_log_;
+  bool owns_;
+  BlockReader in_;
 };
 
 // One answer per line (LF or CR LF), typed through the answer-line rules; echoed unless hidden,
-// so a log reads like the session did.
+// so a log reads like the session did. Only the field's 255 characters of a line are kept, so a
+// line of any length is read in the same small memory.
 class LineAnswers : public AnswerSource {
  public:
-  explicit LineAnswers(int fd) : fd_(fd) {}
+  explicit LineAnswers(int fd) : in_(fd) {}
   std::string ReadLine(Screen& screen, bool hidden) override {
-    std::string raw;
-    bool any = false;
-    for (;;) {
-      char c = 0;
-      ssize_t n = ::read(fd_, &c, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      any = true;
-      if (c == '\n') break;
-      raw += c;
-    }
-    if (!any) throw InputEnded();
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     LineEditor editor;
-    for (char c : raw) editor.Press(LineEditor::Key::kChar, c, screen, hidden);
+    std::size_t length = 0;
+    for (;;) {
+      int c = in_.Next();
+      if (c < 0) {
+        if (length == 0) throw InputEnded();
+        break;
+      }
+      if (c == '\n') break;
+      if (++length > kLongestAnswerLine) LineTooLong();
+      // A CR before the LF, like every byte the answer line does not take, is passed over.
+      editor.Press(LineEditor::Key::kChar, static_cast<char>(c), screen, hidden);
+    }
     editor.Press(LineEditor::Key::kEnter, '\r', screen, hidden);
     return editor.line();
   }
 
  private:
-  int fd_;
+  BlockReader in_;
 };
 
 }  // namespace
@@ -299,14 +468,62 @@ class LineAnswers : public AnswerSource {
 std::unique_ptr<Screen> MakeAnsiScreen(int fd) {
   return std::make_unique<AnsiScreen>(fd);
 }
-std::unique_ptr<Screen> MakePlainScreen(int fd) {
-  return std::make_unique<PlainScreen>(fd);
+std::unique_ptr<Screen> MakePlainScreen(int fd, int aside_fd) {
+  return std::make_unique<PlainScreen>(fd, aside_fd);
 }
 std::unique_ptr<AnswerSource> MakeTerminalAnswers(int fd) {
-  return std::make_unique<TerminalAnswers>(fd);
+  return std::make_unique<TerminalAnswers>(fd, -1, false, false);
 }
 std::unique_ptr<AnswerSource> MakeLineAnswers(int fd) {
   return std::make_unique<LineAnswers>(fd);
+}
+
+ConsoleKind ChooseConsole(bool stdin_terminal, bool stdout_terminal, const char* term, int columns,
+                          int rows) {
+  if (stdin_terminal && !stdout_terminal) return ConsoleKind::kLinesAskingTerminal;
+  bool can_move = term && *term && std::strcmp(term, "dumb") != 0;
+  if (stdin_terminal && can_move && columns >= 80 && rows >= 25) return ConsoleKind::kScreen;
+  return ConsoleKind::kLines;
+}
+
+ConsoleParts MakeProcessConsole() {
+  bool in = ::isatty(STDIN_FILENO);
+  bool out = ::isatty(STDOUT_FILENO);
+  winsize size{};
+  if (out && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  ConsoleParts parts;
+  parts.kind = ChooseConsole(in, out, std::getenv("TERM"), size.ws_col, size.ws_row);
+  switch (parts.kind) {
+    case ConsoleKind::kScreen:
+      parts.screen = MakeAnsiScreen(STDOUT_FILENO);
+      parts.answers = MakeTerminalAnswers(STDIN_FILENO);
+      break;
+    case ConsoleKind::kLines:
+      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // On a terminal that shows plain lines the keys are echoed on it as they are typed.
+      if (in) {
+        parts.answers =
+            std::make_unique<TerminalAnswers>(STDIN_FILENO, STDOUT_FILENO, false, false);
+      } else {
+        parts.answers = MakeLineAnswers(STDIN_FILENO);
+      }
+      break;
+    case ConsoleKind::kLinesAskingTerminal: {
+      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (tty >= 0) {
+        parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true, true);
+      } else {
+        parts.answers = std::make_unique<TerminalAnswers>(STDIN_FILENO, STDIN_FILENO, true, false);
+      }
+      break;
+    }
+  }
+  return parts;
+}
+
+void RestoreTerminalNow() {
+  RestoreTerminal();
 }
 
 }  // namespace pelorin

@@ -22,7 +22,7 @@ inline constexpr Field Word14{14, 2, Enc::kInt16};
 inline constexpr Field HubPhone{16, 32, Enc::kText};
 inline constexpr Field Blanks48{48, 12, Enc::kText};
 // The WWIVnet connection.
-inline constexpr Field NetNode{60, 2, Enc::kInt16};
+inline constexpr Field NetNode{60, 2, Enc::kUInt16};  // as WWIV has it: up to 65535
 inline constexpr Field NetHost{62, 2, Enc::kInt16};
 inline constexpr Field Blanks64{64, 12, Enc::kText};
 inline constexpr Field NetDataDir{76, 32, Enc::kText};
@@ -35,18 +35,18 @@ inline constexpr Field Nuls145{145, 12, Enc::kBytes};
 inline constexpr Field Word157{157, 2, Enc::kInt16};
 inline constexpr Field Letter159{159, 1, Enc::kText};
 // The WWIVlink connection.
-inline constexpr Field LinkNode{160, 2, Enc::kInt16};
+inline constexpr Field LinkNode{160, 2, Enc::kUInt16};
 inline constexpr Field LinkDataDir{162, 32, Enc::kText};
 
 }  // namespace NetHostCfg
 
 namespace {
 
-// The host node from the first record of bbsdata.net; 0 when there is none to read.
+// The host node from the first record of bbsdata.net in the network's folder; 0 when there is
+// none to read.
 int ReadHostNode(Session& s) {
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
-  dos::File file = s.dos.OpenReadOnly("bbsdata.net");
+  const std::string& folder = NetworkFolder(s);
+  dos::File file = s.dos.OpenReadOnly(folder + "\\bbsdata.net");
   const Bytes first = file.Read(BbsDataNet::kSize);
   file.Close();
   const auto& host = BbsDataNet::HostNode;

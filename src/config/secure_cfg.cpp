@@ -1,3 +1,7 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "config/config.h"
 #include "intake/config_dat.h"
 #include "run/paths.h"
@@ -12,7 +16,7 @@ inline constexpr Field Word4{4, 2, Enc::kInt16};
 inline constexpr Field Word6{6, 2, Enc::kInt16};
 inline constexpr Field Word8{8, 2, Enc::kInt16};
 inline constexpr Field Word10{10, 2, Enc::kInt16};
-inline constexpr Field WwivValue{12, 4, Enc::kSingle};
+inline constexpr Field Ratio{12, 4, Enc::kSingle};  // Microsoft Binary Format
 inline constexpr Field Blanks16{16, 32, Enc::kText};
 inline constexpr Field Word48{48, 2, Enc::kInt16};
 inline constexpr Field Word50{50, 2, Enc::kInt16};
@@ -23,7 +27,17 @@ inline constexpr Field Word54{54, 2, Enc::kInt16};
 
 void WriteSecureCfg(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  const double value = GetSingle(s.g.WwivConfig, ConfigDat::SecureValue);
+  // WWIV stores the ratio as a C float; VBBS reads Microsoft Binary Format, so copying the bytes
+  // would give it another number.
+  double value = GetIeeeSingle(s.g.WwivConfig, ConfigDat::RequiredRatio);
+  if (!std::isfinite(value) || std::fabs(value) >= kSingleLimit) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", value);
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "the required ratio at offset 988 (" + std::string(shown) +
+               ") has no form in secure.cfg; it is written as 0");
+    value = 0;
+  }
 
   namespace f = SecureCfg;
   RecordBuilder r(f::kSize, ' ');
@@ -33,7 +47,7 @@ void WriteSecureCfg(Session& s) {
       .Int(f::Word6, 255)
       .Int(f::Word8, 255)
       .Int(f::Word10, 255)
-      .Single(f::WwivValue, value)
+      .Single(f::Ratio, value)
       .Text(f::Blanks16, "")
       .Int(f::Word48, 255)
       .Int(f::Word50, 0)

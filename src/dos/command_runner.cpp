@@ -7,8 +7,10 @@
 namespace pelorin::dos {
 
 DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
-                                   std::function<void(const std::string&)> warn) {
-  return [command, limit_seconds, warn](const DosProgramCall& call) -> std::optional<std::string> {
+                                   std::function<void(const std::string&)> warn,
+                                   std::function<void(const std::string&)> ran) {
+  return [command, limit_seconds, warn,
+          ran](const DosProgramCall& call) -> std::optional<std::string> {
     ProcessSpec spec;
     spec.argv = {command, call.program};
     spec.argv.insert(spec.argv.end(), call.args.begin(), call.args.end());
@@ -30,7 +32,17 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
       case ProcessResult::kExited:
         break;
     }
-    return std::nullopt;  // the program's exit status is not read
+    // How it ended is said either way; a failure also leaves the note to run it by hand.
+    const std::string ended = run.signal != 0
+                                  ? "it was ended by signal " + std::to_string(run.signal)
+                                  : "it exited with status " + std::to_string(run.status);
+    if (ran)
+      ran("ran \"" + shown + "\" under " + command + " in " + call.dos_directory + ": " + ended);
+    if (run.signal != 0 || run.status != 0) {
+      return "\"" + shown + "\" did not succeed under " + command + " (" + ended +
+             "): run it under DOS in " + call.dos_directory;
+    }
+    return std::nullopt;
   };
 }
 

@@ -10,8 +10,9 @@
 namespace pelorin::dos {
 
 // One still running after `limit_seconds` is ended (its process group), with a warning through
-// `warn`.
+// `warn`. How one that ran ended (its exit status) is said through `ran`.
 DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds = 60,
-                                   std::function<void(const std::string&)> warn = {});
+                                   std::function<void(const std::string&)> warn = {},
+                                   std::function<void(const std::string&)> ran = {});
 
 }  // namespace pelorin::dos

@@ -8,6 +8,39 @@
 
 namespace pelorin::dos {
 
+std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+  std::unique_ptr<HostFile> in;
+  if (int err = disk_.Open(from, OpenMode::kRead, in)) return HostReason(err);
+  const HostInfo source = in->Info();
+  const HostInfo target = disk_.Info(to);
+  if (target.type == HostType::kFile && target.device == source.device &&
+      target.inode == source.inode) {
+    return HostReason(kSameFile);
+  }
+  return CopyWholeFrom(*in, to);
+}
+
+std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {
+  // A name DOS cannot give a file, so it meets nothing of the board's or the installation's.
+  const fs::path part = to.parent_path() / ".pelorin-part";
+  const std::uint64_t size = in.Info().size;
+  std::uint64_t copied = kUncounted;
+  if (int err = disk_.CopyInto(in, part, &copied)) {
+    disk_.RemoveFile(part);
+    return HostReason(err);
+  }
+  // A dry run keeps no copy to measure.
+  if (copied != kUncounted && copied != size) {
+    disk_.RemoveFile(part);
+    return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
+  }
+  if (int err = disk_.Rename(part, to)) {
+    disk_.RemoveFile(part);
+    return HostReason(err);
+  }
+  return {};
+}
+
 CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   CopyResult result;
   auto [dir, pattern] = SplitDosPath(source);
@@ -40,12 +73,12 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
       result.failed.push_back(name + ": the target is a folder");
       continue;
     }
-    int err = disk_.CopyFile(from, to);
+    const std::string why = CopyWhole(from, to);
     Changed(to.parent_path());
-    if (err == 0) {
+    if (why.empty()) {
       ++result.copied;
     } else {
-      result.failed.push_back(name + ": " + HostReason(err));
+      result.failed.push_back(name + ": " + why);
     }
   }
   return result;
@@ -109,11 +142,8 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
         continue;
       }
     }
-    err = disk_.CopyInto(*in, to);
-    if (err == EISDIR) {
-      result.failed.push_back(host_name + ": the target is a folder");
-    } else if (err) {
-      result.failed.push_back(host_name + ": " + HostReason(err));
+    if (const std::string why = CopyWholeFrom(*in, to); !why.empty()) {
+      result.failed.push_back(host_name + ": " + why);
     } else {
       ++result.copied;
     }
@@ -139,6 +169,49 @@ int Machine::Delete(std::string_view pattern) {
   }
   Changed(*folder);
   return count;
+}
+
+CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
+  CopyResult result;
+  auto [dir, name] = SplitDosPath(pattern);
+  const std::vector<std::string> names = ListFiles(dir, name);
+  if (names.empty()) return result;
+  const std::optional<fs::path> source_dir = Find(dir);
+  if (!IsDirectory(folder)) {
+    for (const std::string& n : names) {
+      result.failed.push_back(n + ": there is no folder " + AbsoluteDosPath(folder) +
+                              " to move it to");
+    }
+    return result;
+  }
+  for (const std::string& n : names) {
+    const std::string dos_target = std::string(folder) + "\\" + n;
+    fs::path to;
+    try {
+      auto existing = Find(dos_target);
+      to = existing ? *existing : HostPathForCreate(dos_target);
+    } catch (const DosError& e) {
+      result.failed.push_back(n + ": " + e.reason());
+      continue;
+    }
+    if (IsDirHost(to)) {
+      result.failed.push_back(n + ": the target is a folder");
+      continue;
+    }
+    const fs::path from = *source_dir / n;
+    std::string why = CopyWhole(from, to);
+    Changed(to.parent_path());
+    if (why.empty()) {
+      if (int err = disk_.RemoveFile(from)) {
+        why = "copied, but the original cannot be deleted (" + HostReason(err) + ")";
+      } else {
+        ++result.copied;
+      }
+    }
+    if (!why.empty()) result.failed.push_back(n + ": " + why);
+  }
+  Changed(*source_dir);
+  return result;
 }
 
 void Machine::RunDosProgram(std::string_view program, const std::vector<std::string>& args) {

@@ -43,6 +43,8 @@ HostInfo DryRunDisk::Info(const fs::path& host) {
 
 int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
   if (mode == OpenMode::kRead) return under_.Open(host, mode, file);
+  // What the disk would refuse, the dry run refuses too, so that a check meets it.
+  if (Info(host).type == HostType::kFolder) return EISDIR;
   changes_.push_back({Change::kFile, host});
   file = std::make_unique<Sink>();
   return 0;
@@ -79,7 +81,7 @@ int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
   return 0;
 }
 
-int DryRunDisk::CopyInto(HostFile&, const fs::path& to) {
+int DryRunDisk::CopyInto(HostFile&, const fs::path& to, std::uint64_t*) {
   changes_.push_back({Change::kCopy, to});
   return 0;
 }

@@ -52,6 +52,8 @@ class HostFile {
 
 // A copy onto the file it reads from; not an errno value.
 inline constexpr int kSameFile = -1;
+// What a copy that keeps no bytes says it copied.
+inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an error number means, in words.
 std::string HostReason(int err);
 
@@ -75,8 +77,9 @@ class HostDisk {
   // copy cut short by a full disk is removed rather than left looking whole.
   virtual int CopyFile(const fs::path& from, const fs::path& to);
   // Copies all that `from` holds (opened for reading) onto `to`, created or truncated, without
-  // a same-file check. A copy cut short by a full disk is removed.
-  virtual int CopyInto(HostFile& from, const fs::path& to);
+  // a same-file check, and says how many bytes went (a disk that keeps none says nothing). A copy
+  // cut short by a full disk is removed.
+  virtual int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied = nullptr);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
 };
@@ -106,7 +109,7 @@ class DryRunDisk : public HostDisk {
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyFile(const fs::path& from, const fs::path& to) override;
-  int CopyInto(HostFile& from, const fs::path& to) override;
+  int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
 
  private:
   HostDisk& under_;

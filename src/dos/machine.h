@@ -119,8 +119,20 @@ class Machine {
   // copying n files into one folder stays linear. Names not found are left out of the result.
   CopyResult CopyEach(const std::vector<std::string>& names, std::string_view folder);
   int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many
-  // "pkunzip ARCHIVE [MEMBER]" into the current directory; failures warn.
-  void Unzip(std::string_view archive, std::string_view member = {});
+  // "copy PATTERN FOLDER" then "del PATTERN", where a file is deleted only once its copy is
+  // whole: a file whose copy failed (or a folder that is not there) stays where it was, and is
+  // named in the result.
+  CopyResult Move(std::string_view pattern, std::string_view folder);
+  // "pkunzip ARCHIVE [MEMBER]" into the current directory; failures warn. No member is written
+  // over the archive itself or over a file named in `keep`; a member named like a DOS device
+  // (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any extension) is refused as DOS refuses it; no
+  // member grows past its declared size; extraction stops, with a warning, before the archive's
+  // output passes the extraction limit.
+  void Unzip(std::string_view archive, std::string_view member = {},
+             const std::vector<std::string>& keep = {});
+  // Far above any real distribution; a test sets a small one.
+  static constexpr std::uint64_t kExtractionLimit = std::uint64_t{1} << 30;
+  void SetExtractionLimit(std::uint64_t bytes) { extraction_limit_ = bytes; }
   // A DOS program of the distribution ("vcom start"): through the runner, or a note.
   void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
   const std::vector<std::string>& notes() const { return notes_; }
@@ -140,6 +152,12 @@ class Machine {
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
+  // Copies a file onto `to` by way of a temporary name beside it, renamed into place once the
+  // copy is whole and as long as its source: a copy cut short never stands under the target's
+  // name, nor in the place of the file it was to replace. Empty, or why it failed.
+  std::string CopyWhole(const fs::path& from, const fs::path& to) const;
+  // The same from a file opened for reading, with no same-file check.
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
 
@@ -169,6 +187,7 @@ class Machine {
   WarningSink warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
+  std::uint64_t extraction_limit_ = kExtractionLimit;
 };
 
 }  // namespace pelorin::dos

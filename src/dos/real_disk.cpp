@@ -281,9 +281,9 @@ class Real : public HostDisk {
 
   // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
   // kernel cannot.
-  int CopyInto(HostFile& from, const fs::path& to) override {
+  int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override {
     auto* in = dynamic_cast<RealFile*>(&from);
-    if (!in || !in->regular()) return HostDisk::CopyInto(from, to);
+    if (!in || !in->regular()) return HostDisk::CopyInto(from, to, copied);
     const std::uint64_t size = in->Info().size;
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) return errno;
@@ -327,6 +327,7 @@ class Real : public HostDisk {
     }
     if (::close(out) != 0 && !err) err = errno;
     if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) ::unlink(to.c_str());
+    if (copied) *copied = static_cast<std::uint64_t>(at);
     return err;
   }
 };
@@ -354,16 +355,19 @@ int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
   return err;
 }
 
-int HostDisk::CopyInto(HostFile& from, const fs::path& to) {
+int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {
   std::unique_ptr<HostFile> out;
   if (int err = Open(to, OpenMode::kOutput, out)) return err;
   std::vector<char> buffer(1 << 16);
   int err = from.Seek(0);
+  std::uint64_t total = 0;
   while (!err) {
     std::size_t got = 0;
     if ((err = from.Read(buffer.data(), buffer.size(), got)) || got == 0) break;
     err = out->Write(std::string_view(buffer.data(), got));
+    total += got;
   }
+  if (copied) *copied = total;
   if (int closed = out->Close(); closed && !err) err = closed;
   if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) RemoveFile(to);
   return err;

@@ -1,6 +1,7 @@
 // The archiver: "pkunzip ARCHIVE [MEMBER]" on libzip, into the current directory, folders dropped.
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,21 @@ std::string BaseName(std::string_view name) {
   auto at = name.find_last_of("/\\:");
   if (at != std::string_view::npos) name.remove_prefix(at + 1);
   return UpperName(name);
+}
+
+// The names DOS gives its devices: a file of that name, whatever its extension, is the device.
+bool IsDeviceName(std::string_view name) {
+  std::string stem = UpperName(name.substr(0, name.find('.')));
+  if (stem == "CON" || stem == "NUL" || stem == "AUX" || stem == "PRN") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+std::string SizeText(std::uint64_t n) {
+  if (n >= (std::uint64_t{1} << 20) && n % (std::uint64_t{1} << 20) == 0) {
+    return std::to_string(n >> 20) + " MiB";
+  }
+  return std::to_string(n) + " bytes";
 }
 
 const char* MethodName(int method) {
@@ -121,7 +137,8 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 
 }  // namespace
 
-void Machine::Unzip(std::string_view archive, std::string_view member) {
+void Machine::Unzip(std::string_view archive, std::string_view member,
+                    const std::vector<std::string>& keep) {
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);
@@ -159,6 +176,8 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     if (++failures <= 3) Warn(shown, "cannot extract " + base + ": " + why);
   };
   bool matched = member.empty();
+  const HostInfo read_from = disk_.Info(*host);
+  std::uint64_t written = 0;  // by this archive so far
   zip_int64_t count = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -169,11 +188,35 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     if (base.empty() || base == "." || base == "..") continue;
     if (!member.empty() && !SameName(base, BaseName(member))) continue;
     matched = true;
+    if (IsDeviceName(base)) {
+      Warn(shown, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
+                      "file name, so it is not extracted");
+      continue;
+    }
     auto existing = Find(base);
     fs::path to = existing ? *existing : here / base;
+    const HostInfo there = disk_.Info(to);
+    const bool is_archive = there.type == HostType::kFile && there.device == read_from.device &&
+                            there.inode == read_from.inode;
+    const bool kept = std::any_of(keep.begin(), keep.end(),
+                                  [&](const std::string& k) { return SameName(k, base); });
+    if (is_archive || kept) {
+      Warn(shown, "the member " + base + " would replace " +
+                      (is_archive ? "the archive being read" : "a file the installation needs") +
+                      "; it is not extracted");
+      continue;
+    }
     if (IsDirHost(to)) {
       MemberFailed(base, "a folder of that name is in the way");
       continue;
+    }
+    // The declared size bounds what the member may write, and the archive's whole output.
+    const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    if (written + declared > extraction_limit_) {
+      Warn(shown, "extracting " + base + " (" + SizeText(declared) + ") would take the archive's " +
+                      "output past " + SizeText(extraction_limit_) +
+                      ", far more than a distribution holds; extraction stops there");
+      break;
     }
     Changed(here);
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
@@ -182,10 +225,13 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
       if (!disk_.SeenByPrograms()) {
         why = "Info-ZIP cannot reach the archive";
       } else if (ExtractWithInfoZip(*host, entry, part, why)) {
-        if (int err = disk_.Rename(part, to)) {
+        if (disk_.Info(part).size > declared) {
+          why = "it came out longer than its declared " + SizeText(declared);
+        } else if (int err = disk_.Rename(part, to)) {
           why = HostReason(err);
         } else {
           done = true;
+          written += declared;
         }
       }
       Changed(here);
@@ -209,6 +255,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
     }
     std::string buffer(1 << 16, '\0');
     bool ok = true;
+    std::uint64_t member_bytes = 0;
     for (;;) {
       zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
       if (got < 0) {
@@ -217,6 +264,12 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
         break;
       }
       if (got == 0) break;
+      member_bytes += static_cast<std::uint64_t>(got);
+      if (member_bytes > declared) {
+        MemberFailed(base, "it holds more than its declared " + SizeText(declared));
+        ok = false;
+        break;
+      }
       if (int err = out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
         MemberFailed(base, HostReason(err));
         ok = false;
@@ -234,6 +287,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member) {
       }
     }
     if (!ok) disk_.RemoveFile(part);
+    if (ok) written += member_bytes;
     Changed(here);
     zip_fclose(in);
   }

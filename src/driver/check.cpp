@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "config/config.h"
+#include "driver/driver.h"
 #include "files/files.h"
 #include "install/install.h"
 #include "intake/intake.h"
@@ -30,12 +31,34 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
-// The folders the tree step would make, made in memory for the steps that work in them.
-void MakeVirtualTree(Session& s) {
-  for (const char* folder : {"DATA", "DATABASE"}) {
-    std::string path = Join(s.g.VbbsDir, folder);
-    if (!s.dos.IsDirectory(path)) s.dos.MakeDirectory(path);
+// An answer source whose lines are known only once the check has found the WWIV directory.
+class LaterAnswers : public AnswerSource {
+ public:
+  void Set(std::vector<std::string> lines) { lines_.emplace(std::move(lines)); }
+  std::string ReadLine(Screen& screen, bool hidden) override {
+    if (!lines_) throw InputEnded();
+    return lines_->ReadLine(screen, hidden);
   }
+
+ private:
+  std::optional<ScriptedAnswers> lines_;
+};
+
+// Files a conversion writes in the installation folder: one of them there means a conversion
+// ran before, and the next one writes over it.
+constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DATABASE.CFG",
+                                                "DATA\\USERFILE.DAT"};
+
+std::string EarlierInstallationNote(Session& s) {
+  std::string found;
+  for (const char* name : kEarlierInstallation) {
+    const std::string path = Join(s.g.VbbsDir, name);
+    if (!s.dos.Find(path) || s.dos.IsDirectory(path)) continue;
+    found += (found.empty() ? "" : ", ") + std::string(name);
+  }
+  if (found.empty()) return "";
+  return "Note: " + s.g.VbbsDir + " holds an earlier installation (" + found +
+         "): a conversion writes over it.\n";
 }
 
 std::string CountLines(const Session& s) {
@@ -53,81 +76,84 @@ std::string CountLines(const Session& s) {
   return out;
 }
 
-using Step = void (*)(Session&);
-struct NamedStep {
-  const char* name;
-  Step run;
-};
-
-// The reading steps of a conversion, in its order; the archives, the tree and the final set-up
-// read nothing of WWIV's that these do not.
-constexpr NamedStep kSteps[] = {
-    {"main.cfg", WriteMainCfg},
-    {"channels.cfg", WriteChannelsCfg},
-    {"secure.cfg", WriteSecureCfg},
-    {"nethost.cfg", WriteNetworkHostFiles},
-    {"ctrlpanl.cfg", WriteControlPanel},
-    {"doors.cfg", WriteDoors},
-    {"the users", ConvertUsers},
-    {"the voting questions", ConvertVoting},
-    {"the message areas", ConvertMessageAreas},
-    {"the private mail", ConvertEmail},
-    {"the file areas", ConvertFileAreas},
-    {"the text sections", ConvertTextSections},
-};
-
 }  // namespace
 
 CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options) {
   MemoryScreen screen;  // the steps' progress rows are not part of the report
-  ScriptedAnswers no_answers({});
-  Console console(screen, no_answers);
+  LaterAnswers answers;
+  Console console(screen, answers);
   Session s(machine, console);
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};  // the report lists them, grouped by file
   s.report_sink = options.report;
 
   CheckResult result;
-  // A board that cannot be read at all: one problem, and the report is that line.
+  // A board that cannot be checked at all: one problem, and the report is that line.
   auto unreadable = [&](const std::string& file, const std::string& text) {
     s.Warn(file, text);
     result.exit_code = 1;
     result.report = Problem{file, 0, text}.Line() + "\n";
     return result;
   };
-  s.g.VbbsDir = CurrentDirectory(s);
+  const std::string vbbs_dir = CurrentDirectory(s);
+  std::string wwiv_dir;
   try {
     if (options.wwiv_dir) {
-      s.g.WwivDir = StripTrailingBackslash(*options.wwiv_dir);
+      wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
-      while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {
-        s.g.WwivDir = StripTrailingBackslash(ask.Ask(kWwivQuestion));
+      while (FileExists(s, wwiv_dir + "\\config.dat") == "N") {
+        wwiv_dir = StripTrailingBackslash(ask.Ask(kWwivQuestion));
       }
     }
-    if (s.g.WwivDir.empty()) s.g.WwivDir = s.g.VbbsDir.substr(0, 2);
-    if (!machine.IsDirectory(s.g.WwivDir)) {
-      return unreadable(Upper(s.g.WwivDir), "no such folder; nothing was checked");
+    if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+    if (!machine.IsDirectory(wwiv_dir)) {
+      return unreadable(Upper(wwiv_dir), "no such folder; nothing was checked");
     }
-    s.g.WwivDir = machine.AbsoluteDosPath(s.g.WwivDir);
-    ReadWwivConfig(s);
+    wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
+    if (FileExists(s, wwiv_dir + "\\config.dat") == "N") {
+      return unreadable(wwiv_dir + "\\CONFIG.DAT",
+                        "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
+    }
   } catch (const InputEnded& ended) {
     ask.LineEnd();
     result.exit_code = 4;
     result.report = std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
     return result;
+  }
+
+  // The intake of a conversion, with the WWIV directory as its answer and no password asked.
+  answers.Set({wwiv_dir});
+  bool distribution = true;
+  try {
+    PrerequisiteChecks(s);
+  } catch (const RunStopped& stop) {
+    distribution = !s.g.VbbsDir.empty();  // stopped at PKUNZIP.EXE or the archive
+    // A missing PKUNZIP.EXE or distribution archive is a problem already; the board can still
+    // be read.
+    if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
+      return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
+    }
+    if (!stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+  } catch (const DosError& e) {
+    s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
+  }
+  s.g.VbbsDir = vbbs_dir;
+  s.g.WwivDir = wwiv_dir;
+  try {
+    ReadWwivConfig(s);
   } catch (const RunStopped&) {
-    return unreadable(s.g.VbbsDir, "the check cannot run in the WWIV data directory");
+    return unreadable(s.g.VbbsDir, "is the WWIV data directory: a conversion cannot run here");
   } catch (const DosError& e) {
     return unreadable(Upper(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
   s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  ChooseNetwork(s);
+  const std::string note = EarlierInstallationNote(s);
 
-  MakeVirtualTree(s);
-  if (const std::optional<std::string> cut = SysPathsCut(s.g.VbbsDir)) {
-    s.Warn(s.g.VbbsDir + "\\SYSPATHS.CFG", *cut);
-  }
-  for (const NamedStep& step : kSteps) {
+  for (const NamedStep& step : StepsAfterIntake()) {
+    // Without the distribution a conversion stops before it; the problem is named already.
+    if (!distribution && step.run == ExpandArchives) continue;
     try {
       // The file areas finish database.cfg; a failed message step leaves none open.
       if (step.run == ConvertFileAreas && !s.database_cfg) {
@@ -135,14 +161,14 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
       }
       step.run(s);
     } catch (const DosError& e) {
-      s.Warn(e.path(),
-             "cannot " + e.operation() + " (" + e.reason() + "); " + step.name + " stopped there");
+      s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
+                           e.operation() + ": " + e.reason() + "), in " + step.name);
       s.database_cfg.reset();
     }
   }
 
   result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +
-                  std::string(s.g.BoardName) + "\n" + CountLines(s);
+                  std::string(s.g.BoardName) + "\n" + CountLines(s) + note;
   const std::int64_t found = s.problems.total();
   if (found == 0) {
     result.report += "No problems found: the board can be converted as it is.\n";
@@ -161,7 +187,14 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   auto screen = terminal ? MakeAnsiScreen(STDOUT_FILENO) : MakePlainScreen(STDOUT_FILENO);
   auto answers = terminal ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
   Console ask(*screen, *answers);
-  CheckResult result = RunCheck(machine, ask, options);
+  CheckResult result;
+  try {
+    result = RunCheck(machine, ask, options);
+  } catch (const std::exception& e) {
+    // The check must end with its report, whatever a step ran into.
+    result.exit_code = 1;
+    result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
+  }
   screen->Flush();
   std::FILE* out = result.exit_code == 4 ? stderr : stdout;
   std::fputs(result.report.c_str(), out);

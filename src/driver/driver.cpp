@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "common/error.h"
+#include "common/interrupt.h"
 #include "config/config.h"
 #include "files/files.h"
 #include "install/install.h"
@@ -17,32 +18,29 @@ std::string ConsoleNumber(long long n) {
   return (n < 0 ? "-" : " ") + NumberText(n) + " ";
 }
 
-using Step = void (*)(Session&);
-
-constexpr Step kSteps[] = {
-    PrerequisiteChecks,  // 1
-    [](Session& s) {     // 2
-      ReadWwivConfig(s);
-      VerifySysop(s);
-    },
-    ExpandArchives,         // 3
-    WriteMainCfg,           // 4
-    WriteChannelsCfg,       // 5
-    BuildDirectoryTree,     // 6
-    WriteSecureCfg,         // 7
-    WriteNetworkHostFiles,  // 8
-    WriteControlPanel,      // 9
-    WriteDoors,             // 10
-    ConvertUsers,           // 11
-    ConvertVoting,          // 12
-    ConvertMessageAreas,    // 13
-    ConvertEmail,           // 14
-    ConvertFileAreas,       // 15
-    ConvertTextSections,    // 16
-    FinalSetUp,             // 17
+constexpr NamedStep kStepsAfterIntake[] = {
+    {"the archive expansion", ExpandArchives},   // 3
+    {"main.cfg", WriteMainCfg},                  // 4
+    {"channels.cfg", WriteChannelsCfg},          // 5
+    {"the directory tree", BuildDirectoryTree},  // 6
+    {"secure.cfg", WriteSecureCfg},              // 7
+    {"nethost.cfg", WriteNetworkHostFiles},      // 8
+    {"ctrlpanl.cfg", WriteControlPanel},         // 9
+    {"doors.cfg", WriteDoors},                   // 10
+    {"the users", ConvertUsers},                 // 11
+    {"the voting questions", ConvertVoting},     // 12
+    {"the message areas", ConvertMessageAreas},  // 13
+    {"the private mail", ConvertEmail},          // 14
+    {"the file areas", ConvertFileAreas},        // 15
+    {"the text sections", ConvertTextSections},  // 16
+    {"the final set-up", FinalSetUp},            // 17
 };
 
 }  // namespace
+
+std::span<const NamedStep> StepsAfterIntake() {
+  return kStepsAfterIntake;
+}
 
 std::string ErrorLine(int number, int place) {
   return "Error " + ConsoleNumber(number) + " at Address " + ConsoleNumber(place);
@@ -50,27 +48,37 @@ std::string ErrorLine(int number, int place) {
 
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
-    for (Step step : kSteps) step(s);
+    PrerequisiteChecks(s);  // 1
+    ReadWwivConfig(s);      // 2
+    VerifySysop(s);
+    // Intake only reads; from the archives on, the installation is being written.
+    interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
+                             " is incomplete; run pelorin again to redo it");
+    for (const NamedStep& step : kStepsAfterIntake) step.run(s);
+    interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
-    s.con.screen().Flush();
+    s.con.Finish();
     if (!stop.note.empty()) std::fprintf(err, "pelorin: %s\n", stop.note.c_str());
     return stop.exit_code;
   } catch (const InputEnded& ended) {
     s.con.LineEnd();
-    s.con.screen().Flush();
+    s.con.Finish();
+    // The refusal was shown where the question was; said again here, it tells why no answer
+    // was taken.
+    if (!s.con.refusal().empty()) std::fprintf(err, "pelorin: %s\n", s.con.refusal().c_str());
     std::fprintf(err, "pelorin: %s; nothing more was done.\n", ended.what());
     return exit_code::kInputEnded;
   } catch (const DosError& e) {
     // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
     if (!s.con.screen().AtLineStart()) s.con.LineEnd();
     s.con.PrintLine(ErrorLine(e.number(), e.place()));
-    s.con.screen().Flush();
+    s.con.Finish();
     std::fprintf(err, "pelorin: %s %s: %s\n", e.operation().c_str(), e.path().c_str(),
                  e.reason().c_str());
     std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
     return exit_code::kError;
   }
-  s.con.screen().Flush();
+  s.con.Finish();
   return exit_code::kDone;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 
 #include "run/session.h"
 
@@ -15,6 +16,16 @@ inline constexpr int kUsage = 2;
 inline constexpr int kMissingPrerequisite = 3;
 inline constexpr int kInputEnded = 4;
 }  // namespace exit_code
+
+using Step = void (*)(Session&);
+struct NamedStep {
+  const char* name;  // for a message: "the message areas"
+  Step run;
+};
+
+// Steps 3 to 17, in order: all that runs after the intake (the prerequisites, config.dat and the
+// sysop's answers), asking nothing.
+std::span<const NamedStep> StepsAfterIntake();
 
 // Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
 int ConversionDriver(Session& s, std::FILE* err = stderr);

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/interrupt.h"
 #include "config/config.h"
 #include "dos/command_runner.h"
 #include "dos/dosbox.h"
@@ -32,7 +34,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
-    "               [--dos-timeout SECONDS] [--help] [--version]\n"
+    "               [--dos-timeout SECONDS] [-h|--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "       (either with [--report FILE])\n"
     "\n"
@@ -40,6 +42,12 @@ constexpr const char* kUsage =
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
     "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
     "password, from the terminal or one answer per line on standard input.\n"
+    "\n"
+    "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
+    "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
+    "rows; otherwise plain lines, one a line of progress. With standard output redirected\n"
+    "from a terminal, the questions are asked on the terminal (the password without echo)\n"
+    "and the output gets the plain lines.\n"
     "\n"
     "Options:\n"
     "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
@@ -62,8 +70,8 @@ constexpr const char* kUsage =
     "                         default N when config.dat gives a node number\n"
     "  --report FILE          also write every problem of the check or the conversion to\n"
     "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
-    "  --help                 show this text\n"
-    "  --version              show the version\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the version, copyright and licence\n"
     "\n"
     "Exit status:\n"
     "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
@@ -73,8 +81,31 @@ constexpr const char* kUsage =
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
     "     WWIV directory, or its path holds a character DOS does not allow in names\n"
     "  4  the input ended before a question was answered\n"
+    "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
     "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
-    "error, 4 the input ended before the WWIV directory was given.\n";
+    "error, 4 the input ended before the WWIV directory was given.\n"
+    "\n"
+    "The manual page pelorin(1) tells more.\n"
+    "Report problems to " PELORIN_BUGS ".\n";
+
+constexpr const char* kVersion =
+    "pelorin " PELORIN_SHORT_VERSION
+    "\n"
+    "Copyright (C) 2026 the Pelorin developers\n"
+    "License: MIT <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// --help and --version: what they print must arrive, or the exit status says it did not.
+[[noreturn]] void PrintAndExit(const char* text) {
+  bool ok = std::fputs(text, stdout) >= 0;
+  ok = std::fflush(stdout) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "pelorin: cannot write to standard output: %s\n", std::strerror(errno));
+    std::_Exit(exit_code::kError);
+  }
+  std::exit(0);
+}
 
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
@@ -105,11 +136,9 @@ Options Parse(int argc, char** argv) {
       return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
     };
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
+      PrintAndExit(kUsage);
     } else if (arg == "--version") {
-      std::printf("pelorin %s\n", PELORIN_VERSION);
-      std::exit(0);
+      PrintAndExit(kVersion);
     } else if (is("--drive")) {
       std::string v = value("--drive");
       if (v.size() < 4 || v[1] != ':' || v[2] != '=' ||
@@ -166,9 +195,22 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// The files a conversion writes first in the installation folder: one of them there means an
+// earlier conversion (or a half-done one) is about to be written over.
+std::optional<std::string> EarlierInstallation(const dos::Machine& machine) {
+  const std::string here = machine.CurrentDirectory();
+  for (const char* name : {"MAIN.CFG", "DATABASE.CFG", "SYSPATHS.CFG", "DATA\\USERFILE.DAT"}) {
+    if (machine.Find(here + "\\" + name)) {
+      return here + " holds an earlier VBBS installation (" + name + "); this run writes over it";
+    }
+  }
+  return std::nullopt;
+}
+
 // Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
 // behind; then Pelorin ends as the signal would have ended it.
 extern "C" void EndOnSignal(int sig) {
+  RestoreTerminalNow();
   dos::EndAllChildren();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -236,21 +278,29 @@ int main(int argc, char** argv) {
     return exit_code::kError;
   }
 
-  bool terminal_out = ::isatty(STDOUT_FILENO);
-  bool terminal_in = ::isatty(STDIN_FILENO);
-  auto screen = terminal_out ? MakeAnsiScreen(STDOUT_FILENO) : MakePlainScreen(STDOUT_FILENO);
-  auto answers = terminal_in ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
-  Console console(*screen, *answers);
+  ConsoleParts parts = MakeProcessConsole();
+  Screen& screen = *parts.screen;
+  Console console(screen, *parts.answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
   if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  // A conversion says more when a signal ends it: what it leaves incomplete.
+  interrupt::AtInterrupt(dos::EndAllChildren);
+  interrupt::Install();
+  // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
+  if (parts.kind == ConsoleKind::kScreen) {
+    interrupt::SetScreenEnding(STDOUT_FILENO, "\x1b[25;1H\r\n");
+  }
   // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
   // the terminal the screen is drawn on, only the report shows them, so they do not tear through
-  // the positioned progress rows.
-  bool hold_warnings = terminal_out && ::isatty(STDERR_FILENO);
+  // the positioned progress rows; a signal that ends the run before the report writes them.
+  bool hold_warnings = parts.kind == ConsoleKind::kScreen && ::isatty(STDERR_FILENO);
   session.warning_sink = [&](const std::string& line) {
-    if (hold_warnings) return;
-    screen->BeforeOtherOutput();
+    if (hold_warnings) {
+      interrupt::Hold("pelorin: warning: " + line + "\n");
+      return;
+    }
+    screen.BeforeOtherOutput();
     std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
   };
   // The DOS program's warnings are about the installation folder it runs in.
@@ -262,23 +312,38 @@ int main(int argc, char** argv) {
                  "cannot be locked (" + unlocked +
                      "); make sure no other conversion runs in this folder at the same time");
   }
+  std::optional<std::string> earlier = EarlierInstallation(*machine);
+  if (earlier) {
+    console.Notice(*earlier);
+    if (hold_warnings) interrupt::Hold("pelorin: " + *earlier + "\n");
+  }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
   std::string runner = options.dos_runner.value_or(dos::OnPath("dosbox") ? "dosbox" : "none");
+  dos::DosProgramRunner run_dos;
   if (runner == "dosbox") {
     dos::DosboxSettings dosbox;
     dosbox.drives = options.drives;
     dosbox.limit = std::chrono::seconds(options.dos_timeout);
     dosbox.warn = program_warning;
     dosbox.ran = [&](const std::string& text) { ran.push_back(text); };
-    machine->SetDosProgramRunner(dos::MakeDosboxRunner(std::move(dosbox)));
+    run_dos = dos::MakeDosboxRunner(std::move(dosbox));
   } else if (runner != "none") {
-    machine->SetDosProgramRunner(
-        dos::MakeCommandRunner(runner, options.dos_timeout, program_warning));
+    run_dos = dos::MakeCommandRunner(runner, options.dos_timeout, program_warning,
+                                     [&](const std::string& text) { ran.push_back(text); });
+  }
+  // The screen shows where the run stands before a DOS program takes its time.
+  if (run_dos) {
+    machine->SetDosProgramRunner([&screen, run_dos](const dos::DosProgramCall& call) {
+      screen.Flush();
+      return run_dos(call);
+    });
   }
 
   int code = ConversionDriver(session);
-  screen->Flush();
+  console.Finish();
+  // On the screen the notice stood on the last row; it is said again with the closing lines.
+  if (earlier && hold_warnings) std::fprintf(stderr, "pelorin: %s\n", earlier->c_str());
   for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
@@ -300,7 +365,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
     }
   }
-  if (screen->OutputCut()) {
+  if (screen.OutputCut()) {
     std::fprintf(stderr,
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");

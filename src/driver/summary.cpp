@@ -19,6 +19,8 @@ std::string ClosingSummary(const Session& s) {
   // One thing a line, so that a line stays inside 80 columns with big counts.
   out += "pelorin: converted " + n(Tally::kSubBoards) + " with " + n(Tally::kMessages) + "\n";
   out += "pelorin: converted " + n(Tally::kLetters) + " of private mail\n";
+  // Letters WWIV deleted itself are no loss: said apart from what was not carried over.
+  if (t[Tally::kDeletedLetters] > 0) out += "pelorin: left out " + n(Tally::kDeletedLetters) + "\n";
   out += "pelorin: converted " + n(Tally::kFileAreas) + ": " +
          std::to_string(t[Tally::kFilesListed]) +
          (t[Tally::kFilesListed] == 1 ? " file" : " files") + " listed, " +

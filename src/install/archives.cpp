@@ -1,8 +1,16 @@
+#include <string>
+#include <vector>
+
 #include "install/install.h"
 #include "run/paths.h"
 
 namespace pelorin {
 namespace {
+
+// What the installation folder held before the run and the conversion reads: no member of an
+// archive goes over them.
+const std::vector<std::string> kPrerequisites = {"PKUNZIP.EXE", "VBBS531.ZIP",  "DSZ.COM",
+                                                 "DSZ.EXE",     "VWW4-531.ZIP", "VWW4-53B.ZIP"};
 
 // The connector archive ships as vww4-531.zip or vww4-53b.zip; the first one present is used.
 std::string NetworkArchive(Session& s) {
@@ -16,11 +24,11 @@ std::string NetworkArchive(Session& s) {
 void ExpandArchives(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   s.con.PrintAt(15, 1, "Expanding ZIP files");
-  s.dos.Unzip("vbbs531");
+  s.dos.Unzip("vbbs531", {}, kPrerequisites);
   const std::string network = NetworkArchive(s);
   if (!network.empty()) {
-    s.dos.Unzip(network, "vww4.exe");
-    s.dos.Unzip(network, "vwwivsys.doc");
+    s.dos.Unzip(network, "vww4.exe", kPrerequisites);
+    s.dos.Unzip(network, "vwwivsys.doc", kPrerequisites);
   }
 }
 

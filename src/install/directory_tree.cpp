@@ -47,6 +47,12 @@ void MakeSubdirectories(Session& s) {
       s.dos.MakeDirectory(name);
     } catch (const DosError& e) {
       if (e.number() != dos_error::kBadArgument) throw;
+      // Passed over, as DOS passes over an existing folder; a file of the name is trouble later.
+      if (!s.dos.IsDirectory(name)) {
+        s.Warn(s.dos.AbsoluteDosPath(name),
+               "cannot be made as a folder (" + e.reason() +
+                   "); the conversion stops where it first works in that folder");
+      }
     }
     s.g.ErrorContext.clear();
   }
@@ -102,9 +108,14 @@ void BuildDirectoryTree(Session& s) {
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});
   ShowIdentity(s);
+  // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
-    s.dos.Copy(pattern, folder);
-    s.dos.Delete(pattern);
+    for (const std::string& failure : s.dos.Move(pattern, folder).failed) {
+      const std::size_t colon = failure.find(": ");
+      s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
+             "cannot be moved into " + s.dos.AbsoluteDosPath(folder) + " (" +
+                 failure.substr(colon + 2) + "); it stays where it is");
+    }
   }
 }
 

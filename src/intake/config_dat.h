@@ -23,8 +23,8 @@ inline constexpr Field BoardPhone{823, 13, Enc::kText};
 inline constexpr Field SysopName{836, 51, Enc::kText};
 inline constexpr Field NewUserLevel{938, 1, Enc::kByte};
 inline constexpr Field ComPort{951, 1, Enc::kByte};
-inline constexpr Field NodeNumber{954, 2, Enc::kInt16};
-inline constexpr Field SecureValue{988, 4, Enc::kSingle};
+inline constexpr Field NodeNumber{954, 2, Enc::kUInt16};
+inline constexpr Field RequiredRatio{988, 4, Enc::kIeeeSingle};  // WWIV's req_ratio, a C float
 
 // The baud rate of each port: an array indexed by port number that follows the node number, so
 // port p's word lies at 956 + 2 x p.
@@ -41,3 +41,15 @@ constexpr Field LevelLimit(int level) {
 }
 
 }  // namespace pelorin::ConfigDat
+
+// WWIV's NETWORKS.DAT in the data directory (4.21a and later): one record per network the board
+// is in, each with its own node number and folder.
+namespace pelorin::NetworksDat {
+
+inline constexpr int kSize = 100;
+inline constexpr Field Type{0, 1, Enc::kByte};
+inline constexpr Field Name{1, 16, Enc::kText};
+inline constexpr Field Folder{17, 69, Enc::kText};  // absolute, relative to WWIV, or empty
+inline constexpr Field Node{86, 2, Enc::kUInt16};
+
+}  // namespace pelorin::NetworksDat

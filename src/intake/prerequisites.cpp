@@ -57,33 +57,69 @@ bool HasNetworkArchive(Session& s) {
   return FileExists(s, "vww4-531.zip") == "Y" || FileExists(s, "vww4-53b.zip") == "Y";
 }
 
+// Why a typed WWIV directory was not taken: the three ways a sysop goes wrong.
+std::string WhyNotWwiv(Session& s, const std::string& typed) {
+  if (!typed.empty() && (typed[0] == '/' || typed[0] == '~')) {
+    return "that is a host path; give the DOS path, such as D:\\WWIV";
+  }
+  if (typed.size() >= 2 && typed[1] == ':') {
+    char letter = UpperCase(typed.substr(0, 1))[0];
+    if (!s.dos.drives().count(letter)) {
+      std::string drive = std::string(1, letter) + ":";
+      return "drive " + drive + " is not mapped (add --drive " + drive + "=DIR)";
+    }
+  }
+  std::string shown = typed.empty() ? std::string(1, s.dos.CurrentDrive()) + ":\\" : typed;
+  return shown + " holds no CONFIG.DAT";
+}
+
 }  // namespace
 
 void PrerequisiteChecks(Session& s) {
   ShowBanner(s.con);
-  if (FileExists(s, "pkunzip.exe") == "N") Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
-  // The screen's lines go with the banner; the warnings stay for the closing report.
-  if (FileExists(s, "dsz.com") == "N" && FileExists(s, "dsz.exe") == "N") {
-    s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+  // All are probed first, so that the warnings name every file that is missing, also when the
+  // run stops at the first; the screen's lines go with the banner, the warnings stay for the
+  // closing report.
+  const bool pkunzip = FileExists(s, "pkunzip.exe") == "Y";
+  const bool dsz = FileExists(s, "dsz.com") == "Y" || FileExists(s, "dsz.exe") == "Y";
+  const bool vbbs = FileExists(s, "vbbs531.zip") == "Y";
+  const bool network = HasNetworkArchive(s);
+  if (!pkunzip) {
+    s.Warn(s.dos.AbsoluteDosPath("pkunzip.exe"),
+           "is not there: the conversion cannot start without it (any stand-in file will do: "
+           "Pelorin unpacks the archives itself)");
+  }
+  if (!dsz) {
     s.Warn(s.dos.AbsoluteDosPath("dsz.com"),
            "is not there (nor DSZ.EXE): the board will be unable to send or receive files");
   }
-  if (FileExists(s, "vbbs531.zip") == "N") Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
-  if (!HasNetworkArchive(s)) {
-    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
-    s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
+  if (!vbbs) {
+    s.Warn(s.dos.AbsoluteDosPath("vbbs531.zip"),
+           "is not there: the conversion cannot start without the VBBS distribution archive");
+  }
+  if (!network) {
     s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
            "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
            "WWIVlink");
+  }
+  if (!pkunzip) Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
+  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
+  if (!network) {
+    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
+    s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
   CheckInstallationPath(s, s.g.VbbsDir);
   s.g.WwivDir = "";
+  std::optional<std::string> typed;  // none before the first question
   while (FileExists(s, s.g.WwivDir + "\\config.dat") == "N") {
-    s.g.WwivDir = s.con.Ask("What is the full path of your WWIV directory");
-    s.g.WwivDir = StripTrailingBackslash(s.g.WwivDir);
+    if (typed) s.con.Refuse(WhyNotWwiv(s, *typed));
+    typed = s.con.Ask("What is the full path of your WWIV directory");
+    s.g.WwivDir = StripTrailingBackslash(*typed);
   }
+  s.con.Accepted();
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
 

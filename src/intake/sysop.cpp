@@ -38,6 +38,7 @@ void VerifySysop(Session& s) {
       }
     }
   }
+  ChooseNetwork(s);
 
   bool accepted = s.g.SystemPassword.empty();
   while (!accepted) {

@@ -3,6 +3,7 @@
 #include "messages/builder.h"
 #include "messages/message_header.h"
 #include "messages/messages.h"
+#include "messages/sub_networks.h"
 #include "messages/wwiv_records.h"
 #include "run/paths.h"
 #include "run/record_file.h"
@@ -49,38 +50,6 @@ Bytes FixedRecord(const FixedDatabase& d) {
   return r.bytes();
 }
 
-// The first item of a network sub-board file: the node its posts come from. Read piece by piece,
-// so no run of blanks or leading zeros is too long; only the sign and the significant digits are
-// kept, and a number of more than six digits is outside 16 bits (0) anyway.
-int ReadSubHostNode(Session& s, std::int64_t net_type) {
-  std::string name = "NN" + NumberText(net_type) + ".NET";
-  if (FileExists(s, name) != "Y") return 0;
-  dos::File file = s.dos.OpenReadOnly(name);
-  Bytes number;
-  bool started = false;
-  bool done = false;
-  for (Bytes piece = file.Read(512); !piece.empty() && !done; piece = file.Read(512)) {
-    for (char c : piece) {
-      if (!started && c == ' ') continue;
-      bool sign = !started && c == '-';
-      started = true;
-      if (!sign && (c < '0' || c > '9')) {
-        done = true;
-        break;
-      }
-      if (c == '0' && (number.empty() || number == "-")) continue;
-      number += c;
-      if (number.size() > 7) {
-        number.clear();
-        done = true;
-        break;
-      }
-    }
-  }
-  file.Close();
-  return LeadingNumber16(number);
-}
-
 std::string DatabaseNameFor(std::string_view network_kind, std::int64_t ordinal,
                             std::int64_t net_type) {
   if (net_type == 0) return "LOC" + ZeroPad(ordinal, 5);
@@ -102,6 +71,7 @@ void ConvertMessageAreas(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File subs = s.dos.OpenReadOnly("subs.dat");
+  SubNetworks networks(s, static_cast<std::int64_t>((subs.Size() + sub::kSize - 1) / sub::kSize));
   std::map<std::string, DatabaseEnd> built;  // by database name
   std::int64_t ordinal = 0;
   for (;;) {
@@ -109,9 +79,8 @@ void ConvertMessageAreas(Session& s) {
     if (!read) break;
     const Bytes& record = *read;
     ++ordinal;
-    Bytes name = GetText(record, sub::kName);
+    Bytes name = SubBoardName(record);
     s.g.WwivBaseName = GetText(record, sub::kStem);
-    std::int64_t net_type = GetInt(record, sub::kNetSubType);
     if (!IsPlainName(s.g.WwivBaseName)) {
       s.Warn(subs.dos_path(), ordinal,
              "sub-board \"" + name + "\": its file name \"" + s.g.WwivBaseName +
@@ -119,12 +88,9 @@ void ConvertMessageAreas(Session& s) {
       s.Count(Tally::kSkippedSubBoards);
       continue;
     }
-    s.g.SubHostNode = 0;
-    if (net_type > 0) {
-      ChangeTo(s, s.g.WwivDir);
-      ChangeTo(s, s.g.DataDir);
-      s.g.SubHostNode = ReadSubHostNode(s, net_type);
-    }
+    SubNetwork network = networks.Of(record, ordinal, subs.dos_path(), name);
+    std::int64_t net_type = network.type;
+    s.g.SubHostNode = network.host;
     s.con.TextField(18, 1, 41, name);
     s.g.DatabaseName = DatabaseNameFor(s.g.NetworkKind, ordinal, net_type);
 
@@ -148,7 +114,7 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kReadLevel, GetInt(record, sub::kReadLevel))
         .Int(db::kPostLevel, GetInt(record, sub::kPostLevel))
         .Int(db::kRestrictions, GetInt(record, sub::kRestrictions) & 0xFF)
-        .Int(db::kMinimumAge, GetInt(record, sub::kMinimumAge))
+        .Int(db::kMinimumAge, SubBoardAge(record))
         .Int(db::kWwivnetSubType, s.g.NetworkKind == "N" ? net_type : 0)
         .Int(db::kWwivlinkSubType, s.g.NetworkKind == "L" ? net_type : 0)
         .Int(db::kActive, 1);

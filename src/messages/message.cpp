@@ -17,9 +17,10 @@ constexpr char kCtrlZ = '\x1a';
 constexpr int kPiece = block_file::kBlockSize;
 constexpr std::string_view kFile2Net = "------File2Net------";
 
-// A piece of text ends at its first Ctrl-Z.
-std::string_view BeforeCtrlZ(std::string_view piece) {
-  return piece.substr(0, piece.find(kCtrlZ));
+// WWIV ends a text at the first Ctrl-Z of its last piece; one in an earlier piece is text.
+Bytes BeforeCtrlZ(Bytes piece) {
+  if (auto at = piece.find(kCtrlZ); at != Bytes::npos) piece.resize(at);
+  return piece;
 }
 
 // The name WWIV gives a message file: the number in hexadecimal, no leading zeros.
@@ -72,8 +73,13 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   if (email_) {
     // A letter to this board carries its mapped node; another board's node stays as WWIV has it.
     recipient_node = static_cast<int>(GetInt(record, idx::kRecipientNode));
-    if (recipient_node == 0) recipient_node = own_node_;
     recipient_user = static_cast<int>(GetInt(record, idx::kRecipientUser));
+    // WWIV deletes a letter by clearing its recipient: it is no letter to carry over.
+    if (recipient_node == 0 && recipient_user == 0) {
+      s_.Count(Tally::kDeletedLetters);
+      return;
+    }
+    if (recipient_node == 0) recipient_node = own_node_;
   }
   // WWIV showed an anonymous sender only to the sysop; VBBS would show it to everyone.
   bool anonymous = (GetInt(record, idx::kAnonymous) & 0x0F) != 0;
@@ -81,12 +87,15 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   auto reference = static_cast<std::int32_t>(GetInt(record, idx::kStorageRef));
 
   EnterMessagesFolder();
+  past_end_ = 0;
   Bytes buffer = FirstPiece(kind, reference);
   if (buffer.empty()) {
     own_file_.reset();
     s_.Count(Tally::kSkippedMessages);
     return;
   }
+  std::optional<Bytes> next = NextPiece();
+  if (!next) buffer = BeforeCtrlZ(std::move(buffer));
 
   Bytes sender = TextBefore(buffer, kCrLf);
   buffer = TextAfter(buffer, kCrLf);
@@ -137,12 +146,13 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Int(hdr::kMailNumber, email_ ? 100 : 0)
       .Int(hdr::kTextPosition, s_.g.BinPosition);
   s_.g.TextLength = 0;
-  past_end_ = 0;
-  while (more_) {
-    std::string_view piece = BeforeCtrlZ(buffer);
-    bin_.Write(piece);
-    s_.g.TextLength += static_cast<std::int64_t>(piece.size());
-    buffer = NextPiece();
+  while (true) {
+    bin_.Write(buffer);
+    s_.g.TextLength += static_cast<std::int64_t>(buffer.size());
+    if (!next) break;
+    buffer = std::move(*next);
+    next = NextPiece();
+    if (!next) buffer = BeforeCtrlZ(std::move(buffer));
   }
   own_file_.reset();
   if (past_end_ > 0) {
@@ -167,7 +177,6 @@ void MessageConverter::EnterMessagesFolder() {
 Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   if (kind == index_record::kBlockStorage) {
     chain_ = true;
-    more_ = false;
     if (!blocks_) {
       blocks_ = s_.dos.OpenReadOnly(s_.g.WwivBaseName + ".DAT");
       blocks_size_ = blocks_->Size();
@@ -184,7 +193,12 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     block_ = reference % block_file::kBlocksPerSection;
     visited_.reset();
     visited_.set(static_cast<std::size_t>(block_));
-    more_ = block_ != 0;
+    if (block_ == 0) {
+      // Block 0 of a section holds no text in WWIV: a chain never starts there.
+      RecordWarning("its text would start at block " + std::to_string(reference) +
+                    ", which holds no text; message skipped");
+      return {};
+    }
     Bytes piece = ReadBlock(section_, block_);
     if (piece.empty() && blocks_size_ != 0) {
       RecordWarning("block " + std::to_string(reference) + " lies beyond the end of " +
@@ -192,8 +206,8 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
     }
     return piece;
   }
+  // A message file is read to its end, whatever the reference.
   chain_ = false;
-  more_ = reference != 0 && reference != 65535;
   if (!OpenOwnFile(reference, kind)) {
     RecordWarning("message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
                   s_.dos.CurrentDirectory() + "; message skipped");
@@ -206,30 +220,23 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   return piece;
 }
 
-Bytes MessageConverter::NextPiece() {
+std::optional<Bytes> MessageConverter::NextPiece() {
   if (!chain_) {
     Bytes piece = own_file_->Read(kPiece);
-    if (piece.empty()) more_ = false;
+    if (piece.empty()) return std::nullopt;
     return piece;
   }
   LoadLinkTable(section_);
   auto at = static_cast<std::size_t>(2 * block_);
-  if (at + 2 > table_.size()) {  // the table word lies beyond the end of the file
-    more_ = false;
-    return {};
-  }
+  if (at + 2 > table_.size()) return std::nullopt;  // the table word lies beyond the file's end
   int next =
       static_cast<unsigned char>(table_[at]) | (static_cast<unsigned char>(table_[at + 1]) << 8);
-  if (next == 0 || next >= block_file::kBlocksPerSection) {
-    more_ = false;
-    return {};
-  }
+  if (next == 0 || next >= block_file::kBlocksPerSection) return std::nullopt;
   if (visited_.test(static_cast<std::size_t>(next))) {
     RecordWarning("the block chain comes back to block " +
                   std::to_string(section_ * block_file::kBlocksPerSection + next) +
                   "; the text ends there");
-    more_ = false;
-    return {};
+    return std::nullopt;
   }
   visited_.set(static_cast<std::size_t>(next));
   block_ = next;

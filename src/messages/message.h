@@ -28,7 +28,8 @@ class MessageConverter {
  private:
   void EnterMessagesFolder();
   Bytes FirstPiece(int kind, std::int32_t reference);
-  Bytes NextPiece();
+  // The next piece of the text; none past its last.
+  std::optional<Bytes> NextPiece();
   bool OpenOwnFile(std::int32_t reference, int kind);
   bool FindOwnFile(std::int32_t reference, int kind);
   Bytes ReadBlock(std::int64_t section, int block);
@@ -52,7 +53,6 @@ class MessageConverter {
   std::int64_t number_ = 0;
 
   // The text being read: the blocks of a chain, or a file's pieces.
-  bool more_ = false;
   bool chain_ = false;
   std::int64_t section_ = 0;
   int block_ = 0;

@@ -10,10 +10,12 @@ namespace pelorin {
 namespace sub_board_record {
 inline constexpr int kSize = 63;
 inline constexpr Field kName{0, 41, Enc::kText};
+inline constexpr Field kShortName{0, 40, Enc::kText};      // when kNetworkNumber is one
+inline constexpr Field kNetworkNumber{40, 1, Enc::kByte};  // when bit 7 of the age byte is set
 inline constexpr Field kStem{41, 9, Enc::kText};  // names the area's index and message file
 inline constexpr Field kReadLevel{51, 1, Enc::kByte};
 inline constexpr Field kPostLevel{52, 1, Enc::kByte};
-inline constexpr Field kMinimumAge{54, 1, Enc::kByte};
+inline constexpr Field kMinimumAge{54, 1, Enc::kByte};  // bit 7: see kNetworkNumber
 inline constexpr Field kMaxMessages{55, 2, Enc::kInt16};
 inline constexpr Field kRestrictions{57, 2, Enc::kUInt16};  // only the low byte is carried over
 inline constexpr Field kNetSubType{61, 2, Enc::kUInt16};    // 0 for a local sub-board

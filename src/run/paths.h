@@ -15,6 +15,11 @@ std::string CurrentDirectory(Session& s);
 std::string EnterPath(Session& s, std::string_view p);
 // The usual pattern: change directory to EnterPath(p).
 void ChangeTo(Session& s, std::string_view p);
+// The folder of the chosen network's BBSDATA.NET and NN files: the data directory when the board
+// names none.
+inline const std::string& NetworkFolder(const Session& s) {
+  return s.g.NetworkDir.empty() ? s.g.DataDir : s.g.NetworkDir;
+}
 // "Y" when the file can be opened for reading; a guarded operation that clears its context.
 std::string FileExists(Session& s, std::string_view name);
 

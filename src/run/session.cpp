@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "common/console.h"
+
 namespace pelorin {
 
 void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
   Problem problem{file, record, std::string(text)};
   if (report_sink) report_sink(problem);
+  // Names read from WWIV may hold control bytes; the warning shows them escaped.
+  problem.file = VisibleText(problem.file);
+  problem.text = VisibleText(problem.text);
   std::string line = problem.Line();
   if (!problems.Add(std::move(problem))) return;
   if (warning_sink) {

@@ -33,8 +33,15 @@ struct Globals {
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
-  int NodeNumber = 0;
+  int NodeNumber = 0;       // unsigned 16-bit, as WWIV stores it
   std::string NetworkKind;  // "N", "L" or empty
+  // The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
+  // chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else
+  // "WWIVnet" or "WWIVlink" by the answer) and the folder of its BBSDATA.NET and NN files (else
+  // DataDir).
+  int NetworkIndex = -1;
+  Bytes NetworkName;
+  std::string NetworkDir;
   int HostNode = 0;
   std::int64_t UserCount = 0;
   Bytes UserRecord;

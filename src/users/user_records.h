@@ -18,33 +18,87 @@ constexpr Field LevelLimit(int level) {
 }
 }  // namespace wwiv_config
 
-// A WWIV user.lst record. Record 0 holds no user. The fields sit at the same offsets in the
-// 700-byte and the 832-byte form.
+// A WWIV user.lst record. Record 0 holds no user. Boards before WWIV 4.22 write 700- or 832-byte
+// records; from 4.22 on they write 1024 bytes or more, with most fields moved. Both layouts name
+// the same fields, so the conversion reads either through one table.
 namespace wwiv_user {
 inline constexpr int kSize = 700;
 inline constexpr int kLongSize = 832;
-inline constexpr Field kName{0, 31, Enc::kText};
-inline constexpr Field kRealName{31, 21, Enc::kText};
-inline constexpr Field kPhone{59, 13, Enc::kText};
-inline constexpr Field kPassword{72, 9, Enc::kText};
-inline constexpr Field kByte390{390, 1, Enc::kByte};
-inline constexpr Field kSecurityLevel{391, 1, Enc::kByte};
-inline constexpr Field kFlags393{393, 1, Enc::kByte};  // bit 0 used
-inline constexpr Field kMailUser{430, 2, Enc::kInt16};
-inline constexpr Field kMailNode{432, 2, Enc::kInt16};
-inline constexpr Field kByte444{444, 1, Enc::kByte};  // low byte of a 16-bit word
-inline constexpr Field kWord458{458, 2, Enc::kInt16};
-inline constexpr Field kLong464{464, 4, Enc::kInt32};
-inline constexpr Field kLong468{468, 4, Enc::kInt32};
-inline constexpr Field kFlags620{620, 1, Enc::kByte};  // bit 0 used
-inline constexpr Field kDateFirst{656, 1, Enc::kByte};
-inline constexpr Field kDateSecond{657, 1, Enc::kByte};
-inline constexpr Field kDateYear{658, 1, Enc::kByte};  // year less 1900
+inline constexpr int kNewLayoutSize = 1024;  // this long or longer: the 4.22+ layout
+
+struct Layout {
+  Field kName;
+  Field kRealName;
+  Field kPhone;
+  Field kPassword;
+  Field kScreenLines;
+  Field kSecurityLevel;
+  Field kExempt;     // bit 0 used
+  Field kFirstVote;  // one byte per voting.dat slot from here on, slot 1 first
+  Field kMailUser;
+  Field kMailNode;
+  Field kAr;  // low byte of a 16-bit word
+  Field kLogons;
+  Field kUploadK;
+  Field kDownloadK;
+  Field kSysStatus;  // bit 0 used
+  Field kBirthMonth;
+  Field kBirthDay;
+  Field kBirthYear;  // year less 1900
+};
+
+inline constexpr Layout kOldLayout{
+    .kName{0, 31, Enc::kText},
+    .kRealName{31, 21, Enc::kText},
+    .kPhone{59, 13, Enc::kText},
+    .kPassword{72, 9, Enc::kText},
+    .kScreenLines{390, 1, Enc::kByte},
+    .kSecurityLevel{391, 1, Enc::kByte},
+    .kExempt{393, 1, Enc::kByte},
+    .kFirstVote{402, 1, Enc::kByte},
+    .kMailUser{430, 2, Enc::kInt16},
+    .kMailNode{432, 2, Enc::kInt16},
+    .kAr{444, 1, Enc::kByte},
+    .kLogons{458, 2, Enc::kInt16},
+    .kUploadK{464, 4, Enc::kInt32},
+    .kDownloadK{468, 4, Enc::kInt32},
+    .kSysStatus{620, 1, Enc::kByte},
+    .kBirthMonth{656, 1, Enc::kByte},
+    .kBirthDay{657, 1, Enc::kByte},
+    .kBirthYear{658, 1, Enc::kByte},
+};
+
+inline constexpr Layout kNewLayout{
+    .kName{0, 31, Enc::kText},
+    .kRealName{31, 21, Enc::kText},
+    .kPhone{59, 13, Enc::kText},
+    .kPassword{165, 9, Enc::kText},
+    .kScreenLines{581, 1, Enc::kByte},
+    .kSecurityLevel{584, 1, Enc::kByte},
+    .kExempt{586, 1, Enc::kByte},
+    .kFirstVote{607, 1, Enc::kByte},
+    .kMailUser{688, 2, Enc::kInt16},
+    .kMailNode{690, 2, Enc::kInt16},
+    .kAr{706, 1, Enc::kByte},
+    .kLogons{720, 2, Enc::kInt16},
+    .kUploadK{788, 4, Enc::kInt32},
+    .kDownloadK{792, 4, Enc::kInt32},
+    .kSysStatus{800, 1, Enc::kByte},
+    .kBirthMonth{630, 1, Enc::kByte},
+    .kBirthDay{631, 1, Enc::kByte},
+    .kBirthYear{632, 1, Enc::kByte},
+};
+
+// The layout of records `record_length` bytes long (a stride chosen by UserRecordLength).
+constexpr const Layout& LayoutFor(int record_length) {
+  return record_length >= kNewLayoutSize ? kNewLayout : kOldLayout;
+}
+
 // A WWIV board has 20 questions, so a user record has 20 choice bytes.
 inline constexpr std::int64_t kVoteSlots = 20;
 // The user's choice for the question in voting.dat slot `slot` (1-based).
-constexpr std::int64_t VoteOffset(std::int64_t slot) {
-  return 402 + (slot - 1);
+constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
+  return layout.kFirstVote.offset + (slot - 1);
 }
 }  // namespace wwiv_user
 

@@ -26,10 +26,14 @@ int LevelLimit(const Session& s, int level) {
   return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
 }
 
-// user.lst records are 700 or 832 bytes long, as config.dat says; anything else reads as 700.
+// The stride of user.lst, as config.dat gives it: 700 or 832 for the early layout, 1024 or more
+// for the 4.22+ layout; anything else reads the early layout at 700.
 int UserRecordLength(Session& s) {
   auto length = ConfigInt(s.g.WwivConfig, wwiv_config::kUserRecordLength);
-  if (length == wwiv_user::kSize || length == wwiv_user::kLongSize) return static_cast<int>(length);
+  if (length == wwiv_user::kSize || length == wwiv_user::kLongSize ||
+      length >= wwiv_user::kNewLayoutSize) {
+    return static_cast<int>(length);
+  }
   if (length != 0) {
     s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
            "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
@@ -38,14 +42,14 @@ int UserRecordLength(Session& s) {
   return wwiv_user::kSize;
 }
 
-Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path) {
-  using namespace wwiv_user;
-  Bytes name = GetText(rec, kName);
-  bool flag393 = FlagBit(rec, kFlags393.offset + 1, 0) == "Y";
-  bool flag620 = FlagBit(rec, kFlags620.offset + 1, 0) == "Y";
-  auto mail_user = GetInt(rec, kMailUser);
-  auto mail_node = GetInt(rec, kMailNode);
-  auto level = static_cast<int>(GetInt(rec, kSecurityLevel));
+Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
+                  const std::string& list_path) {
+  Bytes name = GetText(rec, f.kName);
+  bool flag393 = FlagBit(rec, f.kExempt.offset + 1, 0) == "Y";
+  bool flag620 = FlagBit(rec, f.kSysStatus.offset + 1, 0) == "Y";
+  auto mail_user = GetInt(rec, f.kMailUser);
+  auto mail_node = GetInt(rec, f.kMailNode);
+  auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
 
   bool fits = true;
   int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
@@ -59,21 +63,21 @@ Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path
 
   RecordBuilder out(vbbs_user::kSize, ' ');
   out.Text(vbbs_user::kUserName, name)
-      .Text(vbbs_user::kRealName, GetText(rec, kRealName))
-      .Text(vbbs_user::kPhone, GetText(rec, kPhone))
-      .Text(vbbs_user::kPassword, GetText(rec, kPassword))
-      .Text(vbbs_user::kDecimal196, SignedText(GetInt(rec, kLong464)))
-      .Text(vbbs_user::kDecimal212, SignedText(GetInt(rec, kLong468)))
+      .Text(vbbs_user::kRealName, GetText(rec, f.kRealName))
+      .Text(vbbs_user::kPhone, GetText(rec, f.kPhone))
+      .Text(vbbs_user::kPassword, GetText(rec, f.kPassword))
+      .Text(vbbs_user::kDecimal196, SignedText(GetInt(rec, f.kUploadK)))
+      .Text(vbbs_user::kDecimal212, SignedText(GetInt(rec, f.kDownloadK)))
       .Int(vbbs_user::kMailUser, mail_user)
       .Int(vbbs_user::kMailNode, node)
       .Int(vbbs_user::kNotFlag393, flag393 ? 0 : 1)
       .Text(vbbs_user::kFlagLetter620, flag620 ? "Y" : "N")
-      .Int(vbbs_user::kByte390, GetInt(rec, kByte390))
+      .Int(vbbs_user::kByte390, GetInt(rec, f.kScreenLines))
       .Int(vbbs_user::kZero313, 0)
-      .Int(vbbs_user::kDateFirst, GetInt(rec, kDateFirst))
-      .Int(vbbs_user::kDateSecond, GetInt(rec, kDateSecond))
-      .Int(vbbs_user::kDateYear, GetInt(rec, kDateYear) + 1900)
-      .Int(vbbs_user::kByte444, GetInt(rec, kByte444))
+      .Int(vbbs_user::kDateFirst, GetInt(rec, f.kBirthMonth))
+      .Int(vbbs_user::kDateSecond, GetInt(rec, f.kBirthDay))
+      .Int(vbbs_user::kDateYear, GetInt(rec, f.kBirthYear) + 1900)
+      .Int(vbbs_user::kByte444, GetInt(rec, f.kAr))
       .Int(vbbs_user::kZero319, 0)
       .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)
       .Text(vbbs_user::kFlagLetters,
@@ -81,7 +85,7 @@ Bytes ConvertUser(Session& s, std::string_view rec, const std::string& list_path
       .Int(vbbs_user::kSecurityLevel, level)
       .Int(vbbs_user::kLevelLimit, LevelLimit(s, level))
       .Int(vbbs_user::kZero360, 0)
-      .Int(vbbs_user::kWord458, GetInt(rec, kWord458))
+      .Int(vbbs_user::kWord458, GetInt(rec, f.kLogons))
       .Int(vbbs_user::kZero366, 0);
   return out.bytes();
 }
@@ -99,6 +103,7 @@ void ConvertUsers(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File list = s.dos.OpenReadOnly("user.lst");
   RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
 
   std::string_view rec;
   records.Next(rec);  // record 0 holds no user
@@ -113,7 +118,7 @@ void ConvertUsers(Session& s) {
                  NumberText(records.record_size()) + " bytes); the rest is read as zero bytes");
     }
     s.g.UserRecord.assign(rec);
-    pending += ConvertUser(s, s.g.UserRecord, list.dos_path());
+    pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();

@@ -52,8 +52,8 @@ std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File&
 }
 
 // A user's choice for the question in `slot`; a record too short to hold it chose nothing.
-int Choice(std::string_view user, std::int64_t slot) {
-  std::int64_t offset = wwiv_user::VoteOffset(slot);
+int Choice(std::string_view user, const wwiv_user::Layout& layout, std::int64_t slot) {
+  std::int64_t offset = wwiv_user::VoteOffset(layout, slot);
   if (offset >= static_cast<std::int64_t>(user.size())) return 0;
   return static_cast<int>(GetInt(user, Field{static_cast<int>(offset), 1, Enc::kByte}));
 }
@@ -66,6 +66,7 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
     files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
   }
   RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
   const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
   std::string_view user;
   records.Next(user);  // record 0 holds no user
@@ -75,7 +76,7 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
     if (!records.Next(user)) user = no_user;
     for (std::size_t q = 0; q < count; ++q) {
       RecordBuilder entry(2);
-      entry.Int(vote_entry::kChoice, Choice(user, first[q].slot));
+      entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));
       pending[q] += entry.bytes();
     }
     if (pending[0].size() >= kVoteWriteBlock) {
@@ -95,11 +96,12 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
 bool UsersHoldVotes(Session& s) {
   dos::File list = s.dos.OpenReadOnly("user.lst");
   RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
   std::string_view user;
   records.Next(user);  // record 0 holds no user
   while (records.Next(user)) {
     for (std::int64_t slot = 1; slot <= wwiv_user::kVoteSlots; ++slot) {
-      if (Choice(user, slot) != 0) return true;
+      if (Choice(user, layout, slot) != 0) return true;
     }
   }
   return false;

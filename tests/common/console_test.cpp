@@ -77,6 +77,105 @@ TEST(Masks, TextAndNumberFields) {
   EXPECT_EQ(screen.Text(18, 50, 3), " 42");
 }
 
+// A field written at a place blanks the rest of a wider value shown there before, so the running
+// count never keeps a digit of the previous area.
+TEST(Masks, AFieldBlanksWhatAWiderOneLeft) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> counts;
+    std::string shown;  // row 18 from column 50, 8 columns
+  } cases[] = {
+      {"five digits, then one", {16666, 1}, "  1     "},
+      {"then three", {16666, 1, 897}, "897     "},
+      {"growing only", {7, 1000, 123456}, "%123456 "},
+      {"four digits, then two", {1234, 12}, " 12     "},
+  };
+  for (const auto& c : cases) {
+    MemoryScreen screen;
+    ScriptedAnswers none({});
+    Console console(screen, none);
+    console.PrintAt(18, 58, "|");
+    for (std::int64_t n : c.counts) console.NumberField(18, 50, n);
+    EXPECT_EQ(screen.Text(18, 50, 8), c.shown) << c.name;
+    EXPECT_EQ(screen.Text(18, 58, 1), "|") << c.name;  // nothing past the widest value
+  }
+  // A cleared screen has nothing to blank.
+  MemoryScreen screen;
+  ScriptedAnswers none({});
+  Console console(screen, none);
+  console.NumberField(18, 50, 12345);
+  console.Clear();
+  console.PrintAt(18, 54, "x");
+  console.NumberField(18, 50, 1);
+  EXPECT_EQ(screen.Text(18, 50, 5), "  1 x");
+}
+
+TEST(ConsoleChoice, TheScreenOnlyWhenEveryFactAllowsIt) {
+  struct Case {
+    bool in, out;
+    const char* term;
+    int columns, rows;
+    ConsoleKind kind;
+  } cases[] = {
+      {true, true, "xterm", 80, 25, ConsoleKind::kScreen},
+      {true, true, "screen", 132, 50, ConsoleKind::kScreen},
+      {true, true, "dumb", 80, 25, ConsoleKind::kLines},
+      {true, true, nullptr, 80, 25, ConsoleKind::kLines},
+      {true, true, "", 80, 25, ConsoleKind::kLines},
+      {true, true, "xterm", 60, 20, ConsoleKind::kLines},
+      {true, true, "xterm", 80, 24, ConsoleKind::kLines},
+      {true, true, "xterm", 79, 25, ConsoleKind::kLines},
+      {true, true, "xterm", 0, 0, ConsoleKind::kLines},  // size unknown
+      {false, true, "xterm", 80, 25, ConsoleKind::kLines},
+      {false, false, "xterm", 80, 25, ConsoleKind::kLines},
+      {true, false, "xterm", 0, 0, ConsoleKind::kLinesAskingTerminal},
+      {true, false, "dumb", 0, 0, ConsoleKind::kLinesAskingTerminal},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseConsole(c.in, c.out, c.term, c.columns, c.rows), c.kind)
+        << c.in << c.out << (c.term ? c.term : "(unset)") << " " << c.columns << "x" << c.rows;
+  }
+}
+
+TEST(VisibleText, ControlBytesShownAsDosGlyphsOrEscaped) {
+  struct Case {
+    std::string text;
+    std::string glyphs;
+    std::string escaped;
+  } cases[] = {
+      {"Plain BBS", "Plain BBS", "Plain BBS"},
+      {"\x1b[2JEvil", "\u2190[2JEvil", "\\x1B[2JEvil"},
+      {std::string("a\0b", 3), "a b", "a\\x00b"},
+      {"\x01\x07\x0d\x0a\x7f", "\u263A\u2022\u266A\u25D9\u2302", "\\x01\\x07\\x0D\\x0A\\x7F"},
+      {"\x9b\xe2", "\x9b\xe2", "\x9b\xe2"},  // the upper half is the code page's own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VisibleText(c.text, true), c.glyphs) << c.escaped;
+    EXPECT_EQ(VisibleText(c.text, false), c.escaped);
+  }
+}
+
+// The refusal stands on the last row while the question is asked again, goes when an answer is
+// taken, and is kept for the end of input; a notice stands there otherwise, through clears.
+TEST(Refusals, LastRowOnTheScreenKeptForTheEnd) {
+  MemoryScreen screen;
+  ScriptedAnswers answers({"D:\\NOWWIV", "D:\\WWIV"});
+  Console console(screen, answers);
+  console.Notice("C:\\VBBS holds an earlier VBBS installation (MAIN.CFG); this run writes over it");
+  EXPECT_EQ(screen.Row(25).substr(0, 9), "C:\\VBBS h");
+  ShowBanner(console);
+  EXPECT_EQ(screen.Row(25).substr(0, 9), "C:\\VBBS h");
+  console.Ask("Where");
+  console.Refuse("D:\\NOWWIV holds no CONFIG.DAT");
+  EXPECT_EQ(screen.Row(25), TextMask("D:\\NOWWIV holds no CONFIG.DAT", 80));
+  EXPECT_EQ(screen.row(), 8);  // the cursor stays with the questions
+  EXPECT_EQ(console.refusal(), "D:\\NOWWIV holds no CONFIG.DAT");
+  console.Ask("Where");
+  console.Accepted();
+  EXPECT_EQ(console.refusal(), "");
+  EXPECT_EQ(screen.Row(25).substr(0, 9), "C:\\VBBS h");
+}
+
 TEST(Banner, ClearsAndFillsSixRows) {
   MemoryScreen screen;
   ScriptedAnswers none({});
@@ -175,6 +274,60 @@ TEST(PlainScreen, LogLinesAndWarningsBetweenThem) {
     ::close(fd);
     EXPECT_EQ(test::ReadFile(log), c.log) << c.name;
   }
+}
+
+// In a log each item of a progress row is one line naming what it is, with its count; the screen
+// shows the same calls as fields in place.
+TEST(PlainScreen, ProgressLinesCarryTheirSubject) {
+  auto script = [](Console& c) {
+    c.PrintLine("Welcome SYSOP!");
+    c.TextField(17, 1, 31, "ADA");
+    c.TextField(17, 1, 31, "GRACE");
+    c.TextField(18, 1, 41, "General Discussion");
+    for (int n = 1; n <= 10; ++n) c.NumberField(18, 50, n);
+    c.TextField(18, 1, 41, "Quiet Corner");
+    c.TextField(18, 1, 41, "Electronic Mail");
+    c.NumberField(18, 50, 1);
+    c.TextField(19, 1, 41, "Utilities");
+    c.TextField(19, 51, 12, "PKZ204G.EXE");
+    c.TextField(19, 51, 12, "ARJ.EXE");
+    c.TextField(20, 1, 41, "Board history");
+    c.TextField(20, 51, 12, "BEGIN.TXT");
+    c.LineEnd();
+    c.LineEnd();
+    c.PrintLine("Now type BBS 1 to start the VBBS software");
+  };
+  test::TempDir dir;
+  std::filesystem::path log = dir.path() / "log";
+  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  {
+    auto screen = MakePlainScreen(fd);
+    ScriptedAnswers none({});
+    Console console(*screen, none);
+    script(console);
+    console.Finish();
+  }
+  ::close(fd);
+  EXPECT_EQ(test::ReadFile(log),
+            "Welcome SYSOP!\n"
+            "users: 2\n"
+            "sub-board General Discussion: 10 messages\n"
+            "sub-board Quiet Corner: 0 messages\n"
+            "Electronic Mail: 1 letter\n"
+            "file area Utilities: 2 files\n"
+            "text section Board history: 1 text\n"
+            "\n"
+            "Now type BBS 1 to start the VBBS software\n");
+
+  MemoryScreen screen;
+  ScriptedAnswers none({});
+  Console console(screen, none);
+  script(console);
+  EXPECT_EQ(screen.Text(17, 1, 31), TextMask("GRACE", 31));
+  EXPECT_EQ(screen.Text(18, 1, 52), TextMask("Electronic Mail", 49) + "  1");
+  EXPECT_EQ(screen.Text(19, 51, 12), TextMask("ARJ.EXE", 12));
+  EXPECT_EQ(screen.Row(22).substr(0, 7), "Now typ");
 }
 
 TEST(ErrorTrap, PrintsTheErrorLineExactly) {

@@ -159,27 +159,44 @@ TEST(ChannelsCfg, PortTableAndBaudRate) {
 
 // --- secure.cfg ----------------------------------------------------------------------------
 
-TEST(SecureCfg, MicrosoftBinaryFormatValueCarriedOver) {
-  const std::pair<Bytes, Bytes> cases[] = {
-      {Nuls(4), Nuls(4)},
-      {Bytes("\x00\x00\x00\x81", 4), Bytes("\x00\x00\x00\x81", 4)},  // 1
-      {Bytes("\x00\x00\x80\x81", 4), Bytes("\x00\x00\x80\x81", 4)},  // -1
-      {Bytes("\xCD\xCC\x4C\x7D", 4), Bytes("\xCD\xCC\x4C\x7D", 4)},  // 0.1
-      {Bytes("\xFF\xFF\xFF\xFF", 4), Bytes("\xFF\xFF\xFF\xFF", 4)},  // largest, negative
-      {Bytes("\x01\x00\x00\x03", 4), Bytes("\x01\x00\x00\x03", 4)},  // smallest kept
-      {Bytes("\x12\x34\x56\x01", 4), Nuls(4)},
-      {Bytes("\x12\x34\xD6\x02", 4), Nuls(4)},
+// WWIV keeps the ratio as an IEEE 754 single; secure.cfg holds the same number in Microsoft
+// Binary Format (mantissa low byte first, sign in bit 7 of byte 2, exponent biased by 129).
+TEST(SecureCfg, RatioDecodedAsIeeeAndWrittenAsMbf) {
+  struct Case {
+    const char* what;
+    Bytes stored;   // config.dat 988..991
+    Bytes written;  // secure.cfg 12..15
+    bool warns;
+  } cases[] = {
+      {"zero", Nuls(4), Nuls(4), false},
+      {"negative zero", Bytes("\x00\x00\x00\x80", 4), Nuls(4), false},
+      {"one", Bytes("\x00\x00\x80\x3F", 4), Bytes("\x00\x00\x00\x81", 4), false},
+      {"minus one", Bytes("\x00\x00\x80\xBF", 4), Bytes("\x00\x00\x80\x81", 4), false},
+      {"a half", Bytes("\x00\x00\x00\x3F", 4), Bytes("\x00\x00\x00\x80", 4), false},
+      {"two and a half", Bytes("\x00\x00\x20\x40", 4), Bytes("\x00\x00\x20\x82", 4), false},
+      {"0.1", Bytes("\xCD\xCC\xCC\x3D", 4), Bytes("\xCD\xCC\x4C\x7D", 4), false},
+      {"smallest normal", Bytes("\x00\x00\x80\x00", 4), Bytes("\x00\x00\x00\x03", 4), false},
+      {"denormal", Bytes("\x01\x00\x00\x00", 4), Nuls(4), false},
+      {"largest MBF", Bytes("\xFF\xFF\xFF\x7E", 4), Bytes("\xFF\xFF\x7F\xFF", 4), false},
+      {"2^127", Bytes("\x00\x00\x00\x7F", 4), Nuls(4), true},
+      {"3e38", Bytes("\xE6\xB1\x61\x7F", 4), Nuls(4), true},
+      {"infinity", Bytes("\x00\x00\x80\x7F", 4), Nuls(4), true},
+      {"NaN", Bytes("\x00\x00\xC0\x7F", 4), Nuls(4), true},
   };
-  for (const auto& [stored, written] : cases) {
-    SCOPED_TRACE(testing::PrintToString(stored));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     WwivBoard wwiv;
-    wwiv.config.secure_value = stored;
+    wwiv.config.ratio = c.stored;
     IntakeRig intake(wwiv);
     WriteSecureCfg(intake.session());
-    const Bytes expected = I16(255) + I16(20) + I16(20) + I16(255) + I16(255) + I16(255) + written +
-                           Spaces(32) + I16(255) + I16(0) + I16(0) + I16(0);
+    const Bytes expected = I16(255) + I16(20) + I16(20) + I16(255) + I16(255) + I16(255) +
+                           c.written + Spaces(32) + I16(255) + I16(0) + I16(0) + I16(0);
     ASSERT_EQ(expected.size(), 56u);
     EXPECT_EQ(intake.Vbbs("SECURE.CFG"), expected);
+    ASSERT_EQ(intake.rig.warnings.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+      EXPECT_NE(intake.rig.warnings[0].find("ratio"), std::string::npos);
+    }
   }
 }
 
@@ -274,6 +291,38 @@ TEST(NetworkFiles, HostNodeNetHostAndControlPanel) {
     EXPECT_EQ(intake.Vbbs("CTRLPANL.CFG"), c.ctrlpanl);
     EXPECT_EQ(Snapshot(intake.board.d_root()), wwiv_before);  // no empty bbsdata.net left
     EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "C:\\VBBS");
+  }
+}
+
+// A board of WWIV 4.21a or later: the node comes from the network chosen in NETWORKS.DAT (up to
+// 65535), and BBSDATA.NET from that network's folder (the data folder when it names none).
+TEST(NetworkFiles, TheChosenNetworksNodeAndFolder) {
+  struct Case {
+    const char* answer;
+    Bytes nethost;
+    Bytes ctrlpanl;
+  };
+  const std::string data = "D:\\WWIV\\DATA";
+  const Case cases[] = {
+      {"N", ExpectedNetHost(40000, 813, data, 0, ""),
+       ExpectedControlPanel("WWIVnet @813", "WWIVCALL.BAT 813")},
+      {"L", ExpectedNetHost(0, 0, "", 77, data),
+       ExpectedControlPanel("WWIVlink @999", "LINKCALL.BAT 999")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WwivBoard wwiv;
+    wwiv.network_answer = c.answer;
+    wwiv.networks = {{0, "WWIVnet", "NET\\", 40000}, {0, "WWIVlink", "", 77}};
+    wwiv.nodes = {NetNode{.host = 999}};
+    IntakeRig intake(wwiv, [](const Board& board) {
+      WriteFile(board.wwiv() / "NET" / "BBSDATA.NET", BuildBbsDataNet({NetNode{.host = 813}}));
+    });
+    WriteNetworkHostFiles(intake.session());
+    WriteControlPanel(intake.session());
+    EXPECT_EQ(intake.Vbbs("NETHOST.CFG"), c.nethost);
+    EXPECT_EQ(intake.Vbbs("CTRLPANL.CFG"), c.ctrlpanl);
+    EXPECT_TRUE(intake.rig.warnings.empty());
   }
 }
 

@@ -121,5 +121,91 @@ TEST(DamagedBoard, TheCheckNamesTheFileAndTheConversionSaysTheSameWords) {
   }
 }
 
+void MakeFile(const fs::path& host) {
+  WriteFile(host, "in the way");
+}
+void MakeFolder(const fs::path& host) {
+  fs::create_directories(host);
+}
+
+struct TargetDamage {
+  const char* name;  // in C:\VBBS
+  void (*harm)(const fs::path&);
+  const char* says;  // the problem line, after the DOS path of the name
+  int conversion_exit;
+};
+
+// What a conversion meets in the installation folder, the check meets too, in the same words;
+// the check itself never stops on it.
+TEST(DamagedTarget, TheCheckNamesWhatTheConversionWouldMeet) {
+  const TargetDamage cases[] = {
+      {"DATABASE", MakeFile,
+       ": cannot be made as a folder (it exists already); the conversion stops where it first "
+       "works in that folder",
+       1},
+      {"DATA", MakeFile,
+       ": cannot be made as a folder (it exists already); the conversion stops where it first "
+       "works in that folder",
+       1},
+      {"VBBS531.ZIP", Remove,
+       ": is not there: the conversion cannot start without the VBBS distribution archive", 3},
+      {"PKUNZIP.EXE", Remove, ": is not there: the conversion cannot start without it", 3},
+      {"VWW4-531.ZIP", Remove,
+       ": is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
+       "WWIVlink",
+       0},
+      {"DSZ.COM", Remove,
+       ": is not there (nor DSZ.EXE): the board will be unable to send or receive files", 0},
+  };
+  for (const TargetDamage& c : cases) {
+    Board board;
+    WriteSampleBoard(board, {.users = 5, .messages = 12, .files = 3});
+    c.harm(board.vbbs() / c.name);
+    const std::string named = std::string("C:\\VBBS\\") + c.name + c.says;
+    SCOPED_TRACE(named);
+
+    RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+    EXPECT_EQ(check.exit_code, 1) << check.out << check.err;
+    EXPECT_FALSE(Holding(CheckProblems(check.out), named).empty()) << check.out;
+    EXPECT_EQ(check.err, "");
+
+    RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, c.conversion_exit) << run.err;
+    EXPECT_FALSE(Holding(LiveWarnings(run.err), named).empty()) << run.err;
+  }
+}
+
+// A folder where a file is to be written stops a conversion; the check names it and goes on.
+TEST(DamagedTarget, AFolderWhereAFileGoesIsAProblemOfThatName) {
+  Board board;
+  WriteSampleBoard(board, {.users = 5, .messages = 12, .files = 3});
+  MakeFolder(board.vbbs() / "MAIN.CFG");
+  RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+  EXPECT_EQ(check.exit_code, 1) << check.out;
+  EXPECT_FALSE(
+      Holding(CheckProblems(check.out), "C:\\VBBS\\MAIN.CFG: a conversion ends here").empty())
+      << check.out;
+  EXPECT_NE(check.out.find("users:            5\n"), std::string::npos) << check.out;
+  RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("C:\\VBBS\\MAIN.CFG"), std::string::npos) << run.err;
+}
+
+// A conversion writes over an earlier one: the check says so and finds nothing wrong.
+TEST(DamagedTarget, AnEarlierInstallationIsANoteNotAProblem) {
+  Board board;
+  WriteSampleBoard(board, {.users = 5, .messages = 12, .files = 3});
+  RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto target = Snapshot(board.vbbs());
+  RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("Note: C:\\VBBS holds an earlier installation (MAIN.CFG"),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("No problems found"), std::string::npos) << check.out;
+  EXPECT_EQ(Snapshot(board.vbbs()), target);
+}
+
 }  // namespace
 }  // namespace pelorin::test

@@ -102,5 +102,133 @@ TEST(Program, UsageErrorsAndHelp) {
   EXPECT_TRUE(Has(run.err, "on no mapped drive: start pelorin --check inside")) << run.err;
 }
 
+// Piped, a refused WWIV directory says why on stderr; when the input ends there, the last refusal
+// is said again with the exit 4 line.
+TEST(Program, RefusedDirectoriesSayWhyOnStderr) {
+  struct Case {
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {"D:\\NOWWIV", "pelorin: D:\\NOWWIV holds no CONFIG.DAT\n"},
+      {"E:\\WWIV", "pelorin: drive E: is not mapped (add --drive E:=DIR)\n"},
+      {"/srv/dos/d/WWIV", "pelorin: that is a host path; give the DOS path, such as D:\\WWIV\n"},
+      {"~/WWIV", "pelorin: that is a host path; give the DOS path, such as D:\\WWIV\n"},
+  };
+  for (const auto& c : cases) {
+    Board board;
+    WriteBoard(board);
+    RunResult run = board.RunProgram({c.typed}, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, 4) << c.typed;
+    EXPECT_EQ(run.err,
+              std::string(c.why) + c.why +
+                  "pelorin: input ended before an answer was given; nothing more was done.\n")
+        << c.typed;
+    // Answered at last, the run goes on and nothing of the refusal is left to say.
+    WwivBoard wwiv;
+    run = board.RunProgram({c.typed, "D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, 0) << c.typed;
+    EXPECT_EQ(run.err.rfind(c.why, 0), 0u) << run.err;
+  }
+}
+
+// Answer lines of any length are read in the field's room: a long one is cut to 255 characters,
+// endless input without a line end ends the run.
+TEST(Program, LongAndEndlessAnswerLines) {
+  Board board;
+  WriteBoard(board);
+  RunResult run = board.RunProgram({std::string(10 << 20, 'x'), "D:\\WWIV", "N", "SYSOP"},
+                                   {"--dos-runner", "none"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("pelorin: " + std::string(255, 'x') + " holds no CONFIG.DAT\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("directory? " + std::string(255, 'x') + "\n"), std::string::npos);
+
+  std::string command = "cd " + board.vbbs().string() + " && " + PELORIN_BINARY +
+                        " --drive C:=" + board.c_root().string() +
+                        " --drive D:=" + board.d_root().string() +
+                        " </dev/zero >/dev/null 2>&1; echo $?";
+  std::FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char status[16] = {};
+  ASSERT_NE(std::fgets(status, sizeof status, p), nullptr);
+  ::pclose(p);
+  EXPECT_EQ(std::string(status), "4\n");
+}
+
+TEST(Program, ASecondRunSaysItWritesOverTheFirst) {
+  Board board;
+  WwivBoard wwiv;
+  WriteBoard(board, wwiv);
+  const std::string says = "pelorin: C:\\VBBS holds an earlier VBBS installation";
+  RunResult first = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_FALSE(Has(first.err, says)) << first.err;
+  RunResult second = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(second.err.rfind(says, 0), 0u) << second.err;  // at the start
+}
+
+// The GNU conventions: the version with its copyright and licence, -h documented, where to
+// report problems last; what cannot be written is a failure.
+TEST(Program, VersionHelpAndAFailedWrite) {
+  Board board;
+  RunResult version = board.RunProgram({}, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("pelorin 5.0\nCopyright (C) ", 0), 0u) << version.out;
+  EXPECT_TRUE(Has(version.out, "\nLicense: MIT")) << version.out;
+  RunResult help = board.RunProgram({}, {"-h"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(Has(help.out, "  -h, --help ")) << help.out;
+  EXPECT_TRUE(Has(help.out, "TERM is set and not dumb")) << help.out;
+  const std::string last = help.out.substr(help.out.rfind('\n', help.out.size() - 2) + 1);
+  EXPECT_EQ(last.rfind("Report problems to ", 0), 0u) << last;
+  for (const char* option : {"--version", "--help"}) {
+    std::string command = std::string(PELORIN_BINARY) + " " + option + " >/dev/full 2>&1; echo $?";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char status[256] = {};
+    std::string all;
+    while (std::fgets(status, sizeof status, p)) all += status;
+    ::pclose(p);
+    EXPECT_EQ(all, "1\n") << option;
+  }
+}
+
+// Whatever becomes of the DOS program, the closing lines say it.
+TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
+  TempDir tools;
+  fs::path slow = tools.path() / "slow";
+  WriteFile(slow, "#!/bin/sh\nsleep 20\n");
+  fs::permissions(slow, fs::perms::owner_all);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> says;
+  } cases[] = {
+      {{"--dos-runner", "false"},
+       {"pelorin: ran \"vcom start\" under false in C:\\VBBS: it exited with status 1\n",
+        "pelorin: note: \"vcom start\" did not succeed under false (it exited with status 1): run "
+        "it under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", "true"},
+       {"pelorin: ran \"vcom start\" under true in C:\\VBBS: it exited with status 0\n"}},
+      {{"--dos-runner", "/nonexistent/runner"},
+       {"pelorin: note: could not start /nonexistent/runner (No such file or directory): run "
+        "\"vcom start\" under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", slow.string(), "--dos-timeout", "1"},
+       {"\"vcom start\" did not end within 1 s under " + slow.string() + " and was stopped\n",
+        "pelorin: note: \"vcom start\" did not finish: run it under DOS in C:\\VBBS\n"}},
+      {{"--dos-runner", "none"},
+       {"pelorin: note: \"vcom start\" was not run: run it under DOS in C:\\VBBS\n"}},
+  };
+  for (const auto& c : cases) {
+    Board board;
+    WwivBoard wwiv;
+    wwiv.distribution.vbbs_members.emplace_back("VCOM.BAT", "@echo off\r\n");
+    WriteBoard(board, wwiv);
+    RunResult run = board.RunProgram(Answers(wwiv), c.args);
+    EXPECT_EQ(run.exit_code, 0) << c.args[1] << "\n" << run.err;
+    for (const auto& line : c.says) EXPECT_TRUE(Has(run.err, line)) << c.args[1] << "\n" << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::test

@@ -56,12 +56,23 @@ TEST(ClosingSummary, SaysWhatWasNotCarriedOverAndWhereToLearnMore) {
   }
 }
 
+TEST(ClosingSummary, DeletedLettersAreCountedApartFromWhatWasLost) {
+  std::string out = Summary({{Tally::kLetters, 4}, {Tally::kDeletedLetters, 2}});
+  EXPECT_NE(out.find("pelorin: converted 4 letters of private mail\n"
+                     "pelorin: left out 2 letters that WWIV had deleted\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("not carried over"), std::string::npos) << out;
+  EXPECT_EQ(Summary({{Tally::kLetters, 4}}).find("left out"), std::string::npos);
+}
+
 TEST(ClosingSummary, ConvertedLinesFitEightyColumnsWithBigCounts) {
   std::string out = Summary({{Tally::kUsers, 123456},
                              {Tally::kVotingQuestions, 20},
                              {Tally::kSubBoards, 999},
                              {Tally::kMessages, 1234567},
                              {Tally::kLetters, 123456},
+                             {Tally::kDeletedLetters, 123456},
                              {Tally::kFileAreas, 999},
                              {Tally::kFilesListed, 1234567},
                              {Tally::kFilesCopied, 1234567},

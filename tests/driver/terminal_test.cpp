@@ -9,6 +9,7 @@
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
+#include "support/wwiv_messages.h"
 #include "support/wwiv_users.h"
 
 namespace pelorin::test {
@@ -33,10 +34,18 @@ std::string Quote(const std::string& s) {
 
 class Tmux {
  public:
-  Tmux(const std::string& command, const fs::path& cwd)
-      : name_("pelorin-test-" + std::to_string(::getpid())) {
-    Shell("tmux -L " + name_ + " new-session -d -s t -x 80 -y 25 -c " + Quote(cwd.string()) + " " +
-          Quote(command + "; echo EXIT=$?; sleep 30"));
+  // Runs `command` in a pane of the given size; then the exit status is shown as EXIT=N and,
+  // with `show_mode`, the terminal's echo and canonical flags as stty has them.
+  Tmux(const std::string& command, const fs::path& cwd, int columns = 80, int rows = 25,
+       bool show_mode = false)
+      : name_("pelorin-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)),
+        rows_(rows) {
+    std::string after = "; echo EXIT=$?";
+    if (show_mode)
+      after += "; stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?\\(echo\\|icanon\\)' | tr '\\n' ' '";
+    Shell("tmux -L " + name_ + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows) + " -c " + Quote(cwd.string()) + " " +
+          Quote(command + after + "; sleep 30"));
   }
   ~Tmux() { Shell("tmux -L " + name_ + " kill-server 2>/dev/null"); }
   void Keys(const std::string& keys, bool literal = true) {
@@ -53,7 +62,7 @@ class Tmux {
       rows.push_back(text.substr(start, end - start));
       start = end + 1;
     }
-    rows.resize(25);
+    rows.resize(static_cast<std::size_t>(rows_));
     return rows;
   }
   // Waits until some row holds `text`.
@@ -69,7 +78,9 @@ class Tmux {
   }
 
  private:
+  static inline int count_ = 0;
   std::string name_;
+  int rows_;
 };
 
 std::string Row(const std::vector<std::string>& rows, int row) {
@@ -146,6 +157,260 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(rows, 22), "Now type BBS 1 to start the VBBS software");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
   EXPECT_NE(ReadFile(logs.path() / "err").find("pelorin: converted 1 user"), std::string::npos);
+}
+
+// A board of one user and the runs' own command line, for the cases below.
+struct Rig {
+  explicit Rig(const std::function<void(WwivBoard&)>& change = {}) {
+    wwiv.config.system_password = "HARBOUR";
+    wwiv.distribution.vbbs_members.emplace_back("VCOM.BAT", "@echo off\r\n");
+    if (change) change(wwiv);
+    WriteBoard(board, wwiv);
+    WwivUser user;
+    user.name = "GRACE HOPPER";
+    WriteFile(board.data() / "USER.LST", UserList({user}));
+  }
+  std::string Command(const std::string& extra = "--dos-runner none") const {
+    return std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
+           " --drive D:=" + Quote(board.d_root()) + " " + extra;
+  }
+  std::string Err() const { return ReadFile(logs.path() / "err"); }
+  std::string ToErr() const { return " 2>" + Quote((logs.path() / "err").string()); }
+  Board board;
+  WwivBoard wwiv;
+  TempDir logs;
+};
+
+bool AnyRow(const std::vector<std::string>& rows, const std::string& text) {
+  for (const auto& row : rows) {
+    if (row == text) return true;
+  }
+  return false;
+}
+
+// The screen's lines, a line wrapped over full rows joined again.
+std::string Joined(const std::vector<std::string>& rows, std::size_t width = 80) {
+  std::string text = "\n";
+  for (const auto& row : rows) text += row + (row.size() == width ? "" : "\n");
+  return text;
+}
+
+// Whether the screen shows `line` as a line of its own.
+bool ShowsLine(const std::vector<std::string>& rows, const std::string& line) {
+  return Joined(rows).find("\n" + line + "\n") != std::string::npos;
+}
+
+// Refused directories say why on the last row, and the second area's count, after one of four
+// digits, keeps no digit of it.
+TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  GenerateMessageBoard(rig.board.data(), rig.board.msgs(), 1, 1234, 3, 20);
+  Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  struct Case {
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {"D:\\NOWWIV", "D:\\NOWWIV holds no CONFIG.DAT"},
+      {"E:\\WWIV", "drive E: is not mapped (add --drive E:=DIR)"},
+      {"/srv/dos/d/WWIV", "that is a host path; give the DOS path, such as D:\\WWIV"},
+  };
+  for (const auto& c : cases) {
+    tmux.Keys(c.typed);
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor(c.why)) << c.typed;
+    EXPECT_EQ(Row(tmux.Screen(), 25), c.why);
+  }
+  // The questions go on above it, each on its row.
+  EXPECT_EQ(Row(tmux.Screen(), 10), "What is the full path of your WWIV directory?");
+  tmux.Keys("D:\\WWIV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  tmux.Keys("N");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  tmux.Keys("HARBOUR");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 60));
+  auto rows = tmux.Screen();
+  EXPECT_EQ(Row(rows, 18), TextMask("Electronic Mail", 49) + "  3");
+  EXPECT_EQ(Row(rows, 25), "");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+}
+
+// A terminal that cannot hold the screen, or cannot move its cursor, gets plain lines.
+TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    const char* env;
+    int columns, rows;
+  } cases[] = {
+      {"TERM=dumb", "TERM=dumb ", 80, 25},
+      {"60x20", "", 60, 20},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    Tmux tmux(c.env + rig.Command() + rig.ToErr(), rig.board.vbbs(), c.columns, c.rows);
+    ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?")) << c.name;
+    tmux.Keys("D:\\WWIV");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?")) << c.name;
+    tmux.Keys("N");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?")) << c.name;
+    tmux.Keys("HARBOUR");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << c.name;
+    auto rows = tmux.Screen();
+    // Lines one after the other: the progress of the users as a line of its own, the closing
+    // message right after the last area, never a row placed by the cursor.
+    EXPECT_TRUE(AnyRow(rows, "users: 1")) << c.name;
+    EXPECT_TRUE(AnyRow(rows, "Electronic Mail: 0 letters")) << c.name;
+    EXPECT_TRUE(AnyRow(rows, "Now type BBS 1 to start the VBBS software")) << c.name;
+    for (const auto& row : rows) EXPECT_EQ(row.find('\x1b'), std::string::npos) << c.name;
+  }
+}
+
+// stdout into a file from a terminal: the questions and the typed answers are on the terminal
+// (the password unseen), the file gets the plain lines.
+TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  fs::path log = rig.logs.path() / "log";
+  Tmux tmux(rig.Command() + " >" + Quote(log.string()) + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  tmux.Keys("D:\\WWIX");
+  tmux.Keys("BSpace", false);
+  tmux.Keys("V");
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory? D:\\WWIV"));
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  tmux.Keys("n");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  tmux.Keys("harbour");
+  for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("harbour"), std::string::npos);
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  auto rows = tmux.Screen();
+  EXPECT_EQ(Row(rows, 1), "What is the full path of your WWIV directory? D:\\WWIV");
+  EXPECT_EQ(Row(rows, 2), "Are you in WWIVnet [N] or WWIVlink [L]? n");
+  EXPECT_EQ(Row(rows, 3), "What is your WWIV system password?");
+  std::string text = ReadFile(log);
+  EXPECT_NE(text.find("What is the full path of your WWIV directory? D:\\WWIV\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nusers: 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("harbour"), std::string::npos);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+// Ctrl-C at a question or in the middle of the run: the terminal as it was, the warnings held for
+// the end, a line saying what is incomplete, exit 130.
+TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    bool mid_run;
+    const char* says;
+  } cases[] = {
+      {"at the password", false, "pelorin: stopped by SIGINT before anything was written"},
+      {"mid-run", true,
+       "pelorin: the VBBS installation in C:\\VBBS is incomplete; run pelorin again to redo it"},
+  };
+  for (const auto& c : cases) {
+    Rig rig([](WwivBoard& w) { w.config.com_port = 7; });  // a warning before the DOS program
+    // A DOS program that takes its time, to be in the middle of the run.
+    fs::path slow = rig.logs.path() / "slow";
+    WriteFile(slow, "#!/bin/sh\nsleep 3\n");
+    fs::permissions(slow, fs::perms::owner_all);
+    Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())), rig.board.vbbs(), 80, 25, true);
+    ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?")) << c.name;
+    tmux.Keys("D:\\WWIV");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?")) << c.name;
+    tmux.Keys("N");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?")) << c.name;
+    if (c.mid_run) {
+      tmux.Keys("HARBOUR");
+      tmux.Keys("Enter", false);
+      ASSERT_TRUE(tmux.WaitFor("Setting up directory and file structures")) << c.name;
+    } else {
+      tmux.Keys("HARB");
+    }
+    tmux.Keys("C-c", false);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=130")) << c.name;
+    auto rows = tmux.Screen();
+    EXPECT_TRUE(ShowsLine(rows, c.says)) << c.name;
+    // The warning held for the end of the run comes out all the same.
+    EXPECT_EQ(Joined(rows).find("\npelorin: warning: ") != std::string::npos &&
+                  Joined(rows).find("communication port 7") != std::string::npos,
+              c.mid_run)
+        << c.name;
+    EXPECT_TRUE(tmux.WaitFor("icanon echo")) << c.name;
+  }
+}
+
+// Ctrl-Z and fg at the password question: the rest of the password is still not shown.
+TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
+  tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  tmux.Keys("D:\\WWIV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  tmux.Keys("N");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  tmux.Keys("HAR");
+  tmux.Keys("C-z", false);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Keys("fg");
+  tmux.Keys("Enter", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Keys("BOUR");
+  for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("BOUR"), std::string::npos);
+  tmux.Keys("Enter", false);
+  // The whole password was taken.
+  ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
+}
+
+// With stderr on the terminal too, warnings wait for the end, so that they do not tear through
+// the progress rows; those of the first screen, cleared with it, come back in the closing report.
+TEST(RealTerminal, WarningsHeldForTheEndComeInTheClosingReport) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Board board;
+  WwivBoard wwiv;
+  wwiv.config.system_password = "";
+  WriteBoard(board, wwiv);
+  WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
+  fs::remove(board.vbbs() / "DSZ.COM");
+  std::string command = std::string(PELORIN_BINARY) +
+                        " --dos-runner none --drive C:=" + Quote(board.c_root()) +
+                        " --drive D:=" + Quote(board.d_root());
+  Tmux tmux(command, board.vbbs());
+
+  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  EXPECT_EQ(Row(tmux.Screen(), 7),
+            "*** Can't find DSZ - You will be unable to send or receive files ***");
+  for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("pelorin: warning"), std::string::npos);
+  tmux.Keys("D:\\WWIV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  tmux.Keys("N");
+  tmux.Keys("Enter", false);
+
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  std::string screen;
+  for (const auto& row : tmux.Screen()) screen += row + "\n";
+  EXPECT_EQ(screen.find("pelorin: warning"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("in all, by file:\n  C:\\VBBS\\DSZ.COM: is not there"), std::string::npos)
+      << screen;
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   EXPECT_EQ(g.BoardName, std::string(51, 'B'));
   EXPECT_EQ(g.BoardPhone, "");
   EXPECT_EQ(g.SysopName, "Grace Hopper");
-  EXPECT_EQ(g.NodeNumber, -7);
+  EXPECT_EQ(g.NodeNumber, 65529);  // unsigned, as WWIV stores it
   EXPECT_EQ(g.WwivConfig, wwiv.config.Build());
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
@@ -293,7 +293,7 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
        "N",
        {net_q + "X", again, net_q, again, net_q + "NL", again, net_q + "n, whatever", pw_q}},
       {"no node: no network question", 0, "SYSOP", {"SYSOP"}, "", {pw_q}},
-      {"negative node", -3, "SYSOP", {"SYSOP"}, "", {pw_q}},
+      {"node above 32767", 40000, "SYSOP", {"l", "SYSOP"}, "L", {net_q + "l", pw_q}},
       {"wrong then lower case", 0, "SYSOP", {"secret", "sysop"}, "", {pw_q, violation, pw_q}},
       {"value before the comma", 0, "SYSOP", {"  sysop,more"}, "", {pw_q}},
       {"stored in lower case", 0, "Secret", {"SECRET"}, "", {pw_q}},
@@ -317,7 +317,7 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
     EXPECT_EQ(Line(rig.screen, 1), "Pelorin v5.0");
     EXPECT_EQ(Line(rig.screen, 7), "Board Name:  The Harbour Light BBS");
     EXPECT_EQ(Line(rig.screen, 8), "Board Phone: 313-555-0142");
-    EXPECT_EQ(Line(rig.screen, 9), "Node Number: @" + std::to_string(std::abs(c.node)));
+    EXPECT_EQ(Line(rig.screen, 9), "Node Number: @" + std::to_string(c.node));
     EXPECT_EQ(Line(rig.screen, 10), "SysOp Name:  Ada Lovelace");
     EXPECT_EQ(Line(rig.screen, 11), "Welcome Ada Lovelace!");
     // The typed password is never shown.
@@ -326,6 +326,92 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
     }
     EXPECT_EQ(Line(rig.screen, 12 + static_cast<int>(c.rows.size())), "");
   }
+}
+
+// --- the networks of NETWORKS.DAT -------------------------------------------------------------
+
+TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
+  struct Case {
+    const char* what;
+    std::vector<WwivNetwork> networks;  // empty: no NETWORKS.DAT
+    std::string answer;
+    int index;
+    std::string name;
+    int node;
+    std::string folder;
+    bool warns;
+  };
+  const WwivNetwork net{0, "WWIVnet", "NET\\", 40000};
+  const WwivNetwork link{0, "WWIVLINK", "D:\\WWIV\\LINK", 77};
+  const WwivNetwork other{0, "IceNET", "", 5};
+  const Case cases[] = {
+      {"no file", {}, "N", -1, "WWIVnet", 1234, "D:\\WWIV\\DATA", false},
+      {"one network, named", {net}, "N", 0, "WWIVnet", 40000, "D:\\WWIV\\NET", false},
+      {"WWIVnet chosen, WWIVlink second",
+       {net, link},
+       "N",
+       0,
+       "WWIVnet",
+       40000,
+       "D:\\WWIV\\NET",
+       false},
+      {"WWIVlink second, absolute folder",
+       {net, link},
+       "L",
+       1,
+       "WWIVLINK",
+       77,
+       "D:\\WWIV\\LINK",
+       false},
+      {"three, the last matches",
+       {other, other, link},
+       "L",
+       2,
+       "WWIVLINK",
+       77,
+       "D:\\WWIV\\LINK",
+       false},
+      {"an odd single name, empty folder", {other}, "L", 0, "IceNET", 5, "D:\\WWIV\\DATA", false},
+      {"none matching", {other, link}, "N", -1, "WWIVnet", 1234, "D:\\WWIV\\DATA", true},
+      {"a folder that is not there",
+       {WwivNetwork{0, "wwivnet", "GONE", 9}},
+       "N",
+       0,
+       "wwivnet",
+       9,
+       "D:\\WWIV\\GONE",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WwivBoard wwiv;
+    wwiv.networks = c.networks;
+    wwiv.network_answer = c.answer;
+    IntakeRig intake(wwiv, [](const Board& board) {
+      fs::create_directories(board.wwiv() / "NET");
+      fs::create_directories(board.wwiv() / "LINK");
+    });
+    const Globals& g = intake.g();
+    EXPECT_EQ(g.NetworkIndex, c.index);
+    EXPECT_EQ(g.NetworkName, c.name);
+    EXPECT_EQ(g.NodeNumber, c.node);
+    EXPECT_EQ(g.NetworkDir, c.folder);
+    EXPECT_EQ(intake.rig.warnings.size(), c.warns ? 1u : 0u)
+        << (intake.rig.warnings.empty() ? "" : intake.rig.warnings[0]);
+    // The first screen shows config.dat's node.
+    EXPECT_EQ(Line(intake.rig.screen, 9), "Node Number: @1234");
+  }
+}
+
+TEST(ChooseNetwork, ABoardInNoNetworkChoosesNone) {
+  WwivBoard wwiv;
+  wwiv.config.node_number = 0;
+  wwiv.networks = {WwivNetwork{0, "WWIVnet", "", 40000}};
+  IntakeRig intake(wwiv);
+  EXPECT_EQ(intake.g().NetworkKind, "");
+  EXPECT_EQ(intake.g().NetworkIndex, -1);
+  EXPECT_EQ(intake.g().NodeNumber, 0);
+  EXPECT_TRUE(intake.rig.warnings.empty());
 }
 
 }  // namespace

@@ -283,6 +283,165 @@ TEST_F(MessagesTest, NetworkSubBoardFileWithoutNumberOrMissing) {
   EXPECT_EQ(Int(Database("NET00006.DAT"), 40, 2), 10005);
 }
 
+// What one converted sub-board should be: its database, the sub type fields, the origin of a post
+// without a node.
+struct SubWant {
+  const char* database;
+  int wwivnet_type;
+  int wwivlink_type;
+  int origin;
+};
+
+// One post "A #1" in each of the sub-boards, all in one block file per stem.
+void OnePostEach(const Board& board, const std::vector<SubBoard>& subs) {
+  WriteSubsDat(board.data(), subs);
+  for (const SubBoard& sub : subs) {
+    BlockFileWriter blocks(board.msgs() / (sub.stem + ".DAT"));
+    WriteSubIndex(board.data(), sub.stem,
+                  {{"T", 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, "x"))}});
+  }
+}
+
+void ExpectSubs(const Board& board, const std::vector<SubWant>& want) {
+  Bytes cfg = ReadFile(board.vbbs() / "DATABASE.CFG");
+  ASSERT_EQ(cfg.size(), 555u + 185 * want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE("sub-board " + std::to_string(k));
+    std::string_view rec = std::string_view(cfg).substr(555 + 185 * k, 185);
+    EXPECT_EQ(rec.substr(0, 8), want[k].database);
+    EXPECT_EQ(Int(rec, 85, 4), want[k].wwivnet_type);
+    EXPECT_EQ(Int(rec, 121, 4), want[k].wwivlink_type);
+    Bytes dat = ReadFile(board.vbbs() / "DATABASE" / (std::string(want[k].database) + ".DAT"));
+    ASSERT_EQ(dat.size(), 181u);
+    EXPECT_EQ(Int(dat, 40, 2), want[k].origin);
+  }
+}
+
+// SUBS.XTR, when there, says which networks a sub-board is on; subs.dat's sub type is not used.
+TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
+  const Bytes xtr =
+      "junk before any entry\r\n"
+      "!0\r\n$WWIVNET 2 0 813 0\r\nother line\r\n"
+      "!1\n$WWIVLINK 9 0 77 0\n"  // LF only
+      "!2\r\n$WWIVlink 4 0 77\r\n$wwivnet\t3\t0\t0\t0\r\n"
+      "!3\r\n$WWIVnet GENCHAT 0 813 0\r\n$WWIVlink GENCHAT 0 77 0\r\n"
+      "!9\r\n$WWIVnet 5 0 1 0\r\n$WWIVlink 5 0 1 0\r\n"  // no such sub-board
+      "!4\r\n";
+  struct Case {
+    const char* kind;
+    Bytes network_name;  // as the network choice leaves it
+    std::vector<SubWant> want;
+    std::vector<const char*> warned;  // what the warnings name
+  } cases[] = {
+      {"N",
+       "WWIVnet",
+       {{"NET00002", 2, 0, 10813},
+        {"LOC00002", 0, 0, 10005},
+        {"NET00003", 3, 0, 10005},
+        {"LOC00004", 0, 0, 10005},
+        {"LOC00005", 0, 0, 10005}},
+       {"WWIVLINK", "GENCHAT"}},
+      {"L",
+       "WWIVlink",
+       {{"LOC00001", 0, 0, -5},
+        {"LNK00009", 0, 9, -77},
+        {"LNK00004", 0, 4, -77},
+        {"LOC00004", 0, 0, -5},
+        {"LOC00005", 0, 0, -5}},
+       {"WWIVNET", "GENCHAT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Board b;
+    StepRig r(b);
+    fs::create_directories(b.vbbs() / "DATABASE");
+    Session& ss = r.session;
+    ss.g.VbbsDir = "C:\\VBBS";
+    ss.g.WwivDir = "D:\\WWIV";
+    ss.g.DataDir = "D:\\WWIV\\DATA";
+    ss.g.MsgsDir = "MSGS";
+    ss.g.NetworkKind = c.kind;
+    ss.g.NetworkName = c.network_name;
+    ss.g.NodeNumber = 5;
+    OnePostEach(b, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
+                    {"On the second", "TWO", 10, 20, 0, 50, 0, 7},
+                    {"On both", "BOTH"},
+                    {"Named type", "NAMED"},
+                    {"Listed without networks", "NONE", 10, 20, 0, 50, 0, 7}});
+    WriteNetFile(b.data(), 2, "@999\r\n");  // not read: SUBS.XTR names the host
+    WriteSubsXtr(b.data(), xtr);
+    ConvertMessageAreas(ss);
+    ss.database_cfg->Close();
+    ExpectSubs(b, c.want);
+    ASSERT_EQ(r.warnings.size(), c.warned.size());
+    for (std::size_t w = 0; w < c.warned.size(); ++w) {
+      EXPECT_NE(r.warnings[w].find(c.warned[w]), std::string::npos) << r.warnings[w];
+    }
+  }
+}
+
+// Without SUBS.XTR, bit 7 of the age byte marks the name's last byte as the network's number in
+// NETWORKS.DAT; only the chosen network's sub-boards stay network ones.
+TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
+  const Bytes long_name(40, 'L');
+  const std::vector<SubBoard> subs = {
+      {"Net zero", "ZERO", 10, 20, 0x80 | 18, 50, 0, 2, 0},
+      {"Net one", "ONE", 10, 20, 0x80, 50, 0, 3, 1},
+      {"No bit", "NOBIT", 10, 20, 21, 50, 0, 4},
+      {long_name, "LOCAL", 10, 20, 0x80 | 16, 50, 0, 0, 1},
+  };
+  struct Case {
+    int chosen;  // NetworkIndex: -1 for no NETWORKS.DAT
+    std::vector<SubWant> want;
+    std::size_t warnings;
+  } cases[] = {
+      {0,
+       {{"NET00002", 2, 0, 10005},
+        {"LOC00002", 0, 0, 10005},
+        {"NET00004", 4, 0, 10005},
+        {"LOC00004", 0, 0, 10005}},
+       1},
+      {1,
+       {{"LOC00001", 0, 0, 10005},
+        {"NET00003", 3, 0, 10005},
+        {"LOC00003", 0, 0, 10005},
+        {"LOC00004", 0, 0, 10005}},
+       2},
+      {-1,
+       {{"NET00002", 2, 0, 10005},
+        {"NET00003", 3, 0, 10005},
+        {"NET00004", 4, 0, 10005},
+        {"LOC00004", 0, 0, 10005}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chosen network " + std::to_string(c.chosen));
+    Board b;
+    StepRig r(b);
+    fs::create_directories(b.vbbs() / "DATABASE");
+    Session& ss = r.session;
+    ss.g.VbbsDir = "C:\\VBBS";
+    ss.g.WwivDir = "D:\\WWIV";
+    ss.g.DataDir = "D:\\WWIV\\DATA";
+    ss.g.MsgsDir = "MSGS";
+    ss.g.NetworkKind = "N";
+    ss.g.NetworkName = "WWIVnet";
+    ss.g.NetworkIndex = c.chosen;
+    ss.g.NodeNumber = 5;
+    OnePostEach(b, subs);
+    ConvertMessageAreas(ss);
+    ss.database_cfg->Close();
+    ExpectSubs(b, c.want);
+    EXPECT_EQ(r.warnings.size(), c.warnings);
+    // The age without bit 7; a name of 40 bytes when it is set.
+    Bytes cfg = ReadFile(b.vbbs() / "DATABASE.CFG");
+    EXPECT_EQ(Int(cfg, 555 + 84, 1), 18);
+    EXPECT_EQ(Int(cfg, 555 + 185 * 2 + 84, 1), 21);
+    EXPECT_EQ(Int(cfg, 555 + 185 * 3 + 84, 1), 16);
+    EXPECT_EQ(r.screen.Text(18, 1, 41), long_name + " ");
+  }
+}
+
 TEST_F(MessagesTest, DateLines) {
   struct Case {
     const char* line;
@@ -339,7 +498,7 @@ TEST_F(MessagesTest, HandBuiltChains) {
     blocks.SetBlock(4, "tail\x1a");
     blocks.SetLink(3, 4);
     blocks.SetLink(4, 3);
-    // 5: a link past the section's blocks ends the chain; 6: block 0 of a section has no body.
+    // 5: a link past the section's blocks ends the chain; 6: block 0 of a section holds no text.
     blocks.SetBlock(5, MessageText("C #3", kDate, "five\x1a"));
     blocks.SetLink(5, 2048);
     blocks.SetBlock(0, MessageText("D #4", kDate, "zero\x1a"));
@@ -354,18 +513,17 @@ TEST_F(MessagesTest, HandBuiltChains) {
   for (std::int32_t ref : {1, 3, 5, 0, 2048 + 9, 9000}) entries.push_back({"T", 0, 0, 0, 2, ref});
   WriteSubIndex(board.data(), "GENERAL", entries);
   RunAreas();
+  // A Ctrl-Z ends the text only in the last block of its chain: in an earlier block it is text,
+  // with the rest of that block (here NUL bytes). The header lines take 32 bytes of block 1.
+  const Bytes first_rest = Bytes("abc\x1axyz") + Bytes(480 - 7, '\0');
+  const Bytes second_rest = Bytes("sec\x1a") + Bytes(480 - 4, '\0');
   Bytes bin = Database("LOC00001.BIN");
-  EXPECT_EQ(bin,
-            "abc"
-            "def" +
-                no_crlf + "tail" + "five" + "" +
-                "sec"
-                "ond");
+  EXPECT_EQ(bin, first_rest + "def" + no_crlf + "tail" + "five" + second_rest + "ond");
   Bytes dat = Database("LOC00001.DAT");
-  ASSERT_EQ(dat.size(), 5u * 181);
-  std::int64_t lengths[] = {6, 516, 4, 0, 6};
+  ASSERT_EQ(dat.size(), 4u * 181);  // block 0 and the block past the end give no message
+  std::int64_t lengths[] = {483, 516, 4, 483};
   std::int64_t position = 1;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(Int(dat, 181 * k + 173, 4), position) << k;
     EXPECT_EQ(Int(dat, 181 * k + 177, 4), lengths[k]) << k;
     position += lengths[k];
@@ -374,11 +532,13 @@ TEST_F(MessagesTest, HandBuiltChains) {
   EXPECT_EQ(dat.substr(181 + 8, 16), Bytes(16, 'n'));
   EXPECT_EQ(dat.substr(181 + 126, 16), PadText(Bytes(15, 'n'), 16));
   EXPECT_EQ(dat.substr(181 + 142, 5), Bytes(5, 'n'));
-  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("D", 16));
+  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("E", 16));
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  6");
-  ASSERT_EQ(rig.warnings.size(), 2u);
+  ASSERT_EQ(rig.warnings.size(), 3u);
   EXPECT_NE(rig.warnings[0].find("record 2"), std::string::npos);  // the cycle
-  EXPECT_NE(rig.warnings[1].find("record 6"), std::string::npos);  // beyond the end
+  EXPECT_NE(rig.warnings[1].find("record 4"), std::string::npos);  // block 0
+  EXPECT_NE(rig.warnings[2].find("record 6"), std::string::npos);  // beyond the end
+  EXPECT_EQ(s.tallies[Tally::kSkippedMessages], 2);
 }
 
 TEST_F(MessagesTest, File2NetIsSkippedButCounted) {
@@ -524,36 +684,60 @@ TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
 
 TEST_F(MessagesTest, OneFileMessages) {
   WriteSubsDat(board.data(), {{"Files", "FILES"}});
-  Bytes big = MessageText("A #1", kDate,
-                          Bytes(600, 'a') +
-                              "\x1a"
-                              "cut" +
-                              Bytes(500, 'c'));
+  // A Ctrl-Z in the second of three pieces is text; one in the last ends it.
+  const Bytes big_body = Bytes(600, 'a') + "\x1a" + "cut" + Bytes(500, 'c');
+  const Bytes zero_body = Bytes(700, '0');
+  const Bytes top_body = Bytes(1000, 'f') + "\x1a" + "gone";
   // 0x1234 looked up as "3412" first, then WWIV's own name "1234"; kind 1 in a folder.
-  WriteFile(board.msgs() / HexName(0x12), big);
+  WriteFile(board.msgs() / HexName(0x12), MessageText("A #1", kDate, big_body));
   WriteFile(board.msgs() / WwivName(0x1234), MessageText("B #2", kDate, "kind0"));
   WriteFile(board.msgs() / "FILES" / WwivName(0x5678), MessageText("C #3", kDate, "kind1"));
-  WriteFile(board.msgs() / HexName(0), MessageText("D #4", kDate, "no body"));
+  // References 0 and 65535 end no chain here: the file is read to its end.
+  WriteFile(board.msgs() / HexName(0), MessageText("D #4", kDate, zero_body));
+  WriteFile(board.msgs() / HexName(65535), MessageText("E #5", kDate, top_body));
   WriteSubIndex(board.data(), "FILES",
                 {{"T", 0, 0, 0, 0, 0x12},
                  {"T", 0, 0, 0, 0, 0x1234},
                  {"T", 0, 0, 0, 1, 0x5678},
                  {"T", 0, 0, 0, 0, 0},
-                 {"T", 0, 0, 0, 0, 0x777}});
+                 {"T", 0, 0, 0, 0, 0x777},
+                 {"T", 0, 0, 0, 0, 65535}});
   auto before = Snapshot(board.wwiv());
   RunAreas();
-  // Pieces of 512 bytes from the file's start, each cut at its first Ctrl-Z.
-  // The second piece ends at its Ctrl-Z; the third, from byte 1024, goes on.
-  EXPECT_EQ(Database("LOC00001.BIN"), Bytes(600, 'a') + Bytes(112, 'c') +
-                                          "kind0"
-                                          "kind1");
+  EXPECT_EQ(Database("LOC00001.BIN"), big_body + "kind0" + "kind1" + zero_body + Bytes(1000, 'f'));
   Bytes dat = Database("LOC00001.DAT");
-  ASSERT_EQ(dat.size(), 4u * 181);
+  ASSERT_EQ(dat.size(), 5u * 181);
+  const std::int64_t lengths[] = {1104, 5, 5, 700, 1000};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Int(dat, 181 * k + 177, 4), lengths[k]) << k;
   EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("D", 16));
-  EXPECT_EQ(Int(dat, 3 * 181 + 177, 4), 0);
+  EXPECT_EQ(dat.substr(4 * 181 + 8, 16), PadText("E", 16));
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_NE(rig.warnings[0].find("record 5"), std::string::npos);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
+}
+
+// WWIV deletes a letter by clearing its recipient user and node: such a letter is left out
+// without a warning and counted as deleted; a letter to user 0 of another board is kept.
+TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
+  {
+    BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
+    std::int32_t a = blocks.Add(MessageText("ANN #3", kDate, "deleted"));
+    std::int32_t b = blocks.Add(MessageText("BOB #4", kDate, "kept"));
+    std::int32_t c = blocks.Add(MessageText("CY #5", kDate, "to a board"));
+    WriteEmailIndex(board.data(),
+                    {{"Gone", 0, 0, 0, 2, a}, {"Here", 0, 0, 9, 2, b}, {"Net", 0, 813, 0, 2, c}});
+  }
+  ConvertEmail(s);
+  EXPECT_EQ(Database("EMAIL.BIN"), "keptto a board");
+  Bytes dat = Database("EMAIL.DAT");
+  ASSERT_EQ(dat.size(), 2u * 181);
+  EXPECT_EQ(dat.substr(60, 4), "Here");
+  EXPECT_EQ(Int(dat, 173, 4), 1);
+  EXPECT_EQ(Int(dat, 181 + 173, 4), 5);
+  EXPECT_EQ(rig.screen.Text(18, 50, 3), "  3");
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_EQ(s.tallies[Tally::kDeletedLetters], 1);
+  EXPECT_EQ(s.tallies[Tally::kLetters], 2);
 }
 
 TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
@@ -603,29 +787,40 @@ TEST(MessagesProgram, ConvertsInsideTheWholeRun) {
 namespace pelorin::test {
 namespace {
 
-// The first item of a network sub-board file decides where the sub-board's posts come from when
-// their sender line names no node. Expected origins: n + 10000 on a WWIVnet board; a file
-// without a usable number falls back to this board's node 5.
-TEST(MessagesNetFile, FirstItemOfTheNetworkSubBoardFile) {
+// The host of a network sub-board decides where its posts come from when their sender line names
+// no node: the sub type's line of NNALL.NET, else the first number of NN<type>.NET after every
+// byte that is not a digit. Expected origins: n + 10000 on a WWIVnet board; no usable number falls
+// back to this board's node 5.
+TEST(MessagesNetFile, HostNodeFromNnAllOrTheNetworkSubBoardFile) {
   struct Case {
     const char* what;
-    Bytes text;
+    std::optional<Bytes> nn_all;
+    std::optional<Bytes> nn8;
     int origin;
   };
   const Case cases[] = {
-      {"blanks, then a comma", "  300,other\r\n", 10300},
-      {"ends at a space", "301 302\r\n", 10301},
-      {"minus sign", "-12\r\n", 9988},
-      {"leading zeros", "0000000000000300\r\n", 10300},
-      {"no digits", "abc\r\n", 10005},
-      {"plus sign is no digit", "+5\r\n", 10005},
-      {"outside 16 bits", "70000\r\n", 10005},
-      {"empty first line", "\r\n300\r\n", 10005},
-      {"empty file", "", 10005},
-      {"many leading blanks", Bytes(300, ' ') + "303\r\n", 10303},
-      {"leading zeros past a piece", Bytes(600, '0') + "304\r\n", 10304},
+      {"an at sign first", {}, "@813\r\n", 10813},
+      {"blanks, then a comma", {}, "  300,other\r\n", 10300},
+      {"ends at a space", {}, "301 302\r\n", 10301},
+      {"a minus sign is skipped", {}, "-12\r\n", 10012},
+      {"a plus sign is skipped", {}, "+7\r\n", 10007},
+      {"leading zeros", {}, "0000000000000300\r\n", 10300},
+      {"no digits", {}, "abc\r\n", 10005},
+      {"outside 16 bits", {}, "70000\r\n", 10005},
+      {"a long number, then another", {}, "99999999999999999999 5\r\n", 10005},
+      {"the largest node has no WWIVnet number", {}, "65535\r\n", 0},
+      {"an empty first line", {}, "\r\n300\r\n", 10300},
+      {"empty file", {}, "", 10005},
+      {"missing file", {}, {}, 10005},
+      {"many leading blanks", {}, Bytes(300, ' ') + "303\r\n", 10303},
+      {"leading zeros past a piece", {}, Bytes(5000, '0') + "304\r\n", 10304},
+      {"NNALL.NET before the NN file", "2 100\r\n8 400\r\n8 401\r\n", "@813\r\n", 10400},
+      {"NNALL.NET with LF lines and tabs", "8\t402\n", {}, 10402},
+      {"NNALL.NET without the type", "2 100\r\n", "@813\r\n", 10813},
+      {"NNALL.NET host outside 16 bits", "8 70000\r\n", "@813\r\n", 10005},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Board b;
     StepRig r(b);
     fs::create_directories(b.vbbs() / "DATABASE");
@@ -636,7 +831,8 @@ TEST(MessagesNetFile, FirstItemOfTheNetworkSubBoardFile) {
     s.g.MsgsDir = "MSGS";
     s.g.NetworkKind = "N";
     s.g.NodeNumber = 5;
-    WriteNetFile(b.data(), 8, c.text);
+    if (c.nn_all) WriteFile(b.data() / "NNALL.NET", *c.nn_all);
+    if (c.nn8) WriteNetFile(b.data(), 8, *c.nn8);
     WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 8}});
     {
       BlockFileWriter blocks(b.msgs() / "NET.DAT");
@@ -646,8 +842,9 @@ TEST(MessagesNetFile, FirstItemOfTheNetworkSubBoardFile) {
     ConvertMessageAreas(s);
     s.database_cfg->Close();
     Bytes dat = ReadFile(b.vbbs() / "DATABASE" / "NET00008.DAT");
-    ASSERT_EQ(dat.size(), 181u) << c.what;
-    EXPECT_EQ(Int(dat, 40, 2), c.origin) << c.what;
+    ASSERT_EQ(dat.size(), 181u);
+    EXPECT_EQ(Int(dat, 40, 2), c.origin);
+    EXPECT_EQ(r.warnings.size(), c.origin == 0 ? 1u : 0u);
   }
 }
 

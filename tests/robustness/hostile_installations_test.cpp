@@ -436,5 +436,93 @@ TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
   ExpectSameFiles(Snapshot(board.vbbs()), CleanConversion(WriteHostileBase));
 }
 
+// ---------------------------------------------------------------- moves and copies cut short
+
+// Runs a shell script, returning its exit status.
+int Shell(const std::string& script) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// Drive C: on a small memory file system, in a mount namespace of the run's own: the sysop's
+// 1.2 MB NOTES.TXT does not fit a second time, so its move into TEXT fails. The original stays,
+// a warning names it, and the rest of the conversion, which fits, goes on.
+TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
+  if (Shell("unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /tmp' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no memory file system can be mounted here";
+  }
+  Board board;
+  WriteWholeBoard(board);
+  Bytes notes;
+  for (int i = 0; notes.size() < 1'200'000; ++i) notes += "note " + std::to_string(i) + "\r\n";
+  WriteFile(board.vbbs() / "NOTES.TXT", notes);
+  const auto wwiv_before = Snapshot(board.d_root());
+  TempDir io;
+  WriteFile(io.path() / "in", Input());
+  const fs::path stage = io.path() / "stage";
+  const fs::path result = io.path() / "result";
+  fs::create_directories(result);
+  ASSERT_EQ(Shell("cp -a " + Quoted(board.c_root()) + " " + Quoted(stage)), 0);
+  const std::string run =
+      "set -e; mount -t tmpfs -o size=1700k tmpfs " + Quoted(board.c_root()) + "; cp -a " +
+      Quoted(stage) + "/. " + Quoted(board.c_root()) + "; cd " + Quoted(board.vbbs()) + "; rc=0; " +
+      ProgramPath() + " --drive C:=" + Quoted(board.c_root()) +
+      " --drive D:=" + Quoted(board.d_root()) + " --dos-runner none < " + Quoted(io.path() / "in") +
+      " > " + Quoted(io.path() / "out") + " 2> " + Quoted(io.path() / "err") +
+      " || rc=$?; echo $rc > " + Quoted(io.path() / "rc") + "; cp -a " + Quoted(board.c_root()) +
+      "/. " + Quoted(result);
+  ASSERT_EQ(Shell("unshare -m sh -c " + Quoted(run)), 0) << ReadFile(io.path() / "err");
+
+  const std::string err = ReadFile(io.path() / "err");
+  EXPECT_EQ(ReadFile(io.path() / "rc"), "0\n") << err;
+  EXPECT_EQ(ReadFile(result / "VBBS" / "NOTES.TXT"), notes);
+  EXPECT_FALSE(Exists(result / "VBBS" / "TEXT" / "NOTES.TXT"));
+  EXPECT_NE(err.find("C:\\VBBS\\NOTES.TXT: cannot be moved into C:\\VBBS\\TEXT"), std::string::npos)
+      << err;
+  // The distribution's own text files fitted and were moved.
+  EXPECT_TRUE(Exists(result / "VBBS" / "TEXT" / "BULLETIN.TXT"));
+  EXPECT_FALSE(Exists(result / "VBBS" / "BULLETIN.TXT"));
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// A run ended by SIGKILL while it copies a large listed file: whatever stands under the file's
+// name in the area folder is the whole file; a part is only ever under a name of its own.
+TEST(CopyCutShort, ARunKilledInTheMiddleOfALargeCopyLeavesNoPartUnderTheFilesName) {
+  Board board;
+  WriteWholeBoard(board);
+  const fs::path big = board.d_root() / "WWIV" / "DLOADS" / "SYSOP" / "TOOLS.ZIP";
+  const Bytes whole(96 << 20, 'z');
+  WriteFile(big, whole);
+  const fs::path copied = board.vbbs() / "SYSOP" / "TOOLS.ZIP";
+  Launched run = Launch(board, board.vbbs(), Input(), {});
+  // Killed as soon as a copy is under way in the area folder (or the run is over).
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  bool killed = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Exists(board.vbbs() / "SYSOP" / ".pelorin-part") || Exists(copied)) {
+      ::kill(run.pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    if (Finished(run, false)) break;
+    std::this_thread::sleep_for(1ms);
+  }
+  if (killed) Wait(run);
+  if (Exists(copied)) {
+    EXPECT_EQ(fs::file_size(copied), whole.size());
+  }
+  EXPECT_EQ(fs::file_size(big), whole.size());
+}
+
 }  // namespace
 }  // namespace pelorin::test

@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
         Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
                [](const Session& s, std::size_t n) {
-                 EXPECT_EQ(s.tallies[Tally::kLetters] + s.tallies[Tally::kSkippedMessages],
+                 // A letter cut before its recipient reads as one WWIV deleted.
+                 EXPECT_EQ(s.tallies[Tally::kLetters] + s.tallies[Tally::kSkippedMessages] +
+                               s.tallies[Tally::kDeletedLetters],
                            Records(n, 100));
                }},
         Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},

@@ -11,8 +11,9 @@ namespace pelorin::test {
 namespace {
 
 constexpr int kQuestions = 4;
-constexpr int kSubBoards = 6;     // every third a network one
-constexpr int kBodyBytes = 1400;  // about three blocks of 512 a message
+constexpr int kSubBoards = 6;         // every third a network one
+constexpr int kBodyBytes = 1400;      // about three blocks of 512 a message
+constexpr int kNewUserRecord = 1024;  // user.lst of WWIV 4.22 and later
 
 struct AreaPlan {
   const char* name;
@@ -99,14 +100,44 @@ std::vector<WwivTextSection> SampleSections() {
 
 }  // namespace
 
-WwivBoard SampleWwiv() {
-  return WwivBoard{};
+SubBoardPlan PlanSubBoards(int messages) {
+  SubBoardPlan plan;
+  plan.sub_boards = std::max(kSubBoards, (messages + kMostPosts - 1) / kMostPosts);
+  plan.per_sub = std::max(1, messages / plan.sub_boards);
+  return plan;
+}
+
+WwivBoard SampleWwiv(WwivVersion version) {
+  WwivBoard wwiv;
+  if (version == WwivVersion::k424) {
+    wwiv.config.user_record_length = kNewUserRecord;
+    // WWIVlink keeps its files in a folder of its own; WWIVnet in the data folder.
+    wwiv.networks = {{0, "WWIVnet", "", 1234}, {0, "WWIVlink", "LINK\\", 4321}};
+  }
+  return wwiv;
+}
+
+// SUBS.XTR for the generated sub-boards: the network ones (every third) on WWIVnet with the host
+// their NN file names, the last one on WWIVlink too.
+Bytes SampleSubsXtr(int subs) {
+  Bytes out;
+  for (int n = 1; n <= subs; ++n) {
+    out += "!" + std::to_string(n - 1) + "\r\n";
+    if (n % 3 != 0) continue;
+    out += "$WWIVnet " + std::to_string(n) + " 0 " + std::to_string(100 + n) + " 0\r\n";
+    if (n == subs) out += "$WWIVlink " + std::to_string(40 + n) + " 0 77 0\r\n";
+  }
+  return out;
 }
 
 SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   std::mt19937 random(sizes.seed);
   SampleCounts made;
-  WriteBoard(board, SampleWwiv());
+  const bool new_layout = sizes.version == WwivVersion::k424;
+  WriteBoard(board, SampleWwiv(sizes.version));
+  if (new_layout) {
+    WriteFile(board.wwiv() / "LINK" / "BBSDATA.NET", BuildBbsDataNet({NetNode{.host = 77}}));
+  }
 
   std::vector<WwivUser> users = SampleUsers(sizes.users, kQuestions, sizes.seed);
   for (std::size_t n = 0; n < users.size(); ++n) {
@@ -114,25 +145,27 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
     if (n >= std::size(kHandles))
       users[n].name += " " + std::to_string(n / std::size(kHandles) + 1);
   }
-  WriteFile(board.data() / "USER.LST", UserList(users));
+  WriteFile(board.data() / "USER.LST", UserList(users, new_layout ? kNewUserRecord : 700));
   WriteFile(board.data() / "VOTING.DAT", VotingFile(SampleQuestions(kQuestions)));
   made.users = sizes.users;
   made.questions = kQuestions;
 
-  int per_sub = std::max(1, sizes.messages / kSubBoards);
+  const SubBoardPlan plan = PlanSubBoards(sizes.messages);
   int letters = std::max(1, sizes.messages / 5);
-  made.messages = GenerateMessageBoard(board.data(), board.msgs(), kSubBoards, per_sub, letters,
-                                       kBodyBytes, sizes.seed, sizes.own_file_every)
+  made.messages = GenerateMessageBoard(board.data(), board.msgs(), plan.sub_boards, plan.per_sub,
+                                       letters, kBodyBytes, sizes.seed, sizes.own_file_every)
                       .messages;
-  made.sub_boards = kSubBoards;
+  made.sub_boards = plan.sub_boards;
   // Give the generated sub-boards the names a real board would have.
   Bytes subs = ReadFile(board.data() / "SUBS.DAT");
-  for (int n = 0; n < kSubBoards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
-    Bytes name(kSubNames[n]);
+  for (int n = 0; n < plan.sub_boards && (n + 1) * 63 <= static_cast<int>(subs.size()); ++n) {
+    Bytes name(kSubNames[n % kSubBoards]);
+    if (n >= kSubBoards) name += " " + std::to_string(n / kSubBoards + 1);
     name.resize(41, '\0');
     subs.replace(static_cast<std::size_t>(n) * 63, 41, name);
   }
   WriteFile(board.data() / "SUBS.DAT", subs);
+  if (new_layout) WriteSubsXtr(board.data(), SampleSubsXtr(kSubBoards));
   made.letters = letters;
 
   std::vector<WwivFileArea> areas = SampleAreas(sizes.files, random);

@@ -12,12 +12,18 @@
 
 namespace pelorin::test {
 
+// The WWIV version whose files the sample is laid out as: before 4.22 (700-byte user records, the
+// sub types in subs.dat), or 4.24 (1024-byte user records, NETWORKS.DAT with WWIVnet and WWIVlink,
+// the sub-boards' networks in SUBS.XTR), the kind most boards still running have.
+enum class WwivVersion { kOld, k424 };
+
 struct SampleSizes {
   int users = 25;
   int messages = 60;       // posts on the sub-boards; letters come on top (about one in five)
   int files = 24;          // listed files over all file areas
   int own_file_every = 0;  // every n-th message in a file of its own; 0: all in block files
   std::uint32_t seed = 1;
+  WwivVersion version = WwivVersion::kOld;
 };
 
 // What the sample holds, for a check to compare against.
@@ -33,8 +39,17 @@ struct SampleCounts {
   int texts = 0;
 };
 
+// How the posts are spread over the sub-boards: six at least, and as many more as it takes that
+// none holds more posts than a WWIV index can count (its header counts them in 16 bits).
+inline constexpr int kMostPosts = 65535;
+struct SubBoardPlan {
+  int sub_boards = 0;
+  int per_sub = 0;
+};
+SubBoardPlan PlanSubBoards(int messages);
+
 // The WWIV side of the sample: config.dat (system password SYSOP, WWIVnet node 1234) and friends.
-WwivBoard SampleWwiv();
+WwivBoard SampleWwiv(WwivVersion version = WwivVersion::kOld);
 
 // Writes the whole sample into the board's folders.
 SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes = {});

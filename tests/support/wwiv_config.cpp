@@ -80,7 +80,7 @@ Bytes WwivConfigFile::Build() const {
   for (std::size_t port = 0; port < baud_rates.size(); ++port) {
     PutWord(out, 956 + 2 * port, baud_rates[port]);
   }
-  Put(out, 988, Bytes(secure_value.substr(0, 4)));
+  Put(out, 988, Bytes(ratio.substr(0, 4)));
   for (std::size_t level = 0; level < level_limits.size(); ++level) {
     PutWord(out, 996 + 14 * level, level_limits[level]);
   }
@@ -103,6 +103,19 @@ Bytes BuildBbsDataNet(const std::vector<NetNode>& nodes) {
     PutWord(rec, 60, n.host);
     PutWord(rec, 62, n.hops);
     Put(rec, 64, Int32Bytes(n.cost));
+    out += rec;
+  }
+  return out;
+}
+
+Bytes BuildNetworksDat(const std::vector<WwivNetwork>& networks) {
+  Bytes out;
+  for (const WwivNetwork& n : networks) {
+    Bytes rec(100, '\0');
+    PutByte(rec, 0, n.type);
+    PutText(rec, 1, 16, n.name);
+    PutText(rec, 17, 69, n.folder);
+    PutWord(rec, 86, n.node);
     out += rec;
   }
   return out;
@@ -161,6 +174,10 @@ void WriteBoard(const Board& board, const WwivBoard& wwiv) {
   WriteFile(board.wwiv() / "CONFIG.DAT", wwiv.config.Build());
   RemoveFile(board.data() / "BBSDATA.NET");
   if (!wwiv.nodes.empty()) WriteFile(board.data() / "BBSDATA.NET", BuildBbsDataNet(wwiv.nodes));
+  RemoveFile(board.data() / "NETWORKS.DAT");
+  if (!wwiv.networks.empty()) {
+    WriteFile(board.data() / "NETWORKS.DAT", BuildNetworksDat(wwiv.networks));
+  }
   RemoveFile(board.data() / "CHAINS.DAT");
   if (!wwiv.chains.empty()) WriteFile(board.data() / "CHAINS.DAT", BuildChainsDat(wwiv.chains));
   const std::pair<const char*, const std::optional<Bytes>*> screens[] = {

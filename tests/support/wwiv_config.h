@@ -41,8 +41,9 @@ struct WwivConfigFile {
   int node_number = 1234;   // 16-bit signed; 0 for a board in no network
   // Baud rate of each port, indexed by port number (index 0 unused by WWIV).
   std::array<std::uint16_t, 5> baud_rates = {0, 2400, 9600, 2400, 2400};
-  // Four bytes of a Microsoft Binary Format single at 988 (here 0.1).
-  Bytes secure_value = {'\xCD', '\xCC', '\x4C', '\x7D'};
+  // The required ratio at 988: four bytes of an IEEE 754 single, as WWIV's C code stores it
+  // (here 0.1).
+  Bytes ratio = {'\xCD', '\xCC', '\xCC', '\x3D'};
   // First word of each security level's 14-byte entry: by default 30 + level.
   std::array<std::int16_t, 256> level_limits = DefaultLevelLimits();
   int user_record_length = 700;  // unsigned 16-bit at 5313
@@ -70,6 +71,15 @@ struct NetNode {
   std::int32_t cost = 0;
 };
 Bytes BuildBbsDataNet(const std::vector<NetNode>& nodes);
+
+// One 100-byte record of NETWORKS.DAT (WWIV 4.21a and later).
+struct WwivNetwork {
+  int type = 0;  // byte 0
+  Bytes name;    // 1, 16
+  Bytes folder;  // 17, 69: absolute, relative to the WWIV folder, or empty
+  int node = 0;  // unsigned 16-bit at 86
+};
+Bytes BuildNetworksDat(const std::vector<WwivNetwork>& networks);
 
 // One 166-byte record of WWIV's chains.dat.
 struct Chain {
@@ -102,6 +112,7 @@ void WriteDistribution(const fs::path& folder, const Distribution& dist);
 struct WwivBoard {
   WwivConfigFile config;
   std::vector<NetNode> nodes = {NetNode{}};  // empty: no bbsdata.net
+  std::vector<WwivNetwork> networks;         // empty: no NETWORKS.DAT
   std::vector<Chain> chains = {
       Chain{},
       Chain{"DOORS\\LORD.BAT", "Legend of the Red Dragon", 10, 1, 0},
@@ -115,8 +126,9 @@ struct WwivBoard {
   Bytes network_answer = "N";  // answered when config.node_number > 0
 };
 
-// Writes config.dat into the board's WWIV folder (with DATA, MSGS and GFILES), bbsdata.net and
-// chains.dat into DATA, the screens into GFILES and the distribution into the VBBS folder.
+// Writes config.dat into the board's WWIV folder (with DATA, MSGS and GFILES), bbsdata.net,
+// NETWORKS.DAT and chains.dat into DATA, the screens into GFILES and the distribution into the VBBS
+// folder.
 void WriteBoard(const Board& board, const WwivBoard& wwiv = {});
 
 // The answers a sysop gives for this board: the WWIV directory, the network letter (only when

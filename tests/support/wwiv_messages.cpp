@@ -31,6 +31,7 @@ Bytes SubBoardRecord(const SubBoard& sub) {
   PutInt(rec, 55, 2, sub.max_messages);
   PutInt(rec, 57, 2, sub.restrictions);
   PutInt(rec, 61, 2, sub.net_type);
+  if (sub.network_number >= 0) PutInt(rec, 40, 1, sub.network_number);
   return rec;
 }
 
@@ -38,6 +39,10 @@ void WriteSubsDat(const fs::path& data, const std::vector<SubBoard>& subs) {
   Bytes out;
   for (const auto& sub : subs) out += SubBoardRecord(sub);
   WriteFile(data / "SUBS.DAT", out);
+}
+
+void WriteSubsXtr(const fs::path& data, std::string_view text) {
+  WriteFile(data / "SUBS.XTR", text);
 }
 
 void WriteNetFile(const fs::path& data, int net_type, std::string_view text) {

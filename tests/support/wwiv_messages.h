@@ -28,9 +28,14 @@ struct SubBoard {
   int max_messages = 50;
   int restrictions = 0;  // the 16-bit access-restriction word
   int net_type = 0;      // 0: a local sub-board
+  // Byte 40, the name's last: the network's number in NETWORKS.DAT when bit 7 of the age byte is
+  // set (negative: left to the name).
+  int network_number = -1;
 };
 Bytes SubBoardRecord(const SubBoard& sub);
 void WriteSubsDat(const fs::path& data, const std::vector<SubBoard>& subs);
+// SUBS.XTR in the data folder, as given.
+void WriteSubsXtr(const fs::path& data, std::string_view text);
 // "NN" + type + ".NET" in the data folder.
 void WriteNetFile(const fs::path& data, int net_type, std::string_view text);
 

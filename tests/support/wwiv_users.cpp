@@ -21,27 +21,39 @@ void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t valu
 
 }  // namespace
 
+// Where a field lies in each layout: the early one (700 or 832 bytes) and the one WWIV writes from
+// 4.22 on (1024 bytes or more).
+struct Offsets {
+  std::size_t password, byte390, security_level, flags393, first_vote, mail_user, mail_node,
+      word444, word458, long464, long468, flags620, date_first, date_second, date_year;
+};
+constexpr Offsets kOldOffsets{72,  390, 391, 393, 402, 430, 432, 444,
+                              458, 464, 468, 620, 656, 657, 658};
+constexpr Offsets kNewOffsets{165, 581, 584, 586, 607, 688, 690, 706,
+                              720, 788, 792, 800, 630, 631, 632};
+
 Bytes WwivUser::Build(std::size_t record_length) const {
+  const Offsets& at = record_length >= 1024 ? kNewOffsets : kOldOffsets;
   Bytes rec(record_length, '\0');
   PutText(rec, 0, 31, name);
   PutText(rec, 31, 21, real_name);
   PutText(rec, 59, 13, phone);
-  PutText(rec, 72, 9, password);
-  PutInt(rec, 390, 1, byte390);
-  PutInt(rec, 391, 1, security_level);
-  PutInt(rec, 393, 1, flags393);
-  PutInt(rec, 430, 2, mail_user);
-  PutInt(rec, 432, 2, mail_node);
-  PutInt(rec, 444, 2, word444);
-  PutInt(rec, 458, 2, word458);
-  PutInt(rec, 464, 4, long464);
-  PutInt(rec, 468, 4, long468);
-  PutInt(rec, 620, 1, flags620);
-  PutInt(rec, 656, 1, date_first);
-  PutInt(rec, 657, 1, date_second);
-  PutInt(rec, 658, 1, date_year);
+  PutText(rec, at.password, 9, password);
+  PutInt(rec, at.byte390, 1, byte390);
+  PutInt(rec, at.security_level, 1, security_level);
+  PutInt(rec, at.flags393, 1, flags393);
+  PutInt(rec, at.mail_user, 2, mail_user);
+  PutInt(rec, at.mail_node, 2, mail_node);
+  PutInt(rec, at.word444, 2, word444);
+  PutInt(rec, at.word458, 2, word458);
+  PutInt(rec, at.long464, 4, long464);
+  PutInt(rec, at.long468, 4, long468);
+  PutInt(rec, at.flags620, 1, flags620);
+  PutInt(rec, at.date_first, 1, date_first);
+  PutInt(rec, at.date_second, 1, date_second);
+  PutInt(rec, at.date_year, 1, date_year);
   for (auto [slot, choice] : votes) {
-    auto offset = static_cast<std::size_t>(401 + slot);
+    auto offset = static_cast<std::size_t>(at.first_vote + slot - 1);
     if (slot < 1 || offset >= record_length)
       throw std::out_of_range("vote slot outside the record");
     PutInt(rec, offset, 1, choice);

@@ -13,6 +13,8 @@
 namespace pelorin::test {
 
 // One user.lst record. Text fields are cut to their width; a shorter text ends with NUL bytes.
+// The offsets noted are the early layout's; a record of 1024 bytes or more is built in the layout
+// of WWIV 4.22 and later (password at 165, votes from 607, ...).
 struct WwivUser {
   Bytes name = "SAM SYSOP";           // 0, 31
   Bytes real_name = "Sam Smith";      // 31, 21

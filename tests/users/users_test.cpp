@@ -111,7 +111,9 @@ class UsersStep : public UsersRig {
   std::vector<std::string> Warnings() const { return rig.warnings; }
 };
 
-TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrder) {
+// The same users, written in the early layout (700 and 832 bytes) and in the layout of WWIV 4.22
+// and later (1024 bytes, and a longer stride), convert to the same VBBS records.
+TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
   WwivUser plain;
   plain.name = "SAM SYSOP";
   plain.real_name = "Sam Smith";
@@ -158,11 +160,6 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrder) {
   full.date_first = 255;
   full.date_second = 0;
   full.date_year = 255;
-
-  WriteFile(board.data() / "USER.LST", UserList({plain, odd, full}, 700, 'x'));
-  rig.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}});
-
-  ConvertUsers(rig.session);
 
   VbbsUser want1{.name = "SAM SYSOP",
                  .real_name = "Sam Smith",
@@ -225,20 +222,32 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrder) {
                  .limit = 9999,
                  .word458 = 32767};
 
-  Bytes out = Userfile();
-  ASSERT_EQ(out.size(), 3u * 370);
-  ExpectRecord(RecordOf(out, 1), want1, "user 1");
-  ExpectRecord(RecordOf(out, 2), want2, "user 2");
-  ExpectRecord(RecordOf(out, 3), want3, "user 3");
+  for (int stride : {700, 832, 1024, 1100}) {
+    SCOPED_TRACE("records of " + std::to_string(stride) + " bytes");
+    Board b;
+    StepRig r(b);
+    PrepareFolders(b, r.session);
+    r.session.g.NetworkKind = "N";
+    WriteFile(b.data() / "USER.LST", UserList({plain, odd, full}, stride, 'x'));
+    r.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
 
-  Session& s = rig.session;
-  EXPECT_EQ(s.g.UserCount, 3);
-  EXPECT_TRUE(s.g.WwivConfig.empty());
-  EXPECT_TRUE(s.g.UserRecord.empty());
-  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
-  // The last name stays on row 17, shown up to 31 characters.
-  EXPECT_EQ(rig.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
-  EXPECT_TRUE(Warnings().empty());
+    ConvertUsers(r.session);
+    Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
+    ASSERT_EQ(out.size(), 3u * 370);
+    ExpectRecord(RecordOf(out, 1), want1, "user 1");
+    ExpectRecord(RecordOf(out, 2), want2, "user 2");
+    ExpectRecord(RecordOf(out, 3), want3, "user 3");
+
+    Session& s = r.session;
+    EXPECT_EQ(s.g.UserCount, 3);
+    EXPECT_EQ(s.g.UserRecordLength, stride);
+    EXPECT_TRUE(s.g.WwivConfig.empty());
+    EXPECT_TRUE(s.g.UserRecord.empty());
+    EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS");
+    // The last name stays on row 17, shown up to 31 characters.
+    EXPECT_EQ(r.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+    EXPECT_TRUE(r.warnings.empty());
+  }
 }
 
 TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
@@ -350,6 +359,9 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
       {832, 5660, 832, false},
       {0, 5660, 700, false},
       {1000, 5660, 700, true},
+      {1023, 5660, 700, true},
+      {1024, 5660, 1024, false},
+      {1100, 5660, 1100, false},
       {832, 5314, 700, true},  // the word's high byte lies past the end:
                                // reads as 64
       {0, 0, 700, false},

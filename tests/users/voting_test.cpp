@@ -94,6 +94,36 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
   EXPECT_TRUE(rig.warnings.empty());
 }
 
+// From WWIV 4.22 on the choices lie at 607 + slot - 1 of records of 1024 bytes or more.
+TEST_F(VotingStep, VotesBySlotInEitherLayout) {
+  std::vector<VotingSlot> slots = {
+      {"First?", {"a", "b"}, std::nullopt},
+      {"", {}, std::nullopt},
+      {"Third slot?", {"a"}, std::nullopt},
+      {"Fourth slot?", {"a"}, std::nullopt},
+  };
+  WwivUser u1, u2;
+  u1.votes = {{1, 2}, {2, 9}, {3, 7}, {4, 200}};
+  u2.votes = {{1, 1}, {3, 5}};
+  for (int stride : {700, 832, 1024, 1100}) {
+    SCOPED_TRACE("records of " + std::to_string(stride) + " bytes");
+    Board b;
+    StepRig r(b);
+    PrepareFolders(b, r.session);
+    r.session.g.WwivConfig = UserConfig({}, stride);
+    WriteFile(b.data() / "USER.LST", UserList({u1, u2}, stride));
+    WriteFile(b.data() / "VOTING.DAT", VotingFile(slots));
+
+    ConvertUsers(r.session);
+    ConvertVoting(r.session);
+
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Votes({2, 1}));
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE2.DAT"), Votes({7, 5}));
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE3.DAT"), Votes({200, 0}));
+    EXPECT_TRUE(r.warnings.empty());
+  }
+}
+
 TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
   struct Case {
     const char* what;

@@ -20,13 +20,15 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--own-files N]\n"
-    "                      [--seed N]\n"
+    "                          [--seed N] [--wwiv-version old|4.24]\n"
     "       pelorin-sample --tour VBBSDIR\n"
     "\n"
     "Writes a sample WWIV board into DIR/d/WWIV (drive D:) and the VBBS starting folder with the\n"
     "stand-in distribution into DIR/c/VBBS (drive C:). The WWIV system password is SYSOP.\n"
-    "--own-files N stores every N-th message in a file of its own. With --tour, shows what a\n"
-    "converted VBBS installation holds.\n";
+    "--own-files N stores every N-th message in a file of its own.\n"
+    "--wwiv-version 4.24 (the default) lays the board out as WWIV 4.24 does: 1024-byte user\n"
+    "records, NETWORKS.DAT with WWIVnet and WWIVlink, SUBS.XTR; old as WWIV before 4.22.\n"
+    "With --tour, shows what a converted VBBS installation holds.\n";
 
 constexpr int kUserRecord = 370;  // one user of userfile.dat
 
@@ -84,6 +86,14 @@ int Tour(const fs::path& vbbs) {
   if (!fs::is_directory(vbbs, ec)) {
     std::fprintf(stderr, "pelorin-sample: %s is no folder\n", vbbs.c_str());
     return 1;
+  }
+  // Counting the files of any folder would show zeros as if a conversion had carried nothing.
+  for (const char* name : {"MAIN.CFG", "DATABASE.CFG"}) {
+    if (!fs::is_regular_file(Lookup(vbbs, name), ec)) {
+      std::fprintf(stderr, "pelorin-sample: %s is not a VBBS installation: it holds no %s\n",
+                   vbbs.c_str(), name);
+      return 1;
+    }
   }
   std::printf("A tour of the VBBS installation in %s\n", vbbs.c_str());
   const fs::path data = Lookup(vbbs, "DATA");
@@ -157,6 +167,7 @@ int main(int argc, char** argv) {
   }
   fs::path target;
   SampleSizes sizes;
+  sizes.version = WwivVersion::k424;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() {
@@ -171,6 +182,15 @@ int main(int argc, char** argv) {
       sizes.messages = Number(arg, value());
     } else if (arg == "--files") {
       sizes.files = Number(arg, value());
+    } else if (arg == "--wwiv-version") {
+      std::string version = value();
+      if (version == "old") {
+        sizes.version = WwivVersion::kOld;
+      } else if (version == "4.24") {
+        sizes.version = WwivVersion::k424;
+      } else {
+        Usage("--wwiv-version wants old or 4.24 (got '" + version + "')");
+      }
     } else if (arg == "--seed") {
       sizes.seed = static_cast<std::uint32_t>(Number(arg, value()));
     } else if (!arg.empty() && arg[0] == '-') {
@@ -193,6 +213,15 @@ int main(int argc, char** argv) {
         "(%d letters), %d file areas with %d files, %d text sections with %d texts\n",
         made.users, made.questions, made.sub_boards, static_cast<std::intmax_t>(made.messages),
         made.letters, made.file_areas, made.files, made.sections, made.texts);
+    const fs::path where = fs::absolute(target).lexically_normal();
+    std::printf(
+        "pelorin-sample: the WWIV board is in %s (D:\\WWIV), the VBBS starting folder %s "
+        "(C:\\VBBS)\n",
+        (where / "d" / "WWIV").c_str(), (where / "c" / "VBBS").c_str());
+    std::printf("pelorin-sample: map the drives with --drive C:=%s --drive D:=%s\n",
+                (where / "c").c_str(), (where / "d").c_str());
+    std::printf("pelorin-sample: the WWIV directory is D:\\WWIV, the system password %s\n",
+                std::string(SampleWwiv(sizes.version).config.system_password).c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pelorin-sample: cannot write the sample into %s: %s\n", target.c_str(),
                  e.what());

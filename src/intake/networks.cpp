@@ -1,0 +1,88 @@
+// The network a board of WWIV 4.21a or later is converted for: such a board lists its networks in
+// NETWORKS.DAT, each with the node number the board has there and the folder of its files.
+#include <string>
+
+#include "common/error.h"
+#include "intake/config_dat.h"
+#include "intake/intake.h"
+#include "run/paths.h"
+#include "run/record_file.h"
+
+namespace pelorin {
+namespace {
+
+struct Choice {
+  int index = -1;
+  Bytes record;
+};
+
+// The first network named as the answer names it; a file of one network gives that one.
+Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
+  Choice choice;
+  std::int64_t count = 0;
+  Bytes only;
+  for (;;) {
+    const std::optional<Bytes> read = ReadRecord(s, file, NetworksDat::kSize, count + 1);
+    if (!read) break;
+    const Bytes& rec = *read;
+    if (!wanted.empty() && UpperCase(GetText(rec, NetworksDat::Name)) == wanted) {
+      return {static_cast<int>(count), rec};
+    }
+    if (count == 0) only = rec;
+    ++count;
+  }
+  if (count == 1) return {0, only};
+  if (count > 1) {
+    s.Warn(file.dos_path(), "lists " + NumberText(count) + " networks, none of them named " +
+                                wanted + "; config.dat's node number and the network files of " +
+                                s.g.DataDir + " are used");
+  }
+  return choice;
+}
+
+// The folder of the network's files: relative to the WWIV directory, or the data directory when
+// none is given. A folder that is not there keeps its name, so its files read as missing.
+std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& networks_path,
+                          std::int64_t record) {
+  std::string folder = StripTrailingBackslash(stored);
+  if (folder.empty()) return s.g.DataDir;
+  std::string resolved;
+  ChangeTo(s, s.g.WwivDir);
+  try {
+    ChangeTo(s, folder);
+    resolved = CurrentDirectory(s);
+  } catch (const DosError& e) {
+    bool absolute = folder.size() >= 2 && folder[1] == ':';
+    resolved = absolute ? folder : s.g.WwivDir + "\\" + folder;
+    s.Warn(networks_path, record,
+           "the network folder \"" + folder + "\" cannot be entered (" + e.reason() +
+               "); its BBSDATA.NET and NN files are taken as missing");
+  }
+  ChangeTo(s, s.g.VbbsDir);
+  return resolved;
+}
+
+}  // namespace
+
+void ChooseNetwork(Session& s) {
+  s.g.NetworkIndex = -1;
+  s.g.NetworkDir = s.g.DataDir;
+  s.g.NetworkName = s.g.NetworkKind == "N" ? "WWIVnet" : s.g.NetworkKind == "L" ? "WWIVlink" : "";
+  // A board in no network has no network to choose.
+  if (s.g.NetworkName.empty()) return;
+
+  const std::string path = s.g.DataDir + "\\NETWORKS.DAT";
+  if (!s.dos.CanOpenForReading(path)) return;
+  dos::File file = s.dos.OpenReadOnly(path);
+  Choice choice = FindNetwork(s, file, UpperCase(s.g.NetworkName));
+  file.Close();
+  if (choice.index < 0) return;
+
+  s.g.NetworkIndex = choice.index;
+  s.g.NetworkName = GetText(choice.record, NetworksDat::Name);
+  s.g.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
+  s.g.NetworkDir = NetworkFolder(s, GetText(choice.record, NetworksDat::Folder), file.dos_path(),
+                                 choice.index + 1);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,209 @@
+#include "messages/sub_networks.h"
+
+#include "messages/wwiv_records.h"
+#include "run/paths.h"
+
+namespace pelorin {
+namespace {
+
+namespace sub = sub_board_record;
+
+constexpr std::size_t kPiece = 4096;
+constexpr std::int64_t kLargestNode = 65535;
+
+// Words separated by blanks or tabs.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > at) out.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// A text of decimal digits only, up to 65535; anything else gives nothing.
+std::optional<std::int64_t> Number16(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > kLargestNode) return std::nullopt;
+  }
+  return value;
+}
+
+// Reads a text file line by line (LF or CR LF) without holding it whole.
+template <typename Take>
+void ForEachLine(dos::File& file, Take take) {
+  Bytes pending;
+  for (Bytes piece = file.Read(kPiece); !piece.empty(); piece = file.Read(kPiece)) {
+    pending += piece;
+    std::size_t start = 0;
+    for (std::size_t lf = pending.find('\n'); lf != Bytes::npos; lf = pending.find('\n', start)) {
+      std::string_view line(pending.data() + start, lf - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      take(line);
+      start = lf + 1;
+    }
+    pending.erase(0, start);
+  }
+  if (!pending.empty()) {
+    std::string_view line(pending);
+    if (line.back() == '\r') line.remove_suffix(1);
+    take(line);
+  }
+}
+
+// The first number of a network sub-board file, after every byte that is not a digit: "@813"
+// gives 813. None, or one outside 16 bits, gives 0.
+int FirstNumberIn(dos::File& file) {
+  std::int64_t value = 0;
+  bool started = false;
+  for (Bytes piece = file.Read(kPiece); !piece.empty(); piece = file.Read(kPiece)) {
+    for (char c : piece) {
+      bool digit = c >= '0' && c <= '9';
+      if (!digit) {
+        if (started) return value > kLargestNode ? 0 : static_cast<int>(value);
+        continue;
+      }
+      started = true;
+      // Past 16 bits the number no longer matters, only where it ends.
+      if (value <= kLargestNode) value = value * 10 + (c - '0');
+    }
+  }
+  return value > kLargestNode ? 0 : static_cast<int>(value);
+}
+
+}  // namespace
+
+Bytes SubBoardName(std::string_view record) {
+  bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
+  return numbered ? GetText(record, sub::kShortName) : GetText(record, sub::kName);
+}
+
+int SubBoardAge(std::string_view record) {
+  return static_cast<int>(GetInt(record, sub::kMinimumAge) & 0x7F);
+}
+
+SubNetworks::SubNetworks(Session& s, std::int64_t sub_count) : s_(s) {
+  ReadExtra(sub_count);
+}
+
+void SubNetworks::ReadExtra(std::int64_t sub_count) {
+  const std::string path = s_.g.DataDir + "\\SUBS.XTR";
+  if (!s_.dos.CanOpenForReading(path)) return;
+  has_extra_ = true;
+  dos::File file = s_.dos.OpenReadOnly(path);
+  std::int64_t current = -1;
+  ForEachLine(file, [&](std::string_view line) { TakeLine(line, sub_count, current); });
+  file.Close();
+}
+
+// "!N" starts the entry of subs.dat record N; "$NAME STYPE FLAGS HOST CATEGORY" is one network of
+// that sub-board. Lines of an entry beyond subs.dat, and any other lines, are passed over.
+void SubNetworks::TakeLine(std::string_view line, std::int64_t sub_count, std::int64_t& current) {
+  if (line.empty()) return;
+  if (line[0] == '!') {
+    std::vector<std::string> words = Words(line.substr(1));
+    std::optional<std::int64_t> n = words.empty() ? std::nullopt : Number16(words[0]);
+    current = n && *n < sub_count ? *n : -1;
+    return;
+  }
+  if (line[0] != '$' || current < 0) return;
+  std::vector<std::string> words = Words(line.substr(1));
+  if (words.empty()) return;
+  Entry& entry = extra_[current];
+  entry.any = true;
+  if (!entry.chosen && UpperCase(words[0]) == UpperCase(s_.g.NetworkName) &&
+      !s_.g.NetworkName.empty()) {
+    entry.chosen.emplace(words.begin() + 1, words.end());
+  } else if (entry.other.empty() && UpperCase(words[0]) != UpperCase(s_.g.NetworkName)) {
+    entry.other = words[0];
+  }
+}
+
+SubNetwork SubNetworks::Of(std::string_view record, std::int64_t ordinal,
+                           const std::string& subs_path, const Bytes& name) {
+  subs_path_ = subs_path;
+  ordinal_ = ordinal;
+  name_ = name;
+  return has_extra_ ? FromExtra(ordinal - 1) : FromSubsDat(record);
+}
+
+void SubNetworks::Warn(std::string_view text) {
+  s_.Warn(subs_path_, ordinal_, "sub-board \"" + name_ + "\": " + std::string(text));
+}
+
+SubNetwork SubNetworks::FromExtra(std::int64_t index) {
+  auto found = extra_.find(index);
+  if (found == extra_.end() || !found->second.any) return {};
+  const Entry& entry = found->second;
+  if (!entry.chosen) {
+    Warn("SUBS.XTR puts it on " + entry.other + " only, not on " +
+         (s_.g.NetworkName.empty() ? Bytes("a network of this board") : s_.g.NetworkName) +
+         "; VBBS carries one WWIV network, so it becomes a local sub-board");
+    return {};
+  }
+  const std::vector<std::string>& fields = *entry.chosen;
+  const std::string stype = fields.empty() ? "" : fields[0];
+  std::optional<std::int64_t> type = Number16(stype);
+  if (!type) {
+    Warn("SUBS.XTR gives it the sub type \"" + stype + "\" on " + s_.g.NetworkName +
+         ", not a number; VBBS carries numbered sub types only, so it becomes a local "
+         "sub-board");
+    return {};
+  }
+  std::optional<std::int64_t> host = fields.size() > 2 ? Number16(fields[2]) : std::nullopt;
+  return {*type, static_cast<int>(host.value_or(0))};
+}
+
+SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
+  std::int64_t type = GetInt(record, sub::kNetSubType);
+  if (type == 0) return {};
+  bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
+  std::int64_t network = numbered ? GetInt(record, sub::kNetworkNumber) : 0;
+  if (s_.g.NetworkIndex >= 0 && network != s_.g.NetworkIndex) {
+    Warn("it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
+         s_.g.NetworkName + " (network " + NumberText(s_.g.NetworkIndex) +
+         "); VBBS carries one WWIV network, so it becomes a local sub-board");
+    return {};
+  }
+  return {type, HostOf(type)};
+}
+
+// The host of a sub type: its line in NNALL.NET, else the number in its NN file.
+int SubNetworks::HostOf(std::int64_t type) {
+  ReadAllHosts();
+  if (auto found = all_hosts_.find(type); found != all_hosts_.end()) return found->second;
+  const std::string path = NetworkFolder(s_) + "\\NN" + NumberText(type) + ".NET";
+  if (!s_.dos.CanOpenForReading(path)) return 0;
+  dos::File file = s_.dos.OpenReadOnly(path);
+  int host = FirstNumberIn(file);
+  file.Close();
+  return host;
+}
+
+// NNALL.NET: lines "TYPE HOST", the first line of a type counting.
+void SubNetworks::ReadAllHosts() {
+  if (hosts_read_) return;
+  hosts_read_ = true;
+  const std::string path = NetworkFolder(s_) + "\\NNALL.NET";
+  if (!s_.dos.CanOpenForReading(path)) return;
+  dos::File file = s_.dos.OpenReadOnly(path);
+  ForEachLine(file, [&](std::string_view line) {
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) return;
+    std::optional<std::int64_t> type = Number16(words[0]);
+    if (!type || all_hosts_.count(*type)) return;
+    std::optional<std::int64_t> host = words.size() > 1 ? Number16(words[1]) : std::nullopt;
+    all_hosts_[*type] = static_cast<int>(host.value_or(0));
+  });
+  file.Close();
+}
+
+}  // namespace pelorin
