@@ -21,7 +21,7 @@
 #include "common/record.h"
 #include "dos/host_disk.h"
 #include "install/install.h"
-#include "intake/config_dat.h"
+#include "run/config_dat.h"
 #include "intake/intake.h"
 #include "run/session.h"
 #include "support/fixture.h"

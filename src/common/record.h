@@ -2,6 +2,7 @@
 // byte codecs. A record type is a namespace with `constexpr Field` members and a `kSize`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,46 @@ struct Field {
   int width;
   Enc enc;
 };
+
+// The width an encoding has; 0 for texts and raw bytes, which take any width.
+constexpr int EncodingWidth(Enc enc) {
+  switch (enc) {
+    case Enc::kByte:
+      return 1;
+    case Enc::kInt16:
+    case Enc::kUInt16:
+      return 2;
+    case Enc::kInt32:
+    case Enc::kSingle:
+    case Enc::kIeeeSingle:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// Compile-time checks of a record table (a constexpr array of its fields), for static_assert:
+// every field lies inside a record of `size` bytes with the width its encoding has ...
+template <std::size_t N>
+constexpr bool FieldsFit(const Field (&fields)[N], int size) {
+  for (const Field& f : fields) {
+    if (f.offset < 0 || f.width <= 0 || f.offset + f.width > size) return false;
+    if (EncodingWidth(f.enc) != 0 && EncodingWidth(f.enc) != f.width) return false;
+  }
+  return true;
+}
+// ... and, in a record that is built field by field, no two fields share a byte.
+template <std::size_t N>
+constexpr bool FieldsApart(const Field (&fields)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t j = i + 1; j < N; ++j) {
+      const Field& a = fields[i];
+      const Field& b = fields[j];
+      if (a.offset < b.offset + b.width && b.offset < a.offset + a.width) return false;
+    }
+  }
+  return true;
+}
 
 // Reading (WWIV records). Decoders fail with error 5 past the end of rec; readers pad a short
 // final record to its size first.

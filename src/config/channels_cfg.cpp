@@ -1,5 +1,5 @@
 #include "config/config.h"
-#include "intake/config_dat.h"
+#include "run/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -16,6 +16,10 @@ inline constexpr Field BaseAddress{52, 2, Enc::kInt16};
 inline constexpr Field Interrupt{54, 2, Enc::kInt16};
 inline constexpr Field Blanks56{56, 8, Enc::kText};
 
+inline constexpr Field kFields[] = {ModemInit, BaudRate,    Word44,    Word46,  Port,
+                                    Word50,    BaseAddress, Interrupt, Blanks56};
+static_assert(FieldsFit(kFields, kSize), "a field of ChannelsCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of ChannelsCfg share bytes");
 }  // namespace ChannelsCfg
 
 namespace {

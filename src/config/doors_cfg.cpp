@@ -11,6 +11,9 @@ inline constexpr Field FileName{0, 81, Enc::kText};
 inline constexpr Field Description{81, 81, Enc::kText};
 inline constexpr Field Level{162, 1, Enc::kByte};
 
+inline constexpr Field kFields[] = {FileName, Description, Level};
+static_assert(FieldsFit(kFields, kSize), "a field of ChainsDat lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of ChainsDat share bytes");
 }  // namespace ChainsDat
 
 namespace DoorsCfg {
@@ -21,6 +24,9 @@ inline constexpr Field Command{32, 32, Enc::kText};
 inline constexpr Field Level{64, 2, Enc::kInt16};
 inline constexpr Field Blanks66{66, 8, Enc::kText};
 
+inline constexpr Field kFields[] = {Description, Command, Level, Blanks66};
+static_assert(FieldsFit(kFields, kSize), "a field of DoorsCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of DoorsCfg share bytes");
 }  // namespace DoorsCfg
 
 void WriteDoors(Session& s) {
@@ -30,15 +36,13 @@ void WriteDoors(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File chains = s.dos.OpenReadOnly("chains.dat");
 
-  for (std::int64_t number = 1;; ++number) {
-    std::optional<Bytes> read = ReadRecord(s, chains, ChainsDat::kSize, number);
-    if (!read) break;
-    const Bytes& chain = *read;
+  RecordFile records(s, chains, ChainsDat::kSize);
+  while (const std::optional<std::string_view> chain = records.Next()) {
     namespace f = DoorsCfg;
     RecordBuilder r(f::kSize, ' ');
-    r.Text(f::Description, GetText(chain, ChainsDat::Description))
-        .Text(f::Command, GetText(chain, ChainsDat::FileName))
-        .Int(f::Level, GetInt(chain, ChainsDat::Level))
+    r.Text(f::Description, GetText(*chain, ChainsDat::Description))
+        .Text(f::Command, GetText(*chain, ChainsDat::FileName))
+        .Int(f::Level, GetInt(*chain, ChainsDat::Level))
         .Text(f::Blanks66, "");
     doors.Write(r.bytes());
   }

@@ -1,5 +1,5 @@
 #include "config/config.h"
-#include "intake/config_dat.h"
+#include "run/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -34,6 +34,14 @@ inline constexpr Field SystemPassword{224, 16, Enc::kText};
 inline constexpr Field Blanks240{240, 16, Enc::kText};
 inline constexpr Field Nuls256{256, 12, Enc::kBytes};
 
+inline constexpr Field kFields[] = {
+    BoardName,      SysopName, StartValue,      NewUserLevel, NewUserLevelLimit, StartScript,
+    Word76,         PauseText, Word102,         Zeros104,     Word116,           HubPhone,
+    Times150,       Blanks172, NewUserPassword, Word192,      Date194,           Word200,
+    Word202,        Word204,   TerminalBatch,   Word218,      Word220,           Word222,
+    SystemPassword, Blanks240, Nuls256};
+static_assert(FieldsFit(kFields, kSize), "a field of MainCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of MainCfg share bytes");
 }  // namespace MainCfg
 
 bool IsHubPhone(std::string_view text) {

@@ -9,6 +9,9 @@ namespace BbsDataNet {
 inline constexpr int kSize = 68;
 inline constexpr Field HostNode{60, 2, Enc::kInt16};
 
+inline constexpr Field kFields[] = {HostNode};
+static_assert(FieldsFit(kFields, kSize), "a field of BbsDataNet lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of BbsDataNet share bytes");
 }  // namespace BbsDataNet
 
 namespace NetHostCfg {
@@ -38,6 +41,12 @@ inline constexpr Field Letter159{159, 1, Enc::kText};
 inline constexpr Field LinkNode{160, 2, Enc::kUInt16};
 inline constexpr Field LinkDataDir{162, 32, Enc::kText};
 
+inline constexpr Field kFields[] = {
+    StartTime, EndTime, Word10,   Word12,     Word14,    HubPhone, Blanks48,
+    NetNode,   NetHost, Blanks64, NetDataDir, Blanks108, Word120,  Byte122,
+    Nuls123,   Word143, Nuls145,  Word157,    Letter159, LinkNode, LinkDataDir};
+static_assert(FieldsFit(kFields, kSize), "a field of NetHostCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of NetHostCfg share bytes");
 }  // namespace NetHostCfg
 
 namespace {

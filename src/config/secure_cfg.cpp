@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "intake/config_dat.h"
+#include "run/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -23,6 +23,10 @@ inline constexpr Field Word50{50, 2, Enc::kInt16};
 inline constexpr Field Word52{52, 2, Enc::kInt16};
 inline constexpr Field Word54{54, 2, Enc::kInt16};
 
+inline constexpr Field kFields[] = {Word0, Word2,    Word4,  Word6,  Word8,  Word10,
+                                    Ratio, Blanks16, Word48, Word50, Word52, Word54};
+static_assert(FieldsFit(kFields, kSize), "a field of SecureCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of SecureCfg share bytes");
 }  // namespace SecureCfg
 
 void WriteSecureCfg(Session& s) {

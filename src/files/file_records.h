@@ -17,6 +17,10 @@ inline constexpr Field kSecurity{131, 1, Enc::kByte};
 inline constexpr Field kMinimumAge{132, 1, Enc::kByte};
 inline constexpr Field kRestrictions{133, 2, Enc::kInt16};  // only the low byte is carried over
 inline constexpr Field kMaxFiles{135, 2, Enc::kInt16};
+inline constexpr Field kFields[] = {kName,       kFileName,     kPath,    kSecurity,
+                                    kMinimumAge, kRestrictions, kMaxFiles};
+static_assert(FieldsFit(kFields, kSize), "a field of directory_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of directory_record share bytes");
 }  // namespace directory_record
 
 // One record of an area's .DIR listing. Record 0 is the header, which holds the live file count;
@@ -32,6 +36,12 @@ inline constexpr Field kUploaderNode{130, 2, Enc::kInt16};
 inline constexpr Field kUploaderUser{132, 2, Enc::kInt16};
 inline constexpr Field kFileSize{140, 4, Enc::kInt32};
 inline constexpr Field kLiveCount{140, 4, Enc::kInt32};  // in the header record
+inline constexpr Field kFields[] = {kFileName,  kDescription,  kUploadDate,   kUploader,
+                                    kDownloads, kUploaderNode, kUploaderUser, kFileSize};
+inline constexpr Field kHeaderFields[] = {kLiveCount};
+static_assert(FieldsFit(kFields, kSize), "a field of listing_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of listing_record share bytes");
+static_assert(FieldsFit(kHeaderFields, kSize), "the live count lies outside the header record");
 }  // namespace listing_record
 
 // The head of one block of an area's .EXT file; the text of `kLength` bytes follows it.
@@ -39,6 +49,9 @@ namespace ext_head {
 inline constexpr int kSize = 15;
 inline constexpr Field kFileName{0, 13, Enc::kText};  // blanks are dropped
 inline constexpr Field kLength{13, 2, Enc::kInt16};
+inline constexpr Field kFields[] = {kFileName, kLength};
+static_assert(FieldsFit(kFields, kSize), "a field of ext_head lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of ext_head share bytes");
 }  // namespace ext_head
 
 }  // namespace pelorin

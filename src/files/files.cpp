@@ -72,9 +72,9 @@ void ConvertFileAreas(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
 
-  for (std::int64_t number = 1;; ++number) {
-    const std::optional<Bytes> rec = ReadRecord(s, dirs, directory_record::kSize, number);
-    if (!rec) break;
+  RecordFile records(s, dirs, directory_record::kSize);
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    const std::int64_t number = records.number();
     FileArea area = ReadFileArea(*rec, number);
     if (!IsPlainName(area.file_name)) {
       s.Warn(dirs.dos_path(), number,

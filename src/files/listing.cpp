@@ -43,10 +43,10 @@ ListedFile ReadListedFile(std::string_view rec) {
 
 // How many records after the header are live files: the header's count, unless the listing
 // holds fewer records than that. A negative count is no live file at all.
-std::int64_t LiveRecords(Session& s, dos::File& listing) {
+std::int64_t LiveRecords(Session& s, dos::File& listing, RecordFile& records) {
   const std::uint64_t size = listing.Size();
   if (size == 0) return 0;
-  const Bytes header = PadRecord(listing.Read(listing_record::kSize), listing_record::kSize);
+  const std::string_view header = *records.Next();
   // Records after the header, a short last one included.
   const auto held = static_cast<std::int64_t>((size - 1) / listing_record::kSize);
   const std::int64_t count = GetInt(header, listing_record::kLiveCount);
@@ -184,14 +184,16 @@ void ConvertFileListing(Session& s, const FileArea& area) {
   }
   dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
   ExtendedDescriptions descriptions(ext);
-  const std::int64_t live = LiveRecords(s, listing);
+  // The header is record 0; the files are records 1 on.
+  RecordFile records(s, listing, listing_record::kSize, 0);
+  const std::int64_t live = LiveRecords(s, listing, records);
 
   s.g.BinPosition = 1;
   std::unordered_set<Bytes> written;  // the 12-byte name fields written so far, blanks removed
   Copies copies;
   for (std::int64_t number = 1; number <= live; ++number) {
     const ListingPlace at{listing.dos_path(), number};
-    const ListedFile file = ReadListedFile(*ReadRecord(s, listing, listing_record::kSize, number));
+    const ListedFile file = ReadListedFile(*records.Next());
     // The first record of a name wins; the test looks at the 12-byte name fields written.
     if (written.contains(file.name)) continue;
     written.insert(file.name.substr(0, message_header::kFileName.width));

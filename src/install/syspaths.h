@@ -15,4 +15,7 @@ inline constexpr Field Control{200, 40, Enc::kText};
 inline constexpr Field Temp{240, 40, Enc::kText};
 inline constexpr Field Database{280, 40, Enc::kText};
 
+inline constexpr Field kFields[] = {Home, Scripts, Data, Network, Text, Control, Temp, Database};
+static_assert(FieldsFit(kFields, kSize), "a field of pelorin::SysPathsCfg lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of pelorin::SysPathsCfg share bytes");
 }  // namespace pelorin::SysPathsCfg

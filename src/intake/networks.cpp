@@ -3,13 +3,28 @@
 #include <string>
 
 #include "common/error.h"
-#include "intake/config_dat.h"
 #include "intake/intake.h"
+#include "run/config_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
 namespace pelorin {
 namespace {
+
+// WWIV's NETWORKS.DAT in the data directory (4.21a and later): one record per network the board
+// is in, each with its own node number and folder.
+namespace NetworksDat {
+
+inline constexpr int kSize = 100;
+inline constexpr Field Type{0, 1, Enc::kByte};
+inline constexpr Field Name{1, 16, Enc::kText};
+inline constexpr Field Folder{17, 69, Enc::kText};  // absolute, relative to WWIV, or empty
+inline constexpr Field Node{86, 2, Enc::kUInt16};
+
+inline constexpr Field kFields[] = {Type, Name, Folder, Node};
+static_assert(FieldsFit(kFields, kSize), "a field of NetworksDat lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of NetworksDat share bytes");
+}  // namespace NetworksDat
 
 struct Choice {
   int index = -1;
@@ -21,10 +36,9 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
   Choice choice;
   std::int64_t count = 0;
   Bytes only;
-  for (;;) {
-    const std::optional<Bytes> read = ReadRecord(s, file, NetworksDat::kSize, count + 1);
-    if (!read) break;
-    const Bytes& rec = *read;
+  RecordFile records(s, file, NetworksDat::kSize);
+  while (const std::optional<std::string_view> read = records.Next()) {
+    const Bytes rec(*read);
     if (!wanted.empty() && UpperCase(GetText(rec, NetworksDat::Name)) == wanted) {
       return {static_cast<int>(count), rec};
     }

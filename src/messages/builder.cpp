@@ -35,9 +35,11 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
   }
   std::int64_t records =
       static_cast<std::int64_t>((index.Size() + index_record::kSize - 1) / index_record::kSize);
+  // A sub-board's header record is record 0; its posts are records 1 on.
+  RecordFile entries(s, index, index_record::kSize, email ? 1 : 0);
   if (!email && records > 0) {
     --records;
-    Bytes header = PadRecord(index.Read(sub_index_header::kSize), sub_index_header::kSize);
+    const std::string_view header = *entries.Next();
     // WWIV never shortens the index: records past the live count are stale copies.
     std::int64_t count = GetInt(header, sub_index_header::kPostCount);
     if (count <= records) {
@@ -50,7 +52,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
 
   MessageConverter converter(s, dat, bin, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
-    const Bytes record = *ReadRecord(s, index, index_record::kSize, count);
+    const std::string_view record = *entries.Next();
     s.con.NumberField(18, 50, count);
     converter.Convert(record, count);
   }

@@ -74,10 +74,9 @@ void ConvertMessageAreas(Session& s) {
   SubNetworks networks(s, static_cast<std::int64_t>((subs.Size() + sub::kSize - 1) / sub::kSize));
   std::map<std::string, DatabaseEnd> built;  // by database name
   std::int64_t ordinal = 0;
-  for (;;) {
-    const std::optional<Bytes> read = ReadRecord(s, subs, sub::kSize, ordinal + 1);
-    if (!read) break;
-    const Bytes& record = *read;
+  RecordFile records(s, subs, sub::kSize);
+  while (const std::optional<std::string_view> read = records.Next()) {
+    const std::string_view record = *read;
     ++ordinal;
     Bytes name = SubBoardName(record);
     s.g.WwivBaseName = GetText(record, sub::kStem);

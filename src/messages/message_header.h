@@ -26,6 +26,12 @@ inline constexpr Field kGap89{89, 32, Enc::kBytes};  // NUL bytes
 inline constexpr Field kWwivlinkSubType{121, 4, Enc::kInt32};
 inline constexpr Field kActive{125, 2, Enc::kInt16};   // 0 only for the return receipts
 inline constexpr Field kGap127{127, 58, Enc::kBytes};  // NUL bytes
+inline constexpr Field kFields[] = {
+    kName,      kPath,      kTitle,        kMailFlag,   kNumber,         kKind,  kMaxItems,
+    kReadLevel, kPostLevel, kRestrictions, kMinimumAge, kWwivnetSubType, kGap89, kWwivlinkSubType,
+    kActive,    kGap127};
+static_assert(FieldsFit(kFields, kSize), "a field of database_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of database_record share bytes");
 }  // namespace database_record
 
 // One header of a database's .DAT file: a message, or a file entry in a file area. The text it
@@ -51,6 +57,13 @@ inline constexpr Field kDownloads{167, 4, Enc::kInt32};     // 0 for a message
 inline constexpr Field kMailNumber{171, 2, Enc::kInt16};    // 100 in the e-mail database, else 0
 inline constexpr Field kTextPosition{173, 4, Enc::kInt32};  // 1-based, in the .BIN file
 inline constexpr Field kTextLength{177, 4, Enc::kInt32};
+inline constexpr Field kFields[] = {
+    kSenderUser, kRecipientUser, kSenderName,  kBlank24,   kOriginNode, kDestinationNode,
+    kBlank44,    kTitle,         kZero124,     kDate,      kTime,       kZero147,
+    kFileSize,   kFileName,      kNetworkCode, kDownloads, kMailNumber, kTextPosition,
+    kTextLength};
+static_assert(FieldsFit(kFields, kSize), "a field of message_header lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of message_header share bytes");
 }  // namespace message_header
 
 }  // namespace pelorin

@@ -19,6 +19,14 @@ inline constexpr Field kMinimumAge{54, 1, Enc::kByte};  // bit 7: see kNetworkNu
 inline constexpr Field kMaxMessages{55, 2, Enc::kInt16};
 inline constexpr Field kRestrictions{57, 2, Enc::kUInt16};  // only the low byte is carried over
 inline constexpr Field kNetSubType{61, 2, Enc::kUInt16};    // 0 for a local sub-board
+inline constexpr Field kFields[] = {kName,       kStem,        kReadLevel,    kPostLevel,
+                                    kMinimumAge, kMaxMessages, kRestrictions, kNetSubType};
+// The other reading of the name's 41 bytes: 40 of name and a network number.
+inline constexpr Field kNumberedName[] = {kShortName, kNetworkNumber};
+static_assert(FieldsFit(kFields, kSize), "a field of sub_board_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of sub_board_record share bytes");
+static_assert(FieldsApart(kNumberedName) && kShortName.width + kNetworkNumber.width == kName.width,
+              "the numbered name reads the name's bytes");
 }  // namespace sub_board_record
 
 // One record of a message index: a sub-board's .SUB (after its header record) or EMAIL.DAT.
@@ -31,12 +39,19 @@ inline constexpr Field kRecipientUser{89, 2, Enc::kInt16};  // e-mail
 inline constexpr Field kStorageKind{95, 1, Enc::kByte};     // 2: block file; else a file of its own
 inline constexpr Field kStorageRef{96, 4, Enc::kInt32};     // first block, or the file's number
 inline constexpr int kBlockStorage = 2;
+inline constexpr Field kFields[] = {kTitle,         kAnonymous,   kRecipientNode,
+                                    kRecipientUser, kStorageKind, kStorageRef};
+static_assert(FieldsFit(kFields, kSize), "a field of index_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of index_record share bytes");
 }  // namespace index_record
 
 // The header record that starts a .SUB index.
 namespace sub_index_header {
 inline constexpr int kSize = 100;
 inline constexpr Field kPostCount{85, 2, Enc::kUInt16};  // live posts; later records are stale
+inline constexpr Field kFields[] = {kPostCount};
+static_assert(FieldsFit(kFields, kSize), "a field of sub_index_header lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of sub_index_header share bytes");
 }  // namespace sub_index_header
 
 // The block file of an area: sections of a link table and 2048 blocks of 512 bytes each.

@@ -1,18 +1,51 @@
 #include "run/record_file.h"
 
+#include <algorithm>
+
 #include "common/record.h"
 
 namespace pelorin {
+namespace {
 
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number) {
-  const Bytes rec = file.Read(static_cast<std::size_t>(size));
-  if (rec.empty()) return std::nullopt;
-  if (rec.size() < static_cast<std::size_t>(size)) {
-    s.Warn(file.dos_path(), number,
-           "cut short (" + std::to_string(rec.size()) + " of " + std::to_string(size) +
-               " bytes); the rest is read as zero bytes");
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+}  // namespace
+
+RecordFile::RecordFile(Session& s, dos::File& file, int record_size, std::int64_t first_number)
+    : s_(s),
+      file_(file),
+      size_(static_cast<std::size_t>(record_size)),
+      block_(std::max<std::size_t>(1, kBlockBytes / size_) * size_),
+      number_(first_number) {}
+
+std::optional<std::string_view> RecordFile::Next() {
+  if (buffer_.size() - at_ < size_ && !at_end_) {
+    buffer_.erase(0, at_);
+    at_ = 0;
+    Bytes block = file_.Read(block_);
+    if (block.size() < block_) at_end_ = true;
+    buffer_ += block;
   }
-  return PadRecord(rec, static_cast<std::size_t>(size));
+  const std::size_t left = buffer_.size() - at_;
+  if (left == 0) return std::nullopt;
+  if (left < size_) {
+    if (warn_ && number_ >= 1) {
+      s_.Warn(file_.dos_path(), number_,
+              "cut short (" + std::to_string(left) + " of " + std::to_string(size_) +
+                  " bytes); the rest is read as zero bytes");
+    }
+    buffer_.resize(at_ + size_, '\0');
+  }
+  std::string_view record = std::string_view(buffer_).substr(at_, size_);
+  at_ += size_;
+  ++number_;
+  return record;
+}
+
+std::int64_t ConfigInt(std::string_view config, Field f) {
+  auto offset = static_cast<std::size_t>(f.offset);
+  std::string_view present = offset < config.size() ? config.substr(offset, f.width) : "";
+  return GetInt(PadRecord(present, f.width), Field{0, f.width, f.enc});
 }
 
 void WarnNothingIn(Session& s, dos::File& file, std::string_view holds_none,

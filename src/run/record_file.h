@@ -1,17 +1,50 @@
-// Reading WWIV record files one fixed-size record at a time.
+// Reading WWIV record files: one reader for all of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "common/codec.h"
+#include "common/record.h"
 #include "run/session.h"
 
 namespace pelorin {
 
-// The next record of a WWIV record file, or nothing at its end. A short final record is padded
-// with NUL bytes, with a warning naming the file and the record.
-std::optional<Bytes> ReadRecord(Session& s, dos::File& file, int size, std::int64_t number);
+// The fixed-size records of a WWIV file opened for reading, handed out one at a time from the
+// file's current position and read in large blocks. Records are numbered as the board numbers
+// them, from `first_number`: a record numbered 0 (record 0 of USER.LST, the header of an index)
+// is no record of the board. A short last record is padded with NUL bytes; when it is a record
+// of the board, a warning names the file and the record.
+class RecordFile {
+ public:
+  RecordFile(Session& s, dos::File& file, int record_size, std::int64_t first_number = 1);
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // The next record, valid until the next call; nothing once the file holds no more bytes.
+  std::optional<std::string_view> Next();
+  // The number of the record Next gave last.
+  std::int64_t number() const { return number_ - 1; }
+  // A file read again, as user.lst is for the votes, warns no more.
+  void Quiet() { warn_ = false; }
+  const std::string& dos_path() const { return file_.dos_path(); }
+
+ private:
+  Session& s_;
+  dos::File& file_;
+  std::size_t size_;
+  std::size_t block_;  // bytes asked of the file per read: whole records, about 256 KiB
+  std::int64_t number_;
+  bool warn_ = true;
+  Bytes buffer_;
+  std::size_t at_ = 0;
+  bool at_end_ = false;
+};
+
+// An integer field of config.dat, whose bytes past the end of the file read as zero.
+std::int64_t ConfigInt(std::string_view config, Field f);
 
 // A file every real board has, found holding nothing to convert: a warning naming it, saying
 // whether it is missing, empty or holds none (`holds_none`, "holds no user"), and what follows

@@ -98,9 +98,9 @@ void ConvertSectionFiles(Session& s, const Section& section) {
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   Copies copies;
-  for (std::int64_t number = 1;; ++number) {
-    const std::optional<Bytes> rec = ReadRecord(s, gfl, text_file_record::kSize, number);
-    if (!rec) break;
+  RecordFile records(s, gfl, text_file_record::kSize);
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    const std::int64_t number = records.number();
     const Bytes description = GetText(*rec, text_file_record::kDescription);
     const Bytes name = ReplaceAll(GetText(*rec, text_file_record::kFileName), " ", "");
     list.Write(RecordBuilder(text_list_entry::kSize)
@@ -131,9 +131,9 @@ void ConvertTextSections(Session& s) {
   dos::File textsect = s.dos.OpenBinary("textsect.cfg");
 
   std::int64_t converted = 0;
-  for (std::int64_t number = 1;; ++number) {
-    const std::optional<Bytes> rec = ReadRecord(s, gfile, section_record::kSize, number);
-    if (!rec) break;
+  RecordFile records(s, gfile, section_record::kSize);
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    const std::int64_t number = records.number();
     Section section{
         .number = 0,
         .name = GetText(*rec, section_record::kName),

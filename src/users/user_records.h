@@ -8,16 +8,6 @@
 
 namespace pelorin {
 
-// The config.dat fields these steps read. config.dat may be shorter than them: see ConfigInt.
-namespace wwiv_config {
-// Length of a user.lst record; boards with the fields below use 700 or 832 bytes.
-inline constexpr Field kUserRecordLength{5313, 2, Enc::kUInt16};
-// First word of a security level's 14-byte entry in the level table: the level's limit.
-constexpr Field LevelLimit(int level) {
-  return {996 + 14 * level, 2, Enc::kInt16};
-}
-}  // namespace wwiv_config
-
 // A WWIV user.lst record. Record 0 holds no user. Boards before WWIV 4.22 write 700- or 832-byte
 // records; from 4.22 on they write 1024 bytes or more, with most fields moved. Both layouts name
 // the same fields, so the conversion reads either through one table.
@@ -96,6 +86,20 @@ constexpr const Layout& LayoutFor(int record_length) {
 
 // A WWIV board has 20 questions, so a user record has 20 choice bytes.
 inline constexpr std::int64_t kVoteSlots = 20;
+
+// A layout's fields, its 20 choice bytes among them, lie apart inside its smallest record.
+constexpr bool LayoutFits(const Layout& l, int size) {
+  const Field votes{l.kFirstVote.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
+  const Field fields[] = {
+      l.kName,    l.kRealName,  l.kPhone,     l.kPassword,   l.kScreenLines, l.kSecurityLevel,
+      l.kExempt,  votes,        l.kMailUser,  l.kMailNode,   l.kAr,          l.kLogons,
+      l.kUploadK, l.kDownloadK, l.kSysStatus, l.kBirthMonth, l.kBirthDay,    l.kBirthYear};
+  return FieldsFit(fields, size) && FieldsApart(fields);
+}
+static_assert(LayoutFits(kOldLayout, kSize),
+              "a field of the early user layout lies outside 700 bytes or shares bytes");
+static_assert(LayoutFits(kNewLayout, kNewLayoutSize),
+              "a field of the 4.22+ user layout lies outside 1024 bytes or shares bytes");
 // The user's choice for the question in voting.dat slot `slot` (1-based).
 constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
   return layout.kFirstVote.offset + (slot - 1);
@@ -133,6 +137,13 @@ inline constexpr int kMaxLevelLimit = 9999;
 // The flag letters, by bit 0 of WWIV byte 620.
 inline constexpr char kFlagLettersSet[] = "     F       N            ";
 inline constexpr char kFlagLettersClear[] = "             N            ";
+inline constexpr Field kFields[] = {
+    kUserName,    kRealName,      kPhone,      kPassword,      kDecimal196, kDecimal212,
+    kMailUser,    kMailNode,      kNotFlag393, kFlagLetter620, kByte390,    kZero313,
+    kDateFirst,   kDateSecond,    kDateYear,   kByte444,       kZero319,    kHasMailAddress,
+    kFlagLetters, kSecurityLevel, kLevelLimit, kZero360,       kWord458,    kZero366};
+static_assert(FieldsFit(kFields, kSize), "a field of vbbs_user lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of vbbs_user share bytes");
 }  // namespace vbbs_user
 
 // A WWIV voting.dat slot: one question with its answers. A first byte of NUL marks an empty slot.
@@ -144,6 +155,10 @@ inline constexpr int kAnswersRead = 8;
 constexpr Field Answer(int i) {
   return {82 + 83 * (i - 1), 81, Enc::kText};
 }  // i from 1
+inline constexpr Field kFields[] = {kQuestion, kAnswerCount, Answer(1), Answer(2), Answer(3),
+                                    Answer(4), Answer(5),    Answer(6), Answer(7), Answer(8)};
+static_assert(FieldsFit(kFields, kSize), "a field of voting_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of voting_record share bytes");
 }  // namespace voting_record
 
 // A VBBS vote.cfg record. Answers past the count are blanks.
@@ -155,6 +170,10 @@ inline constexpr int kAnswers = 8;
 constexpr Field Answer(int i) {
   return {66 + 60 * (i - 1), 60, Enc::kText};
 }  // i from 1
+inline constexpr Field kFields[] = {kQuestion, kAnswerCount, Answer(1), Answer(2), Answer(3),
+                                    Answer(4), Answer(5),    Answer(6), Answer(7), Answer(8)};
+static_assert(FieldsFit(kFields, kSize), "a field of question_record lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of question_record share bytes");
 }  // namespace question_record
 
 // A VBBS vote file VOTEn.DAT: one 16-bit choice per user.

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "run/config_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/record_reader.h"
 #include "users/user_records.h"
 
 namespace pelorin {
@@ -22,14 +22,14 @@ Bytes SignedText(std::int64_t n) {
 }
 
 int LevelLimit(const Session& s, int level) {
-  auto limit = ConfigInt(s.g.WwivConfig, wwiv_config::LevelLimit(level));
+  auto limit = ConfigInt(s.g.WwivConfig, ConfigDat::LevelLimit(level));
   return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
 }
 
 // The stride of user.lst, as config.dat gives it: 700 or 832 for the early layout, 1024 or more
 // for the 4.22+ layout; anything else reads the early layout at 700.
 int UserRecordLength(Session& s) {
-  auto length = ConfigInt(s.g.WwivConfig, wwiv_config::kUserRecordLength);
+  auto length = ConfigInt(s.g.WwivConfig, ConfigDat::UserRecordLength);
   if (length == wwiv_user::kSize || length == wwiv_user::kLongSize ||
       length >= wwiv_user::kNewLayoutSize) {
     return static_cast<int>(length);
@@ -102,22 +102,15 @@ void ConvertUsers(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File list = s.dos.OpenReadOnly("user.lst");
-  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  RecordFile records(s, list, s.g.UserRecordLength, 0);
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
-
-  std::string_view rec;
-  records.Next(rec);  // record 0 holds no user
+  records.Next();  // record 0 holds no user
 
   s.g.UserCount = 0;
   Bytes pending;  // records written in large blocks
-  while (records.Next(rec)) {
+  while (const std::optional<std::string_view> rec = records.Next()) {
     ++s.g.UserCount;
-    if (records.short_record()) {
-      s.Warn(list.dos_path(), s.g.UserCount,
-             "cut short (" + NumberText(records.short_length()) + " of " +
-                 NumberText(records.record_size()) + " bytes); the rest is read as zero bytes");
-    }
-    s.g.UserRecord.assign(rec);
+    s.g.UserRecord.assign(*rec);
     pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);

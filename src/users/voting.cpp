@@ -5,7 +5,6 @@
 
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/record_reader.h"
 #include "users/user_records.h"
 #include "users/users.h"
 
@@ -36,17 +35,11 @@ Bytes QuestionRecord(std::string_view slot) {
 // Writes the vote.cfg records and returns the questions in use.
 std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File& vote_cfg) {
   std::vector<Question> questions;
-  RecordReader slots(voting, voting_record::kSize);
-  std::string_view slot;
-  for (std::int64_t place = 1; slots.Next(slot); ++place) {
-    if (slots.short_record()) {
-      s.Warn(voting.dos_path(), place,
-             "cut short (" + NumberText(slots.short_length()) + " of " +
-                 NumberText(voting_record::kSize) + " bytes); the rest is read as zero bytes");
-    }
-    if (slot[0] == '\0') continue;  // an empty slot
-    questions.push_back({static_cast<std::int64_t>(questions.size()) + 1, place});
-    vote_cfg.Write(QuestionRecord(slot));
+  RecordFile slots(s, voting, voting_record::kSize);
+  while (const std::optional<std::string_view> slot = slots.Next()) {
+    if ((*slot)[0] == '\0') continue;  // an empty slot
+    questions.push_back({static_cast<std::int64_t>(questions.size()) + 1, slots.number()});
+    vote_cfg.Write(QuestionRecord(*slot));
   }
   return questions;
 }
@@ -65,15 +58,16 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
   for (std::size_t q = 0; q < count; ++q) {
     files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
   }
-  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  RecordFile records(s, list, s.g.UserRecordLength, 0);
+  records.Quiet();  // the user conversion has warned about its records
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
   const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
-  std::string_view user;
-  records.Next(user);  // record 0 holds no user
+  records.Next();  // record 0 holds no user
 
   std::vector<Bytes> pending(count);
   for (std::int64_t k = 1; k <= s.g.UserCount; ++k) {
-    if (!records.Next(user)) user = no_user;
+    const std::optional<std::string_view> read = records.Next();
+    const std::string_view user = read ? *read : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
       RecordBuilder entry(2);
       entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));
@@ -95,13 +89,13 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
 // Whether any user of user.lst (in the data directory, current) chose an answer to a question.
 bool UsersHoldVotes(Session& s) {
   dos::File list = s.dos.OpenReadOnly("user.lst");
-  RecordReader records(list, static_cast<std::size_t>(s.g.UserRecordLength));
+  RecordFile records(s, list, s.g.UserRecordLength, 0);
+  records.Quiet();
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
-  std::string_view user;
-  records.Next(user);  // record 0 holds no user
-  while (records.Next(user)) {
+  records.Next();  // record 0 holds no user
+  while (const std::optional<std::string_view> user = records.Next()) {
     for (std::int64_t slot = 1; slot <= wwiv_user::kVoteSlots; ++slot) {
-      if (Choice(user, layout, slot) != 0) return true;
+      if (Choice(*user, layout, slot) != 0) return true;
     }
   }
   return false;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/files.h"
-#include "messages/message_header.h"
 #include "support/fixture.h"
+#include "support/vbbs_records.h"
 #include "support/wwiv_files.h"
 
 namespace pelorin::test {
@@ -30,10 +30,10 @@ struct FileAreaRig {
   void Run() { ConvertFileAreas(rig.session); }
 
   std::vector<Bytes> DatabaseList() const {
-    return Records(board.vbbs() / "DATABASE.CFG", database_record::kSize);
+    return Records(board.vbbs() / "DATABASE.CFG", vbbs_database::kSize);
   }
   std::vector<Bytes> Entries(const std::string& stem) const {
-    return Records(board.vbbs() / "DATABASE" / (stem + ".DAT"), message_header::kSize);
+    return Records(board.vbbs() / "DATABASE" / (stem + ".DAT"), vbbs_entry::kSize);
   }
   Bytes Texts(const std::string& stem) const {
     return ReadFile(board.vbbs() / "DATABASE" / (stem + ".BIN"));

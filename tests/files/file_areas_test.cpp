@@ -6,13 +6,13 @@
 #include "common/record.h"
 #include "files/file_area_rig.h"
 #include "files/files.h"
-#include "messages/message_header.h"
+#include "support/vbbs_records.h"
 
 namespace pelorin::test {
 namespace {
 
-namespace db = database_record;
-namespace mh = message_header;
+namespace db = vbbs_database;
+namespace mh = vbbs_entry;
 
 TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesTheList) {
   FileAreaRig t;
@@ -39,30 +39,30 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
   EXPECT_EQ(records[0] + records[1] + records[2], earlier);
 
   const Bytes& sysop = records[3];
-  EXPECT_EQ(GetRaw(sysop, db::kName), "SYSOP   ");
-  EXPECT_EQ(GetRaw(sysop, db::kPath), PadText("SYSOP", 32));
-  EXPECT_EQ(GetRaw(sysop, db::kTitle), PadText("Sysop uploads", 32));
-  EXPECT_EQ(GetInt(sysop, db::kMailFlag), 0);
-  EXPECT_EQ(GetInt(sysop, db::kNumber), 0);
-  EXPECT_EQ(GetRaw(sysop, db::kKind), "F");
-  EXPECT_EQ(GetInt(sysop, db::kMaxItems), 300);
-  EXPECT_EQ(GetInt(sysop, db::kReadLevel), 255);
-  EXPECT_EQ(GetInt(sysop, db::kPostLevel), 255);
-  EXPECT_EQ(GetInt(sysop, db::kRestrictions), 0x02);
-  EXPECT_EQ(GetInt(sysop, db::kMinimumAge), 18);
-  EXPECT_EQ(GetInt(sysop, db::kWwivnetSubType), 0);
-  EXPECT_EQ(GetRaw(sysop, db::kGap89), Bytes(32, '\0'));
-  EXPECT_EQ(GetInt(sysop, db::kWwivlinkSubType), 0);
-  EXPECT_EQ(GetInt(sysop, db::kActive), 1);
-  EXPECT_EQ(GetRaw(sysop, db::kGap127), Bytes(58, '\0'));
+  EXPECT_EQ(Raw(sysop, db::kName), "SYSOP   ");
+  EXPECT_EQ(Raw(sysop, db::kPath), PadText("SYSOP", 32));
+  EXPECT_EQ(Raw(sysop, db::kTitle), PadText("Sysop uploads", 32));
+  EXPECT_EQ(Num(sysop, db::kMailFlag), 0);
+  EXPECT_EQ(Num(sysop, db::kNumber), 0);
+  EXPECT_EQ(Raw(sysop, db::kKind), "F");
+  EXPECT_EQ(Num(sysop, db::kMaxItems), 300);
+  EXPECT_EQ(Num(sysop, db::kReadLevel), 255);
+  EXPECT_EQ(Num(sysop, db::kPostLevel), 255);
+  EXPECT_EQ(Num(sysop, db::kRestrictions), 0x02);
+  EXPECT_EQ(Num(sysop, db::kMinimumAge), 18);
+  EXPECT_EQ(Num(sysop, db::kWwivnetSubType), 0);
+  EXPECT_EQ(Raw(sysop, db::kGap89), Bytes(32, '\0'));
+  EXPECT_EQ(Num(sysop, db::kWwivlinkSubType), 0);
+  EXPECT_EQ(Num(sysop, db::kActive), 1);
+  EXPECT_EQ(Raw(sysop, db::kGap127), Bytes(58, '\0'));
   // The same bytes by offset, as VBBS reads them.
   EXPECT_EQ(sysop.substr(76, 1), "F");
   EXPECT_EQ(sysop.substr(79, 4), Bytes("\xFF\x00\xFF\x00", 4));
 
-  EXPECT_EQ(GetRaw(records[4], db::kName), "EIGHTCHR");
-  EXPECT_EQ(GetRaw(records[4], db::kPath), PadText("EIGHTCHR", 32));
-  EXPECT_EQ(GetRaw(records[4], db::kTitle), Bytes(32, 'T'));
-  EXPECT_EQ(GetRaw(records[5], db::kName), "GAMES   ");
+  EXPECT_EQ(Raw(records[4], db::kName), "EIGHTCHR");
+  EXPECT_EQ(Raw(records[4], db::kPath), PadText("EIGHTCHR", 32));
+  EXPECT_EQ(Raw(records[4], db::kTitle), Bytes(32, 'T'));
+  EXPECT_EQ(Raw(records[5], db::kName), "GAMES   ");
 
   for (const char* folder : {"SYSOP", "EIGHTCHR", "GAMES"}) {
     EXPECT_TRUE(fs::is_directory(t.board.vbbs() / folder)) << folder;
@@ -96,7 +96,7 @@ TEST(FileAreaList, AnAreaWhoseFileNameCannotNameAFolderIsSkippedWhole) {
     t.Run();
     const std::vector<Bytes> records = t.DatabaseList();
     ASSERT_EQ(records.size(), 1u) << bad;
-    EXPECT_EQ(GetRaw(records[0], db::kName), "GOOD    ");
+    EXPECT_EQ(Raw(records[0], db::kName), "GOOD    ");
     EXPECT_TRUE(t.Warned("skipped")) << bad;
     EXPECT_EQ(ReadFile(t.board.vbbs() / "GOOD" / "A.ZIP"), "a");
   }
@@ -112,8 +112,8 @@ TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   t.Run();
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(GetRaw(records[1], db::kName), "TWO     ");
-  EXPECT_EQ(GetInt(records[1], db::kReadLevel), 0);  // beyond the cut
+  EXPECT_EQ(Raw(records[1], db::kName), "TWO     ");
+  EXPECT_EQ(Num(records[1], db::kReadLevel), 0);  // beyond the cut
   EXPECT_TRUE(t.Warned("DIRS.DAT: record 2: cut short"));
 }
 
@@ -152,9 +152,9 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
 
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(GetRaw(records[0], db::kName), PadText(c.converted, 8));
-  EXPECT_EQ(GetRaw(records[0], db::kPath), PadText(c.converted, 32));
-  EXPECT_EQ(GetRaw(records[0], db::kTitle), PadText("Clash", 32));
+  EXPECT_EQ(Raw(records[0], db::kName), PadText(c.converted, 8));
+  EXPECT_EQ(Raw(records[0], db::kPath), PadText(c.converted, 32));
+  EXPECT_EQ(Raw(records[0], db::kTitle), PadText("Clash", 32));
   const std::string folder = UpperCase(c.converted);
   EXPECT_EQ(t.Entries(folder).size(), 2u);
   EXPECT_EQ(t.Texts(folder), "xx");
@@ -216,16 +216,16 @@ TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   t.Run();
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(GetRaw(records[0], db::kName), "SHARED  ");
-  EXPECT_EQ(GetRaw(records[1], db::kName), "shared1 ");
+  EXPECT_EQ(Raw(records[0], db::kName), "SHARED  ");
+  EXPECT_EQ(Raw(records[1], db::kName), "shared1 ");
   EXPECT_TRUE(t.Warned("its name shared is already the name of an earlier area"));
   EXPECT_EQ(t.Entries("SHARED").size(), 2u);
   EXPECT_EQ(t.Texts("SHARED"), "aaaa");
   const std::vector<Bytes> second = t.Entries("SHARED1");
   ASSERT_EQ(second.size(), 2u);
-  EXPECT_EQ(GetText(second[1], mh::kFileName), PadText("C.ZIP", 12));
-  EXPECT_EQ(GetInt(second[1], mh::kTextPosition), 1);
-  EXPECT_EQ(GetInt(second[1], mh::kTextLength), 2);
+  EXPECT_EQ(Raw(second[1], mh::kFileName), PadText("C.ZIP", 12));
+  EXPECT_EQ(Num(second[1], mh::kTextPosition), 1);
+  EXPECT_EQ(Num(second[1], mh::kTextLength), 2);
   EXPECT_EQ(t.Texts("SHARED1"), "cc");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SHARED" / "B.ZIP"), "1b");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SHARED1" / "B.ZIP"), "2b");

@@ -8,7 +8,7 @@
 namespace pelorin::test {
 namespace {
 
-namespace mh = message_header;
+namespace mh = vbbs_entry;
 
 // One area SYSOP whose files lie in D:\WWIV\FILES.
 WwivFileArea SysopArea(std::vector<WwivListedFile> files, std::vector<WwivExtBlock> ext = {},
@@ -21,7 +21,7 @@ WwivFileArea SysopArea(std::vector<WwivListedFile> files, std::vector<WwivExtBlo
 
 std::vector<Bytes> Names(const std::vector<Bytes>& entries) {
   std::vector<Bytes> names;
-  for (const Bytes& e : entries) names.push_back(GetText(e, mh::kFileName));
+  for (const Bytes& e : entries) names.push_back(Raw(e, mh::kFileName));
   return names;
 }
 
@@ -41,25 +41,25 @@ TEST(FileListing, WritesTheEntryFieldByFieldAsVbbsReadsIt) {
   ASSERT_EQ(entries.size(), 1u);
   const Bytes& e = entries[0];
   ASSERT_EQ(e.size(), 181u);
-  EXPECT_EQ(GetInt(e, mh::kSenderUser), 12);
-  EXPECT_EQ(GetInt(e, mh::kRecipientUser), 0);
-  EXPECT_EQ(GetRaw(e, mh::kSenderName), PadText("JOHN SMITH", 16));
-  EXPECT_EQ(GetRaw(e, mh::kBlank24), Bytes(16, ' '));
-  EXPECT_EQ(GetInt(e, mh::kOriginNode), 10005);
-  EXPECT_EQ(GetInt(e, mh::kDestinationNode), 0);
-  EXPECT_EQ(GetRaw(e, mh::kBlank44), Bytes(16, ' '));
-  EXPECT_EQ(GetRaw(e, mh::kTitle), Bytes(59, 'd') + "     ");
-  EXPECT_EQ(GetInt(e, mh::kZero124), 0);
-  EXPECT_EQ(GetRaw(e, mh::kDate), PadText("12/31/92", 16));
-  EXPECT_EQ(GetRaw(e, mh::kTime), "     ");
-  EXPECT_EQ(GetInt(e, mh::kZero147), 0);
-  EXPECT_EQ(GetInt(e, mh::kFileSize), 123456);
-  EXPECT_EQ(GetRaw(e, mh::kFileName), "TOOLS.ZIP   ");
-  EXPECT_EQ(GetInt(e, mh::kNetworkCode), 1);
-  EXPECT_EQ(GetInt(e, mh::kDownloads), 321);
-  EXPECT_EQ(GetInt(e, mh::kMailNumber), 0);
-  EXPECT_EQ(GetInt(e, mh::kTextPosition), 1);
-  EXPECT_EQ(GetInt(e, mh::kTextLength), 0);
+  EXPECT_EQ(Num(e, mh::kSenderUser), 12);
+  EXPECT_EQ(Num(e, mh::kRecipientUser), 0);
+  EXPECT_EQ(Raw(e, mh::kSenderName), PadText("JOHN SMITH", 16));
+  EXPECT_EQ(Raw(e, mh::kBlank24), Bytes(16, ' '));
+  EXPECT_EQ(Num(e, mh::kOriginNode), 10005);
+  EXPECT_EQ(Num(e, mh::kDestinationNode), 0);
+  EXPECT_EQ(Raw(e, mh::kBlank44), Bytes(16, ' '));
+  EXPECT_EQ(Raw(e, mh::kTitle), Bytes(59, 'd') + "     ");
+  EXPECT_EQ(Num(e, mh::kZero124), 0);
+  EXPECT_EQ(Raw(e, mh::kDate), PadText("12/31/92", 16));
+  EXPECT_EQ(Raw(e, mh::kTime), "     ");
+  EXPECT_EQ(Num(e, mh::kZero147), 0);
+  EXPECT_EQ(Num(e, mh::kFileSize), 123456);
+  EXPECT_EQ(Raw(e, mh::kFileName), "TOOLS.ZIP   ");
+  EXPECT_EQ(Num(e, mh::kNetworkCode), 1);
+  EXPECT_EQ(Num(e, mh::kDownloads), 321);
+  EXPECT_EQ(Num(e, mh::kMailNumber), 0);
+  EXPECT_EQ(Num(e, mh::kTextPosition), 1);
+  EXPECT_EQ(Num(e, mh::kTextLength), 0);
   // A few fields by their offsets, as VBBS reads them.
   EXPECT_EQ(e.substr(40, 2), Bytes("\x15\x27", 2));  // 10005
   EXPECT_EQ(e.substr(153, 12), "TOOLS.ZIP   ");
@@ -89,7 +89,7 @@ TEST(FileListing, MapsTheUploadersNodeForTheBoardsNetwork) {
     t.Run();
     const std::vector<Bytes> entries = t.Entries("SYSOP");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(GetInt(entries[0], mh::kOriginNode), c.origin) << c.kind << c.node;
+    EXPECT_EQ(Num(entries[0], mh::kOriginNode), c.origin) << c.kind << c.node;
     EXPECT_EQ(t.Warned("uploader node"), c.warned) << c.kind << c.node;
   }
 }
@@ -107,7 +107,7 @@ TEST(FileListing, TakesTheUploaderBeforeHashAndKeepsANameWithoutOne) {
     f.uploader = c.stored;
     WriteFileAreas(t.board, {SysopArea({f})});
     t.Run();
-    EXPECT_EQ(GetRaw(t.Entries("SYSOP").at(0), mh::kSenderName), PadText(c.name, 16)) << c.stored;
+    EXPECT_EQ(Raw(t.Entries("SYSOP").at(0), mh::kSenderName), PadText(c.name, 16)) << c.stored;
   }
 }
 
@@ -125,8 +125,8 @@ TEST(FileListing, PlacesTheExtendedDescriptionsBackToBack) {
   const int positions[] = {1, 11, 11};
   const int lengths[] = {10, 0, 25};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(GetInt(entries[i], mh::kTextPosition), positions[i]) << i;
-    EXPECT_EQ(GetInt(entries[i], mh::kTextLength), lengths[i]) << i;
+    EXPECT_EQ(Num(entries[i], mh::kTextPosition), positions[i]) << i;
+    EXPECT_EQ(Num(entries[i], mh::kTextLength), lengths[i]) << i;
   }
   EXPECT_EQ(t.Texts("SYSOP"), "0123456789" + Bytes(25, 'm'));  // the later block replaced
 }
@@ -156,7 +156,7 @@ TEST(FileListing, ReadsADamagedExtFileAsFarAsItGoes) {
     WriteFile(t.board.data() / "SYSOP.EXT", c.ext);
     t.Run();
     EXPECT_EQ(t.Texts("SYSOP"), c.text) << c.what;
-    EXPECT_EQ(GetInt(t.Entries("SYSOP").at(0), mh::kTextLength), static_cast<int>(c.text.size()))
+    EXPECT_EQ(Num(t.Entries("SYSOP").at(0), mh::kTextLength), static_cast<int>(c.text.size()))
         << c.what;
   }
 }
@@ -180,9 +180,9 @@ TEST(FileListing, TheFirstRecordOfANameWinsAndBlanksDoNotCount) {
   const std::vector<Bytes> entries = t.Entries("SYSOP");
   EXPECT_EQ(Names(entries),
             (std::vector<Bytes>{PadText("AB.ZIP", 12), PadText("ab.zip", 12), "ABCDEFGH.ZIP"}));
-  EXPECT_EQ(GetText(entries.at(0), mh::kTitle), PadText("first", 64));
+  EXPECT_EQ(Raw(entries.at(0), mh::kTitle), PadText("first", 64));
   EXPECT_EQ(t.Texts("SYSOP"), "ext");
-  EXPECT_EQ(GetInt(entries.at(1), mh::kTextPosition), 4);
+  EXPECT_EQ(Num(entries.at(1), mh::kTextPosition), 4);
 }
 
 TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
@@ -218,9 +218,9 @@ TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles
   t.Run();
   const std::vector<Bytes> entries = t.Entries("SHORT");
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(GetRaw(entries[0], mh::kFileName), PadText("CUT.ZIP", 12));
-  EXPECT_EQ(GetRaw(entries[0], mh::kTitle), PadText("described", 64));
-  EXPECT_EQ(GetInt(entries[0], mh::kFileSize), 0);  // lay beyond the cut
+  EXPECT_EQ(Raw(entries[0], mh::kFileName), PadText("CUT.ZIP", 12));
+  EXPECT_EQ(Raw(entries[0], mh::kTitle), PadText("described", 64));
+  EXPECT_EQ(Num(entries[0], mh::kFileSize), 0);  // lay beyond the cut
   EXPECT_TRUE(t.Warned("SHORT.DIR: record 1: cut short"));
   ASSERT_TRUE(Exists(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"), "");

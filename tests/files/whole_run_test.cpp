@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/record.h"
-#include "messages/message_header.h"
 #include "support/fixture.h"
+#include "support/vbbs_records.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
-#include "textsections/section_records.h"
 
 namespace pelorin::test {
 namespace {
@@ -38,22 +37,22 @@ TEST(FileAreasInAWholeRun, ConvertEveryAreaAndSectionAndFinishTheDatabaseList) {
   EXPECT_NE(run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
 
   const Bytes list = ReadFile(board.vbbs() / "DATABASE.CFG");
-  ASSERT_EQ(list.size(), 5u * database_record::kSize);  // three fixed, two file areas
-  const Bytes sysop = list.substr(3 * database_record::kSize, database_record::kSize);
-  EXPECT_EQ(GetRaw(sysop, database_record::kName), "SYSOP   ");
-  EXPECT_EQ(GetRaw(sysop, database_record::kKind), "F");
+  ASSERT_EQ(list.size(), 5u * vbbs_database::kSize);  // three fixed, two file areas
+  const Bytes sysop = list.substr(3 * vbbs_database::kSize, vbbs_database::kSize);
+  EXPECT_EQ(Raw(sysop, vbbs_database::kName), "SYSOP   ");
+  EXPECT_EQ(Raw(sysop, vbbs_database::kKind), "F");
 
   const Bytes entry = ReadFile(board.vbbs() / "DATABASE" / "SYSOP.DAT");
   ASSERT_EQ(entry.size(), 181u);
-  EXPECT_EQ(GetRaw(entry, message_header::kFileName), "TOOLS.ZIP   ");
-  EXPECT_EQ(GetInt(entry, message_header::kOriginNode), 10007);  // the board is in WWIVnet
+  EXPECT_EQ(Raw(entry, vbbs_entry::kFileName), "TOOLS.ZIP   ");
+  EXPECT_EQ(Num(entry, vbbs_entry::kOriginNode), 10007);  // the board is in WWIVnet
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "SYSOP.BIN"), "All the tools.\r\n");
   EXPECT_EQ(ReadFile(board.vbbs() / "SYSOP" / "TOOLS.ZIP"), "PK tools");
   EXPECT_TRUE(fs::is_directory(board.vbbs() / "GAMES"));
 
   const Bytes sections = ReadFile(board.vbbs() / "TEXTSECT.CFG");
   ASSERT_EQ(sections.size(), 67u);
-  EXPECT_EQ(GetRaw(sections, section_entry::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Raw(sections, vbbs_section::kFolder), PadText("GFILE001", 32));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"),
             PadText("The rules", 32) + PadText("RULES.TXT", 12));
   EXPECT_EQ(ReadFile(board.vbbs() / "GFILE001" / "RULES.TXT"), "Be kind.\r\n");

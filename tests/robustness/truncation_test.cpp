@@ -10,7 +10,7 @@
 #include "config/config.h"
 #include "files/files.h"
 #include "install/install.h"
-#include "intake/config_dat.h"
+#include "run/config_dat.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
 #include "support/wwiv_config.h"

@@ -1,8 +1,6 @@
 #include "support/wwiv_files.h"
 
-#include "common/record.h"
-#include "files/file_records.h"
-#include "textsections/section_records.h"
+#include "common/codec.h"
 
 namespace pelorin::test {
 
@@ -37,38 +35,53 @@ fs::path HostPath(const Board& board, std::string_view dos_path) {
   return host;
 }
 
+// The WWIV records, offsets written out here on their own (not from the converter's tables).
+namespace {
+
+void PutRaw(Bytes& rec, std::size_t offset, std::size_t width, std::string_view value) {
+  Bytes field(value.substr(0, width));
+  field.resize(width, '\0');
+  rec.replace(offset, width, field);
+}
+
+void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
+  for (std::size_t i = 0; i < width; ++i) {
+    rec[offset + i] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+  }
+}
+
+}  // namespace
+
 Bytes DirectoryRecordBytes(const WwivDirectory& d) {
-  using namespace directory_record;
-  return RecordBuilder(kSize)
-      .Raw(kName, d.name)
-      .Raw(kFileName, d.file_name)
-      .Raw(kPath, d.path)
-      .Int(kSecurity, d.security)
-      .Int(kMinimumAge, d.minimum_age)
-      .Int(kRestrictions, d.restrictions)
-      .Int(kMaxFiles, d.max_files)
-      .bytes();
+  Bytes rec(141, '\0');
+  PutRaw(rec, 0, 41, d.name);
+  PutRaw(rec, 41, 9, d.file_name);
+  PutRaw(rec, 50, 81, d.path);
+  PutInt(rec, 131, 1, d.security);
+  PutInt(rec, 132, 1, d.minimum_age);
+  PutInt(rec, 133, 2, d.restrictions);
+  PutInt(rec, 135, 2, d.max_files);
+  return rec;
 }
 
 Bytes ListingHeaderBytes(std::int32_t live_count) {
-  return RecordBuilder(listing_record::kSize)
-      .Raw(listing_record::kFileName, "|MARKER|")
-      .Int(listing_record::kLiveCount, live_count)
-      .bytes();
+  Bytes rec(144, '\0');
+  PutRaw(rec, 0, 13, "|MARKER|");
+  PutInt(rec, 140, 4, live_count);
+  return rec;
 }
 
 Bytes ListingRecordBytes(const WwivListedFile& f) {
-  using namespace listing_record;
-  return RecordBuilder(kSize)
-      .Raw(kFileName, f.name)
-      .Raw(kDescription, f.description)
-      .Raw(kUploadDate, f.upload_date)
-      .Raw(kUploader, f.uploader)
-      .Int(kDownloads, f.downloads)
-      .Int(kUploaderNode, f.uploader_node)
-      .Int(kUploaderUser, f.uploader_user)
-      .Int(kFileSize, f.size)
-      .bytes();
+  Bytes rec(144, '\0');
+  PutRaw(rec, 0, 13, f.name);
+  PutRaw(rec, 13, 59, f.description);
+  PutRaw(rec, 72, 9, f.upload_date);
+  PutRaw(rec, 81, 46, f.uploader);
+  PutInt(rec, 128, 2, f.downloads);
+  PutInt(rec, 130, 2, f.uploader_node);
+  PutInt(rec, 132, 2, f.uploader_user);
+  PutInt(rec, 140, 4, f.size);
+  return rec;
 }
 
 Bytes ListingBytes(const std::vector<WwivListedFile>& files,
@@ -81,11 +94,10 @@ Bytes ListingBytes(const std::vector<WwivListedFile>& files,
 Bytes ExtBytes(const std::vector<WwivExtBlock>& blocks) {
   Bytes out;
   for (const WwivExtBlock& b : blocks) {
-    out += RecordBuilder(ext_head::kSize)
-               .Raw(ext_head::kFileName, b.name)
-               .Int(ext_head::kLength, b.length.value_or(static_cast<int>(b.text.size())))
-               .bytes();
-    out += b.text;
+    Bytes head(15, '\0');
+    PutRaw(head, 0, 13, b.name);
+    PutInt(head, 13, 2, b.length.value_or(static_cast<int>(b.text.size())));
+    out += head + b.text;
   }
   return out;
 }
@@ -106,18 +118,18 @@ void WriteFileAreas(const Board& board, const std::vector<WwivFileArea>& areas) 
 }
 
 Bytes SectionRecordBytes(const WwivSection& section) {
-  return RecordBuilder(section_record::kSize)
-      .Raw(section_record::kName, section.name)
-      .Raw(section_record::kFileName, section.file_name)
-      .Int(section_record::kSecurity, section.security)
-      .bytes();
+  Bytes rec(56, '\0');
+  PutRaw(rec, 0, 41, section.name);
+  PutRaw(rec, 41, 9, section.file_name);
+  PutInt(rec, 50, 1, section.security);
+  return rec;
 }
 
 Bytes TextFileRecordBytes(const WwivTextFile& file) {
-  return RecordBuilder(text_file_record::kSize)
-      .Raw(text_file_record::kDescription, file.description)
-      .Raw(text_file_record::kFileName, file.name)
-      .bytes();
+  Bytes rec(98, '\0');
+  PutRaw(rec, 0, 81, file.description);
+  PutRaw(rec, 81, 13, file.name);
+  return rec;
 }
 
 void WriteTextSections(const Board& board, const std::vector<WwivTextSection>& sections,

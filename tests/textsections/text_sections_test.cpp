@@ -5,15 +5,15 @@
 #include "common/error.h"
 #include "common/record.h"
 #include "support/fixture.h"
+#include "support/vbbs_records.h"
 #include "support/wwiv_files.h"
-#include "textsections/section_records.h"
 #include "textsections/textsections.h"
 
 namespace pelorin::test {
 namespace {
 
-namespace se = section_entry;
-namespace tl = text_list_entry;
+namespace se = vbbs_section;
+namespace tl = vbbs_text_entry;
 
 struct TextSectionRig {
   explicit TextSectionRig(std::string gfiles = "GFILES") {
@@ -50,13 +50,13 @@ TEST(TextSections, WritesTheSectionListTheFileListsAndTheFolders) {
 
   const std::vector<Bytes> sections = t.Sections();
   ASSERT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG").size(), 134u);
-  EXPECT_EQ(GetRaw(sections[0], se::kName), PadText("Text files of the board", 32));
-  EXPECT_EQ(GetRaw(sections[0], se::kFolder), PadText("GFILE001", 32));
-  EXPECT_EQ(GetInt(sections[0], se::kSecurity), 20);
+  EXPECT_EQ(Raw(sections[0], se::kName), PadText("Text files of the board", 32));
+  EXPECT_EQ(Raw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Num(sections[0], se::kSecurity), 20);
   EXPECT_EQ(sections[0].substr(64, 3), Bytes("\x14\x00 ", 3));
-  EXPECT_EQ(GetRaw(sections[1], se::kName), Bytes(32, 'N'));
-  EXPECT_EQ(GetRaw(sections[1], se::kFolder), PadText("GFILE002", 32));
-  EXPECT_EQ(GetInt(sections[1], se::kSecurity), 255);
+  EXPECT_EQ(Raw(sections[1], se::kName), Bytes(32, 'N'));
+  EXPECT_EQ(Raw(sections[1], se::kFolder), PadText("GFILE002", 32));
+  EXPECT_EQ(Num(sections[1], se::kSecurity), 255);
 
   const std::vector<Bytes> list = t.List(1);
   ASSERT_EQ(list.size(), 2u);
@@ -105,8 +105,8 @@ TEST(TextSections, ASectionWhoseFileNameIsNotPlainIsSkippedAndTakesNoNumber) {
   t.Run();
   const std::vector<Bytes> sections = t.Sections();
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(GetRaw(sections[0], se::kName), PadText("Good", 32));
-  EXPECT_EQ(GetRaw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Raw(sections[0], se::kName), PadText("Good", 32));
+  EXPECT_EQ(Raw(sections[0], se::kFolder), PadText("GFILE001", 32));
   EXPECT_EQ(t.List(1).size(), 1u);
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "G.TXT"), "g");
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE002"));

@@ -34,22 +34,23 @@ constexpr Field PortBaudRate(int port) {
   return Field{956 + 2 * port, 2, Enc::kUInt16};
 }
 
+// Length of a user.lst record: 700 or 832 before WWIV 4.22, 1024 or more from 4.22 on.
+inline constexpr Field UserRecordLength{5313, 2, Enc::kUInt16};
+
 // The level table: a 14-byte entry per security level 0 to 255; only its first word is used.
 inline constexpr int kLevelEntrySize = 14;
 constexpr Field LevelLimit(int level) {
   return Field{996 + kLevelEntrySize * level, 2, Enc::kInt16};
 }
 
+inline constexpr Field kFields[] = {
+    NewUserPassword, SystemPassword,  MsgsDir,         GfilesDir,     DataDir,
+    DloadsDir,       TempDir,         ModemInit,       BoardName,     BoardPhone,
+    SysopName,       NewUserLevel,    ComPort,         NodeNumber,    PortBaudRate(1),
+    PortBaudRate(2), PortBaudRate(3), PortBaudRate(4), RequiredRatio, LevelLimit(0),
+    LevelLimit(255), UserRecordLength};
+static_assert(FieldsFit(kFields, kSize), "a field of config.dat lies outside the bytes read");
+static_assert(FieldsApart(kFields), "two fields of config.dat share bytes");
+static_assert(NodeNumber.offset + NodeNumber.width == kMinimumSize,
+              "the shortest config.dat read holds the node number");
 }  // namespace pelorin::ConfigDat
-
-// WWIV's NETWORKS.DAT in the data directory (4.21a and later): one record per network the board
-// is in, each with its own node number and folder.
-namespace pelorin::NetworksDat {
-
-inline constexpr int kSize = 100;
-inline constexpr Field Type{0, 1, Enc::kByte};
-inline constexpr Field Name{1, 16, Enc::kText};
-inline constexpr Field Folder{17, 69, Enc::kText};  // absolute, relative to WWIV, or empty
-inline constexpr Field Node{86, 2, Enc::kUInt16};
-
-}  // namespace pelorin::NetworksDat
