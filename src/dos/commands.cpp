@@ -9,14 +9,17 @@
 namespace pelorin::dos {
 
 std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
-  std::unique_ptr<HostFile> in;
-  if (int err = disk_.Open(from, OpenMode::kRead, in)) return HostReason(err);
-  const HostInfo source = in->Info();
+  // Neither end may lead out of the drives through a link.
+  const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
+  if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
+  if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
   if (target.type == HostType::kFile && target.device == source.device &&
       target.inode == source.inode) {
     return HostReason(kSameFile);
   }
+  std::unique_ptr<HostFile> in;
+  if (int err = disk_.Open(from, OpenMode::kRead, in)) return HostReason(err);
   return CopyWholeFrom(*in, to);
 }
 
@@ -112,11 +115,18 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
     // read is copied, the rest is passed over as the copy command does.
     fs::path from = *source_dir / name;
     std::unique_ptr<HostFile> in;
-    int err = disk_.Open(from, OpenMode::kRead, in);
+    int err = disk_.Open(from, OpenMode::kReadNoLink, in);
     if (err == ENOENT) {
       auto found = NameInFolder(*source_dir, name);
       if (!found) continue;
       from = *source_dir / *found;
+      err = disk_.Open(from, OpenMode::kReadNoLink, in);
+    }
+    if (err == ELOOP) {  // a link: used only when it stays inside the drives
+      if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
+        result.failed.push_back(from.filename().string() + ": the source " + *why);
+        continue;
+      }
       err = disk_.Open(from, OpenMode::kRead, in);
     }
     if (err) continue;
@@ -132,6 +142,10 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
       }
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
+      if (auto why = LinkLeadsOut(to, target)) {
+        result.failed.push_back(host_name + ": the target " + *why);
+        continue;
+      }
       if (target.type == HostType::kFolder) {
         result.failed.push_back(host_name + ": the target is a folder");
         continue;

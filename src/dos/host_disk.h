@@ -30,10 +30,15 @@ struct HostInfo {
 };
 
 enum class OpenMode : std::uint8_t {
-  kRead,       // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
-  kReadWrite,  // created when missing, never truncated
-  kOutput,     // created, or truncated when it exists
+  kRead,        // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
+  kReadNoLink,  // the same, and a name that is a symbolic link is refused with ELOOP
+  kReadWrite,   // created when missing, never truncated
+  kOutput,      // created, or truncated when it exists
 };
+
+inline bool Writes(OpenMode mode) {
+  return mode == OpenMode::kReadWrite || mode == OpenMode::kOutput;
+}
 
 // An open host file, read and written at one position.
 class HostFile {

@@ -68,10 +68,12 @@ void Machine::ChangeDirectory(std::string_view path) {
   // A new area: the folders and names of the last one are looked up afresh.
   ForgetFolders();
   Parsed p = Parse(path);
-  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
+  std::string refused;
+  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
-                   path.empty() ? "(empty path)" : AbsoluteDosPath(path), "path not found");
+                   path.empty() ? "(empty path)" : AbsoluteDosPath(path),
+                   refused.empty() ? "path not found" : "path not found: " + refused);
   }
   // Keep the names as the host has them, so later lookups are exact.
   std::vector<std::string> parts;
@@ -135,11 +137,15 @@ std::optional<File> Machine::OpenIfThere(std::string_view path) {
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
   file.host_path_ = *folder / p.parts.back();
-  int err = disk_.Open(file.host_path_, OpenMode::kRead, file.file_);
+  int err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
   if (err == ENOENT) {
     auto found = NameInFolder(*folder, p.parts.back());
     if (!found) return std::nullopt;
     file.host_path_ = *folder / *found;
+    err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
+  }
+  if (err == ELOOP) {  // a link: used only when it stays inside the drives
+    if (Refused(file.host_path_)) return std::nullopt;
     err = disk_.Open(file.host_path_, OpenMode::kRead, file.file_);
   }
   if (err == EISDIR) return std::nullopt;

@@ -57,6 +57,42 @@ void Machine::ForgetFolders() const {
   folder_names_.clear();
 }
 
+std::optional<std::string> Machine::LinkLeadsOut(const fs::path& host, const HostInfo& info) const {
+  if (!info.link) return std::nullopt;
+  if (info.type == HostType::kOther) return "is a link that leads nowhere";
+  const fs::path resolved = disk_.Canonical(host);
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = resolved.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return std::nullopt;
+  }
+  return "is a link to " + resolved.string() + ", outside every mapped drive";
+}
+
+std::optional<std::string> Machine::Refused(const fs::path& host) const {
+  std::optional<std::string> why = LinkLeadsOut(host, disk_.Info(host));
+  if (why && refused_links_.insert(host).second) {
+    Warn(DosPathOf(host), *why + "; it is not used");
+  }
+  return why;
+}
+
+std::string Machine::DosPathOf(const fs::path& host) const {
+  std::string best;
+  std::size_t depth = 0;
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = host.lexically_normal().lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const auto root_depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (!best.empty() && root_depth <= depth) continue;
+    depth = root_depth;
+    best = std::string(1, letter) + ":";
+    for (const auto& part : rel) {
+      if (part != ".") best += "\\" + UpperName(part.string());
+    }
+  }
+  return best.empty() ? host.string() : best;
+}
+
 std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
                                                  std::string_view name) const {
   const FolderNames& names = NamesOf(folder);
@@ -75,27 +111,38 @@ std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
 }
 
 std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
-                                           std::size_t count) const {
+                                           std::size_t count, std::string* refused) const {
   auto root = drives_.find(drive);
   if (root == drives_.end()) return std::nullopt;
   if (count == 0) return root->second;
-  const std::optional<fs::path> folder = FolderOf(drive, parts, count - 1);
+  const std::optional<fs::path> folder = FolderOf(drive, parts, count - 1, refused);
   if (!folder) return std::nullopt;
   const std::string& last = parts[count - 1];
-  fs::path exact = *folder / last;
-  if (ExistsHost(exact)) return exact;
-  auto found = NameInFolder(*folder, last);
-  if (!found) return std::nullopt;
-  return *folder / *found;
+  fs::path at = *folder / last;
+  HostInfo info = disk_.Info(at);
+  if (info.type == HostType::kMissing) {
+    auto found = NameInFolder(*folder, last);
+    if (!found) return std::nullopt;
+    at = *folder / *found;
+    info = disk_.Info(at);
+  }
+  // Every path used on either side stays inside the mapped drives.
+  if (info.link) {
+    if (std::optional<std::string> why = Refused(at)) {
+      if (refused) *refused = DosPathOf(at) + " " + *why;
+      return std::nullopt;
+    }
+  }
+  return at;
 }
 
 std::optional<fs::path> Machine::FolderOf(char drive, const std::vector<std::string>& parts,
-                                          std::size_t count) const {
+                                          std::size_t count, std::string* refused) const {
   if (count == 0) return FindParts(drive, parts, 0);
   std::string key(1, drive);
   for (std::size_t i = 0; i < count; ++i) (key += '\\') += parts[i];
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
-  auto host = FindParts(drive, parts, count);
+  auto host = FindParts(drive, parts, count, refused);
   if (!host || !IsDirHost(*host)) return host;
   if (resolved_.size() >= kKeptFolders) resolved_.clear();
   resolved_.emplace(std::move(key), *host);
@@ -152,7 +199,14 @@ fs::path Machine::HostPathForCreate(std::string_view path) const {
   // The longest existing prefix is found as it is; the rest is created in upper case.
   std::size_t found = p.parts.size();
   std::optional<fs::path> at;
-  while (!(at = FindParts(p.drive, p.parts, found))) --found;
+  std::string refused;
+  while (!(at = FindParts(p.drive, p.parts, found, &refused))) {
+    // Written through, it would land outside the drives, or make the file a link names.
+    if (!refused.empty()) {
+      throw DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
+    }
+    --found;
+  }
   fs::path out = *at;
   for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperName(p.parts[i]);
   return out;

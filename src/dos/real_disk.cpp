@@ -220,6 +220,9 @@ class Real : public HostDisk {
         // Without waiting on a pipe or a device: only a regular file is read.
         flags |= O_RDONLY | O_NONBLOCK;
         break;
+      case OpenMode::kReadNoLink:
+        flags |= O_RDONLY | O_NONBLOCK | O_NOFOLLOW;
+        break;
       case OpenMode::kReadWrite:
         flags |= O_RDWR | O_CREAT;
         break;
@@ -235,7 +238,7 @@ class Real : public HostDisk {
       ::close(fd);
       return err;
     }
-    if (mode == OpenMode::kRead) {
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadNoLink) {
       // The type of the file opened, not of the name: O_NONBLOCK means nothing to a regular one.
       if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -285,7 +288,8 @@ class Real : public HostDisk {
     auto* in = dynamic_cast<RealFile*>(&from);
     if (!in || !in->regular()) return HostDisk::CopyInto(from, to, copied);
     const std::uint64_t size = in->Info().size;
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never through a link planted under the target's name.
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (out < 0) return errno;
     int err = 0;
     bool kernel = true;
