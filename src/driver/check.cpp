@@ -101,7 +101,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (options.wwiv_dir) {
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
-      while (FileExists(s, wwiv_dir + "\\config.dat") == "N") {
+      while (!FileExists(s, wwiv_dir + "\\config.dat")) {
         wwiv_dir = StripTrailingBackslash(ask.Ask(kWwivQuestion));
       }
     }
@@ -110,7 +110,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
       return unreadable(Upper(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
-    if (FileExists(s, wwiv_dir + "\\config.dat") == "N") {
+    if (!FileExists(s, wwiv_dir + "\\config.dat")) {
       return unreadable(wwiv_dir + "\\CONFIG.DAT",
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
     }

@@ -42,7 +42,6 @@ void WriteSysPaths(Session& s) {
 // A subdirectory that exists already (or cannot be made) is passed over.
 void MakeSubdirectories(Session& s) {
   for (const char* name : kInstallationFolders) {
-    s.g.ErrorContext = "Making Subdirectories";
     try {
       s.dos.MakeDirectory(name);
     } catch (const DosError& e) {
@@ -54,7 +53,6 @@ void MakeSubdirectories(Session& s) {
                    "); the conversion stops where it first works in that folder");
       }
     }
-    s.g.ErrorContext.clear();
   }
 }
 

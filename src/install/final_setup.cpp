@@ -35,7 +35,7 @@ void CopyScreens(Session& s) {
 
 void DeleteInstaller(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  if (FileExists(s, "install.exe") == "Y") s.dos.DeleteFile("install.exe");
+  if (FileExists(s, "install.exe")) s.dos.DeleteFile("install.exe");
 }
 
 void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lines) {

@@ -53,8 +53,6 @@ struct Globals {
   int SubHostNode = 0;
   std::int64_t BinPosition = 1;
   std::int64_t TextLength = 0;
-  std::string ErrorContext;
-  std::string FoundFlag;
 };
 
 // Settings of the run that are not the sysop's answers.
