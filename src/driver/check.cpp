@@ -147,7 +147,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     return unreadable(Upper(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
-  s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  s.g.network = options.network != Network::kNone ? options.network
+                : s.g.NodeNumber > 0              ? Network::kWwivnet
+                                                  : Network::kNone;
   ChooseNetwork(s);
   const std::string note = EarlierInstallationNote(s);
 

@@ -71,7 +71,7 @@ struct ListingPlace {
 int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
   if (file.uploader_node <= 0) return 0;
   bool fits = true;
-  const int node = MapNodeNumber(s.g.NetworkKind, file.uploader_node, &fits);
+  const int node = MapNodeNumber(s.g.network, file.uploader_node, &fits);
   if (!fits) {
     s.Warn(at.listing, at.record,
            "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +

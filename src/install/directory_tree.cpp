@@ -56,9 +56,9 @@ void MakeSubdirectories(Session& s) {
   }
 }
 
-std::string NetworkSuffix(const std::string& kind) {
-  if (kind == "N") return " in WWIVnet";
-  if (kind == "L") return " in WWIVlink";
+std::string NetworkSuffix(Network network) {
+  if (network == Network::kWwivnet) return " in WWIVnet";
+  if (network == Network::kWwivlink) return " in WWIVlink";
   return "";
 }
 
@@ -66,7 +66,7 @@ void ShowIdentity(Session& s) {
   ShowBanner(s.con);
   s.con.PrintLine("Board Name:  " + s.g.BoardName);
   s.con.PrintLine("Board Phone: " + s.g.BoardPhone);
-  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber) + NetworkSuffix(s.g.NetworkKind));
+  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber) + NetworkSuffix(s.g.network));
   s.con.PrintLine("SysOp Name:  " + s.g.SysopName);
   s.con.PrintLine("Welcome " + s.g.SysopName + "!");
 }

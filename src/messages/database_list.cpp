@@ -50,10 +50,9 @@ Bytes FixedRecord(const FixedDatabase& d) {
   return r.bytes();
 }
 
-std::string DatabaseNameFor(std::string_view network_kind, std::int64_t ordinal,
-                            std::int64_t net_type) {
+std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t net_type) {
   if (net_type == 0) return "LOC" + ZeroPad(ordinal, 5);
-  if (network_kind == "N") return "NET" + ZeroPad(net_type, 5);
+  if (network == Network::kWwivnet) return "NET" + ZeroPad(net_type, 5);
   return "LNK" + ZeroPad(net_type, 5);
 }
 
@@ -91,7 +90,7 @@ void ConvertMessageAreas(Session& s) {
     std::int64_t net_type = network.type;
     s.g.SubHostNode = network.host;
     s.con.TextField(18, 1, 41, name);
-    s.g.DatabaseName = DatabaseNameFor(s.g.NetworkKind, ordinal, net_type);
+    s.g.DatabaseName = DatabaseNameFor(s.g.network, ordinal, net_type);
 
     auto earlier = built.find(s.g.DatabaseName);
     if (earlier != built.end()) {
@@ -114,8 +113,8 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kPostLevel, GetInt(record, sub::kPostLevel))
         .Int(db::kRestrictions, GetInt(record, sub::kRestrictions) & 0xFF)
         .Int(db::kMinimumAge, SubBoardAge(record))
-        .Int(db::kWwivnetSubType, s.g.NetworkKind == "N" ? net_type : 0)
-        .Int(db::kWwivlinkSubType, s.g.NetworkKind == "L" ? net_type : 0)
+        .Int(db::kWwivnetSubType, s.g.network == Network::kWwivnet ? net_type : 0)
+        .Int(db::kWwivlinkSubType, s.g.network == Network::kWwivlink ? net_type : 0)
         .Int(db::kActive, 1);
     s.database_cfg->Write(entry.bytes());
     s.Count(Tally::kSubBoards);

@@ -31,9 +31,9 @@ std::string WwivFileName(std::int32_t reference) {
   return name;
 }
 
-int NetworkCode(std::string_view kind) {
-  if (kind == "N") return 2;
-  if (kind == "L") return 4;
+int NetworkCode(Network network) {
+  if (network == Network::kWwivnet) return 2;
+  if (network == Network::kWwivlink) return 4;
   return 0;
 }
 
@@ -46,9 +46,9 @@ MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
       bin_(bin),
       index_path_(std::move(index_path)),
       email_(s.g.WwivBaseName == "EMAIL"),
-      network_code_(NetworkCode(s.g.NetworkKind)) {
+      network_code_(NetworkCode(s.g.network)) {
   bool fits = true;
-  own_node_ = MapNodeNumber(s.g.NetworkKind, s.g.NodeNumber, &fits);
+  own_node_ = MapNodeNumber(s.g.network, s.g.NodeNumber, &fits);
   if (!fits) {
     s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
            "this board's node " + std::to_string(s.g.NodeNumber) +
@@ -57,7 +57,7 @@ MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
   }
   fallback_node_ = own_node_;
   if (s.g.SubHostNode != 0) {
-    fallback_node_ = MapNodeNumber(s.g.NetworkKind, s.g.SubHostNode, &fits);
+    fallback_node_ = MapNodeNumber(s.g.network, s.g.SubHostNode, &fits);
     if (!fits) {
       s.Warn(index_path_, "the sub-board's host node " + std::to_string(s.g.SubHostNode) +
                               " has no number in the target network; its posts get node 0");
@@ -113,7 +113,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   if (sender.find('@') != Bytes::npos) {
     int node = LeadingNumber16(TextAfter(sender, "@"));
     bool fits = true;
-    origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
+    origin = MapNodeNumber(s_.g.network, node, &fits);
     if (!fits) {
       RecordWarning("sender node " + std::to_string(node) +
                     " has no number in the target network; written as 0");

@@ -33,8 +33,8 @@ struct Globals {
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
-  int NodeNumber = 0;       // unsigned 16-bit, as WWIV stores it
-  std::string NetworkKind;  // "N", "L" or empty
+  int NodeNumber = 0;                // unsigned 16-bit, as WWIV stores it
+  Network network = Network::kNone;  // none also when the board has no node number
   // The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
   // chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else
   // "WWIVnet" or "WWIVlink" by the answer) and the folder of its BBSDATA.NET and NN files (else

@@ -52,7 +52,7 @@ Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
   auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
 
   bool fits = true;
-  int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
+  int node = MapNodeNumber(s.g.network, mail_node, &fits);
   if (!fits) {
     s.Warn(list_path, s.g.UserCount,
            "user " + NumberText(s.g.UserCount) + " (" + name + "): the mail-address node " +

@@ -227,7 +227,7 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.NetworkKind = "N";
+    r.session.g.network = Network::kWwivnet;
     WriteFile(b.data() / "USER.LST", UserList({plain, odd, full}, stride, 'x'));
     r.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
 
@@ -264,7 +264,7 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.NetworkKind = c.kind;
+    r.session.g.network = NetworkNamedBy(c.kind);
     WwivUser u;
     u.mail_node = c.node;
     WriteFile(b.data() / "USER.LST", UserList({u}));
