@@ -39,13 +39,13 @@ int NetworkCode(Network network) {
 
 }  // namespace
 
-MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
+MessageConverter::MessageConverter(Session& s, const MessageArea& area, DatabaseWriter& database,
                                    std::string index_path)
     : s_(s),
-      dat_(dat),
-      bin_(bin),
+      area_(area),
+      database_(database),
       index_path_(std::move(index_path)),
-      email_(s.g.WwivBaseName == "EMAIL"),
+      email_(area.IsMail()),
       network_code_(NetworkCode(s.g.network)) {
   bool fits = true;
   own_node_ = MapNodeNumber(s.g.network, s.g.NodeNumber, &fits);
@@ -56,10 +56,10 @@ MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
                " get node 0");
   }
   fallback_node_ = own_node_;
-  if (s.g.SubHostNode != 0) {
-    fallback_node_ = MapNodeNumber(s.g.network, s.g.SubHostNode, &fits);
+  if (area.host_node != 0) {
+    fallback_node_ = MapNodeNumber(s.g.network, area.host_node, &fits);
     if (!fits) {
-      s.Warn(index_path_, "the sub-board's host node " + std::to_string(s.g.SubHostNode) +
+      s.Warn(index_path_, "the sub-board's host node " + std::to_string(area.host_node) +
                               " has no number in the target network; its posts get node 0");
     }
   }
@@ -143,12 +143,9 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Text(hdr::kFileName, "")
       .Int(hdr::kNetworkCode, network_code_)
       .Int(hdr::kDownloads, 0)
-      .Int(hdr::kMailNumber, email_ ? 100 : 0)
-      .Int(hdr::kTextPosition, s_.g.BinPosition);
-  s_.g.TextLength = 0;
+      .Int(hdr::kMailNumber, email_ ? 100 : 0);
   while (true) {
-    bin_.Write(buffer);
-    s_.g.TextLength += static_cast<std::int64_t>(buffer.size());
+    database_.AddText(buffer);
     if (!next) break;
     buffer = std::move(*next);
     next = NextPiece();
@@ -159,11 +156,8 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     RecordWarning("the block chain goes on past the end of " + blocks_->dos_path() + "; " +
                   std::to_string(past_end_) + " of its blocks read as empty");
   }
-  // The length is known only once the body has streamed into .BIN; the header goes in whole
-  // after it, so a write that fails leaves no header without its text.
-  header.Int(hdr::kTextLength, s_.g.TextLength);
-  dat_.Write(header.bytes());
-  s_.g.BinPosition += s_.g.TextLength;
+  // The length is known only once the body has streamed into .BIN.
+  database_.AddEntry(header);
   s_.Count(email_ ? Tally::kLetters : Tally::kMessages);
 }
 
@@ -178,7 +172,7 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   if (kind == index_record::kBlockStorage) {
     chain_ = true;
     if (!blocks_) {
-      blocks_ = s_.dos.OpenReadOnly(s_.g.WwivBaseName + ".DAT");
+      blocks_ = s_.dos.OpenReadOnly(area_.stem + ".DAT");
       blocks_size_ = blocks_->Size();
       if (blocks_size_ == 0) {
         s_.Warn(blocks_->dos_path(), "is missing or empty: the messages of " + index_path_ +
@@ -265,7 +259,7 @@ bool MessageConverter::FindOwnFile(std::int32_t reference, int kind) {
   if (!is_file(name)) {
     // Where WWIV itself keeps the file.
     name = WwivFileName(reference);
-    if (kind == 1) name = s_.g.WwivBaseName + "\\" + name;
+    if (kind == 1) name = area_.stem + "\\" + name;
     if (kind > 1 || !is_file(name)) return false;
   }
   own_file_ = s_.dos.OpenReadOnly(name);

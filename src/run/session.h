@@ -48,11 +48,6 @@ struct Globals {
   // Stride of user.lst (700 or 832, from config.dat), set by the user conversion for the voting
   // step, which runs after WwivConfig is emptied.
   int UserRecordLength = 700;
-  std::string DatabaseName;
-  std::string WwivBaseName;  // "EMAIL" marks the mail area
-  int SubHostNode = 0;
-  std::int64_t BinPosition = 1;
-  std::int64_t TextLength = 0;
 };
 
 // Settings of the run that are not the sysop's answers.

@@ -479,7 +479,6 @@ TEST_F(MessagesTest, TwoMessagesInARowAndTheBodies) {
   EXPECT_EQ(Database("LOC00001.DAT"), HeaderBytes(first) + HeaderBytes(second));
   EXPECT_EQ(Database("LOC00001.BIN"), body1 + body2);
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
-  EXPECT_EQ(s.g.BinPosition, 1 + first.length + 1500);
 }
 
 TEST_F(MessagesTest, HandBuiltChains) {
