@@ -28,8 +28,6 @@ struct Globals {
   std::string MsgsDir;    // as stored (absolute, or relative to WwivDir)
   std::string GfilesDir;  // as stored
   std::string DataDir;    // absolute
-  std::string DloadsDir;
-  std::string TempDir;
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
@@ -44,8 +42,8 @@ struct Globals {
   std::string NetworkDir;
   int HostNode = 0;
   std::int64_t UserCount = 0;
-  Bytes UserRecord;
-  // Stride of user.lst (700 or 832, from config.dat), set by the user conversion for the voting
+  // Stride of user.lst (700, 832, or 1024 and more, from config.dat), set by the user conversion
+  // for the voting
   // step, which runs after WwivConfig is emptied.
   int UserRecordLength = 700;
 };

@@ -110,8 +110,7 @@ void ConvertUsers(Session& s) {
   Bytes pending;  // records written in large blocks
   while (const std::optional<std::string_view> rec = records.Next()) {
     ++s.g.UserCount;
-    s.g.UserRecord.assign(*rec);
-    pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
+    pending += ConvertUser(s, *rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();
@@ -124,7 +123,6 @@ void ConvertUsers(Session& s) {
   userfile.Close();
   ChangeTo(s, s.g.VbbsDir);
 
-  s.g.UserRecord.clear();
   // No later step reads the WWIV configuration bytes.
   s.g.WwivConfig.clear();
   s.g.WwivConfig.shrink_to_fit();

@@ -197,8 +197,6 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   EXPECT_EQ(g.MsgsDir, "MSGS");
   EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
   EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");        // relative to WWIV, made absolute
-  EXPECT_EQ(g.DloadsDir, "D:\\DL");
-  EXPECT_EQ(g.TempDir, "TEMP");
   EXPECT_EQ(g.BoardName, std::string(51, 'B'));
   EXPECT_EQ(g.BoardPhone, "");
   EXPECT_EQ(g.SysopName, "Grace Hopper");

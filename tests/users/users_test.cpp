@@ -242,7 +242,6 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     EXPECT_EQ(s.g.UserCount, 3);
     EXPECT_EQ(s.g.UserRecordLength, stride);
     EXPECT_TRUE(s.g.WwivConfig.empty());
-    EXPECT_TRUE(s.g.UserRecord.empty());
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS");
     // The last name stays on row 17, shown up to 31 characters.
     EXPECT_EQ(r.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
