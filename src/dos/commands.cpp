@@ -8,8 +8,11 @@
 namespace pelorin::dos {
 
 std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+  // Neither end may lead out of the drives through a link.
   const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
+  if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
+  if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
   if (target.type == HostType::kFile && target.device == source.device &&
       target.inode == source.inode) {
     return HostReason(kSameFile);

@@ -66,10 +66,12 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 
 void Machine::ChangeDirectory(std::string_view path) {
   Parsed p = Parse(path);
-  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
+  std::string refused;
+  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
-                   path.empty() ? "(empty path)" : AbsoluteDosPath(path), "path not found");
+                   path.empty() ? "(empty path)" : AbsoluteDosPath(path),
+                   refused.empty() ? "path not found" : "path not found: " + refused);
   }
   // Keep the names as the host has them, so later lookups are exact.
   std::vector<std::string> parts;

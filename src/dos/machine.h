@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -142,8 +143,17 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
+  // Why a link found on the way may not be used: it leads outside every mapped drive, or to
+  // nothing. Nothing for a link inside the drives.
+  std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
+  // The same for any host path Pelorin is about to use; warns once per path.
+  std::optional<std::string> Refused(const fs::path& host) const;
+  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"); the host path when on none.
+  std::string DosPathOf(const fs::path& host) const;
+  // The host path of the first `count` parts; nothing when one is missing, or when one is a
+  // link that may not be used (`refused`, when given, then says why).
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
-                                    std::size_t count) const;
+                                    std::size_t count, std::string* refused = nullptr) const;
   void Warn(const std::string& file, const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
@@ -172,6 +182,7 @@ class Machine {
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
   std::uint64_t extraction_limit_ = kExtractionLimit;
+  mutable std::set<fs::path> refused_links_;  // warned about already
 };
 
 }  // namespace pelorin::dos

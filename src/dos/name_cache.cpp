@@ -27,22 +27,67 @@ void Machine::Changed(const fs::path& folder) const {
   folder_names_.erase(folder.native());
 }
 
+std::optional<std::string> Machine::LinkLeadsOut(const fs::path& host, const HostInfo& info) const {
+  if (!info.link) return std::nullopt;
+  if (info.type == HostType::kOther) return "is a link that leads nowhere";
+  const fs::path resolved = disk_.Canonical(host);
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = resolved.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return std::nullopt;
+  }
+  return "is a link to " + resolved.string() + ", outside every mapped drive";
+}
+
+std::optional<std::string> Machine::Refused(const fs::path& host) const {
+  std::optional<std::string> why = LinkLeadsOut(host, disk_.Info(host));
+  if (why && refused_links_.insert(host).second) {
+    Warn(DosPathOf(host), *why + "; it is not used");
+  }
+  return why;
+}
+
+std::string Machine::DosPathOf(const fs::path& host) const {
+  std::string best;
+  std::size_t depth = 0;
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = host.lexically_normal().lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const auto root_depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (!best.empty() && root_depth <= depth) continue;
+    depth = root_depth;
+    best = std::string(1, letter) + ":";
+    for (const auto& part : rel) {
+      if (part != ".") best += "\\" + UpperName(part.string());
+    }
+  }
+  return best.empty() ? host.string() : best;
+}
+
 std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
-                                           std::size_t count) const {
+                                           std::size_t count, std::string* refused) const {
   auto root = drives_.find(drive);
   if (root == drives_.end()) return std::nullopt;
   fs::path at = root->second;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& part = parts[i];
     fs::path exact = at / part;
-    if (ExistsHost(exact)) {
+    HostInfo info = disk_.Info(exact);
+    if (info.type != HostType::kMissing) {
       at = exact;
-      continue;
+    } else {
+      const FolderNames& names = NamesOf(at);
+      auto match = names.by_upper.find(UpperName(part));
+      if (match == names.by_upper.end()) return std::nullopt;
+      at = at / match->second;
+      info = disk_.Info(at);
     }
-    const FolderNames& names = NamesOf(at);
-    auto match = names.by_upper.find(UpperName(part));
-    if (match == names.by_upper.end()) return std::nullopt;
-    at = at / match->second;
+    // Every path used on either side stays inside the mapped drives.
+    if (info.link) {
+      if (std::optional<std::string> why = Refused(at)) {
+        if (refused) *refused = DosPathOf(at) + " " + *why;
+        return std::nullopt;
+      }
+    }
   }
   return at;
 }
@@ -89,7 +134,14 @@ fs::path Machine::HostPathForCreate(std::string_view path) const {
   // The longest existing prefix is found as it is; the rest is created in upper case.
   std::size_t found = p.parts.size();
   std::optional<fs::path> at;
-  while (!(at = FindParts(p.drive, p.parts, found))) --found;
+  std::string refused;
+  while (!(at = FindParts(p.drive, p.parts, found, &refused))) {
+    // Written through, it would land outside the drives, or make the file a link names.
+    if (!refused.empty()) {
+      throw DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
+    }
+    --found;
+  }
   fs::path out = *at;
   for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperName(p.parts[i]);
   return out;

@@ -19,8 +19,6 @@
 namespace pelorin {
 namespace {
 
-constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -101,9 +99,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (options.wwiv_dir) {
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
-      while (!FileExists(s, wwiv_dir + "\\config.dat")) {
-        wwiv_dir = StripTrailingBackslash(ask.Ask(kWwivQuestion));
-      }
+      wwiv_dir = AskWwivDirectory(s, ask);
     }
     if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
     if (!machine.IsDirectory(wwiv_dir)) {
@@ -117,7 +113,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   } catch (const InputEnded& ended) {
     ask.LineEnd();
     result.exit_code = 4;
-    result.report = std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
+    // Said again: why the answers given were not taken.
+    if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
+    result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
     return result;
   }
 
@@ -185,10 +183,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
 
 int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   // The question, when there is one, goes to stdout as a conversion asks it.
-  bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-  auto screen = terminal ? MakeAnsiScreen(STDOUT_FILENO) : MakePlainScreen(STDOUT_FILENO);
-  auto answers = terminal ? MakeTerminalAnswers(STDIN_FILENO) : MakeLineAnswers(STDIN_FILENO);
-  Console ask(*screen, *answers);
+  ConsoleParts console = MakeProcessConsole();
+  Screen* screen = console.screen.get();
+  Console ask(*screen, *console.answers);
   CheckResult result;
   try {
     result = RunCheck(machine, ask, options);

@@ -1,5 +1,6 @@
-// The pre-flight check: reads a WWIV installation as a conversion would, writes nothing anywhere,
-// and reports what would be carried over and every problem the readers meet.
+// The pre-flight check: runs the steps of a conversion on a disk that writes nothing, and reports
+// what would be carried over and every problem a conversion would meet, in WWIV and in the
+// installation folder.
 #pragma once
 
 #include <functional>

@@ -75,6 +75,18 @@ std::string WhyNotWwiv(Session& s, const std::string& typed) {
 
 }  // namespace
 
+std::string AskWwivDirectory(Session& s, Console& con) {
+  std::string dir;
+  std::optional<std::string> typed;  // none before the first question
+  while (!FileExists(s, dir + "\\config.dat")) {
+    if (typed) con.Refuse(WhyNotWwiv(s, *typed));
+    typed = con.Ask("What is the full path of your WWIV directory");
+    dir = StripTrailingBackslash(*typed);
+  }
+  con.Accepted();
+  return dir;
+}
+
 void PrerequisiteChecks(Session& s) {
   ShowBanner(s.con);
   // All are probed first, so that the warnings name every file that is missing, also when the
@@ -112,14 +124,7 @@ void PrerequisiteChecks(Session& s) {
 
   s.g.VbbsDir = CurrentDirectory(s);
   CheckInstallationPath(s, s.g.VbbsDir);
-  s.g.WwivDir = "";
-  std::optional<std::string> typed;  // none before the first question
-  while (!FileExists(s, s.g.WwivDir + "\\config.dat")) {
-    if (typed) s.con.Refuse(WhyNotWwiv(s, *typed));
-    typed = s.con.Ask("What is the full path of your WWIV directory");
-    s.g.WwivDir = StripTrailingBackslash(*typed);
-  }
-  s.con.Accepted();
+  s.g.WwivDir = AskWwivDirectory(s, s.con);
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
 

@@ -51,7 +51,7 @@ struct Globals {
 // Settings of the run that are not the sysop's answers.
 struct Settings {
   std::string hub_phone = "800-555-1212";  // --hub-phone, NNN-NNN-NNNN
-  // The pre-flight check names every missing index and listed file; a conversion counts them.
+  // The pre-flight check names every listed file that is missing; a conversion counts them.
   bool name_missing_files = false;
 };
 

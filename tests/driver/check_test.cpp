@@ -75,6 +75,14 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   RunResult run = board.RunProgram({"D:\\NOWHERE", "D:\\WWIV"}, {"--check"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("in D:\\WWIV: The Harbour Light BBS"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.rfind("pelorin: D:\\NOWHERE holds no CONFIG.DAT\n", 0), 0u) << run.err;
+  // Refused to the end: the reason again with the exit 4 line.
+  RunResult refused = board.RunProgram({"E:\\WWIV"}, {"--check"});
+  EXPECT_EQ(refused.exit_code, 4);
+  EXPECT_NE(refused.err.find("pelorin: drive E: is not mapped (add --drive E:=DIR)\npelorin: input "
+                             "ended"),
+            std::string::npos)
+      << refused.err;
 
   RunResult ended = board.RunProgram({}, {"--check"});
   EXPECT_EQ(ended.exit_code, 4) << ended.out << ended.err;
