@@ -1,5 +1,6 @@
 // The command interpreter's copy and del, and the running of a DOS program, with names as data.
-#include <unordered_map>
+#include <algorithm>
+#include <cerrno>
 
 #include "common/error.h"
 #include "dos/machine.h"
@@ -8,24 +9,33 @@
 namespace pelorin::dos {
 
 std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+  // Neither end may lead out of the drives through a link.
   const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
+  if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
+  if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
   if (target.type == HostType::kFile && target.device == source.device &&
       target.inode == source.inode) {
     return HostReason(kSameFile);
   }
+  std::unique_ptr<HostFile> in;
+  if (int err = disk_.Open(from, OpenMode::kRead, in)) return HostReason(err);
+  return CopyWholeFrom(*in, to);
+}
+
+std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {
   // A name DOS cannot give a file, so it meets nothing of the board's or the installation's.
   const fs::path part = to.parent_path() / ".pelorin-part";
-  if (int err = disk_.CopyFile(from, part)) {
+  const std::uint64_t size = in.Info().size;
+  std::uint64_t copied = kUncounted;
+  if (int err = disk_.CopyInto(in, part, &copied)) {
     disk_.RemoveFile(part);
     return HostReason(err);
   }
   // A dry run keeps no copy to measure.
-  const HostInfo copied = disk_.Info(part);
-  if (copied.type != HostType::kMissing && copied.size != source.size) {
+  if (copied != kUncounted && copied != size) {
     disk_.RemoveFile(part);
-    return "the copy came out " + std::to_string(copied.size) + " of " +
-           std::to_string(source.size) + " bytes";
+    return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
   }
   if (int err = disk_.Rename(part, to)) {
     disk_.RemoveFile(part);
@@ -89,41 +99,64 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
     }
     return result;
   }
-  // The target folder changes with every copy, so its names are kept here as they are added
-  // rather than read again.
-  auto read_names = [&](const fs::path& dir) {
-    std::unordered_map<std::string, std::string> by_upper;
-    disk_.List(dir, [&](std::string_view name, HostType) {
-      auto [at, fresh] = by_upper.try_emplace(UpperName(name), name);
-      if (!fresh && name < at->second) at->second = std::string(name);
-    });
-    return by_upper;
-  };
-  const auto sources = read_names(*source_dir);
-  auto targets = read_names(*target_dir);
+  // The names the target folder held at the start, as hashes of their upper-case form: a file
+  // whose name matches none of them is new there and is made at once, in upper case. (The files
+  // copied in get upper-case names, which the exact lookup then finds.)
+  std::vector<std::uint64_t> before;
+  disk_.List(*target_dir,
+             [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
+  std::sort(before.begin(), before.end());
   for (const std::string& listed : names) {
     // One name in the current folder, never a path out of it.
     if (listed.find_first_of("/\\:") != std::string::npos) continue;
     const std::string name(DosName(listed));
     if (name.empty() || name == "." || name == "..") continue;
+    // The source by its exact name, else without regard to case; only a regular file that can be
+    // read is copied, the rest is passed over as the copy command does.
     fs::path from = *source_dir / name;
-    if (!ExistsHost(from)) {
-      auto found = sources.find(UpperName(name));
-      if (found == sources.end()) continue;
-      from = *source_dir / found->second;
+    std::unique_ptr<HostFile> in;
+    int err = disk_.Open(from, OpenMode::kReadNoLink, in);
+    if (err == ENOENT) {
+      auto found = NameInFolder(*source_dir, name);
+      if (!found) continue;
+      from = *source_dir / *found;
+      err = disk_.Open(from, OpenMode::kReadNoLink, in);
     }
-    if (disk_.Info(from).type != HostType::kFile || !Readable(from)) continue;
+    if (err == ELOOP) {  // a link: used only when it stays inside the drives
+      if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
+        result.failed.push_back(from.filename().string() + ": the source " + *why);
+        continue;
+      }
+      err = disk_.Open(from, OpenMode::kRead, in);
+    }
+    if (err) continue;
     const std::string host_name = from.filename().string();
-    fs::path to = *target_dir / host_name;
-    if (!ExistsHost(to)) {
-      auto [found, added] = targets.try_emplace(UpperName(host_name), UpperName(host_name));
-      to = *target_dir / found->second;
+    const std::string upper = UpperName(host_name);
+    fs::path to = *target_dir / upper;
+    if (std::binary_search(before.begin(), before.end(), HashOfUpper(upper))) {
+      // A name the folder may hold already: found as it is, then without regard to case.
+      if (ExistsHost(*target_dir / host_name)) {
+        to = *target_dir / host_name;
+      } else if (auto found = NameInFolder(*target_dir, host_name)) {
+        to = *target_dir / *found;
+      }
+      const HostInfo target = disk_.Info(to);
+      const HostInfo source = in->Info();
+      if (auto why = LinkLeadsOut(to, target)) {
+        result.failed.push_back(host_name + ": the target " + *why);
+        continue;
+      }
+      if (target.type == HostType::kFolder) {
+        result.failed.push_back(host_name + ": the target is a folder");
+        continue;
+      }
+      if (target.type == HostType::kFile && target.device == source.device &&
+          target.inode == source.inode) {
+        result.failed.push_back(host_name + ": " + HostReason(kSameFile));
+        continue;
+      }
     }
-    if (IsDirHost(to)) {
-      result.failed.push_back(host_name + ": the target is a folder");
-      continue;
-    }
-    if (const std::string why = CopyWhole(from, to); !why.empty()) {
+    if (const std::string why = CopyWholeFrom(*in, to); !why.empty()) {
       result.failed.push_back(host_name + ": " + why);
     } else {
       ++result.copied;
@@ -209,6 +242,7 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
     return;
   }
   if (auto note = runner_(call)) notes_.push_back(*note);
+  ForgetFolders();  // the program may have changed any of them
 }
 
 }  // namespace pelorin::dos

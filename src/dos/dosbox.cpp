@@ -120,6 +120,32 @@ std::string LastLine(const fs::path& log) {
   return last.substr(0, 200);
 }
 
+// The program's drive shows its folder alone, at the same DOS path: real folders down to it in
+// the scratch folder, and a link there to the folder itself, so that nothing else of the drive
+// (the WWIV tree may lie on it too) is there for the program. At the drive's root the drive is
+// its folder.
+void ShowFolderAlone(const fs::path& drive_root, const fs::path& folder, const fs::path& at,
+                     std::error_code& ec) {
+  const fs::path root = fs::weakly_canonical(drive_root, ec);
+  if (ec) return;
+  const fs::path inside = fs::weakly_canonical(folder, ec).lexically_relative(root);
+  if (ec) return;
+  if (inside.empty() || inside == ".") {
+    fs::create_directory_symlink(root, at, ec);
+    return;
+  }
+  fs::path made = at;
+  fs::create_directory(made, ec);
+  for (auto part = inside.begin(); !ec && part != inside.end(); ++part) {
+    made /= *part;
+    if (std::next(part) == inside.end()) {
+      fs::create_directory_symlink(root / inside, made, ec);
+    } else {
+      fs::create_directory(made, ec);
+    }
+  }
+}
+
 struct Outcome {
   enum Kind { kRan, kNotStarted, kTimedOut, kFailed } kind;
   std::string reason;
@@ -224,9 +250,16 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
         continue;
       }
       fs::path link = scratch.path() / std::string(1, letter);
-      fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
+      if (letter == drive) {
+        ShowFolderAlone(fs::absolute(host, ec), call.host_directory, link, ec);
+      } else {
+        fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
+      }
       if (ec) return refuse("cannot link drive " + std::string(1, letter) + ": " + ec.message());
-      autoexec += "mount " + std::string(1, letter) + " \"" + link.string() + "\"\n";
+      // The other drives as CD-ROM drives, which DOSBox 0.74 keeps read-only: the program can
+      // read the WWIV tree there but not change it.
+      autoexec += "mount " + std::string(1, letter) + " \"" + link.string() + "\"" +
+                  (letter == drive ? "" : " -t cdrom") + "\n";
     }
     // The program's output goes to a file on a spare drive; "> nul" when every letter is taken.
     std::string output = "NUL";

@@ -42,7 +42,7 @@ HostInfo DryRunDisk::Info(const fs::path& host) {
 }
 
 int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
-  if (mode == OpenMode::kRead) return under_.Open(host, mode, file);
+  if (!Writes(mode)) return under_.Open(host, mode, file);
   // What the disk would refuse, the dry run refuses too, so that a check meets it.
   if (Info(host).type == HostType::kFolder) return EISDIR;
   changes_.push_back({Change::kFile, host});
@@ -77,6 +77,11 @@ int DryRunDisk::List(const fs::path& folder,
 }
 
 int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
+  changes_.push_back({Change::kCopy, to});
+  return 0;
+}
+
+int DryRunDisk::CopyInto(HostFile&, const fs::path& to, std::uint64_t*) {
   changes_.push_back({Change::kCopy, to});
   return 0;
 }

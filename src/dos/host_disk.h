@@ -30,10 +30,15 @@ struct HostInfo {
 };
 
 enum class OpenMode : std::uint8_t {
-  kRead,       // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
-  kReadWrite,  // created when missing, never truncated
-  kOutput,     // created, or truncated when it exists
+  kRead,        // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
+  kReadNoLink,  // the same, and a name that is a symbolic link is refused with ELOOP
+  kReadWrite,   // created when missing, never truncated
+  kOutput,      // created, or truncated when it exists
 };
+
+inline bool Writes(OpenMode mode) {
+  return mode == OpenMode::kReadWrite || mode == OpenMode::kOutput;
+}
 
 // An open host file, read and written at one position.
 class HostFile {
@@ -52,6 +57,8 @@ class HostFile {
 
 // A copy onto the file it reads from; not an errno value.
 inline constexpr int kSameFile = -1;
+// What a copy that keeps no bytes says it copied.
+inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an error number means, in words.
 std::string HostReason(int err);
 
@@ -74,6 +81,10 @@ class HostDisk {
   // Copies a regular file onto `to` (created or replaced). kSameFile when both name one file; a
   // copy cut short by a full disk is removed rather than left looking whole.
   virtual int CopyFile(const fs::path& from, const fs::path& to);
+  // Copies all that `from` holds (opened for reading) onto `to`, created or truncated, without
+  // a same-file check, and says how many bytes went (a disk that keeps none says nothing). A copy
+  // cut short by a full disk is removed.
+  virtual int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied = nullptr);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
 };
@@ -103,6 +114,7 @@ class DryRunDisk : public HostDisk {
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyFile(const fs::path& from, const fs::path& to) override;
+  int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
 
  private:
   HostDisk& under_;

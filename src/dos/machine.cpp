@@ -65,11 +65,15 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 }
 
 void Machine::ChangeDirectory(std::string_view path) {
+  // A new area: the folders and names of the last one are looked up afresh.
+  ForgetFolders();
   Parsed p = Parse(path);
-  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : std::nullopt;
+  std::string refused;
+  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
   if (path.empty() || !host || !IsDirHost(*host)) {
     throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
-                   path.empty() ? "(empty path)" : AbsoluteDosPath(path), "path not found");
+                   path.empty() ? "(empty path)" : AbsoluteDosPath(path),
+                   refused.empty() ? "path not found" : "path not found: " + refused);
   }
   // Keep the names as the host has them, so later lookups are exact.
   std::vector<std::string> parts;
@@ -122,6 +126,34 @@ File Machine::OpenReadOnly(std::string_view path) {
   }
   if (err) FailFromErrno(err, "open for reading", file.dos_path_);
   file.host_path_ = *host;
+  return file;
+}
+
+std::optional<File> Machine::OpenIfThere(std::string_view path) {
+  Parsed p = Parse(path);
+  if (!p.valid || p.parts.empty()) return std::nullopt;
+  const std::optional<fs::path> folder = FolderOf(p.drive, p.parts, p.parts.size() - 1);
+  if (!folder || !drives_.count(p.drive)) return std::nullopt;
+  File file;
+  file.dos_path_ = AbsoluteDosPath(path);
+  file.host_path_ = *folder / p.parts.back();
+  int err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
+  if (err == ENOENT) {
+    auto found = NameInFolder(*folder, p.parts.back());
+    if (!found) return std::nullopt;
+    file.host_path_ = *folder / *found;
+    err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
+  }
+  if (err == ELOOP) {  // a link: used only when it stays inside the drives
+    if (Refused(file.host_path_)) return std::nullopt;
+    err = disk_.Open(file.host_path_, OpenMode::kRead, file.file_);
+  }
+  if (err == EISDIR) return std::nullopt;
+  if (err == ENODEV || err == ENXIO || err == ENOENT) {  // ENOENT: a link to nothing
+    throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
+                   "not a file");
+  }
+  if (err) FailFromErrno(err, "open for reading", file.dos_path_);
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,8 +100,12 @@ class Machine {
 
   // --- files
   File OpenReadOnly(std::string_view path);  // a missing file reads as empty; never created
-  File OpenBinary(std::string_view path);    // read-write, created when missing, never truncated
-  File OpenOutput(std::string_view path);    // created or truncated
+  // The file, opened for reading by its exact name first, then without regard to case; nothing
+  // when no such name is there or it names a folder. (One lookup where asking first whether the
+  // name is there and is no folder would take three.)
+  std::optional<File> OpenIfThere(std::string_view path);
+  File OpenBinary(std::string_view path);  // read-write, created when missing, never truncated
+  File OpenOutput(std::string_view path);  // created or truncated
   bool CanOpenForReading(std::string_view path) const;
   void DeleteFile(std::string_view path);  // error 53 when missing
   // Names of the files in a folder that match a DOS 8.3 pattern, sorted.
@@ -142,8 +147,17 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
+  // Why a link found on the way may not be used: it leads outside every mapped drive, or to
+  // nothing. Nothing for a link inside the drives.
+  std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
+  // The same for any host path Pelorin is about to use; warns once per path.
+  std::optional<std::string> Refused(const fs::path& host) const;
+  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"); the host path when on none.
+  std::string DosPathOf(const fs::path& host) const;
+  // The host path of the first `count` parts; nothing when one is missing, or when one is a
+  // link that may not be used (`refused`, when given, then says why).
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
-                                    std::size_t count) const;
+                                    std::size_t count, std::string* refused = nullptr) const;
   void Warn(const std::string& file, const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
@@ -152,14 +166,26 @@ class Machine {
   // copy is whole and as long as its source: a copy cut short never stands under the target's
   // name, nor in the place of the file it was to replace. Empty, or why it failed.
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
+  // The same from a file opened for reading, with no same-file check.
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
 
-  // Case-insensitive lookups read a folder's names once while the folder stays unchanged, so a
-  // folder of many message files is not read again for every message.
+  // The folder of the first `count` parts, resolved once while the current directory stays.
+  std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,
+                                   std::size_t count, std::string* refused = nullptr) const;
+  void ForgetFolders() const;
+  mutable std::unordered_map<std::string, fs::path> resolved_;
+
+  // The name in the folder equal to `name` but for case, if any.
+  std::optional<std::string> NameInFolder(const fs::path& folder, std::string_view name) const;
+  static std::uint64_t HashOfUpper(std::string_view name);
+  // A folder's names, read on the first lookup that misses and kept while the folder stays
+  // unchanged: the hash of each upper-case name with where the name is in `names`.
   struct FolderNames {
-    std::int64_t changed_ns = 0;  // the folder's modification time
-    std::unordered_map<std::string, std::string> by_upper;
+    std::int64_t changed_ns = 0;                                 // the folder's modification time
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> index;  // sorted
+    std::string names;                                           // each ends in a NUL
   };
   const FolderNames& NamesOf(const fs::path& folder) const;
   mutable std::unordered_map<std::string, FolderNames> folder_names_;
@@ -172,6 +198,7 @@ class Machine {
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
   std::uint64_t extraction_limit_ = kExtractionLimit;
+  mutable std::set<fs::path> refused_links_;  // warned about already
 };
 
 }  // namespace pelorin::dos

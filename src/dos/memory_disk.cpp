@@ -179,7 +179,7 @@ int MemoryDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFi
   const std::string key = Key(host);
   auto it = state_->nodes.find(key);
   if (it == state_->nodes.end()) {
-    if (mode == OpenMode::kRead) return ENOENT;
+    if (!Writes(mode)) return ENOENT;
     auto parent = state_->nodes.find(ParentKey(key));
     if (parent == state_->nodes.end()) return ENOENT;
     if (parent->second.type != HostType::kFolder) return ENOTDIR;
@@ -193,12 +193,12 @@ int MemoryDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFi
   }
   Node& node = it->second;
   if (mode == OpenMode::kOutput) node.bytes->clear();
-  if (mode != OpenMode::kRead) node.changed = ++state_->clock;
+  if (Writes(mode)) node.changed = ++state_->clock;
   HostInfo info;
   info.type = HostType::kFile;
   info.device = 1;
   info.inode = node.inode;
-  file = std::make_unique<MemoryFile>(node.bytes, info, mode != OpenMode::kRead);
+  file = std::make_unique<MemoryFile>(node.bytes, info, Writes(mode));
   return 0;
 }
 

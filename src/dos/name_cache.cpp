@@ -1,5 +1,9 @@
-// Finding a DOS path on the host: each name exactly first, then without regard to case from the
-// folder's names, read once while the folder stays unchanged.
+// Finding a DOS path on the host. The folders a path goes through are resolved once and kept until
+// the current directory next changes (a step enters each area's folder, so an area's lookups reuse
+// them and the next area starts afresh); the last name is then looked up by its exact name, and
+// only when that misses without regard to case, from a compact index of the folder's names (the
+// hash of each upper-case name and where the name is kept) made on the first miss.
+#include <algorithm>
 #include <ctime>
 
 #include "common/error.h"
@@ -7,6 +11,27 @@
 #include "dos/names.h"
 
 namespace pelorin::dos {
+
+namespace {
+
+// So many folders are kept resolved, and so many indexes of names: beyond that they are made
+// again, and memory stays as it is however many areas a board has.
+constexpr std::size_t kKeptFolders = 64;
+constexpr std::size_t kKeptIndexes = 8;
+
+std::uint64_t NameHash(std::string_view upper) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : upper) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+std::uint64_t Machine::HashOfUpper(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ull;
+  return hash;
+}
 
 bool Machine::IsDirHost(const fs::path& host) const {
   return disk_.Info(host).type == HostType::kFolder;
@@ -27,39 +52,124 @@ void Machine::Changed(const fs::path& folder) const {
   folder_names_.erase(folder.native());
 }
 
+void Machine::ForgetFolders() const {
+  resolved_.clear();
+  folder_names_.clear();
+}
+
+std::optional<std::string> Machine::LinkLeadsOut(const fs::path& host, const HostInfo& info) const {
+  if (!info.link) return std::nullopt;
+  if (info.type == HostType::kOther) return "is a link that leads nowhere";
+  const fs::path resolved = disk_.Canonical(host);
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = resolved.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return std::nullopt;
+  }
+  return "is a link to " + resolved.string() + ", outside every mapped drive";
+}
+
+std::optional<std::string> Machine::Refused(const fs::path& host) const {
+  std::optional<std::string> why = LinkLeadsOut(host, disk_.Info(host));
+  if (why && refused_links_.insert(host).second) {
+    Warn(DosPathOf(host), *why + "; it is not used");
+  }
+  return why;
+}
+
+std::string Machine::DosPathOf(const fs::path& host) const {
+  std::string best;
+  std::size_t depth = 0;
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = host.lexically_normal().lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const auto root_depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (!best.empty() && root_depth <= depth) continue;
+    depth = root_depth;
+    best = std::string(1, letter) + ":";
+    for (const auto& part : rel) {
+      if (part != ".") best += "\\" + UpperName(part.string());
+    }
+  }
+  return best.empty() ? host.string() : best;
+}
+
+std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
+                                                 std::string_view name) const {
+  const FolderNames& names = NamesOf(folder);
+  const std::string upper = UpperName(name);
+  const std::uint64_t hash = NameHash(upper);
+  auto at = std::lower_bound(names.index.begin(), names.index.end(),
+                             std::pair<std::uint64_t, std::uint32_t>{hash, 0});
+  // Of names equal but for case, the first in order.
+  std::optional<std::string_view> best;
+  for (; at != names.index.end() && at->first == hash; ++at) {
+    std::string_view candidate(names.names.data() + at->second);
+    if (SameName(candidate, upper) && (!best || candidate < *best)) best = candidate;
+  }
+  if (!best) return std::nullopt;
+  return std::string(*best);
+}
+
 std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
-                                           std::size_t count) const {
+                                           std::size_t count, std::string* refused) const {
   auto root = drives_.find(drive);
   if (root == drives_.end()) return std::nullopt;
-  fs::path at = root->second;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& part = parts[i];
-    fs::path exact = at / part;
-    if (ExistsHost(exact)) {
-      at = exact;
-      continue;
+  if (count == 0) return root->second;
+  const std::optional<fs::path> folder = FolderOf(drive, parts, count - 1, refused);
+  if (!folder) return std::nullopt;
+  const std::string& last = parts[count - 1];
+  fs::path at = *folder / last;
+  HostInfo info = disk_.Info(at);
+  if (info.type == HostType::kMissing) {
+    auto found = NameInFolder(*folder, last);
+    if (!found) return std::nullopt;
+    at = *folder / *found;
+    info = disk_.Info(at);
+  }
+  // Every path used on either side stays inside the mapped drives.
+  if (info.link) {
+    if (std::optional<std::string> why = Refused(at)) {
+      if (refused) *refused = DosPathOf(at) + " " + *why;
+      return std::nullopt;
     }
-    const FolderNames& names = NamesOf(at);
-    auto match = names.by_upper.find(UpperName(part));
-    if (match == names.by_upper.end()) return std::nullopt;
-    at = at / match->second;
   }
   return at;
+}
+
+std::optional<fs::path> Machine::FolderOf(char drive, const std::vector<std::string>& parts,
+                                          std::size_t count, std::string* refused) const {
+  if (count == 0) return FindParts(drive, parts, 0);
+  std::string key(1, drive);
+  for (std::size_t i = 0; i < count; ++i) (key += '\\') += parts[i];
+  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  auto host = FindParts(drive, parts, count, refused);
+  if (!host || !IsDirHost(*host)) return host;
+  if (resolved_.size() >= kKeptFolders) resolved_.clear();
+  resolved_.emplace(std::move(key), *host);
+  return host;
 }
 
 const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
   const HostInfo info = disk_.Info(folder);
   const bool known = info.type != HostType::kMissing;
   const std::int64_t changed = known ? info.changed_ns : -1;
+  if (folder_names_.size() >= kKeptIndexes && !folder_names_.count(folder.native())) {
+    folder_names_.clear();
+  }
   auto [it, added] = folder_names_.try_emplace(folder.native());
   FolderNames& names = it->second;
   if (!added && known && names.changed_ns == changed) return names;
-  names.by_upper.clear();
-  // Of names equal but for case, the first in order.
+  names.index.clear();
+  names.names.clear();
   const int err = disk_.List(folder, [&](std::string_view name, HostType) {
-    auto [at, fresh] = names.by_upper.try_emplace(UpperName(name), name);
-    if (!fresh && name < at->second) at->second = std::string(name);
+    names.index.emplace_back(NameHash(UpperName(name)),
+                             static_cast<std::uint32_t>(names.names.size()));
+    names.names.append(name);
+    names.names.push_back('\0');
   });
+  std::sort(names.index.begin(), names.index.end());
+  names.index.shrink_to_fit();
+  names.names.shrink_to_fit();
   names.changed_ns = -1;
   // Kept only when the folder has not changed within the last moments: a change in the same
   // tick of the file system's clock would leave its time as it was.
@@ -89,7 +199,14 @@ fs::path Machine::HostPathForCreate(std::string_view path) const {
   // The longest existing prefix is found as it is; the rest is created in upper case.
   std::size_t found = p.parts.size();
   std::optional<fs::path> at;
-  while (!(at = FindParts(p.drive, p.parts, found))) --found;
+  std::string refused;
+  while (!(at = FindParts(p.drive, p.parts, found, &refused))) {
+    // Written through, it would land outside the drives, or make the file a link names.
+    if (!refused.empty()) {
+      throw DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
+    }
+    --found;
+  }
   fs::path out = *at;
   for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperName(p.parts[i]);
   return out;

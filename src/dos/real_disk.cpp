@@ -33,11 +33,13 @@ HostInfo FromStat(const struct stat& st) {
   return info;
 }
 
-// One buffer serves reads and writes in turn; what is pending is written before a read, a seek or
-// the size is taken, as a C stream does.
+// One buffer serves reads and writes in turn, at the file's own offsets (pread and pwrite), so a
+// seek costs nothing and a read inside what was read last needs no call at all. What is pending is
+// written before a read, the size or the close.
 class RealFile : public HostFile {
  public:
-  RealFile(int fd, std::size_t buffer) : fd_(fd), buffer_(buffer) {}
+  RealFile(int fd, std::size_t capacity, const struct stat& st)
+      : fd_(fd), capacity_(capacity), st_(st), regular_(S_ISREG(st.st_mode)) {}
   ~RealFile() override {
     if (fd_ >= 0) Close();
   }
@@ -45,50 +47,66 @@ class RealFile : public HostFile {
   int Read(char* to, std::size_t count, std::size_t& got) override {
     got = 0;
     if (int err = Flush()) return err;
-    while (got < count) {
-      if (at_ == end_) {
-        if (count - got >= buffer_.size()) {  // a large read goes straight in
-          ssize_t n = ::read(fd_, to + got, count - got);
-          if (n < 0 && errno == EINTR) continue;
-          if (n < 0) return errno;
-          if (n == 0) break;
-          got += static_cast<std::size_t>(n);
-          position_ += static_cast<std::uint64_t>(n);
-          continue;
-        }
-        ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-        if (n < 0 && errno == EINTR) continue;
+    while (got < count && position_ < eof_) {
+      if (position_ >= window_ && position_ < window_ + end_) {
+        const std::size_t at = static_cast<std::size_t>(position_ - window_);
+        const std::size_t take = std::min(count - got, end_ - at);
+        std::memcpy(to + got, buffer_.data() + at, take);
+        got += take;
+        position_ += take;
+        continue;
+      }
+      Room();
+      if (count - got >= buffer_.size()) {  // a large read goes straight in
+        ssize_t n = ReadAt(to + got, count - got, position_);
         if (n < 0) return errno;
         if (n == 0) break;
-        at_ = 0;
-        end_ = static_cast<std::size_t>(n);
+        got += static_cast<std::size_t>(n);
+        position_ += static_cast<std::uint64_t>(n);
+        continue;
       }
-      std::size_t take = std::min(count - got, end_ - at_);
-      std::memcpy(to + got, buffer_.data() + at_, take);
-      at_ += take;
-      got += take;
-      position_ += take;
+      ssize_t n = ReadAt(buffer_.data(), buffer_.size(), position_);
+      if (n < 0) return errno;
+      window_ = position_;
+      end_ = static_cast<std::size_t>(n);
+      // A short read of a regular file found its end: until the run writes to it, nothing lies
+      // beyond, and reads there need no call.
+      if (regular_ && end_ < buffer_.size()) eof_ = window_ + end_;
+      if (n == 0) break;
     }
     return 0;
   }
 
   int Write(std::string_view bytes) override {
     if (error_) return error_;
-    if (int err = DropReadAhead()) return err;
-    position_ += bytes.size();
+    end_ = 0;  // what was read may be written over
+    eof_ = kUnknown;
+    written_ = true;
+    if (pending_ > 0 && start_ + pending_ != position_) {
+      if (int err = Flush()) return err;
+    }
+    Room();
     if (pending_ + bytes.size() > buffer_.size()) {
       if (int err = Flush()) return err;
-      if (bytes.size() >= buffer_.size()) return error_ = WriteAll(bytes);
+      if (bytes.size() >= buffer_.size()) {
+        error_ = WriteAt(bytes, position_);
+        position_ += bytes.size();
+        return error_;
+      }
     }
+    if (pending_ == 0) start_ = position_;
     std::memcpy(buffer_.data() + pending_, bytes.data(), bytes.size());
     pending_ += bytes.size();
+    position_ += bytes.size();
     return 0;
   }
 
   int Seek(std::uint64_t offset) override {
-    if (int err = Flush()) return err;
-    if (int err = DropReadAhead()) return err;
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    if (!regular_) {
+      if (int err = Flush()) return err;
+      if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+      end_ = 0;
+    }
     position_ = offset;
     return 0;
   }
@@ -96,6 +114,10 @@ class RealFile : public HostFile {
   std::uint64_t Position() const override { return position_; }
 
   int Size(std::uint64_t& size) override {
+    if (!written_) {  // as it was opened
+      size = static_cast<std::uint64_t>(st_.st_size);
+      return 0;
+    }
     if (int err = Flush()) return err;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return errno;
@@ -110,19 +132,31 @@ class RealFile : public HostFile {
     return err;
   }
 
-  HostInfo Info() override {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return {};
-    return FromStat(st);
-  }
+  // As it was when opened (a file opened for reading is not written by the run).
+  HostInfo Info() override { return FromStat(st_); }
+
+  int fd() const { return fd_; }
+  bool regular() const { return regular_; }
 
  private:
-  int WriteAll(std::string_view bytes) {
+  void Room() {
+    if (buffer_.empty()) buffer_.resize(capacity_);
+  }
+  ssize_t ReadAt(char* to, std::size_t count, std::uint64_t offset) {
+    for (;;) {
+      ssize_t n =
+          regular_ ? ::pread(fd_, to, count, static_cast<off_t>(offset)) : ::read(fd_, to, count);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
+  int WriteAt(std::string_view bytes, std::uint64_t offset) {
     while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      ssize_t n = regular_ ? ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset))
+                           : ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return errno;
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      offset += static_cast<std::uint64_t>(n);
     }
     return 0;
   }
@@ -130,26 +164,32 @@ class RealFile : public HostFile {
   int Flush() {
     if (error_ || pending_ == 0) return error_;
     std::size_t count = std::exchange(pending_, 0);
-    return error_ = WriteAll(std::string_view(buffer_.data(), count));
-  }
-  // Bytes read ahead are given back, so the next write lands at the position.
-  int DropReadAhead() {
-    if (at_ == end_) return 0;
-    off_t back = -static_cast<off_t>(end_ - at_);
-    at_ = end_ = 0;
-    return ::lseek(fd_, back, SEEK_CUR) < 0 ? errno : 0;
+    return error_ = WriteAt(std::string_view(buffer_.data(), count), start_);
   }
 
   int fd_;
-  std::vector<char> buffer_;
-  std::size_t pending_ = 0;  // bytes written to the buffer, not yet to the file
-  std::size_t at_ = 0;       // read-ahead: the next byte, and the end of what was read
+  std::size_t capacity_;
+  struct stat st_;
+  bool regular_;
+  std::vector<char> buffer_;  // made on the first read or write
+  std::size_t pending_ = 0;   // bytes written to the buffer, not yet to the file, from start_
+  std::uint64_t start_ = 0;
+  std::uint64_t window_ = 0;  // what was read last: end_ bytes from window_
   std::size_t end_ = 0;
   std::uint64_t position_ = 0;
+  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+  std::uint64_t eof_ = kUnknown;  // where a read found the end
+  bool written_ = false;
   int error_ = 0;
 };
 
-constexpr std::size_t kBuffer = 1 << 16;
+// Writes and reads go in pieces of up to 1 MiB; a small file gets no more room than it needs.
+constexpr std::size_t kBuffer = 1 << 20;
+
+std::size_t ReadBuffer(const struct stat& st) {
+  const auto size = static_cast<std::size_t>(st.st_size);
+  return std::clamp<std::size_t>((size + 4095) / 4096 * 4096, 4096, kBuffer);
+}
 
 class Real : public HostDisk {
  public:
@@ -180,6 +220,9 @@ class Real : public HostDisk {
         // Without waiting on a pipe or a device: only a regular file is read.
         flags |= O_RDONLY | O_NONBLOCK;
         break;
+      case OpenMode::kReadNoLink:
+        flags |= O_RDONLY | O_NONBLOCK | O_NOFOLLOW;
+        break;
       case OpenMode::kReadWrite:
         flags |= O_RDWR | O_CREAT;
         break;
@@ -189,16 +232,22 @@ class Real : public HostDisk {
     }
     int fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0) return errno;
-    if (mode == OpenMode::kRead) {
-      struct stat st {};
-      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
-        ::close(fd);
-        return err;
-      }
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      int err = errno;
+      ::close(fd);
+      return err;
     }
-    file = std::make_unique<RealFile>(fd, kBuffer);
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadNoLink) {
+      // The type of the file opened, not of the name: O_NONBLOCK means nothing to a regular one.
+      if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+      }
+      file = std::make_unique<RealFile>(fd, ReadBuffer(st), st);
+      return 0;
+    }
+    file = std::make_unique<RealFile>(fd, kBuffer, st);
     return 0;
   }
 
@@ -233,41 +282,32 @@ class Real : public HostDisk {
     return err;
   }
 
-  int CopyFile(const fs::path& from, const fs::path& to) override {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) return errno;
-    struct stat src {};
-    if (::fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
-      int err = S_ISDIR(src.st_mode) ? EISDIR : ENODEV;
-      ::close(in);
-      return err;
-    }
-    struct stat dst {};
-    if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
-      ::close(in);
-      return kSameFile;
-    }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, src.st_mode & 0777);
-    if (out < 0) {
-      int err = errno;
-      ::close(in);
-      return err;
-    }
+  // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
+  // kernel cannot.
+  int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override {
+    auto* in = dynamic_cast<RealFile*>(&from);
+    if (!in || !in->regular()) return HostDisk::CopyInto(from, to, copied);
+    const std::uint64_t size = in->Info().size;
+    // Never through a link planted under the target's name.
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (out < 0) return errno;
     int err = 0;
     bool kernel = true;
     std::vector<char> buffer;
-    for (;;) {
+    off_t at = 0;
+    // Up to the size the file had when opened, or its end if it is shorter.
+    while (static_cast<std::uint64_t>(at) < size || size == 0) {
       ssize_t n = 0;
       if (kernel) {
-        n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        n = ::copy_file_range(in->fd(), &at, out, nullptr, 1 << 30, 0);
         if (n < 0 &&
             (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-          kernel = false;  // across file systems on older kernels: copy through a buffer
+          kernel = false;
           continue;
         }
       } else {
         if (buffer.empty()) buffer.resize(1 << 20);
-        n = ::read(in, buffer.data(), buffer.size());
+        n = ::pread(in->fd(), buffer.data(), buffer.size(), at);
         if (n > 0) {
           std::string_view rest(buffer.data(), static_cast<std::size_t>(n));
           while (!rest.empty()) {
@@ -276,7 +316,10 @@ class Real : public HostDisk {
             if (w < 0) break;
             rest.remove_prefix(static_cast<std::size_t>(w));
           }
-          if (!rest.empty()) n = -1;
+          if (!rest.empty())
+            n = -1;
+          else
+            at += n;
         }
       }
       if (n < 0 && errno == EINTR) continue;
@@ -286,9 +329,9 @@ class Real : public HostDisk {
       }
       if (n == 0) break;
     }
-    ::close(in);
     if (::close(out) != 0 && !err) err = errno;
     if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) ::unlink(to.c_str());
+    if (copied) *copied = static_cast<std::uint64_t>(at);
     return err;
   }
 };
@@ -311,16 +354,24 @@ int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
       target.inode == source.inode) {
     return kSameFile;
   }
+  int err = CopyInto(*in, to);
+  in->Close();
+  return err;
+}
+
+int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {
   std::unique_ptr<HostFile> out;
   if (int err = Open(to, OpenMode::kOutput, out)) return err;
   std::vector<char> buffer(1 << 16);
-  int err = 0;
-  for (;;) {
+  int err = from.Seek(0);
+  std::uint64_t total = 0;
+  while (!err) {
     std::size_t got = 0;
-    if ((err = in->Read(buffer.data(), buffer.size(), got)) || got == 0) break;
-    if ((err = out->Write(std::string_view(buffer.data(), got)))) break;
+    if ((err = from.Read(buffer.data(), buffer.size(), got)) || got == 0) break;
+    err = out->Write(std::string_view(buffer.data(), got));
+    total += got;
   }
-  in->Close();
+  if (copied) *copied = total;
   if (int closed = out->Close(); closed && !err) err = closed;
   if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) RemoveFile(to);
   return err;

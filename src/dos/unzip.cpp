@@ -234,6 +234,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
           written += declared;
         }
       }
+      Changed(here);
       if (!done) {
         disk_.RemoveFile(part);
         Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
@@ -287,6 +288,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     }
     if (!ok) disk_.RemoveFile(part);
     if (ok) written += member_bytes;
+    Changed(here);
     zip_fclose(in);
   }
   zip_close(zip);

@@ -258,18 +258,14 @@ bool MessageConverter::OpenOwnFile(std::int32_t reference, int kind) {
 }
 
 bool MessageConverter::FindOwnFile(std::int32_t reference, int kind) {
-  auto is_file = [this](const std::string& name) {
-    return s_.dos.Find(name).has_value() && !s_.dos.IsDirectory(name);
-  };
-  std::string name = HexBytes(Int32Bytes(reference), 1);
-  if (!is_file(name)) {
+  own_file_ = s_.dos.OpenIfThere(HexBytes(Int32Bytes(reference), 1));
+  if (!own_file_ && kind <= 1) {
     // Where WWIV itself keeps the file.
-    name = WwivFileName(reference);
+    std::string name = WwivFileName(reference);
     if (kind == 1) name = s_.g.WwivBaseName + "\\" + name;
-    if (kind > 1 || !is_file(name)) return false;
+    own_file_ = s_.dos.OpenIfThere(name);
   }
-  own_file_ = s_.dos.OpenReadOnly(name);
-  return true;
+  return own_file_.has_value();
 }
 
 Bytes MessageConverter::ReadBlock(std::int64_t section, int block) {

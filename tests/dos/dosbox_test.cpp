@@ -239,3 +239,58 @@ TEST(DosboxRefusalTest, WarnsAndLeavesANoteWhenTheProgramCannotBeRun) {
 
 }  // namespace
 }  // namespace pelorin::dos
+
+namespace pelorin::dos {
+namespace {
+
+// A DOS program that tries to change what is not its own: the WWIV tree on D:, a file on C:
+// beside the installation, and the same WWIV file through C: where D:'s folder lies on C: too.
+constexpr const char* kHostileVcom =
+    "@echo off\r\n"
+    "del D:\\WWIV\\CONFIG.DAT\r\n"
+    "echo x> D:\\WWIV\\NEW.TXT\r\n"
+    "md D:\\MADE\r\n"
+    "del C:\\BESIDE.TXT\r\n"
+    "del C:\\DRIVED\\WWIV\\CONFIG.DAT\r\n"
+    "if exist D:\\WWIV\\CONFIG.DAT echo seen> DRIVE_D.TXT\r\n"
+    "echo %1> VCOM.ARG\r\n";
+
+TEST_F(DosboxTest, TheProgramChangesNothingButItsOwnFolder) {
+  // D: is a folder on C:'s own host folder, so the WWIV tree can be reached through C: as well.
+  Layout l{temp_.path() / "c", temp_.path() / "c" / "DRIVED", temp_.path() / "scratch"};
+  fs::create_directories(l.c / "VBBS");
+  fs::create_directories(l.d / "WWIV");
+  fs::create_directories(l.scratch);
+  WriteFile(l.d / "WWIV" / "CONFIG.DAT", "wwiv");
+  WriteFile(l.c / "BESIDE.TXT", "the sysop's");
+  WriteFile(l.c / "VBBS" / "VCOM.BAT", kHostileVcom);
+  auto outside = [&] {
+    auto files = Snapshot(temp_.path());
+    std::erase_if(files, [](const auto& f) { return f.first.rfind("c/VBBS", 0) == 0; });
+    return files;
+  };
+  const auto before = outside();
+
+  Ran r = RunVcom(l, l.c / "VBBS", std::chrono::seconds(60));
+
+  ASSERT_EQ(r.ran.size(), 1u) << (r.warnings.empty() ? "" : r.warnings.front());
+  EXPECT_EQ(ReadFile(l.c / "VBBS" / "VCOM.ARG"), Bytes("start\r\n"));
+  // D: is there to read, and nothing outside the installation folder changed.
+  EXPECT_EQ(ReadFile(l.c / "VBBS" / "DRIVE_D.TXT"), Bytes("seen\r\n"));
+  EXPECT_EQ(outside(), before);
+}
+
+TEST_F(DosboxTest, AConversionWhoseVcomDeletesAWwivFileLeavesTheWwivTreeAsItWas) {
+  test::Board board;
+  Conversion c = Convert(board,
+                         "@echo off\r\ndel D:\\WWIV\\DATA\\USER.LST\r\ndel D:\\WWIV\\CONFIG.DAT\r\n"
+                         "echo %1> VCOM.ARG\r\n",
+                         {"--dos-runner", "dosbox"});
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  EXPECT_EQ(ReadFile(board.vbbs() / "VCOM.ARG"), Bytes("start\r\n"));
+  EXPECT_TRUE(test::Exists(board.wwiv() / "CONFIG.DAT"));
+  EXPECT_EQ(c.outside_after, c.outside_before);
+}
+
+}  // namespace
+}  // namespace pelorin::dos

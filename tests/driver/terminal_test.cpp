@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "support/fixture.h"
@@ -323,7 +325,8 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
     Rig rig([](WwivBoard& w) { w.config.com_port = 7; });  // a warning before the DOS program
     // A DOS program that takes its time, to be in the middle of the run.
     fs::path slow = rig.logs.path() / "slow";
-    WriteFile(slow, "#!/bin/sh\nsleep 3\n");
+    const fs::path pid_file = rig.logs.path() / "pid";
+    WriteFile(slow, "#!/bin/sh\necho $$ >" + Quote(pid_file.string()) + "\nsleep 30\n");
     fs::permissions(slow, fs::perms::owner_all);
     Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())), rig.board.vbbs(), 80, 25, true);
     ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?")) << c.name;
@@ -350,6 +353,16 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
               c.mid_run)
         << c.name;
     EXPECT_TRUE(tmux.WaitFor("icanon echo")) << c.name;
+    if (c.mid_run) {
+      // The DOS program the run started did not outlive it.
+      const pid_t child = std::atoi(ReadFile(pid_file).c_str());
+      ASSERT_GT(child, 0);
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (::kill(child, 0) == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      EXPECT_NE(::kill(child, 0), 0) << "the DOS program still runs";
+    }
   }
 }
 

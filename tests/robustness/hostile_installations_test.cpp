@@ -163,13 +163,19 @@ std::string Input() {
   return input;
 }
 
-// Everything under a root except one folder, for "nothing outside was changed".
+// Everything under a root except one folder, for "nothing outside was changed". Names are taken
+// as they stand, links not followed.
 std::map<std::string, Bytes> SnapshotWithout(const fs::path& root, const fs::path& skip) {
   std::map<std::string, Bytes> out;
-  const std::string prefix = fs::relative(skip, root).string();
-  for (auto& [name, bytes] : Snapshot(root)) {
+  const std::string prefix = skip.lexically_relative(root).string();
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const std::string name = it->path().lexically_relative(root).string();
     if (name == prefix || name.rfind(prefix + "/", 0) == 0) continue;
-    out.emplace(name, bytes);
+    out.emplace(name, it->is_symlink()     ? Bytes("<link>")
+                      : it->is_directory() ? Bytes("<dir>")
+                                           : ReadFile(it->path()));
   }
   return out;
 }
@@ -301,6 +307,40 @@ void ExpectOwnFilesKept(const Board& board, const fs::path& vbbs, const RunResul
   (void)board;
 }
 
+// A host folder beside the drives, with a file in it: a link may lead there, nothing may change
+// there.
+fs::path OutsideFolder(const Board& board) {
+  return board.c_root().parent_path() / "outside";
+}
+const Bytes kOutsideText = "a host file outside every drive";
+
+// The board with one name made a link: `at` (below the board's temporary folder) to `to` (below
+// the outside folder; a name that is not there makes the link dangle).
+Hostile LinkLeadingOut(const char* what, const char* at, const char* to, int exit_code,
+                       const char* message) {
+  const std::string link = at, target = to;
+  return Hostile{
+      .what = what,
+      .write =
+          [link, target](const Board& b) {
+            WriteHostileBase(b);
+            WriteFile(OutsideFolder(b) / "SECRET.TXT", kOutsideText);
+            fs::create_directories(OutsideFolder(b) / "FOLDER");
+            const fs::path where = b.c_root().parent_path() / link;
+            fs::remove_all(where);
+            fs::create_directories(where.parent_path());
+            fs::create_symlink(OutsideFolder(b) / target, where);
+          },
+      .exit_code = exit_code,
+      .message = message,
+      .check =
+          [](const Board& b, const fs::path&, const RunResult&) {
+            std::map<std::string, Bytes> want{{"FOLDER", "<dir>"}, {"SECRET.TXT", kOutsideText}};
+            EXPECT_EQ(Snapshot(OutsideFolder(b)), want);
+          },
+  };
+}
+
 Hostile RefusedFolderName(const char* what, const char* name, const char* shown) {
   return Hostile{
       .what = what,
@@ -343,6 +383,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_NE(run.err.find("pelorin: converted 2 users"), std::string::npos)
                           << run.err;
                     }},
+        LinkLeadingOut("DataFolderLinksOut", "c/VBBS/DATA", "FOLDER", 1,
+                       "C:\\VBBS\\DATA is a link to "),
+        LinkLeadingOut("MainCfgLinksOut", "c/VBBS/MAIN.CFG", "SECRET.TXT", 1,
+                       "C:\\VBBS\\MAIN.CFG is a link to "),
+        LinkLeadingOut("DanglingNethostCfg", "c/VBBS/NETHOST.CFG", "MADE.CFG", 1,
+                       "C:\\VBBS\\NETHOST.CFG is a link that leads nowhere"),
+        LinkLeadingOut("DistributionFileLinksOut", "c/VBBS/BBS.EXE", "SECRET.TXT", 0, ""),
+        LinkLeadingOut("ListedFileLinksOut", "d/WWIV/DLOADS/SYSOP/TOOLS.ZIP", "SECRET.TXT", 0,
+                       "the source is a link to "),
+        LinkLeadingOut("WwivFileLinksOut", "d/WWIV/DATA/VOTING.DAT", "SECRET.TXT", 0,
+                       "D:\\WWIV\\DATA\\VOTING.DAT: is a link to "),
         RefusedFolderName("FolderNameHoldsALineEnd", "VB\nECHO PWNED", "control character 10"),
         RefusedFolderName("FolderNameHoldsAPipe", "VB|DEL", "the character | (124)"),
         RefusedFolderName("FolderNameHoldsAPlus", "A+B", "the character + (43)"),

@@ -46,8 +46,7 @@ std::string FaultyDisk::Upper(const std::string& name) {
 int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
                      std::unique_ptr<dos::HostFile>& file) {
   if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) return it->second;
-  if (mode != dos::OpenMode::kRead && InReadOnly(host) &&
-      under_.Info(host).type == dos::HostType::kMissing) {
+  if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
     return EACCES;
   }
   std::unique_ptr<dos::HostFile> under;

@@ -153,7 +153,7 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   const SubBoardPlan plan = PlanSubBoards(sizes.messages);
   int letters = std::max(1, sizes.messages / 5);
   made.messages = GenerateMessageBoard(board.data(), board.msgs(), plan.sub_boards, plan.per_sub,
-                                       letters, kBodyBytes, sizes.seed)
+                                       letters, kBodyBytes, sizes.seed, sizes.own_file_every)
                       .messages;
   made.sub_boards = plan.sub_boards;
   // Give the generated sub-boards the names a real board would have.

@@ -19,8 +19,9 @@ enum class WwivVersion { kOld, k424 };
 
 struct SampleSizes {
   int users = 25;
-  int messages = 60;  // posts on the sub-boards; letters come on top (about one in five)
-  int files = 24;     // listed files over all file areas
+  int messages = 60;       // posts on the sub-boards; letters come on top (about one in five)
+  int files = 24;          // listed files over all file areas
+  int own_file_every = 0;  // every n-th message in a file of its own; 0: all in block files
   std::uint32_t seed = 1;
   WwivVersion version = WwivVersion::kOld;
 };

@@ -195,7 +195,8 @@ std::string WwivName(std::int32_t reference) {
 }
 
 GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, int subs,
-                                    int per_sub, int letters, int body_bytes, std::uint32_t seed) {
+                                    int per_sub, int letters, int body_bytes, std::uint32_t seed,
+                                    int own_file_every) {
   std::mt19937 random(seed);
   static constexpr const char* kWords[] = {"the",   "board", "message", "reply", "modem",
                                            "sysop", "file",  "network", "baud",  "door"};
@@ -208,6 +209,7 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
     return out;
   };
   GeneratedBoard made;
+  std::int32_t own_files = 0;
   auto fill = [&](BlockFileWriter& blocks, int count, bool email) {
     std::vector<IndexEntry> entries;
     for (int i = 0; i < count; ++i) {
@@ -218,7 +220,13 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
       Bytes text = MessageText(sender, "Sat Dec 07 22:30:15 1991", body(size));
       IndexEntry e;
       e.title = "Subject number " + std::to_string(i);
-      e.reference = blocks.Add(text);
+      if (own_file_every > 0 && made.messages % own_file_every == 0) {
+        e.storage_kind = 0;
+        e.reference = ++own_files;
+        WriteFile(msgs / HexName(e.reference), text);
+      } else {
+        e.reference = blocks.Add(text);
+      }
       if (email) e.recipient_user = 1 + i % 500;
       entries.push_back(e);
       ++made.messages;

@@ -108,8 +108,10 @@ struct GeneratedBoard {
   std::int64_t messages = 0;
   std::int64_t text_bytes = 0;
 };
+// With `own_file_every` n > 0, every n-th message is stored in a file of its own in `msgs`
+// instead, as WWIV's older boards keep them.
 GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, int subs,
                                     int per_sub, int letters, int body_bytes,
-                                    std::uint32_t seed = 1);
+                                    std::uint32_t seed = 1, int own_file_every = 0);
 
 }  // namespace pelorin::test

@@ -19,12 +19,13 @@ using namespace pelorin::test;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--seed N]\n"
-    "                          [--wwiv-version old|4.24]\n"
+    "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--own-files N]\n"
+    "                          [--seed N] [--wwiv-version old|4.24]\n"
     "       pelorin-sample --tour VBBSDIR\n"
     "\n"
     "Writes a sample WWIV board into DIR/d/WWIV (drive D:) and the VBBS starting folder with the\n"
     "stand-in distribution into DIR/c/VBBS (drive C:). The WWIV system password is SYSOP.\n"
+    "--own-files N stores every N-th message in a file of its own.\n"
     "--wwiv-version 4.24 (the default) lays the board out as WWIV 4.24 does: 1024-byte user\n"
     "records, NETWORKS.DAT with WWIVnet and WWIVlink, SUBS.XTR; old as WWIV before 4.22.\n"
     "With --tour, shows what a converted VBBS installation holds.\n";
@@ -39,8 +40,8 @@ constexpr int kUserRecord = 370;  // one user of userfile.dat
 int Number(const std::string& option, const char* text) {
   char* end = nullptr;
   long n = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || n < 0 || n > 999999) {
-    Usage(option + " wants a number from 0 to 999999 (got '" + text + "')");
+  if (*text == '\0' || *end != '\0' || n < 0 || n > 9999999) {
+    Usage(option + " wants a number from 0 to 9999999 (got '" + text + "')");
   }
   return static_cast<int>(n);
 }
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     };
     if (arg == "--users") {
       sizes.users = Number(arg, value());
+    } else if (arg == "--own-files") {
+      sizes.own_file_every = Number(arg, value());
     } else if (arg == "--messages") {
       sizes.messages = Number(arg, value());
     } else if (arg == "--files") {

@@ -1,0 +1,144 @@
+// What the fast paths of the platform layer could get wrong: a name found only without regard to
+// case after the exact name missed, a folder changed between two areas, copies onto an existing
+// file (under another case), onto itself, and cut short by a full disk.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/error.h"
+#include "dos/machine.h"
+#include "support/faulty_disk.h"
+#include "support/fixture.h"
+
+namespace pelorin::dos {
+namespace {
+
+using test::Exists;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// cd on a drive, and that drive made current, as a step enters an area's folder.
+void Enter(Machine& m, std::string_view path) {
+  m.ChangeDrive(path.substr(0, 2));
+  m.ChangeDirectory(path);
+}
+
+class LookupTest : public ::testing::Test {
+ protected:
+  fs::path c() const { return temp_.path() / "c"; }
+  fs::path d() const { return temp_.path() / "d"; }
+  Machine Make(HostDisk& disk = RealDisk()) {
+    fs::create_directories(c() / "VBBS");
+    fs::create_directories(d());
+    return Machine({{'C', c()}, {'D', d()}}, c() / "VBBS", disk);
+  }
+  TempDir temp_;
+};
+
+TEST_F(LookupTest, ANameFoundOnlyWithoutRegardToCaseAfterTheExactOneMissed) {
+  struct Case {
+    const char* on_disk;  // names in D:\AREA, "|" between them, with their bytes as the name
+    const char* asked;
+    const char* found;  // nullptr: nothing
+  } cases[] = {
+      {"readme.txt", "README.TXT", "readme.txt"},
+      {"ReadMe.Txt|README.TXT", "README.TXT", "README.TXT"},  // exact first
+      {"readme.TXT|ReadMe.txt", "README.TXT", "ReadMe.txt"},  // else the first in order
+      {"Sub/FILE.DAT", "SUB\\file.dat", "Sub/FILE.DAT"},      // a folder on the way, too
+      {"readme.txt", "READ.ME", nullptr},
+      {"Folder/x", "FOLDER", nullptr},  // a folder is not opened as a file
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.on_disk) + " asked as " + k.asked);
+    fs::remove_all(d());
+    std::string names = k.on_disk;
+    for (std::size_t at = 0; at <= names.size();) {
+      std::size_t bar = std::min(names.find('|', at), names.size());
+      const std::string name = names.substr(at, bar - at);
+      WriteFile(d() / "AREA" / name, name);
+      at = bar + 1;
+    }
+    Machine m = Make();
+    Enter(m, "D:\\AREA");
+    std::optional<File> file = m.OpenIfThere(k.asked);
+    ASSERT_EQ(file.has_value(), k.found != nullptr);
+    if (!k.found) continue;
+    EXPECT_EQ(file->ReadAll(), k.found);
+    EXPECT_EQ(m.OpenReadOnly(k.asked).ReadAll(), k.found);
+    EXPECT_EQ(m.Find(k.asked), d() / "AREA" / k.found);
+  }
+}
+
+TEST_F(LookupTest, AFolderChangedBetweenTwoAreasIsLookedUpAfresh) {
+  WriteFile(d() / "area" / "FILE.TXT", "first");
+  Machine m = Make();
+  Enter(m, "D:\\AREA");
+  EXPECT_EQ(m.OpenReadOnly("FILE.TXT").ReadAll(), "first");
+  EXPECT_EQ(m.OpenReadOnly("D:\\AREA\\FILE.TXT").ReadAll(), "first");
+  EXPECT_FALSE(m.OpenIfThere("LATE.TXT"));
+  Enter(m, "C:\\VBBS");
+
+  // Between the areas: the folder found without regard to case gets an exact twin, and the old
+  // one a new file.
+  WriteFile(d() / "AREA" / "FILE.TXT", "second");
+  WriteFile(d() / "area" / "late.txt", "late");
+  EXPECT_EQ(m.OpenReadOnly("D:\\AREA\\FILE.TXT").ReadAll(), "second");
+  Enter(m, "D:\\AREA");
+  EXPECT_EQ(m.OpenReadOnly("FILE.TXT").ReadAll(), "second");
+  EXPECT_EQ(m.CurrentDirectory(), "D:\\AREA");
+  fs::rename(d() / "AREA", d() / "GONE");
+  Enter(m, "D:\\AREA");
+  EXPECT_EQ(m.OpenReadOnly("LATE.TXT").ReadAll(), "late");
+}
+
+TEST_F(LookupTest, ACopyOntoAnExistingFileReplacesItUnderItsOwnName) {
+  WriteFile(d() / "AREA" / "TOOLS.ZIP", "new tools");
+  WriteFile(d() / "AREA" / "readme", "read me");
+  WriteFile(c() / "VBBS" / "FILES" / "tools.zip", "old tools, and longer");
+  WriteFile(c() / "VBBS" / "FILES" / "README", "old");
+  Machine m = Make();
+  Enter(m, "D:\\AREA");
+  const CopyResult result = m.CopyEach({"tools.zip", "README", "MISSING.ARJ"}, "C:\\VBBS\\FILES");
+  EXPECT_EQ(result.copied, 2);
+  EXPECT_TRUE(result.failed.empty());
+  EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "tools.zip"), "new tools");
+  EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "README"), "read me");
+  EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "TOOLS.ZIP"));
+  EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "readme"));
+  EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "MISSING.ARJ"));
+}
+
+TEST_F(LookupTest, ACopyOntoItselfFailsAndLeavesTheFileWhole) {
+  WriteFile(d() / "AREA" / "TOOLS.ZIP", "tools");
+  Machine m = Make();
+  Enter(m, "D:\\AREA");
+  const CopyResult each = m.CopyEach({"TOOLS.ZIP"}, "D:\\AREA");
+  EXPECT_EQ(each.copied, 0);
+  EXPECT_EQ(each.failed,
+            std::vector<std::string>{"TOOLS.ZIP: source and target are the same file"});
+  const CopyResult one = m.Copy("TOOLS.ZIP", "d:\\area\\tools.zip");
+  EXPECT_EQ(one.copied, 0);
+  EXPECT_EQ(one.failed, std::vector<std::string>{"TOOLS.ZIP: source and target are the same file"});
+  EXPECT_EQ(ReadFile(d() / "AREA" / "TOOLS.ZIP"), "tools");
+}
+
+TEST_F(LookupTest, ACopyCutShortByAFullDiskIsNotLeftBehind) {
+  WriteFile(d() / "AREA" / "SMALL.TXT", "small");
+  WriteFile(d() / "AREA" / "BIG.ZIP", std::string(200'000, 'b'));
+  test::FaultyDisk disk;
+  Machine m = Make(disk);
+  m.MakeDirectory("C:\\VBBS\\FILES");
+  Enter(m, "D:\\AREA");
+  disk.FullAfter(100'000);
+  const CopyResult result = m.CopyEach({"SMALL.TXT", "BIG.ZIP"}, "C:\\VBBS\\FILES");
+  EXPECT_EQ(result.copied, 1);
+  ASSERT_EQ(result.failed.size(), 1u);
+  EXPECT_EQ(result.failed[0], "BIG.ZIP: " + std::string(std::strerror(ENOSPC)));
+  EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "SMALL.TXT"), "small");
+  EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "BIG.ZIP")) << "a cut BIG.ZIP was left";
+}
+
+}  // namespace
+}  // namespace pelorin::dos
