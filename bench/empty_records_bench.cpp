@@ -22,7 +22,7 @@ void BM_EmptyMailRecords(benchmark::State& state) {
     s.g.WwivDir = "D:\\WWIV";
     s.g.DataDir = "D:\\WWIV\\DATA";
     s.g.MsgsDir = "D:\\WWIV\\MSGS";
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     ConvertEmail(s);
     if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");

@@ -53,7 +53,7 @@ void ConvertAreas(benchmark::State& state) {
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
-    g.NetworkKind = "N";
+    g.network = Network::kWwivnet;
     ConvertFileAreas(rig.session);
   }
   state.SetItemsProcessed(state.iterations() * kTotalFiles);

@@ -55,7 +55,7 @@ void BM_ConvertMessages(benchmark::State& state) {
     s.g.WwivDir = "D:\\WWIV";
     s.g.DataDir = "D:\\WWIV\\DATA";
     s.g.MsgsDir = "D:\\WWIV\\MSGS";
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     s.g.NodeNumber = 5;
     auto start = std::chrono::steady_clock::now();
     ConvertMessageAreas(s);

@@ -27,7 +27,7 @@ struct UsersBoard {
     s.g.VbbsDir = "C:\\VBBS";
     s.g.WwivDir = "D:\\WWIV";
     s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     s.g.WwivConfig = config;
   }
 

@@ -191,10 +191,10 @@ Bytes UpperCase(std::string_view s) {
   return out;
 }
 
-int MapNodeNumber(std::string_view kind, std::int64_t n, bool* fits) {
+int MapNodeNumber(Network network, std::int64_t n, bool* fits) {
   std::int64_t result = 0;
-  if (kind == "N") result = n + 10000;
-  if (kind == "L") result = -n;
+  if (network == Network::kWwivnet) result = n + 10000;
+  if (network == Network::kWwivlink) result = -n;
   bool ok = result >= -32768 && result <= 32767;
   if (fits) *fits = ok;
   return ok ? static_cast<int>(result) : 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/network.h"
+
 namespace pelorin {
 
 using Bytes = std::string;  // one byte per character, in the board's code page
@@ -40,7 +42,7 @@ Bytes UpperCase(std::string_view s);  // a to z only
 
 // The target network's node number for WWIV node n. A result that does not fit 16 bits gives 0;
 // `fits` (when given) is set false then, so the caller can warn naming the node.
-int MapNodeNumber(std::string_view kind, std::int64_t n, bool* fits = nullptr);
+int MapNodeNumber(Network network, std::int64_t n, bool* fits = nullptr);
 
 // Leading decimal digits (optional minus) after leading blanks; none, or outside 16 bits, gives 0.
 int LeadingNumber16(std::string_view s);

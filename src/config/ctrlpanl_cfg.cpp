@@ -34,7 +34,7 @@ void WriteControlPanel(Session& s) {
   r.Text(f::Label(3), "List Network Log").Text(f::Command(3), "TYPE NETWORK.LOG");
   if (s.g.HostNode > 0) {
     const Bytes host = NumberText(s.g.HostNode);
-    if (s.g.NetworkKind == "N") {
+    if (s.g.network == Network::kWwivnet) {
       r.Text(f::Label(4), "WWIVnet @" + host).Text(f::Command(4), "WWIVCALL.BAT " + host);
     } else {
       r.Text(f::Label(4), "WWIVlink @" + host).Text(f::Command(4), "LINKCALL.BAT " + host);

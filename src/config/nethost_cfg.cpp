@@ -73,8 +73,8 @@ void WriteNetworkHostFiles(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s) : 0;
 
-  const bool net = s.g.NetworkKind == "N";
-  const bool link = s.g.NetworkKind == "L";
+  const bool net = s.g.network == Network::kWwivnet;
+  const bool link = s.g.network == Network::kWwivlink;
   namespace f = NetHostCfg;
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::StartTime, "00:00")

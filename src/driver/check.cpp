@@ -106,7 +106,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
       return unreadable(Upper(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
-    if (FileExists(s, wwiv_dir + "\\config.dat") == "N") {
+    if (!FileExists(s, wwiv_dir + "\\config.dat")) {
       return unreadable(wwiv_dir + "\\CONFIG.DAT",
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
     }
@@ -145,7 +145,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     return unreadable(Upper(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
-  s.g.NetworkKind = !options.network.empty() ? options.network : s.g.NodeNumber > 0 ? "N" : "";
+  s.g.network = options.network != Network::kNone ? options.network
+                : s.g.NodeNumber > 0              ? Network::kWwivnet
+                                                  : Network::kNone;
   ChooseNetwork(s);
   const std::string note = EarlierInstallationNote(s);
 

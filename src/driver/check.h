@@ -8,14 +8,15 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/network.h"
 #include "common/problems.h"
 #include "dos/machine.h"
 
 namespace pelorin {
 
 struct CheckOptions {
-  std::optional<std::string> wwiv_dir;  // DOS form, such as D:\WWIV; asked when not given
-  std::string network;                  // "N" or "L"; empty: "N" when the board has a node number
+  std::optional<std::string> wwiv_dir;         // DOS form, such as D:\WWIV; asked when not given
+  Network network = Network::kNone;            // none: WWIVnet when the board has a node number
   std::function<void(const Problem&)> report;  // gets every problem, for --report
 };
 

@@ -182,7 +182,7 @@ Options Parse(int argc, char** argv) {
     } else if (is("--network")) {
       std::string v = value("--network");
       if (v != "N" && v != "L" && v != "n" && v != "l") UsageError("--network wants N or L");
-      o.check_options.network = v == "n" || v == "N" ? "N" : "L";
+      o.check_options.network = NetworkNamedBy(UpperCase(v));
     } else if (!arg.empty() && arg[0] == '-') {
       UsageError("unknown option '" + arg + "'");
     } else {
@@ -190,7 +190,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.drives.empty()) o.drives['C'] = "/";
-  if (!o.check && (o.check_options.wwiv_dir || !o.check_options.network.empty())) {
+  if (!o.check && (o.check_options.wwiv_dir || o.check_options.network != Network::kNone)) {
     UsageError("--wwiv and --network go with --check (a conversion asks for them)");
   }
   return o;

@@ -9,6 +9,7 @@
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
+#include "messages/database_writer.h"
 #include "messages/message_header.h"
 #include "run/paths.h"
 #include "run/record_file.h"
@@ -71,7 +72,7 @@ struct ListingPlace {
 int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
   if (file.uploader_node <= 0) return 0;
   bool fits = true;
-  const int node = MapNodeNumber(s.g.NetworkKind, file.uploader_node, &fits);
+  const int node = MapNodeNumber(s.g.network, file.uploader_node, &fits);
   if (!fits) {
     s.Warn(at.listing, at.record,
            "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
@@ -80,10 +81,11 @@ int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
   return node;
 }
 
-Bytes FileEntry(Session& s, const ListingPlace& at, const ListedFile& file, std::int64_t position,
-                std::int64_t length) {
+// The entry of a listed file; its text's position and length are the database writer's.
+RecordBuilder FileEntry(Session& s, const ListingPlace& at, const ListedFile& file) {
   using namespace message_header;
-  return RecordBuilder(kSize)
+  RecordBuilder entry(kSize);
+  entry
       .Int(kSenderUser, file.uploader_user)
       .Int(kRecipientUser, 0)
       .Text(kSenderName, file.uploader)
@@ -100,10 +102,8 @@ Bytes FileEntry(Session& s, const ListingPlace& at, const ListedFile& file, std:
       .Text(kFileName, file.name)
       .Int(kNetworkCode, 1)
       .Int(kDownloads, file.downloads)
-      .Int(kMailNumber, 0)
-      .Int(kTextPosition, position)
-      .Int(kTextLength, length)
-      .bytes();
+      .Int(kMailNumber, 0);
+  return entry;
 }
 
 // Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
@@ -188,7 +188,7 @@ void ConvertFileListing(Session& s, const FileArea& area) {
   RecordFile records(s, listing, listing_record::kSize, 0);
   const std::int64_t live = LiveRecords(s, listing, records);
 
-  s.g.BinPosition = 1;
+  DatabaseWriter database(entries, texts);
   std::unordered_set<Bytes> written;  // the 12-byte name fields written so far, blanks removed
   Copies copies;
   for (std::int64_t number = 1; number <= live; ++number) {
@@ -199,16 +199,13 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     written.insert(file.name.substr(0, message_header::kFileName.width));
     s.con.TextField(19, 51, 12, file.name);
 
-    const Bytes text = descriptions.TextOf(file.name);
-    s.g.TextLength = static_cast<std::int64_t>(text.size());
-    // The text first: a write that fails leaves no entry pointing past the end of .BIN.
-    texts.Write(text);
-    entries.Write(FileEntry(s, at, file, s.g.BinPosition, s.g.TextLength));
+    RecordBuilder entry = FileEntry(s, at, file);
+    database.AddText(descriptions.TextOf(file.name));
+    database.AddEntry(entry);
     if (Copyable(s, at, file.name)) {
       copies.names.push_back(file.name);
       copies.records.push_back(number);
     }
-    s.g.BinPosition += s.g.TextLength;
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, area, listing.dos_path(), copies);

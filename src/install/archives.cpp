@@ -14,8 +14,8 @@ const std::vector<std::string> kPrerequisites = {"PKUNZIP.EXE", "VBBS531.ZIP",  
 
 // The connector archive ships as vww4-531.zip or vww4-53b.zip; the first one present is used.
 std::string NetworkArchive(Session& s) {
-  if (FileExists(s, "vww4-531.zip") == "Y") return "vww4-531";
-  if (FileExists(s, "vww4-53b.zip") == "Y") return "vww4-53b";
+  if (FileExists(s, "vww4-531.zip")) return "vww4-531";
+  if (FileExists(s, "vww4-53b.zip")) return "vww4-53b";
   return "";
 }
 

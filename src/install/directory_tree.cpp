@@ -42,7 +42,6 @@ void WriteSysPaths(Session& s) {
 // A subdirectory that exists already (or cannot be made) is passed over.
 void MakeSubdirectories(Session& s) {
   for (const char* name : kInstallationFolders) {
-    s.g.ErrorContext = "Making Subdirectories";
     try {
       s.dos.MakeDirectory(name);
     } catch (const DosError& e) {
@@ -54,13 +53,12 @@ void MakeSubdirectories(Session& s) {
                    "); the conversion stops where it first works in that folder");
       }
     }
-    s.g.ErrorContext.clear();
   }
 }
 
-std::string NetworkSuffix(const std::string& kind) {
-  if (kind == "N") return " in WWIVnet";
-  if (kind == "L") return " in WWIVlink";
+std::string NetworkSuffix(Network network) {
+  if (network == Network::kWwivnet) return " in WWIVnet";
+  if (network == Network::kWwivlink) return " in WWIVlink";
   return "";
 }
 
@@ -68,7 +66,7 @@ void ShowIdentity(Session& s) {
   ShowBanner(s.con);
   s.con.PrintLine("Board Name:  " + s.g.BoardName);
   s.con.PrintLine("Board Phone: " + s.g.BoardPhone);
-  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber) + NetworkSuffix(s.g.NetworkKind));
+  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber) + NetworkSuffix(s.g.network));
   s.con.PrintLine("SysOp Name:  " + s.g.SysopName);
   s.con.PrintLine("Welcome " + s.g.SysopName + "!");
 }

@@ -35,7 +35,7 @@ void CopyScreens(Session& s) {
 
 void DeleteInstaller(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  if (FileExists(s, "install.exe") == "Y") s.dos.DeleteFile("install.exe");
+  if (FileExists(s, "install.exe")) s.dos.DeleteFile("install.exe");
 }
 
 void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lines) {
@@ -45,8 +45,8 @@ void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lin
 }
 
 void WriteNetworkBatchFiles(Session& s) {
-  const std::string& kind = s.g.NetworkKind;
-  if (kind != "N" && kind != "L") return;
+  const Network network = s.g.network;
+  if (network == Network::kNone) return;
   const std::string& vbbs = s.g.VbbsDir;
   const std::string& wwiv = s.g.WwivDir;
   const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
@@ -55,11 +55,12 @@ void WriteNetworkBatchFiles(Session& s) {
     if (other_drive) lines.push_back(wwiv.substr(0, 2));
     lines.push_back("cd " + DriveRoot(wwiv));
     lines.push_back(vbbs + "\\vww4 " + argument + " " + DriveRoot(vbbs) +
-                    (kind == "L" ? " /LINK" : ""));
+                    (network == Network::kWwivlink ? " /LINK" : ""));
     if (other_drive) lines.push_back(vbbs.substr(0, 2));
     lines.push_back("cd " + DriveRoot(vbbs));
     lines.push_back("vnet 1 /update");
-    WriteLines(s, std::string(kind == "N" ? "wwiv" : "link") + suffix + ".bat", lines);
+    WriteLines(s, std::string(network == Network::kWwivnet ? "wwiv" : "link") + suffix + ".bat",
+               lines);
   }
 }
 
@@ -67,8 +68,8 @@ void WriteTagline(Session& s) {
   std::vector<Bytes> lines{CentreText(s.g.BoardName), CentreText(s.g.BoardPhone)};
   if (s.g.NodeNumber > 0) {
     const Bytes node = "@" + NumberText(s.g.NodeNumber);
-    if (s.g.NetworkKind == "N") lines.push_back(CentreText(node + " in WWIVnet"));
-    if (s.g.NetworkKind == "L") lines.push_back(CentreText(node + " in WWIVlink"));
+    if (s.g.network == Network::kWwivnet) lines.push_back(CentreText(node + " in WWIVnet"));
+    if (s.g.network == Network::kWwivlink) lines.push_back(CentreText(node + " in WWIVlink"));
   }
   s.dos.ChangeDirectory("text");
   WriteLines(s, "tagline.1", lines);

@@ -12,7 +12,7 @@ void PrerequisiteChecks(Session& s);
 std::string AskWwivDirectory(Session& s, Console& con);
 void ReadWwivConfig(Session& s);
 void VerifySysop(Session& s);
-// Picks the record of NETWORKS.DAT that the network answer names (run once NetworkKind is set):
+// Picks the record of NETWORKS.DAT that the network answer names (run once the network is known):
 // the board's node number and the folder of its network files come from it.
 void ChooseNetwork(Session& s);
 

@@ -81,7 +81,9 @@ std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& ne
 void ChooseNetwork(Session& s) {
   s.g.NetworkIndex = -1;
   s.g.NetworkDir = s.g.DataDir;
-  s.g.NetworkName = s.g.NetworkKind == "N" ? "WWIVnet" : s.g.NetworkKind == "L" ? "WWIVlink" : "";
+  s.g.NetworkName = s.g.network == Network::kWwivnet    ? "WWIVnet"
+                    : s.g.network == Network::kWwivlink ? "WWIVlink"
+                                                        : "";
   // A board in no network has no network to choose.
   if (s.g.NetworkName.empty()) return;
 

@@ -54,7 +54,7 @@ void CheckInstallationPath(Session& s, const std::string& path) {
 
 // Distributions ship the connector archive under either name.
 bool HasNetworkArchive(Session& s) {
-  return FileExists(s, "vww4-531.zip") == "Y" || FileExists(s, "vww4-53b.zip") == "Y";
+  return FileExists(s, "vww4-531.zip") || FileExists(s, "vww4-53b.zip");
 }
 
 // Why a typed WWIV directory was not taken: the three ways a sysop goes wrong.
@@ -78,7 +78,7 @@ std::string WhyNotWwiv(Session& s, const std::string& typed) {
 std::string AskWwivDirectory(Session& s, Console& con) {
   std::string dir;
   std::optional<std::string> typed;  // none before the first question
-  while (FileExists(s, dir + "\\config.dat") == "N") {
+  while (!FileExists(s, dir + "\\config.dat")) {
     if (typed) con.Refuse(WhyNotWwiv(s, *typed));
     typed = con.Ask("What is the full path of your WWIV directory");
     dir = StripTrailingBackslash(*typed);
@@ -92,9 +92,9 @@ void PrerequisiteChecks(Session& s) {
   // All are probed first, so that the warnings name every file that is missing, also when the
   // run stops at the first; the screen's lines go with the banner, the warnings stay for the
   // closing report.
-  const bool pkunzip = FileExists(s, "pkunzip.exe") == "Y";
-  const bool dsz = FileExists(s, "dsz.com") == "Y" || FileExists(s, "dsz.exe") == "Y";
-  const bool vbbs = FileExists(s, "vbbs531.zip") == "Y";
+  const bool pkunzip = FileExists(s, "pkunzip.exe");
+  const bool dsz = FileExists(s, "dsz.com") || FileExists(s, "dsz.exe");
+  const bool vbbs = FileExists(s, "vbbs531.zip");
   const bool network = HasNetworkArchive(s);
   if (!pkunzip) {
     s.Warn(s.dos.AbsoluteDosPath("pkunzip.exe"),

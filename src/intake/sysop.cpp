@@ -29,11 +29,11 @@ void VerifySysop(Session& s) {
   ShowBanner(s.con);
   ShowIdentity(s);
 
-  s.g.NetworkKind = "";
+  s.g.network = Network::kNone;
   if (s.g.NodeNumber > 0) {
-    while (s.g.NetworkKind != "N" && s.g.NetworkKind != "L") {
-      s.g.NetworkKind = UpperCase(s.con.Ask("Are you in WWIVnet [N] or WWIVlink [L]"));
-      if (s.g.NetworkKind != "N" && s.g.NetworkKind != "L") {
+    while (s.g.network == Network::kNone) {
+      s.g.network = NetworkNamedBy(UpperCase(s.con.Ask("Are you in WWIVnet [N] or WWIVlink [L]")));
+      if (s.g.network == Network::kNone) {
         s.con.PrintLine("    *** Please type N or L ***");
       }
     }

@@ -42,8 +42,6 @@ void ReadWwivConfig(Session& s) {
     throw RunStopped{3};
   }
 
-  s.g.DloadsDir = StripTrailingBackslash(GetText(c, ConfigDat::DloadsDir));
-  s.g.TempDir = StripTrailingBackslash(GetText(c, ConfigDat::TempDir));
   s.g.BoardName = GetText(c, ConfigDat::BoardName);
   s.g.BoardPhone = GetText(c, ConfigDat::BoardPhone);
   s.g.SysopName = GetText(c, ConfigDat::SysopName);

@@ -8,24 +8,23 @@
 
 namespace pelorin {
 
-DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
+DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area, const DatabaseEnd* append) {
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
-  s.message_databases.insert(UpperCase(s.g.DatabaseName));
-  dos::File dat = s.dos.OpenBinary(s.g.DatabaseName + ".DAT");
-  dos::File bin = s.dos.OpenBinary(s.g.DatabaseName + ".BIN");
-  s.g.BinPosition = 1;
+  s.message_databases.insert(UpperCase(area.database));
+  dos::File dat = s.dos.OpenBinary(area.database + ".DAT");
+  dos::File bin = s.dos.OpenBinary(area.database + ".BIN");
   if (append) {
     dat.Seek(append->headers_end);
     bin.Seek(static_cast<std::uint64_t>(append->bin_position - 1));
-    s.g.BinPosition = append->bin_position;
   }
+  DatabaseWriter database(dat, bin, append ? append->bin_position : 1);
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   // Letters have an index without a header record; a sub-board's starts with one.
-  bool email = s.g.WwivBaseName == "EMAIL";
-  std::string index_name = email ? "EMAIL.DAT" : s.g.WwivBaseName + ".SUB";
+  const bool email = area.IsMail();
+  std::string index_name = email ? "EMAIL.DAT" : area.stem + ".SUB";
   dos::File index = s.dos.OpenReadOnly(index_name);
   const std::string& index_path = index.dos_path();
   // WWIV writes a sub-board's index with its header at once; a board without mail has no
@@ -50,14 +49,14 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
     }
   }
 
-  MessageConverter converter(s, dat, bin, index_path);
+  MessageConverter converter(s, area, database, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
     const std::string_view record = *entries.Next();
     s.con.NumberField(18, 50, count);
     converter.Convert(record, count);
   }
 
-  DatabaseEnd end{dat.Position(), s.g.BinPosition};
+  DatabaseEnd end{database.headers_end(), database.position()};
   index.Close();
   bin.Close();
   dat.Close();
@@ -66,11 +65,8 @@ DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append) {
 }
 
 void ConvertEmail(Session& s) {
-  s.g.DatabaseName = "EMAIL";
-  s.g.WwivBaseName = "EMAIL";
-  s.g.SubHostNode = 0;
   s.con.TextField(18, 1, 41, "Electronic Mail");
-  BuildMessageDatabase(s);
+  BuildMessageDatabase(s, MessageArea{"EMAIL", "EMAIL", 0});
 }
 
 }  // namespace pelorin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "run/session.h"
 
@@ -14,9 +15,19 @@ struct DatabaseEnd {
   std::int64_t bin_position = 1;  // the 1-based position the next text gets
 };
 
-// Converts the area named by s.g.WwivBaseName into the database s.g.DatabaseName; with `append`,
-// the area goes on at the end of that database instead of starting it afresh. The caller has
-// shown the area's name on row 18. Returns with VbbsDir current.
-DatabaseEnd BuildMessageDatabase(Session& s, const DatabaseEnd* append = nullptr);
+// One WWIV message area and the VBBS database it goes into.
+struct MessageArea {
+  std::string database;  // the VBBS database name
+  std::string stem;      // the WWIV file stem of its index and message file
+  int host_node = 0;     // where posts come from when their sender line names none; 0: here
+  // Letters have an index without a header record and carry their recipient.
+  bool IsMail() const { return stem == "EMAIL"; }
+};
+
+// Converts the area into its database; with `append`, the area goes on at the end of that
+// database instead of starting it afresh. The caller has shown the area's name on row 18. Returns
+// with VbbsDir current.
+DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area,
+                                 const DatabaseEnd* append = nullptr);
 
 }  // namespace pelorin

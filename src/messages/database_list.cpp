@@ -50,10 +50,9 @@ Bytes FixedRecord(const FixedDatabase& d) {
   return r.bytes();
 }
 
-std::string DatabaseNameFor(std::string_view network_kind, std::int64_t ordinal,
-                            std::int64_t net_type) {
+std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t net_type) {
   if (net_type == 0) return "LOC" + ZeroPad(ordinal, 5);
-  if (network_kind == "N") return "NET" + ZeroPad(net_type, 5);
+  if (network == Network::kWwivnet) return "NET" + ZeroPad(net_type, 5);
   return "LNK" + ZeroPad(net_type, 5);
 }
 
@@ -79,31 +78,32 @@ void ConvertMessageAreas(Session& s) {
     const std::string_view record = *read;
     ++ordinal;
     Bytes name = SubBoardName(record);
-    s.g.WwivBaseName = GetText(record, sub::kStem);
-    if (!IsPlainName(s.g.WwivBaseName)) {
+    MessageArea area;
+    area.stem = GetText(record, sub::kStem);
+    if (!IsPlainName(area.stem)) {
       s.Warn(subs.dos_path(), ordinal,
-             "sub-board \"" + name + "\": its file name \"" + s.g.WwivBaseName +
+             "sub-board \"" + name + "\": its file name \"" + area.stem +
                  "\" is not a plain file name; the sub-board is skipped");
       s.Count(Tally::kSkippedSubBoards);
       continue;
     }
     SubNetwork network = networks.Of(record, ordinal, subs.dos_path(), name);
     std::int64_t net_type = network.type;
-    s.g.SubHostNode = network.host;
+    area.host_node = network.host;
     s.con.TextField(18, 1, 41, name);
-    s.g.DatabaseName = DatabaseNameFor(s.g.NetworkKind, ordinal, net_type);
+    area.database = DatabaseNameFor(s.g.network, ordinal, net_type);
 
-    auto earlier = built.find(s.g.DatabaseName);
+    auto earlier = built.find(area.database);
     if (earlier != built.end()) {
       // Writing over the first area's files would lose its messages: go on after them.
       s.Warn(subs.dos_path(), ordinal,
-             "sub-board \"" + name + "\" shares the database " + s.g.DatabaseName +
+             "sub-board \"" + name + "\" shares the database " + area.database +
                  " with an earlier sub-board; its messages are added to that database");
-      earlier->second = BuildMessageDatabase(s, &earlier->second);
+      earlier->second = BuildMessageDatabase(s, area, &earlier->second);
       continue;
     }
     RecordBuilder entry(db::kSize);
-    entry.Text(db::kName, s.g.DatabaseName)
+    entry.Text(db::kName, area.database)
         .Text(db::kPath, "")
         .Text(db::kTitle, name)
         .Int(db::kMailFlag, 0)
@@ -114,12 +114,12 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kPostLevel, GetInt(record, sub::kPostLevel))
         .Int(db::kRestrictions, GetInt(record, sub::kRestrictions) & 0xFF)
         .Int(db::kMinimumAge, SubBoardAge(record))
-        .Int(db::kWwivnetSubType, s.g.NetworkKind == "N" ? net_type : 0)
-        .Int(db::kWwivlinkSubType, s.g.NetworkKind == "L" ? net_type : 0)
+        .Int(db::kWwivnetSubType, s.g.network == Network::kWwivnet ? net_type : 0)
+        .Int(db::kWwivlinkSubType, s.g.network == Network::kWwivlink ? net_type : 0)
         .Int(db::kActive, 1);
     s.database_cfg->Write(entry.bytes());
     s.Count(Tally::kSubBoards);
-    built[s.g.DatabaseName] = BuildMessageDatabase(s);
+    built[area.database] = BuildMessageDatabase(s, area);
   }
   if (ordinal == 0) {
     WarnNothingIn(s, subs, "", "no sub-boards will be carried over");

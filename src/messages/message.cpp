@@ -31,24 +31,24 @@ std::string WwivFileName(std::int32_t reference) {
   return name;
 }
 
-int NetworkCode(std::string_view kind) {
-  if (kind == "N") return 2;
-  if (kind == "L") return 4;
+int NetworkCode(Network network) {
+  if (network == Network::kWwivnet) return 2;
+  if (network == Network::kWwivlink) return 4;
   return 0;
 }
 
 }  // namespace
 
-MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
+MessageConverter::MessageConverter(Session& s, const MessageArea& area, DatabaseWriter& database,
                                    std::string index_path)
     : s_(s),
-      dat_(dat),
-      bin_(bin),
+      area_(area),
+      database_(database),
       index_path_(std::move(index_path)),
-      email_(s.g.WwivBaseName == "EMAIL"),
-      network_code_(NetworkCode(s.g.NetworkKind)) {
+      email_(area.IsMail()),
+      network_code_(NetworkCode(s.g.network)) {
   bool fits = true;
-  own_node_ = MapNodeNumber(s.g.NetworkKind, s.g.NodeNumber, &fits);
+  own_node_ = MapNodeNumber(s.g.network, s.g.NodeNumber, &fits);
   if (!fits) {
     s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
            "this board's node " + std::to_string(s.g.NodeNumber) +
@@ -56,10 +56,10 @@ MessageConverter::MessageConverter(Session& s, dos::File& dat, dos::File& bin,
                " get node 0");
   }
   fallback_node_ = own_node_;
-  if (s.g.SubHostNode != 0) {
-    fallback_node_ = MapNodeNumber(s.g.NetworkKind, s.g.SubHostNode, &fits);
+  if (area.host_node != 0) {
+    fallback_node_ = MapNodeNumber(s.g.network, area.host_node, &fits);
     if (!fits) {
-      s.Warn(index_path_, "the sub-board's host node " + std::to_string(s.g.SubHostNode) +
+      s.Warn(index_path_, "the sub-board's host node " + std::to_string(area.host_node) +
                               " has no number in the target network; its posts get node 0");
     }
   }
@@ -113,7 +113,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   if (sender.find('@') != Bytes::npos) {
     int node = LeadingNumber16(TextAfter(sender, "@"));
     bool fits = true;
-    origin = MapNodeNumber(s_.g.NetworkKind, node, &fits);
+    origin = MapNodeNumber(s_.g.network, node, &fits);
     if (!fits) {
       RecordWarning("sender node " + std::to_string(node) +
                     " has no number in the target network; written as 0");
@@ -143,12 +143,9 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Text(hdr::kFileName, "")
       .Int(hdr::kNetworkCode, network_code_)
       .Int(hdr::kDownloads, 0)
-      .Int(hdr::kMailNumber, email_ ? 100 : 0)
-      .Int(hdr::kTextPosition, s_.g.BinPosition);
-  s_.g.TextLength = 0;
+      .Int(hdr::kMailNumber, email_ ? 100 : 0);
   while (true) {
-    bin_.Write(buffer);
-    s_.g.TextLength += static_cast<std::int64_t>(buffer.size());
+    database_.AddText(buffer);
     if (!next) break;
     buffer = std::move(*next);
     next = NextPiece();
@@ -159,11 +156,8 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     RecordWarning("the block chain goes on past the end of " + blocks_->dos_path() + "; " +
                   std::to_string(past_end_) + " of its blocks read as empty");
   }
-  // The length is known only once the body has streamed into .BIN; the header goes in whole
-  // after it, so a write that fails leaves no header without its text.
-  header.Int(hdr::kTextLength, s_.g.TextLength);
-  dat_.Write(header.bytes());
-  s_.g.BinPosition += s_.g.TextLength;
+  // The length is known only once the body has streamed into .BIN.
+  database_.AddEntry(header);
   s_.Count(email_ ? Tally::kLetters : Tally::kMessages);
 }
 
@@ -178,7 +172,7 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   if (kind == index_record::kBlockStorage) {
     chain_ = true;
     if (!blocks_) {
-      blocks_ = s_.dos.OpenReadOnly(s_.g.WwivBaseName + ".DAT");
+      blocks_ = s_.dos.OpenReadOnly(area_.stem + ".DAT");
       blocks_size_ = blocks_->Size();
       if (blocks_size_ == 0) {
         s_.Warn(blocks_->dos_path(), "is missing or empty: the messages of " + index_path_ +
@@ -262,7 +256,7 @@ bool MessageConverter::FindOwnFile(std::int32_t reference, int kind) {
   if (!own_file_ && kind <= 1) {
     // Where WWIV itself keeps the file.
     std::string name = WwivFileName(reference);
-    if (kind == 1) name = s_.g.WwivBaseName + "\\" + name;
+    if (kind == 1) name = area_.stem + "\\" + name;
     own_file_ = s_.dos.OpenIfThere(name);
   }
   return own_file_.has_value();

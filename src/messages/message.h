@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "messages/builder.h"
+#include "messages/database_writer.h"
 #include "messages/wwiv_records.h"
 #include "run/session.h"
 
@@ -18,9 +20,10 @@ namespace pelorin {
 // .BIN in pieces of at most 512 bytes.
 class MessageConverter {
  public:
-  // dat and bin are the area's open database files, positioned where the next message goes;
-  // index_path is the DOS path of the area's index, whose records the warnings are about.
-  MessageConverter(Session& s, dos::File& dat, dos::File& bin, std::string index_path);
+  // `database` is where the area's messages go; index_path is the DOS path of the area's index,
+  // whose records the warnings are about.
+  MessageConverter(Session& s, const MessageArea& area, DatabaseWriter& database,
+                   std::string index_path);
 
   // One index record (100 bytes); `number` counts the area's index records from 1.
   void Convert(std::string_view record, std::int64_t number);
@@ -42,8 +45,8 @@ class MessageConverter {
   std::int64_t past_end_ = 0;  // blocks of the current chain that lie past the end of the file
 
   Session& s_;
-  dos::File& dat_;
-  dos::File& bin_;
+  const MessageArea& area_;
+  DatabaseWriter& database_;
   std::string index_path_;  // "D:\WWIV\DATA\GENERAL.SUB"
   bool email_;
   int network_code_;

@@ -15,8 +15,6 @@ inline constexpr Field SystemPassword{21, 21, Enc::kText};
 inline constexpr Field MsgsDir{42, 81, Enc::kText};
 inline constexpr Field GfilesDir{123, 81, Enc::kText};
 inline constexpr Field DataDir{204, 81, Enc::kText};
-inline constexpr Field DloadsDir{285, 81, Enc::kText};
-inline constexpr Field TempDir{367, 81, Enc::kText};
 inline constexpr Field ModemInit{532, 51, Enc::kText};
 inline constexpr Field BoardName{772, 51, Enc::kText};
 inline constexpr Field BoardPhone{823, 13, Enc::kText};
@@ -44,11 +42,10 @@ constexpr Field LevelLimit(int level) {
 }
 
 inline constexpr Field kFields[] = {
-    NewUserPassword, SystemPassword,  MsgsDir,         GfilesDir,     DataDir,
-    DloadsDir,       TempDir,         ModemInit,       BoardName,     BoardPhone,
-    SysopName,       NewUserLevel,    ComPort,         NodeNumber,    PortBaudRate(1),
-    PortBaudRate(2), PortBaudRate(3), PortBaudRate(4), RequiredRatio, LevelLimit(0),
-    LevelLimit(255), UserRecordLength};
+    NewUserPassword, SystemPassword, MsgsDir,         GfilesDir,       DataDir,
+    ModemInit,       BoardName,      BoardPhone,      SysopName,       NewUserLevel,
+    ComPort,         NodeNumber,     PortBaudRate(1), PortBaudRate(2), PortBaudRate(3),
+    PortBaudRate(4), RequiredRatio,  LevelLimit(0),   LevelLimit(255), UserRecordLength};
 static_assert(FieldsFit(kFields, kSize), "a field of config.dat lies outside the bytes read");
 static_assert(FieldsApart(kFields), "two fields of config.dat share bytes");
 static_assert(NodeNumber.offset + NodeNumber.width == kMinimumSize,

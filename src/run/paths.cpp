@@ -30,11 +30,8 @@ void ChangeTo(Session& s, std::string_view p) {
   s.dos.ChangeDirectory(EnterPath(s, p));
 }
 
-std::string FileExists(Session& s, std::string_view name) {
-  s.g.ErrorContext = "Finding File";
-  s.g.FoundFlag = s.dos.CanOpenForReading(name) ? "Y" : "N";
-  s.g.ErrorContext.clear();  // never left behind for a later failure
-  return s.g.FoundFlag;
+bool FileExists(Session& s, std::string_view name) {
+  return s.dos.CanOpenForReading(name);
 }
 
 }  // namespace pelorin

@@ -20,7 +20,7 @@ void ChangeTo(Session& s, std::string_view p);
 inline const std::string& NetworkFolder(const Session& s) {
   return s.g.NetworkDir.empty() ? s.g.DataDir : s.g.NetworkDir;
 }
-// "Y" when the file can be opened for reading; a guarded operation that clears its context.
-std::string FileExists(Session& s, std::string_view name);
+// Whether the file can be opened for reading.
+bool FileExists(Session& s, std::string_view name);
 
 }  // namespace pelorin

@@ -28,13 +28,11 @@ struct Globals {
   std::string MsgsDir;    // as stored (absolute, or relative to WwivDir)
   std::string GfilesDir;  // as stored
   std::string DataDir;    // absolute
-  std::string DloadsDir;
-  std::string TempDir;
   Bytes BoardName;
   Bytes BoardPhone;
   Bytes SysopName;
-  int NodeNumber = 0;       // unsigned 16-bit, as WWIV stores it
-  std::string NetworkKind;  // "N", "L" or empty
+  int NodeNumber = 0;                // unsigned 16-bit, as WWIV stores it
+  Network network = Network::kNone;  // none also when the board has no node number
   // The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
   // chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else
   // "WWIVnet" or "WWIVlink" by the answer) and the folder of its BBSDATA.NET and NN files (else
@@ -44,17 +42,10 @@ struct Globals {
   std::string NetworkDir;
   int HostNode = 0;
   std::int64_t UserCount = 0;
-  Bytes UserRecord;
-  // Stride of user.lst (700 or 832, from config.dat), set by the user conversion for the voting
+  // Stride of user.lst (700, 832, or 1024 and more, from config.dat), set by the user conversion
+  // for the voting
   // step, which runs after WwivConfig is emptied.
   int UserRecordLength = 700;
-  std::string DatabaseName;
-  std::string WwivBaseName;  // "EMAIL" marks the mail area
-  int SubHostNode = 0;
-  std::int64_t BinPosition = 1;
-  std::int64_t TextLength = 0;
-  std::string ErrorContext;
-  std::string FoundFlag;
 };
 
 // Settings of the run that are not the sysop's answers.

@@ -52,7 +52,7 @@ Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
   auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
 
   bool fits = true;
-  int node = MapNodeNumber(s.g.NetworkKind, mail_node, &fits);
+  int node = MapNodeNumber(s.g.network, mail_node, &fits);
   if (!fits) {
     s.Warn(list_path, s.g.UserCount,
            "user " + NumberText(s.g.UserCount) + " (" + name + "): the mail-address node " +
@@ -110,8 +110,7 @@ void ConvertUsers(Session& s) {
   Bytes pending;  // records written in large blocks
   while (const std::optional<std::string_view> rec = records.Next()) {
     ++s.g.UserCount;
-    s.g.UserRecord.assign(*rec);
-    pending += ConvertUser(s, s.g.UserRecord, layout, list.dos_path());
+    pending += ConvertUser(s, *rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();
@@ -124,7 +123,6 @@ void ConvertUsers(Session& s) {
   userfile.Close();
   ChangeTo(s, s.g.VbbsDir);
 
-  s.g.UserRecord.clear();
   // No later step reads the WWIV configuration bytes.
   s.g.WwivConfig.clear();
   s.g.WwivConfig.shrink_to_fit();

@@ -134,7 +134,6 @@ void ConvertVoting(Session& s) {
     }
     list.Close();
   }
-  s.g.UserRecord.clear();
   s.Count(Tally::kVotingQuestions, static_cast<std::int64_t>(questions.size()));
 }
 

@@ -116,14 +116,14 @@ TEST(TextHelpers, CentreRoundsHalvesToEven) {
 
 TEST(MapNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
   bool fits = true;
-  EXPECT_EQ(MapNodeNumber("N", 1), 10001);
-  EXPECT_EQ(MapNodeNumber("L", 1), -1);
-  EXPECT_EQ(MapNodeNumber("", 1), 0);
-  EXPECT_EQ(MapNodeNumber("N", 22767, &fits), 32767);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 1), 10001);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivlink, 1), -1);
+  EXPECT_EQ(MapNodeNumber(Network::kNone, 1), 0);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22767, &fits), 32767);
   EXPECT_TRUE(fits);
-  EXPECT_EQ(MapNodeNumber("N", 22768, &fits), 0);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22768, &fits), 0);
   EXPECT_FALSE(fits);
-  EXPECT_EQ(MapNodeNumber("L", 65535, &fits), 0);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivlink, 65535, &fits), 0);
   EXPECT_FALSE(fits);
 }
 

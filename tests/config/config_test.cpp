@@ -283,7 +283,6 @@ TEST(NetworkFiles, HostNodeNetHostAndControlPanel) {
     wwiv.nodes = c.nodes;
     IntakeRig intake(wwiv);
     const auto wwiv_before = Snapshot(intake.board.d_root());
-    intake.g().ErrorContext = "Making Subdirectories";  // as an earlier step might leave it
     WriteNetworkHostFiles(intake.session());
     WriteControlPanel(intake.session());
     EXPECT_EQ(intake.g().HostNode, c.host);

@@ -1,10 +1,10 @@
-#include "dos/command_runner.h"
 #include "dos/machine.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "common/error.h"
+#include "dos/command_runner.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
 

@@ -18,7 +18,7 @@ struct FileAreaRig {
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
     g.GfilesDir = "GFILES";
-    g.NetworkKind = std::move(kind);
+    g.network = NetworkNamedBy(kind);
     fs::create_directories(board.vbbs() / "DATABASE");
   }
   // database.cfg as the message areas leave it: open, after their records.

@@ -121,7 +121,6 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
   EXPECT_EQ(Line(intake.rig.screen, 9), "Node Number: @1234 in WWIVnet");
   EXPECT_EQ(Line(intake.rig.screen, 10), "SysOp Name:  Ada Lovelace");
   EXPECT_EQ(Line(intake.rig.screen, 11), "Welcome Ada Lovelace!");
-  EXPECT_EQ(intake.g().ErrorContext, "");
   EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS");
 
   // A second time: the tree exists, nothing is reported, an older longer syspaths.cfg keeps its
@@ -130,7 +129,6 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
   BuildDirectoryTree(intake.session());
   EXPECT_EQ(intake.Vbbs("SYSPATHS.CFG"), ExpectedSysPaths("C:\\VBBS", "C:\\VBBS") + Bytes(80, 'x'));
   EXPECT_EQ(intake.rig.warnings, std::vector<std::string>{});
-  EXPECT_EQ(intake.g().ErrorContext, "");
 }
 
 TEST(DirectoryTree, NodeLineByNetwork) {

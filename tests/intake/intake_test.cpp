@@ -197,8 +197,6 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   EXPECT_EQ(g.MsgsDir, "MSGS");
   EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
   EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");        // relative to WWIV, made absolute
-  EXPECT_EQ(g.DloadsDir, "D:\\DL");
-  EXPECT_EQ(g.TempDir, "TEMP");
   EXPECT_EQ(g.BoardName, std::string(51, 'B'));
   EXPECT_EQ(g.BoardPhone, "");
   EXPECT_EQ(g.SysopName, "Grace Hopper");
@@ -312,7 +310,7 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
     StepRig rig(board, answers);
     ReadWwivConfig(Checked(rig).session);
     VerifySysop(rig.session);
-    EXPECT_EQ(rig.session.g.NetworkKind, c.kind);
+    EXPECT_EQ(rig.session.g.network, NetworkNamedBy(c.kind));
     EXPECT_EQ(rig.screen.clears(), 2);
     EXPECT_EQ(Line(rig.screen, 1), "Pelorin v5.0");
     EXPECT_EQ(Line(rig.screen, 7), "Board Name:  The Harbour Light BBS");
@@ -411,7 +409,7 @@ TEST(ChooseNetwork, ABoardInNoNetworkChoosesNone) {
   wwiv.config.node_number = 0;
   wwiv.networks = {WwivNetwork{0, "WWIVnet", "", 40000}};
   IntakeRig intake(wwiv);
-  EXPECT_EQ(intake.g().NetworkKind, "");
+  EXPECT_EQ(intake.g().network, Network::kNone);
   EXPECT_EQ(intake.g().NetworkIndex, -1);
   EXPECT_EQ(intake.g().NodeNumber, 0);
   EXPECT_TRUE(intake.rig.warnings.empty());

@@ -93,7 +93,7 @@ class MessagesTest : public ::testing::Test {
     s.g.WwivDir = "D:\\WWIV";
     s.g.DataDir = "D:\\WWIV\\DATA";
     s.g.MsgsDir = "MSGS";  // as stored: relative to the WWIV folder
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     s.g.NodeNumber = 5;
   }
 
@@ -197,7 +197,7 @@ TEST_F(MessagesTest, NetworkKindDecidesNamesAndSubTypeFields) {
     StepRig r(b);
     fs::create_directories(b.vbbs() / "DATABASE");
     r.session.g = s.g;
-    r.session.g.NetworkKind = c.kind;
+    r.session.g.network = NetworkNamedBy(c.kind);
     WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 12}});
     ConvertMessageAreas(r.session);
     r.session.database_cfg->Close();
@@ -245,7 +245,7 @@ TEST_F(MessagesTest, SenderLines) {
     StepRig r(b);
     fs::create_directories(b.vbbs() / "DATABASE");
     r.session.g = s.g;
-    r.session.g.NetworkKind = c.kind;
+    r.session.g.network = NetworkNamedBy(c.kind);
     SubBoard sub{"Sub", "SUB"};
     if (c.host) {
       sub.net_type = 3;
@@ -360,7 +360,7 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
     ss.g.WwivDir = "D:\\WWIV";
     ss.g.DataDir = "D:\\WWIV\\DATA";
     ss.g.MsgsDir = "MSGS";
-    ss.g.NetworkKind = c.kind;
+    ss.g.network = NetworkNamedBy(c.kind);
     ss.g.NetworkName = c.network_name;
     ss.g.NodeNumber = 5;
     OnePostEach(b, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
@@ -424,7 +424,7 @@ TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
     ss.g.WwivDir = "D:\\WWIV";
     ss.g.DataDir = "D:\\WWIV\\DATA";
     ss.g.MsgsDir = "MSGS";
-    ss.g.NetworkKind = "N";
+    ss.g.network = Network::kWwivnet;
     ss.g.NetworkName = "WWIVnet";
     ss.g.NetworkIndex = c.chosen;
     ss.g.NodeNumber = 5;
@@ -479,7 +479,6 @@ TEST_F(MessagesTest, TwoMessagesInARowAndTheBodies) {
   EXPECT_EQ(Database("LOC00001.DAT"), HeaderBytes(first) + HeaderBytes(second));
   EXPECT_EQ(Database("LOC00001.BIN"), body1 + body2);
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
-  EXPECT_EQ(s.g.BinPosition, 1 + first.length + 1500);
 }
 
 TEST_F(MessagesTest, HandBuiltChains) {
@@ -617,7 +616,7 @@ TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {
 }
 
 TEST_F(MessagesTest, Email) {
-  s.g.NetworkKind = "L";
+  s.g.network = Network::kWwivlink;
   s.g.NodeNumber = 7;
   {
     BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
@@ -829,7 +828,7 @@ TEST(MessagesNetFile, HostNodeFromNnAllOrTheNetworkSubBoardFile) {
     s.g.WwivDir = "D:\\WWIV";
     s.g.DataDir = "D:\\WWIV\\DATA";
     s.g.MsgsDir = "MSGS";
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     s.g.NodeNumber = 5;
     if (c.nn_all) WriteFile(b.data() / "NNALL.NET", *c.nn_all);
     if (c.nn8) WriteNetFile(b.data(), 8, *c.nn8);

@@ -54,8 +54,8 @@ TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
   disk.FailRename("STRINGS.LIT", EIO);
   const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(AnyHolds(
-      run.warnings, "C:\\VBBS\\VBBS531.ZIP: cannot extract STRINGS.LIT: Input/output error"));
+  EXPECT_TRUE(AnyHolds(run.warnings,
+                       "C:\\VBBS\\VBBS531.ZIP: cannot extract STRINGS.LIT: Input/output error"));
   EXPECT_FALSE(Exists(board.vbbs() / "SCRIPTS" / "STRINGS.LIT"));
   EXPECT_TRUE(Exists(board.vbbs() / "SCRIPTS" / "LOGON.V"));
   for (const auto& [name, bytes] : Snapshot(board.vbbs())) {

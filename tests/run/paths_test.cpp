@@ -16,7 +16,7 @@ TEST(Paths, DriveRootsAndBackslashes) {
   EXPECT_EQ(DriveRoot("AB"), "AB");
 }
 
-TEST(Paths, EnterPathSwitchesDrivesAndFileExistsClearsItsContext) {
+TEST(Paths, EnterPathSwitchesDrivesAndFileExistsProbes) {
   test::Board board;
   test::StepRig rig(board);
   Session& s = rig.session;
@@ -28,10 +28,8 @@ TEST(Paths, EnterPathSwitchesDrivesAndFileExistsClearsItsContext) {
   EXPECT_EQ(EnterPath(s, "DATA"), "DATA");  // no drive: no switch
   ChangeTo(s, "D:\\WWIV\\DATA");
   EXPECT_EQ(CurrentDirectory(s), "D:\\WWIV\\DATA");
-  EXPECT_EQ(FileExists(s, "C:\\VBBS\\pkunzip.exe"), "Y");
-  EXPECT_EQ(FileExists(s, "nothing.here"), "N");
-  EXPECT_EQ(s.g.ErrorContext, "");
-  EXPECT_EQ(s.g.FoundFlag, "N");
+  EXPECT_TRUE(FileExists(s, "C:\\VBBS\\pkunzip.exe"));
+  EXPECT_FALSE(FileExists(s, "nothing.here"));
 }
 
 }  // namespace

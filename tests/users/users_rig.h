@@ -22,7 +22,7 @@ class UsersRig : public ::testing::Test {
   UsersRig() : rig(board) {
     Session& s = rig.session;
     PrepareFolders(board, s);
-    s.g.NetworkKind = "N";
+    s.g.network = Network::kWwivnet;
     s.g.WwivConfig = UserConfig({});
   }
 

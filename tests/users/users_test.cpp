@@ -227,7 +227,7 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.NetworkKind = "N";
+    r.session.g.network = Network::kWwivnet;
     WriteFile(b.data() / "USER.LST", UserList({plain, odd, full}, stride, 'x'));
     r.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
 
@@ -242,7 +242,6 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     EXPECT_EQ(s.g.UserCount, 3);
     EXPECT_EQ(s.g.UserRecordLength, stride);
     EXPECT_TRUE(s.g.WwivConfig.empty());
-    EXPECT_TRUE(s.g.UserRecord.empty());
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS");
     // The last name stays on row 17, shown up to 31 characters.
     EXPECT_EQ(r.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
@@ -264,7 +263,7 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.NetworkKind = c.kind;
+    r.session.g.network = NetworkNamedBy(c.kind);
     WwivUser u;
     u.mail_node = c.node;
     WriteFile(b.data() / "USER.LST", UserList({u}));

@@ -90,7 +90,6 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
   EXPECT_EQ(VoteFile(4), Votes({3, 0, 0}));
   EXPECT_FALSE(Exists(board.vbbs() / "DATA" / "VOTE5.DAT"));
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS\\DATA");
-  EXPECT_TRUE(rig.session.g.UserRecord.empty());
   EXPECT_TRUE(rig.warnings.empty());
 }
 

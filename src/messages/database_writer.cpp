@@ -1,0 +1,19 @@
+#include "messages/database_writer.h"
+
+#include "messages/message_header.h"
+
+namespace pelorin {
+
+void DatabaseWriter::AddText(std::string_view piece) {
+  bin_.Write(piece);
+  length_ += static_cast<std::int64_t>(piece.size());
+}
+
+void DatabaseWriter::AddEntry(RecordBuilder& header) {
+  header.Int(message_header::kTextPosition, position_).Int(message_header::kTextLength, length_);
+  dat_.Write(header.bytes());
+  position_ += length_;
+  length_ = 0;
+}
+
+}  // namespace pelorin
