@@ -62,13 +62,13 @@ std::string NetworkSuffix(Network network) {
   return "";
 }
 
-void ShowIdentity(Session& s) {
-  ShowBanner(s.con);
-  s.con.PrintLine("Board Name:  " + s.g.BoardName);
-  s.con.PrintLine("Board Phone: " + s.g.BoardPhone);
-  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber) + NetworkSuffix(s.g.network));
-  s.con.PrintLine("SysOp Name:  " + s.g.SysopName);
-  s.con.PrintLine("Welcome " + s.g.SysopName + "!");
+void ShowIdentity(Console& con, const BoardIdentity& board) {
+  ShowBanner(con);
+  con.PrintLine("Board Name:  " + board.BoardName);
+  con.PrintLine("Board Phone: " + board.BoardPhone);
+  con.PrintLine("Node Number: @" + NumberText(board.NodeNumber) + NetworkSuffix(board.network));
+  con.PrintLine("SysOp Name:  " + board.SysopName);
+  con.PrintLine("Welcome " + board.SysopName + "!");
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void BuildDirectoryTree(Session& s) {
   WriteSysPaths(s);
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});
-  ShowIdentity(s);
+  ShowIdentity(s.con, s.g);
   // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
     for (const std::string& failure : s.dos.Move(pattern, folder).failed) {

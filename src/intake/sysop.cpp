@@ -3,12 +3,12 @@
 namespace pelorin {
 namespace {
 
-void ShowIdentity(Session& s) {
-  s.con.PrintLine("Board Name:  " + s.g.BoardName);
-  s.con.PrintLine("Board Phone: " + s.g.BoardPhone);
-  s.con.PrintLine("Node Number: @" + NumberText(s.g.NodeNumber));
-  s.con.PrintLine("SysOp Name:  " + s.g.SysopName);
-  s.con.PrintLine("Welcome " + s.g.SysopName + "!");
+void ShowIdentity(Console& con, const BoardIdentity& board) {
+  con.PrintLine("Board Name:  " + board.BoardName);
+  con.PrintLine("Board Phone: " + board.BoardPhone);
+  con.PrintLine("Node Number: @" + NumberText(board.NodeNumber));
+  con.PrintLine("SysOp Name:  " + board.SysopName);
+  con.PrintLine("Welcome " + board.SysopName + "!");
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view line) {
@@ -27,7 +27,7 @@ bool PasswordMatches(std::string_view line, const Bytes& stored) {
 
 void VerifySysop(Session& s) {
   ShowBanner(s.con);
-  ShowIdentity(s);
+  ShowIdentity(s.con, s.g);
 
   s.g.network = Network::kNone;
   if (s.g.NodeNumber > 0) {
