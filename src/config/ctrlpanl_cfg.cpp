@@ -24,26 +24,34 @@ static_assert(Command(1).offset + Command(1).width == Label(2).offset,
 
 }  // namespace CtrlPanlCfg
 
-void WriteControlPanel(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+namespace {
 
+// The control panel's entries: three fixed ones, and the call to the network host when there is
+// one.
+Bytes ControlPanelRecord(Network network, int host_node) {
   namespace f = CtrlPanlCfg;
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::Label(1), "Terminal Program").Text(f::Command(1), "TERMINAL.BAT");
   r.Text(f::Label(2), "List BBS Log").Text(f::Command(2), "TYPE BBS.LOG");
   r.Text(f::Label(3), "List Network Log").Text(f::Command(3), "TYPE NETWORK.LOG");
-  if (s.g.HostNode > 0) {
-    const Bytes host = NumberText(s.g.HostNode);
-    if (s.g.network == Network::kWwivnet) {
+  if (host_node > 0) {
+    const Bytes host = NumberText(host_node);
+    if (network == Network::kWwivnet) {
       r.Text(f::Label(4), "WWIVnet @" + host).Text(f::Command(4), "WWIVCALL.BAT " + host);
     } else {
       r.Text(f::Label(4), "WWIVlink @" + host).Text(f::Command(4), "LINKCALL.BAT " + host);
     }
   }
   // Entries 5 to 10 stay blank.
+  return r.bytes();
+}
 
+}  // namespace
+
+void WriteControlPanel(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
   dos::File file = s.dos.OpenBinary("ctrlpanl.cfg");
-  file.Write(r.bytes());
+  file.Write(ControlPanelRecord(s.g.network, s.g.HostNode));
   file.Close();
 }
 

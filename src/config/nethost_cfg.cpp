@@ -53,8 +53,7 @@ namespace {
 
 // The host node from the first record of bbsdata.net in the network's folder; 0 when there is
 // none to read.
-int ReadHostNode(Session& s) {
-  const std::string& folder = NetworkFolder(s);
+int ReadHostNode(Session& s, const std::string& folder) {
   dos::File file = s.dos.OpenReadOnly(folder + "\\bbsdata.net");
   const Bytes first = file.Read(BbsDataNet::kSize);
   file.Close();
@@ -67,14 +66,12 @@ int ReadHostNode(Session& s) {
   return static_cast<int>(GetInt(first, host));
 }
 
-}  // namespace
-
-void WriteNetworkHostFiles(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s) : 0;
-
-  const bool net = s.g.network == Network::kWwivnet;
-  const bool link = s.g.network == Network::kWwivlink;
+// The board's connection to its network: its node and host in the block of its network, with the
+// WWIV data directory.
+Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int host,
+                    std::string_view hub_phone) {
+  const bool net = board.network == Network::kWwivnet;
+  const bool link = board.network == Network::kWwivlink;
   namespace f = NetHostCfg;
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::StartTime, "00:00")
@@ -82,12 +79,12 @@ void WriteNetworkHostFiles(Session& s) {
       .Int(f::Word10, 2)
       .Int(f::Word12, 0)
       .Int(f::Word14, 1)
-      .Text(f::HubPhone, s.settings.hub_phone)
+      .Text(f::HubPhone, hub_phone)
       .Text(f::Blanks48, "")
-      .Int(f::NetNode, net ? s.g.NodeNumber : 0)
-      .Int(f::NetHost, net ? s.g.HostNode : 0)
+      .Int(f::NetNode, net ? board.NodeNumber : 0)
+      .Int(f::NetHost, net ? host : 0)
       .Text(f::Blanks64, "")
-      .Text(f::NetDataDir, net ? s.g.DataDir : "")
+      .Text(f::NetDataDir, net ? data_dir : "")
       .Text(f::Blanks108, "")
       .Int(f::Word120, 0)
       .Int(f::Byte122, 0)
@@ -96,12 +93,21 @@ void WriteNetworkHostFiles(Session& s) {
       .Raw(f::Nuls145, "")
       .Int(f::Word157, 0)
       .Text(f::Letter159, "D")
-      .Int(f::LinkNode, link ? s.g.NodeNumber : 0)
-      .Text(f::LinkDataDir, link ? s.g.DataDir : "");
+      .Int(f::LinkNode, link ? board.NodeNumber : 0)
+      .Text(f::LinkDataDir, link ? data_dir : "");
+  return r.bytes();
+}
+
+}  // namespace
+
+void WriteNetworkHostFiles(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(s)) : 0;
+  const Bytes record = NetHostRecord(s.g, s.g.DataDir, s.g.HostNode, s.settings.hub_phone);
 
   ChangeTo(s, s.g.VbbsDir);
   dos::File file = s.dos.OpenBinary("nethost.cfg");
-  file.Write(r.bytes());
+  file.Write(record);
   file.Close();
 }
 

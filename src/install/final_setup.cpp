@@ -64,15 +64,20 @@ void WriteNetworkBatchFiles(Session& s) {
   }
 }
 
-void WriteTagline(Session& s) {
-  std::vector<Bytes> lines{CentreText(s.g.BoardName), CentreText(s.g.BoardPhone)};
-  if (s.g.NodeNumber > 0) {
-    const Bytes node = "@" + NumberText(s.g.NodeNumber);
-    if (s.g.network == Network::kWwivnet) lines.push_back(CentreText(node + " in WWIVnet"));
-    if (s.g.network == Network::kWwivlink) lines.push_back(CentreText(node + " in WWIVlink"));
+// The board's name, phone and network address, centred.
+std::vector<Bytes> TaglineLines(const BoardIdentity& board) {
+  std::vector<Bytes> lines{CentreText(board.BoardName), CentreText(board.BoardPhone)};
+  if (board.NodeNumber > 0) {
+    const Bytes node = "@" + NumberText(board.NodeNumber);
+    if (board.network == Network::kWwivnet) lines.push_back(CentreText(node + " in WWIVnet"));
+    if (board.network == Network::kWwivlink) lines.push_back(CentreText(node + " in WWIVlink"));
   }
+  return lines;
+}
+
+void WriteTagline(Session& s) {
   s.dos.ChangeDirectory("text");
-  WriteLines(s, "tagline.1", lines);
+  WriteLines(s, "tagline.1", TaglineLines(s.g));
 }
 
 }  // namespace
