@@ -1,10 +1,11 @@
-// A mail index of a million empty records (all zero bytes: each names message file 0, which is
-// not there). Each is skipped; the time per record must stay that of reading it, not of looking
+// A mail index of a million empty letters: each names a recipient and message file 0, which is
+// not there. Each is skipped; the time per record must stay that of reading it, not of looking
 // for the missing file again.
 #include <benchmark/benchmark.h>
 
 #include "messages/messages.h"
 #include "support/fixture.h"
+#include "support/wwiv_messages.h"
 
 namespace pelorin::test {
 namespace {
@@ -14,7 +15,11 @@ void BM_EmptyMailRecords(benchmark::State& state) {
   Board board;
   fs::create_directories(board.vbbs() / "DATABASE");
   fs::create_directories(board.msgs());
-  WriteFile(board.data() / "EMAIL.DAT", Bytes(records * 100, '\0'));
+  const Bytes letter = IndexRecord({.title = {}, .recipient_user = 1, .storage_kind = 0});
+  Bytes index;
+  index.reserve(records * letter.size());
+  for (std::size_t i = 0; i < records; ++i) index += letter;
+  WriteFile(board.data() / "EMAIL.DAT", index);
   for (auto _ : state) {
     StepRig rig(board);
     Session& s = rig.session;

@@ -92,9 +92,9 @@ void Machine::MakeDirectory(std::string_view path) {
   fs::path host;
   try {
     host = HostPathForCreate(path);
-  } catch (const DosError&) {
+  } catch (const DosError& e) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
-                   "no such drive");
+                   e.reason());
   }
   if (int err = disk_.MakeFolder(host)) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),

@@ -341,6 +341,34 @@ Hostile LinkLeadingOut(const char* what, const char* at, const char* to, int exi
   };
 }
 
+// A distribution archive whose members would replace it, the other prerequisites, and name DOS
+// devices.
+void WriteDistributionThatReplacesItself(const Board& board) {
+  WriteHostileBase(board);
+  auto members = Distribution::DefaultVbbsMembers();
+  for (const char* name : {"VBBS531.ZIP", "PKUNZIP.EXE", "VWW4-531.ZIP", "DSZ.COM", "CON",
+                           "NUL.TXT", "AUX", "PRN", "COM1", "LPT1"}) {
+    members.emplace_back(name, "from the archive");
+  }
+  WriteZip(board.vbbs() / "VBBS531.ZIP", members);
+}
+
+void ExpectPrerequisitesKept(const Board& board, const fs::path& vbbs, const RunResult& run) {
+  Board clean;
+  WriteHostileBase(clean);
+  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM", "VWW4-531.ZIP"}) {
+    EXPECT_EQ(ReadFile(vbbs / name), ReadFile(clean.vbbs() / name)) << name;
+  }
+  EXPECT_NE(ReadFile(vbbs / "VBBS531.ZIP").find("PK"), std::string::npos);
+  // The network archive was still read after the distribution.
+  EXPECT_TRUE(Exists(vbbs / "VWW4.EXE"));
+  for (const char* device : {"CON", "NUL.TXT", "AUX", "PRN", "COM1", "LPT1"}) {
+    EXPECT_FALSE(Exists(vbbs / device)) << device;
+  }
+  EXPECT_NE(run.err.find("the member CON is named like a DOS device"), std::string::npos);
+  (void)board;
+}
+
 Hostile RefusedFolderName(const char* what, const char* name, const char* shown) {
   return Hostile{
       .what = what,
@@ -383,6 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_NE(run.err.find("pelorin: converted 2 users"), std::string::npos)
                           << run.err;
                     }},
+        Hostile{.what = "DistributionReplacesWhatItIsReadFrom",
+                .write = WriteDistributionThatReplacesItself,
+                .message = "C:\\VBBS\\VBBS531.ZIP: the member VBBS531.ZIP would replace the "
+                           "archive being read",
+                .check = ExpectPrerequisitesKept},
         LinkLeadingOut("DataFolderLinksOut", "c/VBBS/DATA", "FOLDER", 1,
                        "C:\\VBBS\\DATA is a link to "),
         LinkLeadingOut("MainCfgLinksOut", "c/VBBS/MAIN.CFG", "SECRET.TXT", 1,
