@@ -69,6 +69,27 @@ TEST(Check, CleanSampleBoardHasNoProblemsAndCountsWhatItHolds) {
   EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
 }
 
+// A WWIV 4.24 board, with a letter WWIV deleted (recipient user and node 0) among its mail: the
+// check finds nothing to report, and the letter is not counted as mail.
+TEST(Check, CleanWwiv424BoardWithADeletedLetter) {
+  Board board;
+  SampleCounts made = WriteSampleBoard(
+      board, {.users = 6, .messages = 12, .files = 3, .version = WwivVersion::k424});
+  Bytes deleted(100, '\0');
+  deleted.replace(0, 4, "Gone");
+  deleted[95] = 2;  // in the block file, at block 1
+  deleted[96] = 1;
+  Append(board.data() / "EMAIL.DAT", deleted);
+
+  RunResult run = board.RunProgram({}, kCheck);
+
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(ProblemLines(run.out).empty()) << run.out;
+  EXPECT_NE(run.out.find("private mail:     " + std::to_string(made.letters) + " letters\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   Board board;
   WriteSampleBoard(board, {.users = 3, .messages = 6, .files = 3});

@@ -280,7 +280,7 @@ void WriteAreasNamedLikeVbbsFolders(const Board& board) {
   WriteFile(board.data() / "DIRS.DAT", dirs);
 }
 
-void ExpectOwnFilesKept(const Board& board, const fs::path& vbbs, const RunResult& run) {
+void ExpectOwnFilesKept(const Board&, const fs::path& vbbs, const RunResult& run) {
   // Every file a clean conversion makes holds the same bytes; only the list of databases grows.
   Board clean_board;
   WriteWholeBoard(clean_board);
@@ -304,7 +304,6 @@ void ExpectOwnFilesKept(const Board& board, const fs::path& vbbs, const RunResul
                          "UPLOADS1"),
             std::string::npos)
       << run.err;
-  (void)board;
 }
 
 // A host folder beside the drives, with a file in it: a link may lead there, nothing may change
@@ -353,20 +352,22 @@ void WriteDistributionThatReplacesItself(const Board& board) {
   WriteZip(board.vbbs() / "VBBS531.ZIP", members);
 }
 
-void ExpectPrerequisitesKept(const Board& board, const fs::path& vbbs, const RunResult& run) {
+void ExpectPrerequisitesKept(const Board&, const fs::path& vbbs, const RunResult& run) {
   Board clean;
   WriteHostileBase(clean);
-  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM", "VWW4-531.ZIP"}) {
+  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM"}) {
     EXPECT_EQ(ReadFile(vbbs / name), ReadFile(clean.vbbs() / name)) << name;
   }
-  EXPECT_NE(ReadFile(vbbs / "VBBS531.ZIP").find("PK"), std::string::npos);
+  // The archives carry the time they were made: each is still an archive, not the member.
+  for (const char* name : {"VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    EXPECT_EQ(ReadFile(vbbs / name).substr(0, 2), "PK") << name;
+  }
   // The network archive was still read after the distribution.
   EXPECT_TRUE(Exists(vbbs / "VWW4.EXE"));
   for (const char* device : {"CON", "NUL.TXT", "AUX", "PRN", "COM1", "LPT1"}) {
     EXPECT_FALSE(Exists(vbbs / device)) << device;
   }
   EXPECT_NE(run.err.find("the member CON is named like a DOS device"), std::string::npos);
-  (void)board;
 }
 
 Hostile RefusedFolderName(const char* what, const char* name, const char* shown) {
