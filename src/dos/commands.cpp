@@ -24,24 +24,13 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
 }
 
 std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {
-  // A name DOS cannot give a file, so it meets nothing of the board's or the installation's.
-  const fs::path part = to.parent_path() / ".pelorin-part";
   const std::uint64_t size = in.Info().size;
   std::uint64_t copied = kUncounted;
-  if (int err = disk_.CopyInto(in, part, &copied)) {
-    disk_.RemoveFile(part);
-    return HostReason(err);
-  }
-  // A dry run keeps no copy to measure.
-  if (copied != kUncounted && copied != size) {
-    disk_.RemoveFile(part);
+  const int err = disk_.CopyWhole(in, to, size, &copied);
+  if (err == kShortCopy) {
     return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
   }
-  if (int err = disk_.Rename(part, to)) {
-    disk_.RemoveFile(part);
-    return HostReason(err);
-  }
-  return {};
+  return err ? HostReason(err) : std::string();
 }
 
 CopyResult Machine::Copy(std::string_view source, std::string_view target) {

@@ -81,6 +81,11 @@ int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
   return 0;
 }
 
+int DryRunDisk::CopyWhole(HostFile&, const fs::path& to, std::uint64_t, std::uint64_t*) {
+  changes_.push_back({Change::kCopy, to});
+  return 0;
+}
+
 int DryRunDisk::CopyInto(HostFile&, const fs::path& to, std::uint64_t*) {
   changes_.push_back({Change::kCopy, to});
   return 0;

@@ -57,6 +57,8 @@ class HostFile {
 
 // A copy onto the file it reads from; not an errno value.
 inline constexpr int kSameFile = -1;
+// A copy that came out shorter than its source; not an errno value.
+inline constexpr int kShortCopy = -2;
 // What a copy that keeps no bytes says it copied.
 inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an error number means, in words.
@@ -85,6 +87,13 @@ class HostDisk {
   // a same-file check, and says how many bytes went (a disk that keeps none says nothing). A copy
   // cut short by a full disk is removed.
   virtual int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied = nullptr);
+  // The same, but `to` gets its name only once the copy is whole and `size` bytes long
+  // (kShortCopy otherwise, with `copied` saying what came): a copy cut short never stands under
+  // the target's name, nor in the place of the file it was to replace. The base writes under a
+  // temporary name beside `to` (one DOS cannot give a file, so it meets nothing of the board's)
+  // and renames it.
+  virtual int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                        std::uint64_t* copied);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
 };
@@ -115,6 +124,8 @@ class DryRunDisk : public HostDisk {
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyFile(const fs::path& from, const fs::path& to) override;
   int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
+  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                std::uint64_t* copied) override;
 
  private:
   HostDisk& under_;

@@ -282,6 +282,46 @@ class Real : public HostDisk {
     return err;
   }
 
+  // A file with no name in the target's folder (O_TMPFILE), linked in under the target's name
+  // once whole: one change of the folder where a temporary name and a rename take two. Where
+  // the file system has no such files, or the name is taken, the base way.
+  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                std::uint64_t* copied) override {
+    auto* in = dynamic_cast<RealFile*>(&from);
+    const fs::path folder = to.parent_path();
+    int out = in && in->regular() ? ::open(folder.empty() ? "." : folder.c_str(),
+                                           O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                                  : -1;
+    if (out < 0) return HostDisk::CopyWhole(from, to, size, copied);
+    off_t at = 0;
+    int err = 0;
+    while (static_cast<std::uint64_t>(at) < size) {
+      ssize_t n = ::copy_file_range(in->fd(), &at, out, nullptr, 1 << 30, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        break;
+      }
+      if (n == 0) break;
+    }
+    *copied = static_cast<std::uint64_t>(at);
+    if (!err && *copied != size) err = kShortCopy;
+    if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+      ::close(out);  // the kernel cannot copy between these: the base way, through a buffer
+      return HostDisk::CopyWhole(from, to, size, copied);
+    }
+    if (!err) {
+      const std::string self = "/proc/self/fd/" + std::to_string(out);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        ::close(out);
+        // Taken (a file to replace), or no /proc: the base way.
+        return HostDisk::CopyWhole(from, to, size, copied);
+      }
+    }
+    if (::close(out) != 0 && !err) err = errno;
+    return err;  // a copy cut short had no name: closing it was its end
+  }
+
   // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
   // kernel cannot.
   int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override {
@@ -357,6 +397,25 @@ int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
   int err = CopyInto(*in, to);
   in->Close();
   return err;
+}
+
+int HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                        std::uint64_t* copied) {
+  const fs::path part = to.parent_path() / ".pelorin-part";
+  if (int err = CopyInto(from, part, copied)) {
+    RemoveFile(part);
+    return err;
+  }
+  // A disk that keeps no bytes has none to count.
+  if (*copied != kUncounted && *copied != size) {
+    RemoveFile(part);
+    return kShortCopy;
+  }
+  if (int err = Rename(part, to)) {
+    RemoveFile(part);
+    return err;
+  }
+  return 0;
 }
 
 int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {
