@@ -46,11 +46,11 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
     ++count;
   }
   if (count == 1) return {0, only};
-  if (count > 1) {
-    s.Warn(file.dos_path(), "lists " + NumberText(count) + " networks, none of them named " +
-                                wanted + "; config.dat's node number and the network files of " +
-                                s.g.DataDir + " are used");
-  }
+  const Bytes found =
+      count == 0 ? Bytes("lists no network")
+                 : "lists " + NumberText(count) + " networks, none of them named " + wanted;
+  s.Warn(file.dos_path(), found + "; config.dat's node number and the network files of " +
+                              s.g.DataDir + " are used");
   return choice;
 }
 

@@ -178,7 +178,10 @@ static_assert(FieldsApart(kFields), "two fields of question_record share bytes")
 
 // A VBBS vote file VOTEn.DAT: one 16-bit choice per user.
 namespace vote_entry {
+inline constexpr int kSize = 2;
 inline constexpr Field kChoice{0, 2, Enc::kInt16};
+inline constexpr Field kFields[] = {kChoice};
+static_assert(FieldsFit(kFields, kSize), "a field of vote_entry lies outside its record");
 }  // namespace vote_entry
 
 }  // namespace pelorin

@@ -69,7 +69,7 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
     const std::optional<std::string_view> read = records.Next();
     const std::string_view user = read ? *read : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
-      RecordBuilder entry(2);
+      RecordBuilder entry(vote_entry::kSize);
       entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));
       pending[q] += entry.bytes();
     }

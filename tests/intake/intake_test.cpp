@@ -338,6 +338,7 @@ TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
     int node;
     std::string folder;
     bool warns;
+    std::optional<Bytes> file = {};  // NETWORKS.DAT as it stands, in place of `networks`
   };
   const WwivNetwork net{0, "WWIVnet", "NET\\", 40000};
   const WwivNetwork link{0, "WWIVLINK", "D:\\WWIV\\LINK", 77};
@@ -379,15 +380,17 @@ TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
        9,
        "D:\\WWIV\\GONE",
        true},
+      {"an empty file", {}, "N", -1, "WWIVnet", 1234, "D:\\WWIV\\DATA", true, Bytes()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WwivBoard wwiv;
     wwiv.networks = c.networks;
     wwiv.network_answer = c.answer;
-    IntakeRig intake(wwiv, [](const Board& board) {
+    IntakeRig intake(wwiv, [&c](const Board& board) {
       fs::create_directories(board.wwiv() / "NET");
       fs::create_directories(board.wwiv() / "LINK");
+      if (c.file) WriteFile(board.data() / "NETWORKS.DAT", *c.file);
     });
     const Globals& g = intake.g();
     EXPECT_EQ(g.NetworkIndex, c.index);

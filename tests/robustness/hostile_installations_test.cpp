@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -580,33 +581,36 @@ TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
 }
 
-// A run ended by SIGKILL while it copies a large listed file: whatever stands under the file's
+// A run ended by a signal while it copies a large listed file: whatever stands under the file's
 // name in the area folder is the whole file; a part is only ever under a name of its own.
-TEST(CopyCutShort, ARunKilledInTheMiddleOfALargeCopyLeavesNoPartUnderTheFilesName) {
-  Board board;
-  WriteWholeBoard(board);
-  const fs::path big = board.d_root() / "WWIV" / "DLOADS" / "SYSOP" / "TOOLS.ZIP";
-  const Bytes whole(96 << 20, 'z');
-  WriteFile(big, whole);
-  const fs::path copied = board.vbbs() / "SYSOP" / "TOOLS.ZIP";
-  Launched run = Launch(board, board.vbbs(), Input(), {});
-  // Killed as soon as a copy is under way in the area folder (or the run is over).
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  bool killed = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (Exists(board.vbbs() / "SYSOP" / ".pelorin-part") || Exists(copied)) {
-      ::kill(run.pid, SIGKILL);
-      killed = true;
-      break;
+TEST(CopyCutShort, ARunEndedInTheMiddleOfALargeCopyLeavesNoPartUnderTheFilesName) {
+  for (int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    Board board;
+    WriteWholeBoard(board);
+    const fs::path big = board.d_root() / "WWIV" / "DLOADS" / "SYSOP" / "TOOLS.ZIP";
+    const Bytes whole(96 << 20, 'z');
+    WriteFile(big, whole);
+    const fs::path copied = board.vbbs() / "SYSOP" / "TOOLS.ZIP";
+    Launched run = Launch(board, board.vbbs(), Input(), {});
+    // Ended as soon as a copy is under way in the area folder (or the run is over).
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    bool ended = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Exists(board.vbbs() / "SYSOP" / ".pelorin-part") || Exists(copied)) {
+        ::kill(run.pid, signal);
+        ended = true;
+        break;
+      }
+      if (Finished(run, false)) break;
+      std::this_thread::sleep_for(1ms);
     }
-    if (Finished(run, false)) break;
-    std::this_thread::sleep_for(1ms);
+    if (ended) Wait(run);
+    if (Exists(copied)) {
+      EXPECT_EQ(fs::file_size(copied), whole.size());
+    }
+    EXPECT_EQ(fs::file_size(big), whole.size());
   }
-  if (killed) Wait(run);
-  if (Exists(copied)) {
-    EXPECT_EQ(fs::file_size(copied), whole.size());
-  }
-  EXPECT_EQ(fs::file_size(big), whole.size());
 }
 
 }  // namespace
