@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "support/fixture.h"
 #include "support/sample_board.h"
@@ -13,13 +12,6 @@
 
 namespace pelorin::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 // The problem lines: "FILE: what is wrong", each naming a DOS path.
 std::vector<std::string> ProblemLines(const std::string& report) {
@@ -33,11 +25,6 @@ std::vector<std::string> ProblemLines(const std::string& report) {
 void PatchFile(const fs::path& host, std::int64_t offset, std::string_view bytes) {
   std::fstream f(host, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(offset);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Append(const fs::path& host, std::string_view bytes) {
-  std::ofstream f(host, std::ios::app | std::ios::binary);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -79,7 +66,7 @@ TEST(Check, CleanWwiv424BoardWithADeletedLetter) {
   deleted.replace(0, 4, "Gone");
   deleted[95] = 2;  // in the block file, at block 1
   deleted[96] = 1;
-  Append(board.data() / "EMAIL.DAT", deleted);
+  AppendFile(board.data() / "EMAIL.DAT", deleted);
 
   RunResult run = board.RunProgram({}, kCheck);
 
@@ -160,13 +147,13 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
        "D:\\WWIV\\DATA\\COMM.DIR: ", "is not in its folder D:\\WWIV\\DLOADS\\COMM"},
       {"name that is not plain",
        [](const Board& b) {
-         Append(b.data() / "SUBS.DAT", SubBoardRecord({.name = "Odd", .stem = "A*B"}));
+         AppendFile(b.data() / "SUBS.DAT", SubBoardRecord({.name = "Odd", .stem = "A*B"}));
        },
        "D:\\WWIV\\DATA\\SUBS.DAT: ", "\"A*B\" is not a plain file name"},
       {"duplicate database name",
        [](const Board& b) {
-         Append(b.data() / "SUBS.DAT",
-                SubBoardRecord({.name = "Again", .stem = "GEN3", .net_type = 3}));
+         AppendFile(b.data() / "SUBS.DAT",
+                    SubBoardRecord({.name = "Again", .stem = "GEN3", .net_type = 3}));
        },
        "D:\\WWIV\\DATA\\SUBS.DAT: ", "shares the database NET00003"},
       {"out-of-range port",

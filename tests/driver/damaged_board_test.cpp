@@ -4,20 +4,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 
 #include "support/fixture.h"
 #include "support/sample_board.h"
 
 namespace pelorin::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 // The check's problem lines, after its "found, by file:" line.
 std::vector<std::string> CheckProblems(const std::string& out) {

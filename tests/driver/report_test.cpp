@@ -1,10 +1,6 @@
 // --report FILE: the problems of a check or a conversion, one a line, tab-separated, UTF-8.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "dos/machine.h"
 #include "run/session.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
@@ -13,18 +9,6 @@
 namespace pelorin::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-void Append(const fs::path& host, std::string_view bytes) {
-  std::ofstream f(host, std::ios::app | std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(Report, OneLineAProblemTabSeparatedInUtf8ForTheCheckAndTheConversionAlike) {
   Board board;
   WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
@@ -32,7 +16,7 @@ TEST(Report, OneLineAProblemTabSeparatedInUtf8ForTheCheckAndTheConversionAlike) 
   WriteFile(board.data() / "USER.LST", users.substr(0, users.size() - 100));
   fs::remove(board.data() / "GEN2.SUB");
   // A name with a tab and a code-page letter (0x82 is e acute).
-  Append(board.data() / "SUBS.DAT", SubBoardRecord({.name = "Caf\x82\tBar", .stem = "A*B"}));
+  AppendFile(board.data() / "SUBS.DAT", SubBoardRecord({.name = "Caf\x82\tBar", .stem = "A*B"}));
   const fs::path report = board.vbbs() / ".." / "problems.tsv";
   const std::vector<std::string> want = {
       "D:\\WWIV\\DATA\\USER.LST\t12\tcut short (600 of 700 bytes); the rest is read as zero bytes",
@@ -62,12 +46,8 @@ TEST(Report, OneLineAProblemTabSeparatedInUtf8ForTheCheckAndTheConversionAlike) 
 }
 
 TEST(Report, HoldsTheProblemsThatAreCountedButNotShown) {
-  TempDir dir;
-  dos::Machine machine({{'C', dir.path()}}, dir.path());
-  MemoryScreen screen;
-  ScriptedAnswers answers({});
-  Console console(screen, answers);
-  Session s(machine, console);
+  LoneSession lone;
+  Session& s = lone.session;
   std::vector<Problem> reported;
   s.report_sink = [&](const Problem& p) { reported.push_back(p); };
   s.warning_sink = [](const std::string&) {};

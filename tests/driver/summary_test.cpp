@@ -5,8 +5,6 @@
 
 #include <sstream>
 
-#include "common/console.h"
-#include "dos/machine.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 
@@ -16,14 +14,9 @@ namespace {
 using Counts = std::vector<std::pair<Tally, std::int64_t>>;
 
 std::string Summary(const Counts& counts) {
-  TempDir dir;
-  dos::Machine machine({{'C', dir.path()}}, dir.path());
-  MemoryScreen screen;
-  ScriptedAnswers answers({});
-  Console console(screen, answers);
-  Session s(machine, console);
-  for (const auto& [what, n] : counts) s.Count(what, n);
-  return ClosingSummary(s);
+  LoneSession lone;
+  for (const auto& [what, n] : counts) lone.session.Count(what, n);
+  return ClosingSummary(lone.session);
 }
 
 TEST(ClosingSummary, SaysWhatWasNotCarriedOverAndWhereToLearnMore) {

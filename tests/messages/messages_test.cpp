@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_messages.h"
 
 namespace pelorin::test {
 namespace {
 
-void PutInt(Bytes& rec, int offset, int width, std::int64_t value) {
-  for (int i = 0; i < width; ++i) rec[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 void PutPadded(Bytes& rec, int offset, int width, std::string_view text) {
   Bytes field(text.substr(0, static_cast<std::size_t>(width)));
   field.resize(static_cast<std::size_t>(width), ' ');

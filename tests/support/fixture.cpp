@@ -56,6 +56,10 @@ void WriteFile(const fs::path& host, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + host.string());
 }
 
+void AppendFile(const fs::path& host, std::string_view bytes) {
+  WriteFile(host, ReadFile(host) + Bytes(bytes));
+}
+
 Bytes ReadFile(const fs::path& host) {
   if (g_memory) return g_memory->Get(host);
   std::ifstream in(host, std::ios::binary);
@@ -116,6 +120,13 @@ bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
     if (w.find(part) != std::string::npos) return true;
   }
   return false;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::string_view part) {
@@ -266,5 +277,11 @@ StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path ho
       session(machine, console) {
   session.warning_sink = [this](const std::string& w) { warnings.push_back(w); };
 }
+
+LoneSession::LoneSession()
+    : machine({{'C', dir.path()}}, dir.path()),
+      answers({}),
+      console(screen, answers),
+      session(machine, console) {}
 
 }  // namespace pelorin::test

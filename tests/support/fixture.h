@@ -48,13 +48,16 @@ class WritesTo {
 
 bool WritingToMemory();
 void WriteFile(const fs::path& host, std::string_view bytes);  // makes parent folders
-Bytes ReadFile(const fs::path& host);                          // empty when missing
+void AppendFile(const fs::path& host, std::string_view bytes);
+Bytes ReadFile(const fs::path& host);  // empty when missing
 bool Exists(const fs::path& host);
 void MakeFolders(const fs::path& host);
 void RemoveFile(const fs::path& host);  // nothing when missing
 // Every file under root with its bytes, for "the tree is unchanged" checks.
 std::map<std::string, Bytes> Snapshot(const fs::path& root);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 // A file cut into records of `size` bytes (the last one may be short).
 std::vector<Bytes> Records(const fs::path& host, std::size_t size);
 // Whether one of the warnings holds `part`.
@@ -114,6 +117,17 @@ struct StepRig {
   Console console;
   Session session;
   std::vector<std::string> warnings;
+};
+
+// A session with no board: one empty drive C:, a memory screen, no answers, no warning sink.
+struct LoneSession {
+  LoneSession();
+  TempDir dir;
+  dos::Machine machine;
+  MemoryScreen screen;
+  ScriptedAnswers answers;
+  Console console;
+  Session session;
 };
 
 }  // namespace pelorin::test

@@ -2,29 +2,17 @@
 
 #include "common/codec.h"
 #include "intake/intake.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::test {
 namespace {
 
-// Places bytes at an offset, growing the buffer with NULs when needed.
-void Put(Bytes& out, std::size_t offset, std::string_view bytes) {
-  if (out.size() < offset + bytes.size()) out.resize(offset + bytes.size(), '\0');
-  out.replace(offset, bytes.size(), bytes);
-}
-
-// A WWIV text field: NUL-terminated when shorter than the field, else cut to fill it.
-void PutText(Bytes& out, std::size_t offset, std::size_t width, std::string_view text) {
-  Bytes field(text.substr(0, width));
-  field.resize(width, '\0');
-  Put(out, offset, field);
-}
-
 void PutByte(Bytes& out, std::size_t offset, int value) {
-  Put(out, offset, Bytes(1, static_cast<char>(value & 0xFF)));
+  PutInt(out, offset, 1, value);
 }
 
 void PutWord(Bytes& out, std::size_t offset, int value) {
-  Put(out, offset, UInt16Bytes(static_cast<std::int32_t>(value & 0xFFFF)));
+  PutInt(out, offset, 2, value);
 }
 
 Bytes StandIn(const std::string& name) {
@@ -80,12 +68,13 @@ Bytes WwivConfigFile::Build() const {
   for (std::size_t port = 0; port < baud_rates.size(); ++port) {
     PutWord(out, 956 + 2 * port, baud_rates[port]);
   }
-  Put(out, 988, Bytes(ratio.substr(0, 4)));
+  PutBytes(out, 988, Bytes(ratio.substr(0, 4)));
   for (std::size_t level = 0; level < level_limits.size(); ++level) {
     PutWord(out, 996 + 14 * level, level_limits[level]);
   }
   PutWord(out, 5313, user_record_length);
-  for (const auto& [offset, bytes] : patches) Put(out, static_cast<std::size_t>(offset), bytes);
+  for (const auto& [offset, bytes] : patches)
+    PutBytes(out, static_cast<std::size_t>(offset), bytes);
   out.resize(size, '\0');
   return out;
 }
@@ -102,7 +91,7 @@ Bytes BuildBbsDataNet(const std::vector<NetNode>& nodes) {
     PutWord(rec, 58, n.other);
     PutWord(rec, 60, n.host);
     PutWord(rec, 62, n.hops);
-    Put(rec, 64, Int32Bytes(n.cost));
+    PutBytes(rec, 64, Int32Bytes(n.cost));
     out += rec;
   }
   return out;

@@ -1,6 +1,7 @@
 #include "support/wwiv_files.h"
 
 #include "common/codec.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::test {
 
@@ -35,28 +36,11 @@ fs::path HostPath(const Board& board, std::string_view dos_path) {
   return host;
 }
 
-// The WWIV records, offsets written out here on their own (not from the converter's tables).
-namespace {
-
-void PutRaw(Bytes& rec, std::size_t offset, std::size_t width, std::string_view value) {
-  Bytes field(value.substr(0, width));
-  field.resize(width, '\0');
-  rec.replace(offset, width, field);
-}
-
-void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
-  for (std::size_t i = 0; i < width; ++i) {
-    rec[offset + i] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
-  }
-}
-
-}  // namespace
-
 Bytes DirectoryRecordBytes(const WwivDirectory& d) {
   Bytes rec(141, '\0');
-  PutRaw(rec, 0, 41, d.name);
-  PutRaw(rec, 41, 9, d.file_name);
-  PutRaw(rec, 50, 81, d.path);
+  PutText(rec, 0, 41, d.name);
+  PutText(rec, 41, 9, d.file_name);
+  PutText(rec, 50, 81, d.path);
   PutInt(rec, 131, 1, d.security);
   PutInt(rec, 132, 1, d.minimum_age);
   PutInt(rec, 133, 2, d.restrictions);
@@ -66,17 +50,17 @@ Bytes DirectoryRecordBytes(const WwivDirectory& d) {
 
 Bytes ListingHeaderBytes(std::int32_t live_count) {
   Bytes rec(144, '\0');
-  PutRaw(rec, 0, 13, "|MARKER|");
+  PutText(rec, 0, 13, "|MARKER|");
   PutInt(rec, 140, 4, live_count);
   return rec;
 }
 
 Bytes ListingRecordBytes(const WwivListedFile& f) {
   Bytes rec(144, '\0');
-  PutRaw(rec, 0, 13, f.name);
-  PutRaw(rec, 13, 59, f.description);
-  PutRaw(rec, 72, 9, f.upload_date);
-  PutRaw(rec, 81, 46, f.uploader);
+  PutText(rec, 0, 13, f.name);
+  PutText(rec, 13, 59, f.description);
+  PutText(rec, 72, 9, f.upload_date);
+  PutText(rec, 81, 46, f.uploader);
   PutInt(rec, 128, 2, f.downloads);
   PutInt(rec, 130, 2, f.uploader_node);
   PutInt(rec, 132, 2, f.uploader_user);
@@ -95,7 +79,7 @@ Bytes ExtBytes(const std::vector<WwivExtBlock>& blocks) {
   Bytes out;
   for (const WwivExtBlock& b : blocks) {
     Bytes head(15, '\0');
-    PutRaw(head, 0, 13, b.name);
+    PutText(head, 0, 13, b.name);
     PutInt(head, 13, 2, b.length.value_or(static_cast<int>(b.text.size())));
     out += head + b.text;
   }
@@ -119,16 +103,16 @@ void WriteFileAreas(const Board& board, const std::vector<WwivFileArea>& areas) 
 
 Bytes SectionRecordBytes(const WwivSection& section) {
   Bytes rec(56, '\0');
-  PutRaw(rec, 0, 41, section.name);
-  PutRaw(rec, 41, 9, section.file_name);
+  PutText(rec, 0, 41, section.name);
+  PutText(rec, 41, 9, section.file_name);
   PutInt(rec, 50, 1, section.security);
   return rec;
 }
 
 Bytes TextFileRecordBytes(const WwivTextFile& file) {
   Bytes rec(98, '\0');
-  PutRaw(rec, 0, 81, file.description);
-  PutRaw(rec, 81, 13, file.name);
+  PutText(rec, 0, 81, file.description);
+  PutText(rec, 81, 13, file.name);
   return rec;
 }
 

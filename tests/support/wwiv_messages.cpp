@@ -4,22 +4,9 @@
 #include <stdexcept>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::test {
-namespace {
-
-// Offsets are written out here, apart from the program's tables, so a wrong table shows.
-void Put(Bytes& rec, int offset, std::string_view bytes) {
-  rec.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
-}
-void PutText(Bytes& rec, int offset, int width, std::string_view text) {
-  Put(rec, offset, text.substr(0, static_cast<std::size_t>(width)));
-}
-void PutInt(Bytes& rec, int offset, int width, std::int64_t value) {
-  for (int i = 0; i < width; ++i) rec[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 Bytes SubBoardRecord(const SubBoard& sub) {
   Bytes rec(63, '\0');

@@ -4,22 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/record_bytes.h"
+
 namespace pelorin::test {
-namespace {
-
-void PutText(Bytes& rec, std::size_t offset, std::size_t width, std::string_view text) {
-  Bytes field(text.substr(0, width));
-  field.resize(width, '\0');
-  rec.replace(offset, width, field);
-}
-
-void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
-  auto v = static_cast<std::uint64_t>(value);
-  for (std::size_t i = 0; i < width; ++i)
-    rec[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 // Where a field lies in each layout: the early one (700 or 832 bytes) and the one WWIV writes from
 // 4.22 on (1024 bytes or more).

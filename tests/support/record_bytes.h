@@ -1,0 +1,35 @@
+// Test support: the byte writers the fixture builders place WWIV fields with. Each caller writes
+// its offsets out on its own (never from the converter's tables), so that a wrong one shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/codec.h"
+
+namespace pelorin::test {
+
+// Places bytes at an offset, growing the record with NULs when needed.
+inline void PutBytes(Bytes& rec, std::size_t offset, std::string_view bytes) {
+  if (rec.size() < offset + bytes.size()) rec.resize(offset + bytes.size(), '\0');
+  rec.replace(offset, bytes.size(), bytes);
+}
+
+// A WWIV text field: NUL-padded when shorter than the field, else cut to fill it.
+inline void PutText(Bytes& rec, std::size_t offset, std::size_t width, std::string_view text) {
+  Bytes field(text.substr(0, width));
+  field.resize(width, '\0');
+  PutBytes(rec, offset, field);
+}
+
+// A little-endian integer of `width` bytes, cut to them.
+inline void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
+  Bytes field(width, '\0');
+  for (std::size_t i = 0; i < width; ++i) {
+    field[i] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+  }
+  PutBytes(rec, offset, field);
+}
+
+}  // namespace pelorin::test
