@@ -32,24 +32,22 @@ struct SerialPort {
 // The standard PC serial ports COM1 to COM4.
 constexpr SerialPort kSerialPorts[] = {{1016, 4}, {760, 3}, {1000, 4}, {744, 3}};
 
-}  // namespace
+bool IsSerialPort(int port) {
+  return port >= ConfigDat::kFirstPort && port <= ConfigDat::kLastPort;
+}
 
-void WriteChannelsCfg(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const Bytes& c = s.g.WwivConfig;
-  const int port = static_cast<int>(GetInt(c, ConfigDat::ComPort));
-  Bytes modem_init = GetText(c, ConfigDat::ModemInit);
+// channels.cfg from the modem and port config.dat gives; a port that is none of COM1 to COM4
+// gets no baud rate, address or interrupt.
+Bytes ChannelsRecord(const Bytes& config) {
+  const int port = static_cast<int>(GetInt(config, ConfigDat::ComPort));
+  Bytes modem_init = GetText(config, ConfigDat::ModemInit);
   if (!modem_init.empty() && modem_init.back() == '{') modem_init.pop_back();
 
   std::int64_t baud_rate = 0;
   SerialPort serial{0, 0};
-  if (port >= ConfigDat::kFirstPort && port <= ConfigDat::kLastPort) {
-    baud_rate = GetInt(c, ConfigDat::PortBaudRate(port));
+  if (IsSerialPort(port)) {
+    baud_rate = GetInt(config, ConfigDat::PortBaudRate(port));
     serial = kSerialPorts[port - 1];
-  } else {
-    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
-           "names communication port " + std::to_string(port) +
-               ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
   }
 
   namespace f = ChannelsCfg;
@@ -63,9 +61,22 @@ void WriteChannelsCfg(Session& s) {
       .Int(f::BaseAddress, serial.base_address)
       .Int(f::Interrupt, serial.interrupt)
       .Text(f::Blanks56, "");
+  return r.bytes();
+}
+
+}  // namespace
+
+void WriteChannelsCfg(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  const int port = static_cast<int>(GetInt(s.g.WwivConfig, ConfigDat::ComPort));
+  if (!IsSerialPort(port)) {
+    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+           "names communication port " + std::to_string(port) +
+               ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
+  }
 
   dos::File file = s.dos.OpenBinary("channels.cfg");
-  file.Write(r.bytes());
+  file.Write(ChannelsRecord(s.g.WwivConfig));
   file.Close();
 }
 

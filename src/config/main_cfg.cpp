@@ -53,20 +53,17 @@ bool IsHubPhone(std::string_view text) {
   return true;
 }
 
-void WriteMainCfg(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const Bytes& c = s.g.WwivConfig;
-  s.g.BoardName = GetText(c, ConfigDat::BoardName);
-  s.g.SysopName = GetText(c, ConfigDat::SysopName);
-  const int new_user_level = static_cast<int>(GetInt(c, ConfigDat::NewUserLevel));
-  const auto new_user_level_limit = GetInt(c, ConfigDat::LevelLimit(new_user_level));
-  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
-  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+namespace {
+
+// main.cfg from the board's identity and the new-user level config.dat gives.
+Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string_view hub_phone) {
+  const int new_user_level = static_cast<int>(GetInt(config, ConfigDat::NewUserLevel));
+  const auto new_user_level_limit = GetInt(config, ConfigDat::LevelLimit(new_user_level));
 
   namespace f = MainCfg;
   RecordBuilder r(f::kSize, ' ');
-  r.Text(f::BoardName, s.g.BoardName)
-      .Text(f::SysopName, s.g.SysopName)
+  r.Text(f::BoardName, board.BoardName)
+      .Text(f::SysopName, board.SysopName)
       .Int(f::StartValue, 300)
       .Int(f::NewUserLevel, new_user_level)
       .Int(f::NewUserLevelLimit, new_user_level_limit)
@@ -76,10 +73,10 @@ void WriteMainCfg(Session& s) {
       .Int(f::Word102, 0)
       .Text(f::Zeros104, "000000000000")
       .Int(f::Word116, 1)
-      .Text(f::HubPhone, "1-" + s.settings.hub_phone)
+      .Text(f::HubPhone, "1-" + Bytes(hub_phone))
       .Text(f::Times150, "00:0090010100:00900101")
       .Text(f::Blanks172, "")
-      .Text(f::NewUserPassword, s.g.NewUserPassword)
+      .Text(f::NewUserPassword, board.NewUserPassword)
       .Int(f::Word192, 0)
       .Text(f::Date194, "900101")
       .Int(f::Word200, 0)
@@ -89,12 +86,25 @@ void WriteMainCfg(Session& s) {
       .Int(f::Word218, 0)
       .Int(f::Word220, 1)
       .Int(f::Word222, 0)
-      .Text(f::SystemPassword, s.g.SystemPassword)
+      .Text(f::SystemPassword, board.SystemPassword)
       .Text(f::Blanks240, "")
       .Raw(f::Nuls256, "");
+  return r.bytes();
+}
+
+}  // namespace
+
+void WriteMainCfg(Session& s) {
+  ChangeTo(s, s.g.VbbsDir);
+  const Bytes& c = s.g.WwivConfig;
+  s.g.BoardName = GetText(c, ConfigDat::BoardName);
+  s.g.SysopName = GetText(c, ConfigDat::SysopName);
+  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
+  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+  const Bytes record = MainCfgRecord(c, s.g, s.settings.hub_phone);
 
   dos::File file = s.dos.OpenBinary("main.cfg");
-  file.Write(r.bytes());
+  file.Write(record);
   file.Close();
 }
 

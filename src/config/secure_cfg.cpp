@@ -29,6 +29,28 @@ static_assert(FieldsFit(kFields, kSize), "a field of SecureCfg lies outside its 
 static_assert(FieldsApart(kFields), "two fields of SecureCfg share bytes");
 }  // namespace SecureCfg
 
+namespace {
+
+Bytes SecureCfgRecord(double ratio) {
+  namespace f = SecureCfg;
+  RecordBuilder r(f::kSize, ' ');
+  r.Int(f::Word0, 255)
+      .Int(f::Word2, 20)
+      .Int(f::Word4, 20)
+      .Int(f::Word6, 255)
+      .Int(f::Word8, 255)
+      .Int(f::Word10, 255)
+      .Single(f::Ratio, ratio)
+      .Text(f::Blanks16, "")
+      .Int(f::Word48, 255)
+      .Int(f::Word50, 0)
+      .Int(f::Word52, 0)
+      .Int(f::Word54, 0);
+  return r.bytes();
+}
+
+}  // namespace
+
 void WriteSecureCfg(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   // WWIV stores the ratio as a C float; VBBS reads Microsoft Binary Format, so copying the bytes
@@ -43,23 +65,8 @@ void WriteSecureCfg(Session& s) {
     value = 0;
   }
 
-  namespace f = SecureCfg;
-  RecordBuilder r(f::kSize, ' ');
-  r.Int(f::Word0, 255)
-      .Int(f::Word2, 20)
-      .Int(f::Word4, 20)
-      .Int(f::Word6, 255)
-      .Int(f::Word8, 255)
-      .Int(f::Word10, 255)
-      .Single(f::Ratio, value)
-      .Text(f::Blanks16, "")
-      .Int(f::Word48, 255)
-      .Int(f::Word50, 0)
-      .Int(f::Word52, 0)
-      .Int(f::Word54, 0);
-
   dos::File file = s.dos.OpenBinary("secure.cfg");
-  file.Write(r.bytes());
+  file.Write(SecureCfgRecord(value));
   file.Close();
 }
 

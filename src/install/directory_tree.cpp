@@ -26,8 +26,7 @@ constexpr std::pair<Field, const char*> kSysPathFolders[] = {
     {SysPathsCfg::Database, "DATABASE"},
 };
 
-void WriteSysPaths(Session& s) {
-  const std::string& v = s.g.VbbsDir;
+void WriteSysPaths(Session& s, const std::string& v) {
   RecordBuilder r(SysPathsCfg::kSize, ' ');
   r.Text(SysPathsCfg::Home, DriveRoot(v));
   for (const auto& [field, folder] : kSysPathFolders) r.Text(field, v + "\\" + folder);
@@ -102,7 +101,7 @@ std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
 void BuildDirectoryTree(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   s.con.PrintAt(16, 1, "Setting up directory and file structures");
-  WriteSysPaths(s);
+  WriteSysPaths(s, s.g.VbbsDir);
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});
   ShowIdentity(s.con, s.g);

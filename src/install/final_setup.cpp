@@ -19,22 +19,22 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
     {"net", "A"},
 };
 
-void CopyScreens(Session& s) {
-  ChangeTo(s, s.g.WwivDir);
+void CopyScreens(Session& s, const BoardPaths& paths) {
+  ChangeTo(s, paths.WwivDir);
   try {
-    ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, paths.GfilesDir);
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot be entered as the WWIV g-files directory (" + e.reason() +
                          "); no log-on, new-user or log-off screen is copied");
     return;
   }
   for (const auto& [from, to] : kScreens) {
-    s.dos.Copy(from, s.g.VbbsDir + "\\text\\" + to);
+    s.dos.Copy(from, paths.VbbsDir + "\\text\\" + to);
   }
 }
 
-void DeleteInstaller(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void DeleteInstaller(Session& s, const std::string& vbbs_dir) {
+  ChangeTo(s, vbbs_dir);
   if (FileExists(s, "install.exe")) s.dos.DeleteFile("install.exe");
 }
 
@@ -44,11 +44,10 @@ void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lin
   file.Close();
 }
 
-void WriteNetworkBatchFiles(Session& s) {
-  const Network network = s.g.network;
+void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths) {
   if (network == Network::kNone) return;
-  const std::string& vbbs = s.g.VbbsDir;
-  const std::string& wwiv = s.g.WwivDir;
+  const std::string& vbbs = paths.VbbsDir;
+  const std::string& wwiv = paths.WwivDir;
   const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
   for (const auto& [suffix, argument] : kNetworkBatchTable) {
     std::vector<Bytes> lines{"echo off"};
@@ -75,20 +74,21 @@ std::vector<Bytes> TaglineLines(const BoardIdentity& board) {
   return lines;
 }
 
-void WriteTagline(Session& s) {
+void WriteTagline(Session& s, const BoardIdentity& board) {
   s.dos.ChangeDirectory("text");
-  WriteLines(s, "tagline.1", TaglineLines(s.g));
+  WriteLines(s, "tagline.1", TaglineLines(board));
 }
 
 }  // namespace
 
 void FinalSetUp(Session& s) {
-  CopyScreens(s);
-  DeleteInstaller(s);
-  WriteNetworkBatchFiles(s);
+  const BoardPaths& paths = s.g;
+  CopyScreens(s, paths);
+  DeleteInstaller(s, paths.VbbsDir);
+  WriteNetworkBatchFiles(s, s.g.network, paths);
   s.dos.Copy("dsz.com", "uploads");
-  WriteTagline(s);
-  ChangeTo(s, s.g.VbbsDir);
+  WriteTagline(s, s.g);
+  ChangeTo(s, paths.VbbsDir);
   s.con.LineEnd();
   s.con.LineEnd();
   s.con.PrintLine("Now type BBS 1 to start the VBBS software");

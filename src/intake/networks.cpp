@@ -32,7 +32,7 @@ struct Choice {
 };
 
 // The first network named as the answer names it; a file of one network gives that one.
-Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
+Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted, const std::string& data_dir) {
   Choice choice;
   std::int64_t count = 0;
   Bytes only;
@@ -49,30 +49,30 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted) {
   const Bytes found =
       count == 0 ? Bytes("lists no network")
                  : "lists " + NumberText(count) + " networks, none of them named " + wanted;
-  s.Warn(file.dos_path(), found + "; config.dat's node number and the network files of " +
-                              s.g.DataDir + " are used");
+  s.Warn(file.dos_path(),
+         found + "; config.dat's node number and the network files of " + data_dir + " are used");
   return choice;
 }
 
 // The folder of the network's files: relative to the WWIV directory, or the data directory when
 // none is given. A folder that is not there keeps its name, so its files read as missing.
-std::string NetworkFolder(Session& s, const Bytes& stored, const std::string& networks_path,
-                          std::int64_t record) {
+std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stored,
+                          const std::string& networks_path, std::int64_t record) {
   std::string folder = StripTrailingBackslash(stored);
-  if (folder.empty()) return s.g.DataDir;
+  if (folder.empty()) return paths.DataDir;
   std::string resolved;
-  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, paths.WwivDir);
   try {
     ChangeTo(s, folder);
     resolved = CurrentDirectory(s);
   } catch (const DosError& e) {
     bool absolute = folder.size() >= 2 && folder[1] == ':';
-    resolved = absolute ? folder : s.g.WwivDir + "\\" + folder;
+    resolved = absolute ? folder : paths.WwivDir + "\\" + folder;
     s.Warn(networks_path, record,
            "the network folder \"" + folder + "\" cannot be entered (" + e.reason() +
                "); its BBSDATA.NET and NN files are taken as missing");
   }
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.VbbsDir);
   return resolved;
 }
 
@@ -90,15 +90,15 @@ void ChooseNetwork(Session& s) {
   const std::string path = s.g.DataDir + "\\NETWORKS.DAT";
   if (!s.dos.CanOpenForReading(path)) return;
   dos::File file = s.dos.OpenReadOnly(path);
-  Choice choice = FindNetwork(s, file, UpperCase(s.g.NetworkName));
+  Choice choice = FindNetwork(s, file, UpperCase(s.g.NetworkName), s.g.DataDir);
   file.Close();
   if (choice.index < 0) return;
 
   s.g.NetworkIndex = choice.index;
   s.g.NetworkName = GetText(choice.record, NetworksDat::Name);
   s.g.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
-  s.g.NetworkDir = NetworkFolder(s, GetText(choice.record, NetworksDat::Folder), file.dos_path(),
-                                 choice.index + 1);
+  s.g.NetworkDir = NetworkFolder(s, s.g, GetText(choice.record, NetworksDat::Folder),
+                                 file.dos_path(), choice.index + 1);
 }
 
 }  // namespace pelorin

@@ -23,29 +23,34 @@ bool PasswordMatches(std::string_view line, const Bytes& stored) {
   return UpperCase(AnswerValue(line)) == wanted || UpperCase(WithoutLeadingBlanks(line)) == wanted;
 }
 
+// The network a board with a node number is in, asked until the answer names one.
+Network AskNetwork(Console& con) {
+  Network network = Network::kNone;
+  while (network == Network::kNone) {
+    network = NetworkNamedBy(UpperCase(con.Ask("Are you in WWIVnet [N] or WWIVlink [L]")));
+    if (network == Network::kNone) con.PrintLine("    *** Please type N or L ***");
+  }
+  return network;
+}
+
+// Asks until the sysop gives the system password; a board without one asks nothing.
+void AskSystemPassword(Console& con, const Bytes& password) {
+  bool accepted = password.empty();
+  while (!accepted) {
+    accepted = PasswordMatches(con.AskLine("What is your WWIV system password", true), password);
+    if (!accepted) con.PrintLine("    Security Violation - please contact your SysOp");
+  }
+}
+
 }  // namespace
 
 void VerifySysop(Session& s) {
   ShowBanner(s.con);
   ShowIdentity(s.con, s.g);
 
-  s.g.network = Network::kNone;
-  if (s.g.NodeNumber > 0) {
-    while (s.g.network == Network::kNone) {
-      s.g.network = NetworkNamedBy(UpperCase(s.con.Ask("Are you in WWIVnet [N] or WWIVlink [L]")));
-      if (s.g.network == Network::kNone) {
-        s.con.PrintLine("    *** Please type N or L ***");
-      }
-    }
-  }
+  s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con) : Network::kNone;
   ChooseNetwork(s);
-
-  bool accepted = s.g.SystemPassword.empty();
-  while (!accepted) {
-    accepted = PasswordMatches(s.con.AskLine("What is your WWIV system password", true),
-                               s.g.SystemPassword);
-    if (!accepted) s.con.PrintLine("    Security Violation - please contact your SysOp");
-  }
+  AskSystemPassword(s.con, s.g.SystemPassword);
 }
 
 }  // namespace pelorin

@@ -24,17 +24,17 @@ struct Section {
 };
 
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
-void MakeSectionFolder(Session& s, const Section& section) {
-  const std::string folder = s.g.VbbsDir + "\\" + section.folder;
+void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
+  const std::string folder = paths.VbbsDir + "\\" + section.folder;
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
 // Makes the section's g-files subfolder current for the copies. One that cannot be entered costs
 // the copies of this section, not the run.
-bool EnterSectionFolder(Session& s, const Section& section) {
+bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
   try {
-    ChangeTo(s, s.g.WwivDir);
-    ChangeTo(s, s.g.GfilesDir);
+    ChangeTo(s, paths.WwivDir);
+    ChangeTo(s, paths.GfilesDir);
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {
@@ -60,9 +60,9 @@ struct Copies {
 
 // Copies the section's text files into its VBBS folder, in list order. A listed file that is not
 // there is not copied; its entry stays.
-void CopyTextFiles(Session& s, const Section& section, const std::string& list,
-                   const Copies& copies) {
-  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + section.folder);
+void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
+                   const std::string& list, const Copies& copies) {
+  const std::string folder = s.dos.AbsoluteDosPath(paths.VbbsDir + "\\" + section.folder);
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const std::string& failure : copy.failed) {
     // "NAME: reason", a name of the current folder.
@@ -88,11 +88,11 @@ void CopyTextFiles(Session& s, const Section& section, const std::string& list,
   }
 }
 
-void ConvertSectionFiles(Session& s, const Section& section) {
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& section) {
+  ChangeTo(s, paths.WwivDir);
+  ChangeTo(s, paths.DataDir);
   dos::File gfl = s.dos.OpenReadOnly(section.file_name + ".GFL");
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATA");
   dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
 
@@ -107,7 +107,7 @@ void ConvertSectionFiles(Session& s, const Section& section) {
                    .Text(text_list_entry::kDescription, description)
                    .Text(text_list_entry::kFileName, name)
                    .bytes());
-    if (!folder_entered) folder_entered = EnterSectionFolder(s, section);
+    if (!folder_entered) folder_entered = EnterSectionFolder(s, paths, section);
     s.con.TextField(20, 51, 12, name);
     if (*folder_entered && Copyable(s, gfl.dos_path(), number, name)) {
       copies.names.push_back(name);
@@ -116,7 +116,7 @@ void ConvertSectionFiles(Session& s, const Section& section) {
     s.Count(Tally::kTextFilesListed);
   }
 
-  if (!copies.names.empty()) CopyTextFiles(s, section, gfl.dos_path(), copies);
+  if (!copies.names.empty()) CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
   list.Close();
   gfl.Close();
 }
@@ -124,10 +124,11 @@ void ConvertSectionFiles(Session& s, const Section& section) {
 }  // namespace
 
 void ConvertTextSections(Session& s) {
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  const BoardPaths& paths = s.g;
+  ChangeTo(s, paths.WwivDir);
+  ChangeTo(s, paths.DataDir);
   dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.VbbsDir);
   dos::File textsect = s.dos.OpenBinary("textsect.cfg");
 
   std::int64_t converted = 0;
@@ -164,11 +165,11 @@ void ConvertTextSections(Session& s) {
     // make it leaves the list as far as it got.
     const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
     textsect.Write(std::string_view(entry).substr(0, made_at));
-    ChangeTo(s, s.g.VbbsDir);
-    MakeSectionFolder(s, section);
+    ChangeTo(s, paths.VbbsDir);
+    MakeSectionFolder(s, paths, section);
     textsect.Write(std::string_view(entry).substr(made_at));
     s.con.TextField(20, 1, 41, section.name);
-    ConvertSectionFiles(s, section);
+    ConvertSectionFiles(s, paths, section);
     s.Count(Tally::kTextSections);
   }
   if (gfile.Size() == 0) WarnNothingIn(s, gfile, "", "no text sections will be carried over");

@@ -21,8 +21,8 @@ Bytes SignedText(std::int64_t n) {
   return (n < 0 ? "-" : " ") + NumberText(n);
 }
 
-int LevelLimit(const Session& s, int level) {
-  auto limit = ConfigInt(s.g.WwivConfig, ConfigDat::LevelLimit(level));
+int LevelLimit(const Bytes& config, int level) {
+  auto limit = ConfigInt(config, ConfigDat::LevelLimit(level));
   return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
 }
 
@@ -42,8 +42,10 @@ int UserRecordLength(Session& s) {
   return wwiv_user::kSize;
 }
 
-Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
-                  const std::string& list_path) {
+// User `number` of user.lst; the console shows its name, and a mail address the network's node
+// numbers cannot hold is warned about.
+Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t number,
+                  std::string_view rec, const wwiv_user::Layout& f, const std::string& list_path) {
   Bytes name = GetText(rec, f.kName);
   bool flag393 = FlagBit(rec, f.kExempt.offset + 1, 0) == "Y";
   bool flag620 = FlagBit(rec, f.kSysStatus.offset + 1, 0) == "Y";
@@ -52,10 +54,10 @@ Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
   auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
 
   bool fits = true;
-  int node = MapNodeNumber(s.g.network, mail_node, &fits);
+  int node = MapNodeNumber(network, mail_node, &fits);
   if (!fits) {
-    s.Warn(list_path, s.g.UserCount,
-           "user " + NumberText(s.g.UserCount) + " (" + name + "): the mail-address node " +
+    s.Warn(list_path, number,
+           "user " + NumberText(number) + " (" + name + "): the mail-address node " +
                std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");
   }
 
@@ -83,7 +85,7 @@ Bytes ConvertUser(Session& s, std::string_view rec, const wwiv_user::Layout& f,
       .Text(vbbs_user::kFlagLetters,
             flag620 ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
       .Int(vbbs_user::kSecurityLevel, level)
-      .Int(vbbs_user::kLevelLimit, LevelLimit(s, level))
+      .Int(vbbs_user::kLevelLimit, LevelLimit(config, level))
       .Int(vbbs_user::kZero360, 0)
       .Int(vbbs_user::kWord458, GetInt(rec, f.kLogons))
       .Int(vbbs_user::kZero366, 0);
@@ -110,7 +112,8 @@ void ConvertUsers(Session& s) {
   Bytes pending;  // records written in large blocks
   while (const std::optional<std::string_view> rec = records.Next()) {
     ++s.g.UserCount;
-    pending += ConvertUser(s, *rec, layout, list.dos_path());
+    pending +=
+        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, *rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();

@@ -51,21 +51,28 @@ int Choice(std::string_view user, const wwiv_user::Layout& layout, std::int64_t 
   return static_cast<int>(GetInt(user, Field{static_cast<int>(offset), 1, Enc::kByte}));
 }
 
+// How the user conversion read user.lst: its stride and the users it converted.
+struct UserList {
+  int record_length;
+  std::int64_t users;
+};
+
 // One pass over user.lst, from the current position at its start, writes the vote files of a group
 // of questions.
-void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::size_t count) {
+void WriteVoteFiles(Session& s, dos::File& list, const UserList& read, const Question* first,
+                    std::size_t count) {
   std::vector<dos::File> files;
   for (std::size_t q = 0; q < count; ++q) {
     files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
   }
-  RecordFile records(s, list, s.g.UserRecordLength, 0);
+  RecordFile records(s, list, read.record_length, 0);
   records.Quiet();  // the user conversion has warned about its records
-  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
-  const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(read.record_length);
+  const Bytes no_user(static_cast<std::size_t>(read.record_length), '\0');
   records.Next();  // record 0 holds no user
 
   std::vector<Bytes> pending(count);
-  for (std::int64_t k = 1; k <= s.g.UserCount; ++k) {
+  for (std::int64_t k = 1; k <= read.users; ++k) {
     const std::optional<std::string_view> read = records.Next();
     const std::string_view user = read ? *read : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
@@ -87,11 +94,11 @@ void WriteVoteFiles(Session& s, dos::File& list, const Question* first, std::siz
 }
 
 // Whether any user of user.lst (in the data directory, current) chose an answer to a question.
-bool UsersHoldVotes(Session& s) {
+bool UsersHoldVotes(Session& s, int record_length) {
   dos::File list = s.dos.OpenReadOnly("user.lst");
-  RecordFile records(s, list, s.g.UserRecordLength, 0);
+  RecordFile records(s, list, record_length, 0);
   records.Quiet();
-  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(record_length);
   records.Next();  // record 0 holds no user
   while (const std::optional<std::string_view> user = records.Next()) {
     for (std::int64_t slot = 1; slot <= wwiv_user::kVoteSlots; ++slot) {
@@ -114,7 +121,7 @@ void ConvertVoting(Session& s) {
   if (questions.empty()) {
     ChangeTo(s, s.g.WwivDir);
     ChangeTo(s, s.g.DataDir);
-    if (UsersHoldVotes(s)) {
+    if (UsersHoldVotes(s, s.g.UserRecordLength)) {
       WarnNothingIn(s, voting, "holds no question", "the users' votes will not be carried over");
     }
     ChangeTo(s, s.g.VbbsDir);
@@ -130,7 +137,7 @@ void ConvertVoting(Session& s) {
     for (std::size_t at = 0; at < questions.size(); at += kVoteFilesAtOnce) {
       std::size_t count = std::min(kVoteFilesAtOnce, questions.size() - at);
       if (at > 0) list.Seek(0);
-      WriteVoteFiles(s, list, questions.data() + at, count);
+      WriteVoteFiles(s, list, {s.g.UserRecordLength, s.g.UserCount}, questions.data() + at, count);
     }
     list.Close();
   }
