@@ -21,8 +21,8 @@
 #include "common/record.h"
 #include "dos/host_disk.h"
 #include "install/install.h"
-#include "run/config_dat.h"
 #include "intake/intake.h"
+#include "run/config_dat.h"
 #include "run/session.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
@@ -136,8 +136,9 @@ inline std::vector<std::string> AnswersFor(const Bytes& config_dat) {
 // state before each input: the fixture builders and the runs of the input work there only.
 class FuzzBoard {
  public:
-  static FuzzBoard& Get() {
-    static FuzzBoard board;
+  // `more`, when given, adds to the board before its state is kept (once per process).
+  static FuzzBoard& Get(void (*more)(const test::Board&) = nullptr) {
+    static FuzzBoard board(more);
     board.Reset();
     return board;
   }
@@ -160,7 +161,7 @@ class FuzzBoard {
   }
 
  private:
-  FuzzBoard() : wwiv_(board_.wwiv()) {
+  explicit FuzzBoard(void (*more)(const test::Board&)) : wwiv_(board_.wwiv()) {
     test::WriteBoard(board_, {});
     test::WwivUser sysop;
     sysop.votes = {{1, 2}};
@@ -169,6 +170,7 @@ class FuzzBoard {
     test::WriteFile(board_.data() / "USER.LST", test::UserList({sysop, guest}));
     test::WriteFile(board_.data() / "VOTING.DAT",
                     test::VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}}}));
+    if (more) more(board_);
     disk_.Load(board_.c_root().parent_path());
     saved_ = disk_.Save();
     writes_ = std::make_unique<test::WritesTo>(disk_);

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto parts = fuzz::Parts(data, size, kFiles.size());
-  auto& b = fuzz::FuzzBoard::Get();
-  test::WriteWholeBoard(b.board());
+  // The whole board is kept as the state each input starts from.
+  auto& b = fuzz::FuzzBoard::Get(test::WriteWholeBoard);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     test::WriteFile(b.board().wwiv() / kFiles[i], parts[i]);
   }
