@@ -67,6 +67,13 @@ class Tmux {
     rows.resize(static_cast<std::size_t>(rows_));
     return rows;
   }
+  // Waits for `question`, then types `answer` and Enter.
+  ::testing::AssertionResult Answer(const std::string& question, const std::string& answer) {
+    if (!WaitFor(question)) return ::testing::AssertionFailure() << "not asked: " << question;
+    Keys(answer);
+    Keys("Enter", false);
+    return ::testing::AssertionSuccess();
+  }
   // Waits until some row holds `text`.
   bool WaitFor(const std::string& text, int seconds = 10) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -84,6 +91,17 @@ class Tmux {
   std::string name_;
   int rows_;
 };
+
+// The questions of the dialogue, as the screen shows them.
+const std::string kWwivDir = "What is the full path of your WWIV directory?";
+const std::string kNetwork = "Are you in WWIVnet [N] or WWIVlink [L]?";
+const std::string kPassword = "What is your WWIV system password?";
+
+// The program with the board's drives mapped, then `extra`.
+std::string Pelorin(const Board& board, const std::string& extra) {
+  return std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
+         " --drive D:=" + Quote(board.d_root()) + " " + extra;
+}
 
 std::string Row(const std::vector<std::string>& rows, int row) {
   return rows.at(row - 1);
@@ -109,12 +127,10 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   section.folder = {{"BEGIN.TXT", "Once upon a time\r\n"}};
   WriteTextSections(board, {section});
   TempDir logs;
-  std::string command = std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
-                        " --drive D:=" + Quote(board.d_root()) + " 2>" +
-                        Quote((logs.path() / "err").string());
+  std::string command = Pelorin(board, "2>" + Quote((logs.path() / "err").string()));
   Tmux tmux(command, board.vbbs());
 
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
   auto rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
   EXPECT_EQ(Row(rows, 7).rfind("What is the full path of your WWIV directory?", 0), 0u);
@@ -129,7 +145,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(tmux.Screen(), 7), "What is the full path of your WWIV directory? D:\\WWIV");
   tmux.Keys("Enter", false);
 
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
+  ASSERT_TRUE(tmux.WaitFor(kNetwork));
   rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
   EXPECT_EQ(Row(rows, 7), "Board Name:  " + wwiv.config.board_name);
@@ -140,7 +156,7 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   tmux.Keys("n");
   tmux.Keys("Enter", false);
 
-  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  ASSERT_TRUE(tmux.WaitFor(kPassword));
   tmux.Keys("harbour");
   rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 13), "What is your WWIV system password?");  // nothing shown
@@ -173,8 +189,7 @@ struct Rig {
     WriteFile(board.data() / "USER.LST", UserList({user}));
   }
   std::string Command(const std::string& extra = "--dos-runner none") const {
-    return std::string(PELORIN_BINARY) + " --drive C:=" + Quote(board.c_root()) +
-           " --drive D:=" + Quote(board.d_root()) + " " + extra;
+    return Pelorin(board, extra);
   }
   std::string Err() const { return ReadFile(logs.path() / "err"); }
   std::string ToErr() const { return " 2>" + Quote((logs.path() / "err").string()); }
@@ -209,7 +224,7 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
   Rig rig;
   GenerateMessageBoard(rig.board.data(), rig.board.msgs(), 1, 1234, 3, 20);
   Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
   struct Case {
     const char* typed;
     const char* why;
@@ -228,12 +243,8 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
   EXPECT_EQ(Row(tmux.Screen(), 10), "What is the full path of your WWIV directory?");
   tmux.Keys("D:\\WWIV");
   tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
-  tmux.Keys("N");
-  tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
-  tmux.Keys("HARBOUR");
-  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
   ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 60));
   auto rows = tmux.Screen();
   EXPECT_EQ(Row(rows, 18), TextMask("Electronic Mail", 49) + "  3");
@@ -255,15 +266,9 @@ TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
   for (const auto& c : cases) {
     Rig rig;
     Tmux tmux(c.env + rig.Command() + rig.ToErr(), rig.board.vbbs(), c.columns, c.rows);
-    ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?")) << c.name;
-    tmux.Keys("D:\\WWIV");
-    tmux.Keys("Enter", false);
-    ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?")) << c.name;
-    tmux.Keys("N");
-    tmux.Keys("Enter", false);
-    ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?")) << c.name;
-    tmux.Keys("HARBOUR");
-    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV")) << c.name;
+    ASSERT_TRUE(tmux.Answer(kNetwork, "N")) << c.name;
+    ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR")) << c.name;
     ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << c.name;
     auto rows = tmux.Screen();
     // Lines one after the other: the progress of the users as a line of its own, the closing
@@ -282,16 +287,14 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
   Rig rig;
   fs::path log = rig.logs.path() / "log";
   Tmux tmux(rig.Command() + " >" + Quote(log.string()) + rig.ToErr(), rig.board.vbbs());
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
   tmux.Keys("D:\\WWIX");
   tmux.Keys("BSpace", false);
   tmux.Keys("V");
   ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory? D:\\WWIV"));
   tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
-  tmux.Keys("n");
-  tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "n"));
+  ASSERT_TRUE(tmux.WaitFor(kPassword));
   tmux.Keys("harbour");
   for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("harbour"), std::string::npos);
   tmux.Keys("Enter", false);
@@ -329,18 +332,13 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
     WriteFile(slow, "#!/bin/sh\necho $$ >" + Quote(pid_file.string()) + "\nsleep 30\n");
     fs::permissions(slow, fs::perms::owner_all);
     Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())), rig.board.vbbs(), 80, 25, true);
-    ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?")) << c.name;
-    tmux.Keys("D:\\WWIV");
-    tmux.Keys("Enter", false);
-    ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?")) << c.name;
-    tmux.Keys("N");
-    tmux.Keys("Enter", false);
-    ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?")) << c.name;
+    ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV")) << c.name;
+    ASSERT_TRUE(tmux.Answer(kNetwork, "N")) << c.name;
     if (c.mid_run) {
-      tmux.Keys("HARBOUR");
-      tmux.Keys("Enter", false);
+      ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR")) << c.name;
       ASSERT_TRUE(tmux.WaitFor("Setting up directory and file structures")) << c.name;
     } else {
+      ASSERT_TRUE(tmux.WaitFor(kPassword)) << c.name;
       tmux.Keys("HARB");
     }
     tmux.Keys("C-c", false);
@@ -373,13 +371,9 @@ TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
   Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
   tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
   tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
-  tmux.Keys("D:\\WWIV");
-  tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
-  tmux.Keys("N");
-  tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("What is your WWIV system password?"));
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.WaitFor(kPassword));
   tmux.Keys("HAR");
   tmux.Keys("C-z", false);
   ASSERT_TRUE(tmux.WaitFor("Stopped"));
@@ -403,20 +397,16 @@ TEST(RealTerminal, WarningsHeldForTheEndComeInTheClosingReport) {
   WriteBoard(board, wwiv);
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
   fs::remove(board.vbbs() / "DSZ.COM");
-  std::string command = std::string(PELORIN_BINARY) +
-                        " --dos-runner none --drive C:=" + Quote(board.c_root()) +
-                        " --drive D:=" + Quote(board.d_root());
+  std::string command = Pelorin(board, "--dos-runner none");
   Tmux tmux(command, board.vbbs());
 
-  ASSERT_TRUE(tmux.WaitFor("What is the full path of your WWIV directory?"));
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
   EXPECT_EQ(Row(tmux.Screen(), 7),
             "*** Can't find DSZ - You will be unable to send or receive files ***");
   for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("pelorin: warning"), std::string::npos);
   tmux.Keys("D:\\WWIV");
   tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor("Are you in WWIVnet [N] or WWIVlink [L]?"));
-  tmux.Keys("N");
-  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
 
   ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
   std::string screen;

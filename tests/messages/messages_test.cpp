@@ -83,17 +83,35 @@ Bytes SubRecordBytes(std::string_view name, std::string_view title, int max, int
 
 constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
 
+// What every run here starts from: the board's folders, WWIVnet, this board node 5.
+void PrepareAreas(const Board& board, Session& s) {
+  fs::create_directories(board.vbbs() / "DATABASE");
+  s.g.VbbsDir = "C:\\VBBS";
+  s.g.WwivDir = "D:\\WWIV";
+  s.g.DataDir = "D:\\WWIV\\DATA";
+  s.g.MsgsDir = "MSGS";  // as stored: relative to the WWIV folder
+  s.g.network = Network::kWwivnet;
+  s.g.NodeNumber = 5;
+}
+
+// Converts the message areas and closes the database list they leave open.
+void ConvertAndClose(Session& s) {
+  ConvertMessageAreas(s);
+  ASSERT_TRUE(s.database_cfg.has_value());
+  s.database_cfg->Close();
+}
+
+// A board of its own for one case of a table, prepared as every run here.
+struct CaseBoard {
+  CaseBoard() { PrepareAreas(board, s); }
+  Board board;
+  StepRig rig{board};
+  Session& s = rig.session;
+};
+
 class MessagesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(board.vbbs() / "DATABASE");
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.MsgsDir = "MSGS";  // as stored: relative to the WWIV folder
-    s.g.network = Network::kWwivnet;
-    s.g.NodeNumber = 5;
-  }
+  void SetUp() override { PrepareAreas(board, s); }
 
   // One local sub-board GENERAL whose posts are the given texts, stored in its block file.
   void OneSub(const std::vector<Bytes>& texts, SubBoard sub = {"General", "GENERAL"}) {
@@ -106,11 +124,7 @@ class MessagesTest : public ::testing::Test {
     WriteSubIndex(board.data(), sub.stem, entries);
   }
 
-  void RunAreas() {
-    ConvertMessageAreas(s);
-    ASSERT_TRUE(s.database_cfg.has_value());
-    s.database_cfg->Close();
-  }
+  void RunAreas() { ConvertAndClose(s); }
 
   Bytes Database(std::string_view file) { return ReadFile(board.vbbs() / "DATABASE" / file); }
   Bytes HeaderAt(std::string_view dat, std::size_t k) { return Database(dat).substr(k * 181, 181); }
@@ -191,15 +205,11 @@ TEST_F(MessagesTest, NetworkKindDecidesNamesAndSubTypeFields) {
   };
   for (const Case& c :
        {Case{"N", "NET00012", 12, 0}, Case{"L", "LNK00012", 0, 12}, Case{"", "LNK00012", 0, 0}}) {
-    Board b;
-    StepRig r(b);
-    fs::create_directories(b.vbbs() / "DATABASE");
-    r.session.g = s.g;
-    r.session.g.network = NetworkNamedBy(c.kind);
-    WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 12}});
-    ConvertMessageAreas(r.session);
-    r.session.database_cfg->Close();
-    EXPECT_EQ(ReadFile(b.vbbs() / "DATABASE.CFG").substr(555),
+    CaseBoard k;
+    k.s.g.network = NetworkNamedBy(c.kind);
+    WriteSubsDat(k.board.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 12}});
+    ConvertAndClose(k.s);
+    EXPECT_EQ(ReadFile(k.board.vbbs() / "DATABASE.CFG").substr(555),
               SubRecordBytes(c.name, "Net", 50, 10, 20, 0, 0, c.wwivnet, c.wwivlink))
         << "kind " << c.kind;
   }
@@ -239,31 +249,28 @@ TEST_F(MessagesTest, SenderLines) {
       {"N", "X #3 @30000", 0, "X", 3, 0},     // no WWIVnet number: 0 and a warning
   };
   for (const Case& c : cases) {
-    Board b;
-    StepRig r(b);
-    fs::create_directories(b.vbbs() / "DATABASE");
-    r.session.g = s.g;
-    r.session.g.network = NetworkNamedBy(c.kind);
+    CaseBoard k;
+    k.s.g.network = NetworkNamedBy(c.kind);
     SubBoard sub{"Sub", "SUB"};
     if (c.host) {
       sub.net_type = 3;
-      WriteNetFile(b.data(), 3, "  " + std::to_string(c.host) + ",other\r\n");
+      WriteNetFile(k.board.data(), 3, "  " + std::to_string(c.host) + ",other\r\n");
     }
-    WriteSubsDat(b.data(), {sub});
+    WriteSubsDat(k.board.data(), {sub});
     {
-      BlockFileWriter blocks(b.msgs() / "SUB.DAT");
-      WriteSubIndex(b.data(), "SUB",
+      BlockFileWriter blocks(k.board.msgs() / "SUB.DAT");
+      WriteSubIndex(k.board.data(), "SUB",
                     {{"T", 0, 0, 0, 2, blocks.Add(MessageText(c.sender, kDate, "hi"))}});
     }
-    ConvertMessageAreas(r.session);
-    r.session.database_cfg->Close();
+    ConvertAndClose(k.s);
     std::string dat =
         c.host ? (std::string(*c.kind == 'N' ? "NET" : "LNK") + "00003.DAT") : "LOC00001.DAT";
     Header h{c.user, 0, c.name, c.origin, 0, "T", "Sat Dec 07 1991", "22:30"};
     h.network_code = *c.kind == 'N' ? 2 : *c.kind == 'L' ? 4 : 0;
     h.length = 2;
-    EXPECT_EQ(ReadFile(b.vbbs() / "DATABASE" / dat), HeaderBytes(h)) << c.kind << " " << c.sender;
-    EXPECT_EQ(r.warnings.size(), c.origin == 0 && *c.kind == 'N' ? 1u : 0u) << c.sender;
+    EXPECT_EQ(ReadFile(k.board.vbbs() / "DATABASE" / dat), HeaderBytes(h))
+        << c.kind << " " << c.sender;
+    EXPECT_EQ(k.rig.warnings.size(), c.origin == 0 && *c.kind == 'N' ? 1u : 0u) << c.sender;
   }
 }
 
@@ -350,30 +357,22 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    Board b;
-    StepRig r(b);
-    fs::create_directories(b.vbbs() / "DATABASE");
-    Session& ss = r.session;
-    ss.g.VbbsDir = "C:\\VBBS";
-    ss.g.WwivDir = "D:\\WWIV";
-    ss.g.DataDir = "D:\\WWIV\\DATA";
-    ss.g.MsgsDir = "MSGS";
-    ss.g.network = NetworkNamedBy(c.kind);
-    ss.g.NetworkName = c.network_name;
-    ss.g.NodeNumber = 5;
-    OnePostEach(b, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
-                    {"On the second", "TWO", 10, 20, 0, 50, 0, 7},
-                    {"On both", "BOTH"},
-                    {"Named type", "NAMED"},
-                    {"Listed without networks", "NONE", 10, 20, 0, 50, 0, 7}});
-    WriteNetFile(b.data(), 2, "@999\r\n");  // not read: SUBS.XTR names the host
-    WriteSubsXtr(b.data(), xtr);
-    ConvertMessageAreas(ss);
-    ss.database_cfg->Close();
-    ExpectSubs(b, c.want);
-    ASSERT_EQ(r.warnings.size(), c.warned.size());
+    CaseBoard k;
+    k.s.g.network = NetworkNamedBy(c.kind);
+    k.s.g.NetworkName = c.network_name;
+    OnePostEach(k.board, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
+                          {"On the second", "TWO", 10, 20, 0, 50, 0, 7},
+                          {"On both", "BOTH"},
+                          {"Named type", "NAMED"},
+                          {"Listed without networks", "NONE", 10, 20, 0, 50, 0, 7}});
+    WriteNetFile(k.board.data(), 2, "@999\r\n");  // not read: SUBS.XTR names the host
+    WriteSubsXtr(k.board.data(), xtr);
+    ConvertAndClose(k.s);
+    ExpectSubs(k.board, c.want);
+    const std::vector<std::string>& warnings = k.rig.warnings;
+    ASSERT_EQ(warnings.size(), c.warned.size());
     for (std::size_t w = 0; w < c.warned.size(); ++w) {
-      EXPECT_NE(r.warnings[w].find(c.warned[w]), std::string::npos) << r.warnings[w];
+      EXPECT_NE(warnings[w].find(c.warned[w]), std::string::npos) << warnings[w];
     }
   }
 }
@@ -414,29 +413,19 @@ TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("chosen network " + std::to_string(c.chosen));
-    Board b;
-    StepRig r(b);
-    fs::create_directories(b.vbbs() / "DATABASE");
-    Session& ss = r.session;
-    ss.g.VbbsDir = "C:\\VBBS";
-    ss.g.WwivDir = "D:\\WWIV";
-    ss.g.DataDir = "D:\\WWIV\\DATA";
-    ss.g.MsgsDir = "MSGS";
-    ss.g.network = Network::kWwivnet;
-    ss.g.NetworkName = "WWIVnet";
-    ss.g.NetworkIndex = c.chosen;
-    ss.g.NodeNumber = 5;
-    OnePostEach(b, subs);
-    ConvertMessageAreas(ss);
-    ss.database_cfg->Close();
-    ExpectSubs(b, c.want);
-    EXPECT_EQ(r.warnings.size(), c.warnings);
+    CaseBoard k;
+    k.s.g.NetworkName = "WWIVnet";
+    k.s.g.NetworkIndex = c.chosen;
+    OnePostEach(k.board, subs);
+    ConvertAndClose(k.s);
+    ExpectSubs(k.board, c.want);
+    EXPECT_EQ(k.rig.warnings.size(), c.warnings);
     // The age without bit 7; a name of 40 bytes when it is set.
-    Bytes cfg = ReadFile(b.vbbs() / "DATABASE.CFG");
+    Bytes cfg = ReadFile(k.board.vbbs() / "DATABASE.CFG");
     EXPECT_EQ(Int(cfg, 555 + 84, 1), 18);
     EXPECT_EQ(Int(cfg, 555 + 185 * 2 + 84, 1), 21);
     EXPECT_EQ(Int(cfg, 555 + 185 * 3 + 84, 1), 16);
-    EXPECT_EQ(r.screen.Text(18, 1, 41), long_name + " ");
+    EXPECT_EQ(k.rig.screen.Text(18, 1, 41), long_name + " ");
   }
 }
 
@@ -818,30 +807,15 @@ TEST(MessagesNetFile, HostNodeFromNnAllOrTheNetworkSubBoardFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Board b;
-    StepRig r(b);
-    fs::create_directories(b.vbbs() / "DATABASE");
-    Session& s = r.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.MsgsDir = "MSGS";
-    s.g.network = Network::kWwivnet;
-    s.g.NodeNumber = 5;
-    if (c.nn_all) WriteFile(b.data() / "NNALL.NET", *c.nn_all);
-    if (c.nn8) WriteNetFile(b.data(), 8, *c.nn8);
-    WriteSubsDat(b.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 8}});
-    {
-      BlockFileWriter blocks(b.msgs() / "NET.DAT");
-      WriteSubIndex(b.data(), "NET",
-                    {{"T", 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, "x"))}});
-    }
-    ConvertMessageAreas(s);
-    s.database_cfg->Close();
-    Bytes dat = ReadFile(b.vbbs() / "DATABASE" / "NET00008.DAT");
+    CaseBoard k;
+    if (c.nn_all) WriteFile(k.board.data() / "NNALL.NET", *c.nn_all);
+    if (c.nn8) WriteNetFile(k.board.data(), 8, *c.nn8);
+    OnePostEach(k.board, {{"Net", "NET", 10, 20, 0, 50, 0, 8}});
+    ConvertAndClose(k.s);
+    Bytes dat = ReadFile(k.board.vbbs() / "DATABASE" / "NET00008.DAT");
     ASSERT_EQ(dat.size(), 181u);
     EXPECT_EQ(Int(dat, 40, 2), c.origin);
-    EXPECT_EQ(r.warnings.size(), c.origin == 0 ? 1u : 0u);
+    EXPECT_EQ(k.rig.warnings.size(), c.origin == 0 ? 1u : 0u);
   }
 }
 
