@@ -102,7 +102,7 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
 
 void WriteNetworkHostFiles(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(s)) : 0;
+  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(s.g, s.g.DataDir)) : 0;
   const Bytes record = NetHostRecord(s.g, s.g.DataDir, s.g.HostNode, s.settings.hub_phone);
 
   ChangeTo(s, s.g.VbbsDir);

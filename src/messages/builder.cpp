@@ -8,8 +8,9 @@
 
 namespace pelorin {
 
-DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area, const DatabaseEnd* append) {
-  ChangeTo(s, s.g.VbbsDir);
+DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
+                                 const MessageArea& area, const DatabaseEnd* append) {
+  ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   s.message_databases.insert(UpperCase(area.database));
   dos::File dat = s.dos.OpenBinary(area.database + ".DAT");
@@ -20,8 +21,8 @@ DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area, const Data
   }
   DatabaseWriter database(dat, bin, append ? append->bin_position : 1);
 
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  ChangeTo(s, paths.WwivDir);
+  ChangeTo(s, paths.DataDir);
   // Letters have an index without a header record; a sub-board's starts with one.
   const bool email = area.IsMail();
   std::string index_name = email ? "EMAIL.DAT" : area.stem + ".SUB";
@@ -49,7 +50,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area, const Data
     }
   }
 
-  MessageConverter converter(s, area, database, index_path);
+  MessageConverter converter(s, paths, board.network, board.NodeNumber, area, database, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
     const std::string_view record = *entries.Next();
     s.con.NumberField(18, 50, count);
@@ -60,13 +61,13 @@ DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area, const Data
   index.Close();
   bin.Close();
   dat.Close();
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.VbbsDir);
   return end;
 }
 
 void ConvertEmail(Session& s) {
   s.con.TextField(18, 1, 41, "Electronic Mail");
-  BuildMessageDatabase(s, MessageArea{"EMAIL", "EMAIL", 0});
+  BuildMessageDatabase(s, s.g, s.g, MessageArea{"EMAIL", "EMAIL", 0});
 }
 
 }  // namespace pelorin

@@ -26,8 +26,8 @@ struct MessageArea {
 
 // Converts the area into its database; with `append`, the area goes on at the end of that
 // database instead of starting it afresh. The caller has shown the area's name on row 18. Returns
-// with VbbsDir current.
-DatabaseEnd BuildMessageDatabase(Session& s, const MessageArea& area,
-                                 const DatabaseEnd* append = nullptr);
+// with the VBBS directory current.
+DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
+                                 const MessageArea& area, const DatabaseEnd* append = nullptr);
 
 }  // namespace pelorin

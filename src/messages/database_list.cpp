@@ -59,7 +59,10 @@ std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t 
 }  // namespace
 
 void ConvertMessageAreas(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+  const BoardPaths& paths = s.g;
+  const BoardIdentity& board = s.g;
+  const NetworkChoice& choice = s.g;
+  ChangeTo(s, paths.VbbsDir);
   if (s.dos.Find("database.cfg")) s.dos.DeleteFile("database.cfg");
   s.database_cfg = s.dos.OpenBinary("database.cfg");
   for (const FixedDatabase& d : kFixedDatabases) {
@@ -67,10 +70,11 @@ void ConvertMessageAreas(Session& s) {
     s.message_databases.insert(d.name);
   }
 
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  ChangeTo(s, paths.WwivDir);
+  ChangeTo(s, paths.DataDir);
   dos::File subs = s.dos.OpenReadOnly("subs.dat");
-  SubNetworks networks(s, static_cast<std::int64_t>((subs.Size() + sub::kSize - 1) / sub::kSize));
+  SubNetworks networks(s, choice, paths.DataDir,
+                       static_cast<std::int64_t>((subs.Size() + sub::kSize - 1) / sub::kSize));
   std::map<std::string, DatabaseEnd> built;  // by database name
   std::int64_t ordinal = 0;
   RecordFile records(s, subs, sub::kSize);
@@ -91,7 +95,7 @@ void ConvertMessageAreas(Session& s) {
     std::int64_t net_type = network.type;
     area.host_node = network.host;
     s.con.TextField(18, 1, 41, name);
-    area.database = DatabaseNameFor(s.g.network, ordinal, net_type);
+    area.database = DatabaseNameFor(board.network, ordinal, net_type);
 
     auto earlier = built.find(area.database);
     if (earlier != built.end()) {
@@ -99,7 +103,7 @@ void ConvertMessageAreas(Session& s) {
       s.Warn(subs.dos_path(), ordinal,
              "sub-board \"" + name + "\" shares the database " + area.database +
                  " with an earlier sub-board; its messages are added to that database");
-      earlier->second = BuildMessageDatabase(s, area, &earlier->second);
+      earlier->second = BuildMessageDatabase(s, paths, board, area, &earlier->second);
       continue;
     }
     RecordBuilder entry(db::kSize);
@@ -114,18 +118,18 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kPostLevel, GetInt(record, sub::kPostLevel))
         .Int(db::kRestrictions, GetInt(record, sub::kRestrictions) & 0xFF)
         .Int(db::kMinimumAge, SubBoardAge(record))
-        .Int(db::kWwivnetSubType, s.g.network == Network::kWwivnet ? net_type : 0)
-        .Int(db::kWwivlinkSubType, s.g.network == Network::kWwivlink ? net_type : 0)
+        .Int(db::kWwivnetSubType, board.network == Network::kWwivnet ? net_type : 0)
+        .Int(db::kWwivlinkSubType, board.network == Network::kWwivlink ? net_type : 0)
         .Int(db::kActive, 1);
     s.database_cfg->Write(entry.bytes());
     s.Count(Tally::kSubBoards);
-    built[area.database] = BuildMessageDatabase(s, area);
+    built[area.database] = BuildMessageDatabase(s, paths, board, area);
   }
   if (ordinal == 0) {
     WarnNothingIn(s, subs, "", "no sub-boards will be carried over");
   }
   subs.Close();
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.VbbsDir);
 }
 
 }  // namespace pelorin

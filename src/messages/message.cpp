@@ -39,25 +39,28 @@ int NetworkCode(Network network) {
 
 }  // namespace
 
-MessageConverter::MessageConverter(Session& s, const MessageArea& area, DatabaseWriter& database,
+MessageConverter::MessageConverter(Session& s, const BoardPaths& paths, Network network, int node,
+                                   const MessageArea& area, DatabaseWriter& database,
                                    std::string index_path)
     : s_(s),
+      paths_(paths),
+      network_(network),
       area_(area),
       database_(database),
       index_path_(std::move(index_path)),
       email_(area.IsMail()),
-      network_code_(NetworkCode(s.g.network)) {
+      network_code_(NetworkCode(network)) {
   bool fits = true;
-  own_node_ = MapNodeNumber(s.g.network, s.g.NodeNumber, &fits);
+  own_node_ = MapNodeNumber(network, node, &fits);
   if (!fits) {
-    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
-           "this board's node " + std::to_string(s.g.NodeNumber) +
+    s.Warn(s.dos.AbsoluteDosPath(paths.WwivDir + "\\config.dat"),
+           "this board's node " + std::to_string(node) +
                " has no number in the target network; the messages of " + index_path_ +
                " get node 0");
   }
   fallback_node_ = own_node_;
   if (area.host_node != 0) {
-    fallback_node_ = MapNodeNumber(s.g.network, area.host_node, &fits);
+    fallback_node_ = MapNodeNumber(network, area.host_node, &fits);
     if (!fits) {
       s.Warn(index_path_, "the sub-board's host node " + std::to_string(area.host_node) +
                               " has no number in the target network; its posts get node 0");
@@ -113,7 +116,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   if (sender.find('@') != Bytes::npos) {
     int node = LeadingNumber16(TextAfter(sender, "@"));
     bool fits = true;
-    origin = MapNodeNumber(s_.g.network, node, &fits);
+    origin = MapNodeNumber(network_, node, &fits);
     if (!fits) {
       RecordWarning("sender node " + std::to_string(node) +
                     " has no number in the target network; written as 0");
@@ -163,8 +166,8 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
 
 void MessageConverter::EnterMessagesFolder() {
   if (in_messages_folder_) return;
-  ChangeTo(s_, s_.g.WwivDir);
-  ChangeTo(s_, s_.g.MsgsDir);
+  ChangeTo(s_, paths_.WwivDir);
+  ChangeTo(s_, paths_.MsgsDir);
   in_messages_folder_ = true;
 }
 

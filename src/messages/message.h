@@ -21,9 +21,10 @@ namespace pelorin {
 class MessageConverter {
  public:
   // `database` is where the area's messages go; index_path is the DOS path of the area's index,
-  // whose records the warnings are about.
-  MessageConverter(Session& s, const MessageArea& area, DatabaseWriter& database,
-                   std::string index_path);
+  // whose records the warnings are about. `network` and `node` are the board's, from config.dat
+  // in the WWIV directory of `paths`.
+  MessageConverter(Session& s, const BoardPaths& paths, Network network, int node,
+                   const MessageArea& area, DatabaseWriter& database, std::string index_path);
 
   // One index record (100 bytes); `number` counts the area's index records from 1.
   void Convert(std::string_view record, std::int64_t number);
@@ -45,6 +46,8 @@ class MessageConverter {
   std::int64_t past_end_ = 0;  // blocks of the current chain that lie past the end of the file
 
   Session& s_;
+  const BoardPaths& paths_;
+  Network network_;
   const MessageArea& area_;
   DatabaseWriter& database_;
   std::string index_path_;  // "D:\WWIV\DATA\GENERAL.SUB"

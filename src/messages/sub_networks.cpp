@@ -1,5 +1,7 @@
 #include "messages/sub_networks.h"
 
+#include <utility>
+
 #include "messages/wwiv_records.h"
 #include "run/paths.h"
 
@@ -90,12 +92,14 @@ int SubBoardAge(std::string_view record) {
   return static_cast<int>(GetInt(record, sub::kMinimumAge) & 0x7F);
 }
 
-SubNetworks::SubNetworks(Session& s, std::int64_t sub_count) : s_(s) {
+SubNetworks::SubNetworks(Session& s, const NetworkChoice& network, std::string data_dir,
+                         std::int64_t sub_count)
+    : s_(s), network_(network), data_dir_(std::move(data_dir)) {
   ReadExtra(sub_count);
 }
 
 void SubNetworks::ReadExtra(std::int64_t sub_count) {
-  const std::string path = s_.g.DataDir + "\\SUBS.XTR";
+  const std::string path = data_dir_ + "\\SUBS.XTR";
   if (!s_.dos.CanOpenForReading(path)) return;
   has_extra_ = true;
   dos::File file = s_.dos.OpenReadOnly(path);
@@ -119,10 +123,10 @@ void SubNetworks::TakeLine(std::string_view line, std::int64_t sub_count, std::i
   if (words.empty()) return;
   Entry& entry = extra_[current];
   entry.any = true;
-  if (!entry.chosen && UpperCase(words[0]) == UpperCase(s_.g.NetworkName) &&
-      !s_.g.NetworkName.empty()) {
+  if (!entry.chosen && UpperCase(words[0]) == UpperCase(network_.NetworkName) &&
+      !network_.NetworkName.empty()) {
     entry.chosen.emplace(words.begin() + 1, words.end());
-  } else if (entry.other.empty() && UpperCase(words[0]) != UpperCase(s_.g.NetworkName)) {
+  } else if (entry.other.empty() && UpperCase(words[0]) != UpperCase(network_.NetworkName)) {
     entry.other = words[0];
   }
 }
@@ -145,7 +149,7 @@ SubNetwork SubNetworks::FromExtra(std::int64_t index) {
   const Entry& entry = found->second;
   if (!entry.chosen) {
     Warn("SUBS.XTR puts it on " + entry.other + " only, not on " +
-         (s_.g.NetworkName.empty() ? Bytes("a network of this board") : s_.g.NetworkName) +
+         (network_.NetworkName.empty() ? Bytes("a network of this board") : network_.NetworkName) +
          "; VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
@@ -153,7 +157,7 @@ SubNetwork SubNetworks::FromExtra(std::int64_t index) {
   const std::string stype = fields.empty() ? "" : fields[0];
   std::optional<std::int64_t> type = Number16(stype);
   if (!type) {
-    Warn("SUBS.XTR gives it the sub type \"" + stype + "\" on " + s_.g.NetworkName +
+    Warn("SUBS.XTR gives it the sub type \"" + stype + "\" on " + network_.NetworkName +
          ", not a number; VBBS carries numbered sub types only, so it becomes a local "
          "sub-board");
     return {};
@@ -167,9 +171,9 @@ SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
   if (type == 0) return {};
   bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
   std::int64_t network = numbered ? GetInt(record, sub::kNetworkNumber) : 0;
-  if (s_.g.NetworkIndex >= 0 && network != s_.g.NetworkIndex) {
+  if (network_.NetworkIndex >= 0 && network != network_.NetworkIndex) {
     Warn("it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
-         s_.g.NetworkName + " (network " + NumberText(s_.g.NetworkIndex) +
+         network_.NetworkName + " (network " + NumberText(network_.NetworkIndex) +
          "); VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
@@ -180,7 +184,7 @@ SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
 int SubNetworks::HostOf(std::int64_t type) {
   ReadAllHosts();
   if (auto found = all_hosts_.find(type); found != all_hosts_.end()) return found->second;
-  const std::string path = NetworkFolder(s_) + "\\NN" + NumberText(type) + ".NET";
+  const std::string path = NetworkFolder(network_, data_dir_) + "\\NN" + NumberText(type) + ".NET";
   if (!s_.dos.CanOpenForReading(path)) return 0;
   dos::File file = s_.dos.OpenReadOnly(path);
   int host = FirstNumberIn(file);
@@ -192,7 +196,7 @@ int SubNetworks::HostOf(std::int64_t type) {
 void SubNetworks::ReadAllHosts() {
   if (hosts_read_) return;
   hosts_read_ = true;
-  const std::string path = NetworkFolder(s_) + "\\NNALL.NET";
+  const std::string path = NetworkFolder(network_, data_dir_) + "\\NNALL.NET";
   if (!s_.dos.CanOpenForReading(path)) return;
   dos::File file = s_.dos.OpenReadOnly(path);
   ForEachLine(file, [&](std::string_view line) {

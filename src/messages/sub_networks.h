@@ -21,8 +21,10 @@ struct SubNetwork {
 
 class SubNetworks {
  public:
-  // Reads SUBS.XTR (in DataDir) for the `sub_count` records of subs.dat, when the board has one.
-  SubNetworks(Session& s, std::int64_t sub_count);
+  // Reads SUBS.XTR (in `data_dir`) for the `sub_count` records of subs.dat, when the board has
+  // one. `network` is the board's choice, kept for the sub-boards asked about.
+  SubNetworks(Session& s, const NetworkChoice& network, std::string data_dir,
+              std::int64_t sub_count);
 
   // The network of subs.dat record `ordinal` (from 1), named `name`, in the file `subs_path`.
   SubNetwork Of(std::string_view record, std::int64_t ordinal, const std::string& subs_path,
@@ -45,6 +47,8 @@ class SubNetworks {
   void ReadAllHosts();
 
   Session& s_;
+  const NetworkChoice& network_;
+  std::string data_dir_;
   // The sub-board in hand, for warnings.
   std::string subs_path_;
   std::int64_t ordinal_ = 0;

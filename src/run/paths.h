@@ -17,8 +17,8 @@ std::string EnterPath(Session& s, std::string_view p);
 void ChangeTo(Session& s, std::string_view p);
 // The folder of the chosen network's BBSDATA.NET and NN files: the data directory when the board
 // names none.
-inline const std::string& NetworkFolder(const Session& s) {
-  return s.g.NetworkDir.empty() ? s.g.DataDir : s.g.NetworkDir;
+inline std::string NetworkFolder(const NetworkChoice& network, const std::string& data_dir) {
+  return network.NetworkDir.empty() ? data_dir : network.NetworkDir;
 }
 // Whether the file can be opened for reading.
 bool FileExists(Session& s, std::string_view name);
