@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/codec.h"
 #include "common/error.h"
 #include "config/config.h"
 #include "driver/driver.h"
@@ -18,11 +19,6 @@
 
 namespace pelorin {
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
@@ -103,7 +99,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     }
     if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
     if (!machine.IsDirectory(wwiv_dir)) {
-      return unreadable(Upper(wwiv_dir), "no such folder; nothing was checked");
+      return unreadable(UpperCase(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
     if (!FileExists(s, wwiv_dir + "\\config.dat")) {
@@ -142,7 +138,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   } catch (const RunStopped&) {
     return unreadable(s.g.VbbsDir, "is the WWIV data directory: a conversion cannot run here");
   } catch (const DosError& e) {
-    return unreadable(Upper(e.path()),
+    return unreadable(UpperCase(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
   s.g.network = options.network != Network::kNone ? options.network

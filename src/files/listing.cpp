@@ -77,10 +77,10 @@ struct ListingPlace {
   std::int64_t record;
 };
 
-int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
+int OriginNode(Session& s, Network network, const ListingPlace& at, const ListedFile& file) {
   if (file.uploader_node <= 0) return 0;
   bool fits = true;
-  const int node = MapNodeNumber(s.g.network, file.uploader_node, &fits);
+  const int node = MapNodeNumber(network, file.uploader_node, &fits);
   if (!fits) {
     s.Warn(at.listing, at.record,
            "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
@@ -90,14 +90,15 @@ int OriginNode(Session& s, const ListingPlace& at, const ListedFile& file) {
 }
 
 // The entry of a listed file; its text's position and length are the database writer's.
-RecordBuilder FileEntry(Session& s, const ListingPlace& at, const ListedFile& file) {
+RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
+                        const ListedFile& file) {
   using namespace message_header;
   RecordBuilder entry(kSize);
   entry.Int(kSenderUser, file.uploader_user)
       .Int(kRecipientUser, 0)
       .Text(kSenderName, file.uploader)
       .Text(kBlank24, "")
-      .Int(kOriginNode, OriginNode(s, at, file))
+      .Int(kOriginNode, OriginNode(s, network, at, file))
       .Int(kDestinationNode, 0)
       .Text(kBlank44, "")
       .Text(kTitle, file.description)
@@ -279,7 +280,7 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     if (!listed[static_cast<std::size_t>(number)]) continue;
     s.con.TextField(19, 51, 12, file.name);
 
-    RecordBuilder entry = FileEntry(s, at, file);
+    RecordBuilder entry = FileEntry(s, s.g.network, at, file);
     database.AddText(descriptions.TextOf(file.name));
     database.AddEntry(entry);
     if (Copyable(s, at, file.name)) ++copies;
