@@ -78,15 +78,28 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
 
 CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
   CopyResult result;
+  std::size_t at = 0;
+  result.copied = CopyEach(
+      [&]() -> std::optional<std::string> {
+        if (at == names.size()) return std::nullopt;
+        return names[at++];
+      },
+      folder, [&](std::string failure) { result.failed.push_back(std::move(failure)); });
+  return result;
+}
+
+int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
+                      std::string_view folder, const std::function<void(std::string)>& failed) {
+  int copied = 0;
   const std::optional<fs::path> source_dir = Find(".");
   const std::optional<fs::path> target_dir = Find(folder);
   if (!source_dir || !target_dir || !IsDirHost(*target_dir)) {
-    for (const std::string& name : names) {
-      CopyResult one = Copy(name, folder);
-      result.copied += one.copied;
-      result.failed.insert(result.failed.end(), one.failed.begin(), one.failed.end());
+    while (const std::optional<std::string> name = next()) {
+      CopyResult one = Copy(*name, folder);
+      copied += one.copied;
+      for (std::string& failure : one.failed) failed(std::move(failure));
     }
-    return result;
+    return copied;
   }
   // The names the target folder held at the start, as hashes of their upper-case form: a file
   // whose name matches none of them is new there and is made at once, in upper case. (The files
@@ -95,7 +108,8 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
   disk_.List(*target_dir,
              [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
   std::sort(before.begin(), before.end());
-  for (const std::string& listed : names) {
+  while (const std::optional<std::string> next_name = next()) {
+    const std::string& listed = *next_name;
     // One name in the current folder, never a path out of it.
     if (listed.find_first_of("/\\:") != std::string::npos) continue;
     const std::string name(DosName(listed));
@@ -113,7 +127,7 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
     }
     if (err == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
-        result.failed.push_back(from.filename().string() + ": the source " + *why);
+        failed(from.filename().string() + ": the source " + *why);
         continue;
       }
       err = disk_.Open(from, OpenMode::kRead, in);
@@ -132,27 +146,27 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
       if (auto why = LinkLeadsOut(to, target)) {
-        result.failed.push_back(host_name + ": the target " + *why);
+        failed(host_name + ": the target " + *why);
         continue;
       }
       if (target.type == HostType::kFolder) {
-        result.failed.push_back(host_name + ": the target is a folder");
+        failed(host_name + ": the target is a folder");
         continue;
       }
       if (target.type == HostType::kFile && target.device == source.device &&
           target.inode == source.inode) {
-        result.failed.push_back(host_name + ": " + HostReason(kSameFile));
+        failed(host_name + ": " + HostReason(kSameFile));
         continue;
       }
     }
     if (const std::string why = CopyWholeFrom(*in, to); !why.empty()) {
-      result.failed.push_back(host_name + ": " + why);
+      failed(host_name + ": " + why);
     } else {
-      ++result.copied;
+      ++copied;
     }
   }
   Changed(*target_dir);
-  return result;
+  return copied;
 }
 
 int Machine::Delete(std::string_view pattern) {

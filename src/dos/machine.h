@@ -119,6 +119,10 @@ class Machine {
   // folder: the same result, with each folder's names read once rather than once per name, so
   // copying n files into one folder stays linear. Names not found are left out of the result.
   CopyResult CopyEach(const std::vector<std::string>& names, std::string_view folder);
+  // The same for names handed out one at a time by `next` (nothing when there are no more), each
+  // failure handed to `failed` as it happens rather than kept: a long list costs no memory.
+  int CopyEach(const std::function<std::optional<std::string>()>& next, std::string_view folder,
+               const std::function<void(std::string)>& failed);
   int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many
   // "copy PATTERN FOLDER" then "del PATTERN", where a file is deleted only once its copy is
   // whole: a file whose copy failed (or a folder that is not there) stays where it was, and is

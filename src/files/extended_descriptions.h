@@ -1,9 +1,10 @@
-// The extended descriptions of one file area (its .EXT file), scanned once into an index of
-// names, so each listed file finds its text without rereading the file.
+// The extended descriptions of one file area (its .EXT file), scanned once into a compact index
+// (a hash of the name and where its block starts, eight bytes a block), so each listed file finds
+// its text without rereading the file and a big area costs little memory.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "common/codec.h"
 #include "dos/machine.h"
@@ -20,12 +21,10 @@ class ExtendedDescriptions {
   Bytes TextOf(const Bytes& name);
 
  private:
-  struct Span {
-    std::uint64_t offset;
-    std::uint64_t length;
-  };
   dos::File& ext_;
-  std::unordered_map<Bytes, Span> spans_;
+  std::uint64_t size_ = 0;
+  int offset_bits_ = 0;  // the low bits of an entry: the block's head offset; the hash above
+  std::vector<std::uint64_t> entries_;  // sorted
 };
 
 }  // namespace pelorin

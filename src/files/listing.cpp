@@ -1,6 +1,9 @@
 // The listing conversion of one file area: every live file of its .DIR listing becomes a 181-byte
 // entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
 // copied into the area's VBBS folder.
+#include <algorithm>
+#include <bit>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -28,10 +31,15 @@ struct ListedFile {
   std::int64_t size;
 };
 
+// The name of a listing record, blanks removed.
+Bytes ListedName(std::string_view rec) {
+  return ReplaceAll(GetText(rec, listing_record::kFileName), " ", "");
+}
+
 ListedFile ReadListedFile(std::string_view rec) {
   using namespace listing_record;
   return ListedFile{
-      .name = ReplaceAll(GetText(rec, kFileName), " ", ""),
+      .name = ListedName(rec),
       .description = GetText(rec, kDescription),
       .upload_date = GetText(rec, kUploadDate),
       .uploader = TextBefore(GetText(rec, kUploader), " #"),
@@ -128,38 +136,113 @@ bool Copyable(Session& s, const ListingPlace& at, const Bytes& name) {
   return false;
 }
 
-// The files to copy, with the listing records they come from.
-struct Copies {
-  std::vector<std::string> names;
-  std::vector<std::int64_t> records;
+// The name of record `number`, read where it lies; a record cut short reads as zero bytes.
+Bytes ListedNameAt(dos::File& listing, std::int64_t number) {
+  listing.Seek(static_cast<std::uint64_t>(number) * listing_record::kSize);
+  Bytes bytes = listing.Read(listing_record::kFileName.width);
+  bytes.resize(listing_record::kFileName.width, '\0');
+  return ListedName(bytes);
+}
+
+// Which of the live records 1..live are the first of their names, and so listed: a record whose
+// name an earlier record's 12-byte name field holds is left out (a 13-byte name never is). Found
+// by sorting a hash of each record's 12-byte name with its number, eight bytes a record, then
+// reading back only the records whose hashes meet, so no two names are ever taken for one. The
+// listing's position is where it was.
+std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t live) {
+  std::vector<bool> first(static_cast<std::size_t>(live) + 1, true);
+  if (live <= 1) return first;
+  const std::uint64_t resume = listing.Position();
+  const int bits = std::bit_width(static_cast<std::uint64_t>(live));
+  const std::uint64_t numbers = (std::uint64_t{1} << bits) - 1;
+  std::vector<std::uint64_t> keys;
+  keys.reserve(static_cast<std::size_t>(live));
+  {
+    listing.Seek(0);
+    RecordFile records(s, listing, listing_record::kSize, 0);
+    records.Quiet();
+    records.Next();  // the header
+    for (std::int64_t number = 1; number <= live; ++number) {
+      const Bytes field = ListedName(*records.Next()).substr(0, message_header::kFileName.width);
+      keys.push_back((std::hash<std::string_view>{}(field) << bits) |
+                     static_cast<std::uint64_t>(number));
+    }
+  }
+  std::sort(keys.begin(), keys.end());  // a hash's records in listing order
+  for (std::size_t at = 0; at < keys.size();) {
+    std::size_t end = at + 1;
+    while (end < keys.size() && (keys[end] & ~numbers) == (keys[at] & ~numbers)) ++end;
+    if (end - at > 1) {
+      std::unordered_set<Bytes> fields;  // the names of this hash, nearly always one
+      for (std::size_t k = at; k < end; ++k) {
+        const auto number = static_cast<std::int64_t>(keys[k] & numbers);
+        const Bytes name = ListedNameAt(listing, number);
+        if (fields.contains(name)) first[static_cast<std::size_t>(number)] = false;
+        fields.insert(name.substr(0, message_header::kFileName.width));
+      }
+    }
+    at = end;
+  }
+  listing.Seek(resume);
+  return first;
+}
+
+// The listing read again for the files to copy, in order: the listed records whose names are
+// plain (the others were warned about as they were listed).
+class ListedCopies {
+ public:
+  ListedCopies(Session& s, dos::File& listing, const std::vector<bool>& listed)
+      : records_(s, listing, listing_record::kSize, 0), listed_(listed) {
+    records_.Quiet();
+    listing.Seek(0);
+    records_.Next();  // the header
+  }
+  // The next name to copy, with its record in `record()`.
+  std::optional<std::string> Next() {
+    while (record_ + 1 < static_cast<std::int64_t>(listed_.size())) {
+      const Bytes name = ListedName(*records_.Next());
+      ++record_;
+      if (listed_[static_cast<std::size_t>(record_)] && IsPlainName(name)) return name;
+    }
+    return std::nullopt;
+  }
+  std::int64_t record() const { return record_; }
+
+ private:
+  RecordFile records_;
+  const std::vector<bool>& listed_;
+  std::int64_t record_ = 0;
 };
 
 // Copies the area's files into its VBBS folder, in listing order. A listed file that is not
 // there is not copied; its entry stays.
-void CopyListedFiles(Session& s, const FileArea& area, const std::string& listing,
-                     const Copies& copies) {
-  if (copies.names.empty() || !EnterAreaFolder(s, area)) return;
+void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
+                     const std::vector<bool>& listed, std::int64_t copies) {
+  if (copies == 0 || !EnterAreaFolder(s, area)) return;
   const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
-  const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
-  for (const std::string& failure : copy.failed) {
-    // "NAME: reason", a name of the current folder.
-    const std::size_t colon = failure.find(": ");
-    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-           "cannot be copied into " + folder + " (" +
-               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
-  }
-  s.Count(Tally::kFilesCopied, copy.copied);
-  const std::int64_t missing =
-      static_cast<std::int64_t>(copies.names.size() - copy.failed.size()) - copy.copied;
+  std::int64_t failed = 0;
+  ListedCopies names(s, listing, listed);
+  const int copied = s.dos.CopyEach(
+      [&] { return names.Next(); }, folder,
+      [&](std::string failure) {
+        // "NAME: reason", a name of the current folder.
+        ++failed;
+        const std::size_t colon = failure.find(": ");
+        s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
+               "cannot be copied into " + folder + " (" +
+                   (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
+      });
+  s.Count(Tally::kFilesCopied, copied);
+  const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);
-  // The check names them; looked up only when some are missing, so a big area costs no second
+  // The check names them; looked up only when some are missing, so a big area costs no third
   // pass.
   if (missing > 0 && s.settings.name_missing_files) {
-    for (std::size_t i = 0; i < copies.names.size(); ++i) {
-      const std::string& name = copies.names[i];
-      if (s.dos.CanOpenForReading(name)) continue;
-      s.Warn(listing, copies.records[i],
-             "listed file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+    ListedCopies again(s, listing, listed);
+    while (const std::optional<std::string> name = again.Next()) {
+      if (s.dos.CanOpenForReading(*name)) continue;
+      s.Warn(listing.dos_path(), again.record(),
+             "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
                  "; it is listed but not copied");
     }
   }
@@ -183,32 +266,27 @@ void ConvertFileListing(Session& s, const FileArea& area) {
                   "file area \"" + std::string(area.name) + "\" will have no files listed");
   }
   dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
-  ExtendedDescriptions descriptions(ext);
   // The header is record 0; the files are records 1 on.
   RecordFile records(s, listing, listing_record::kSize, 0);
   const std::int64_t live = LiveRecords(s, listing, records);
+  const std::vector<bool> listed = FirstOfTheirNames(s, listing, live);
+  ExtendedDescriptions descriptions(ext);
 
   DatabaseWriter database(entries, texts);
-  std::unordered_set<Bytes> written;  // the 12-byte name fields written so far, blanks removed
-  Copies copies;
+  std::int64_t copies = 0;
   for (std::int64_t number = 1; number <= live; ++number) {
     const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*records.Next());
-    // The first record of a name wins; the test looks at the 12-byte name fields written.
-    if (written.contains(file.name)) continue;
-    written.insert(file.name.substr(0, message_header::kFileName.width));
+    if (!listed[static_cast<std::size_t>(number)]) continue;
     s.con.TextField(19, 51, 12, file.name);
 
     RecordBuilder entry = FileEntry(s, s.g.network, at, file);
     database.AddText(descriptions.TextOf(file.name));
     database.AddEntry(entry);
-    if (Copyable(s, at, file.name)) {
-      copies.names.push_back(file.name);
-      copies.records.push_back(number);
-    }
+    if (Copyable(s, at, file.name)) ++copies;
     s.Count(Tally::kFilesListed);
   }
-  CopyListedFiles(s, area, listing.dos_path(), copies);
+  CopyListedFiles(s, area, listing, listed, copies);
 
   ext.Close();
   listing.Close();

@@ -301,6 +301,37 @@ TEST(FileListing, AFolderThatCannotBeEnteredOrANameThatIsNotPlainCostsOnlyTheCop
   EXPECT_FALSE(Exists(t.board.vbbs() / "ODD" / "X.ZIP"));
 }
 
+TEST(FileListing, CopiesEachListedFileOnceInListingOrderAndWarnsAfterTheListing) {
+  FileAreaRig t;
+  t.rig.session.settings.name_missing_files = true;
+  // A folder where B.ZIP's copy would go makes that copy fail.
+  fs::create_directories(t.board.vbbs() / "SYSOP" / "B.ZIP");
+  WwivFileArea area =
+      SysopArea({Listed("A.ZIP", "first"), Listed("*.ZIP"), Listed("A.ZIP", "again"),
+                 Listed("GONE.ZIP"), Listed("B.ZIP"), Listed("LOST.ZIP"), Listed("C.ZIP")},
+                {}, {{"A.ZIP", "a"}, {"B.ZIP", "b"}, {"C.ZIP", "deleted"}});
+  area.live_count = 6;  // C.ZIP is a deleted record
+  WriteFileAreas(t.board, {area});
+  t.Run();
+  EXPECT_EQ(Names(t.Entries("SYSOP")),
+            (std::vector<Bytes>{PadText("A.ZIP", 12), PadText("*.ZIP", 12), PadText("GONE.ZIP", 12),
+                                PadText("B.ZIP", 12), PadText("LOST.ZIP", 12)}));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "A.ZIP"), "a");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "SYSOP" / "C.ZIP"));
+  EXPECT_EQ(t.rig.session.tallies[Tally::kFilesCopied], 1);
+  EXPECT_EQ(t.rig.session.tallies[Tally::kListedFilesNotFound], 2);
+  // The listing's warnings, then the failed copy, then the missing files by their records.
+  const std::vector<std::string> warned = Holding(t.rig.warnings, "");
+  ASSERT_EQ(warned.size(), 4u);
+  EXPECT_NE(warned[0].find("SYSOP.DIR: record 2: listed file \"*.ZIP\" is not a plain"),
+            std::string::npos);
+  EXPECT_NE(warned[1].find("B.ZIP: cannot be copied into C:\\VBBS\\SYSOP"), std::string::npos);
+  EXPECT_NE(warned[2].find("SYSOP.DIR: record 4: listed file \"GONE.ZIP\" is not in"),
+            std::string::npos);
+  EXPECT_NE(warned[3].find("SYSOP.DIR: record 6: listed file \"LOST.ZIP\" is not in"),
+            std::string::npos);
+}
+
 TEST(FileListing, AnEmptyAreaPathNamesNoFolderToCopyFrom) {
   // "\" loses its one trailing backslash and is empty too; an empty path cannot be entered.
   for (const char* path : {"", "\\"}) {
