@@ -19,14 +19,9 @@ namespace {
 constexpr std::size_t kKeptFolders = 64;
 constexpr std::size_t kKeptIndexes = 8;
 
-std::uint64_t NameHash(std::string_view upper) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : upper) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
-
 }  // namespace
 
+// FNV-1a over the upper-case name, upper-casing as it goes: no copy of the name is made.
 std::uint64_t Machine::HashOfUpper(std::string_view name) {
   std::uint64_t hash = 14695981039346656037ull;
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ull;
@@ -96,15 +91,14 @@ std::string Machine::DosPathOf(const fs::path& host) const {
 std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
                                                  std::string_view name) const {
   const FolderNames& names = NamesOf(folder);
-  const std::string upper = UpperName(name);
-  const std::uint64_t hash = NameHash(upper);
+  const std::uint64_t hash = HashOfUpper(name);
   auto at = std::lower_bound(names.index.begin(), names.index.end(),
                              std::pair<std::uint64_t, std::uint32_t>{hash, 0});
   // Of names equal but for case, the first in order.
   std::optional<std::string_view> best;
   for (; at != names.index.end() && at->first == hash; ++at) {
     std::string_view candidate(names.names.data() + at->second);
-    if (SameName(candidate, upper) && (!best || candidate < *best)) best = candidate;
+    if (SameName(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
   if (!best) return std::nullopt;
   return std::string(*best);
@@ -162,8 +156,7 @@ const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
   names.index.clear();
   names.names.clear();
   const int err = disk_.List(folder, [&](std::string_view name, HostType) {
-    names.index.emplace_back(NameHash(UpperName(name)),
-                             static_cast<std::uint32_t>(names.names.size()));
+    names.index.emplace_back(HashOfUpper(name), static_cast<std::uint32_t>(names.names.size()));
     names.names.append(name);
     names.names.push_back('\0');
   });
