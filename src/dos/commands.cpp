@@ -14,8 +14,7 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
   const HostInfo target = disk_.Info(to);
   if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
   if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
-  if (target.type == HostType::kFile && target.device == source.device &&
-      target.inode == source.inode) {
+  if (SameFile(target, source)) {
     return HostReason(kSameFile);
   }
   std::unique_ptr<HostFile> in;
@@ -153,8 +152,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
         failed(host_name + ": the target is a folder");
         continue;
       }
-      if (target.type == HostType::kFile && target.device == source.device &&
-          target.inode == source.inode) {
+      if (SameFile(target, source)) {
         failed(host_name + ": " + HostReason(kSameFile));
         continue;
       }

@@ -36,6 +36,12 @@ enum class OpenMode : std::uint8_t {
   kOutput,      // created, or truncated when it exists
 };
 
+// Whether `target` is a file and the very one `source` is (the same device and inode).
+inline bool SameFile(const HostInfo& target, const HostInfo& source) {
+  return target.type == HostType::kFile && target.device == source.device &&
+         target.inode == source.inode;
+}
+
 inline bool Writes(OpenMode mode) {
   return mode == OpenMode::kReadWrite || mode == OpenMode::kOutput;
 }

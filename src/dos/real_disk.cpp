@@ -390,8 +390,7 @@ int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
   if (int err = Open(from, OpenMode::kRead, in)) return err;
   HostInfo source = in->Info();
   HostInfo target = Info(to);
-  if (target.type == HostType::kFile && target.device == source.device &&
-      target.inode == source.inode) {
+  if (SameFile(target, source)) {
     return kSameFile;
   }
   int err = CopyInto(*in, to);

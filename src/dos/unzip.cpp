@@ -196,8 +196,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     auto existing = Find(base);
     fs::path to = existing ? *existing : here / base;
     const HostInfo there = disk_.Info(to);
-    const bool is_archive = there.type == HostType::kFile && there.device == read_from.device &&
-                            there.inode == read_from.inode;
+    const bool is_archive = SameFile(there, read_from);
     const bool kept = std::any_of(keep.begin(), keep.end(),
                                   [&](const std::string& k) { return SameName(k, base); });
     if (is_archive || kept) {
