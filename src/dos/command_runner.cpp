@@ -16,8 +16,7 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
     spec.argv.insert(spec.argv.end(), call.args.begin(), call.args.end());
     spec.directory = call.host_directory;  // output to "nul", as the command interpreter's
     spec.limit = std::chrono::seconds(limit_seconds);
-    std::string shown = call.program;
-    for (const auto& a : call.args) shown += " " + a;
+    const std::string shown = call.CommandLine();
     const ProcessResult run = RunProcess(spec);
     switch (run.outcome) {
       case ProcessResult::kNotStarted:

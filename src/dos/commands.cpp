@@ -229,14 +229,19 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
   return result;
 }
 
+std::string DosProgramCall::CommandLine() const {
+  std::string line = program;
+  for (const auto& a : args) line += " " + a;
+  return line;
+}
+
 void Machine::RunDosProgram(std::string_view program, const std::vector<std::string>& args) {
   DosProgramCall call;
   call.program = std::string(program);
   call.args = args;
   call.dos_directory = CurrentDirectory();
   call.host_directory = *Find(call.dos_directory);
-  std::string command = call.program;
-  for (const auto& a : args) command += " " + a;
+  const std::string command = call.CommandLine();
   // A program sees the host's files only: on any other disk it is not started.
   if (!runner_ || !disk_.SeenByPrograms()) {
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);

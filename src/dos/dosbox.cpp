@@ -88,12 +88,6 @@ bool IsPlainWord(const std::string& word) {
   return true;
 }
 
-std::string Shown(const DosProgramCall& call) {
-  std::string shown = call.program;
-  for (const auto& a : call.args) shown += " " + a;
-  return shown;
-}
-
 // No sound, no serial or game ports, small memory, fast CPU; nothing saved anywhere.
 constexpr const char* kConfig =
     "[sdl]\nfullscreen=false\noutput=surface\n"
@@ -205,7 +199,7 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
   }
   settings.drives = std::move(drives);
   return [settings](const DosProgramCall& call) -> std::optional<std::string> {
-    std::string shown = Shown(call);
+    const std::string shown = call.CommandLine();
     std::string by_hand =
         "\"" + shown + "\" was not run: run it under DOS in " + call.dos_directory;
     auto refuse = [&](const std::string& why) -> std::optional<std::string> {

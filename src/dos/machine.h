@@ -66,6 +66,7 @@ struct DosProgramCall {
   std::vector<std::string> args;
   std::string dos_directory;
   fs::path host_directory;
+  std::string CommandLine() const;  // "PROGRAM ARG...", as it is typed
 };
 using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
 
