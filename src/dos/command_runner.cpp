@@ -11,14 +11,14 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
                                    std::function<void(const std::string&)> ran) {
   return [command, limit_seconds, warn,
           ran](const DosProgramCall& call) -> std::optional<std::string> {
-    ProcessSpec spec;
-    spec.argv = {command, call.program};
-    spec.argv.insert(spec.argv.end(), call.args.begin(), call.args.end());
-    spec.directory = call.host_directory;  // output to "nul", as the command interpreter's
-    spec.limit = std::chrono::seconds(limit_seconds);
+    ProcessLaunch launch;
+    launch.argv = {command, call.program};
+    launch.argv.insert(launch.argv.end(), call.args.begin(), call.args.end());
+    launch.directory = call.host_directory;  // output to "nul", as the command interpreter's
+    launch.limit = std::chrono::seconds(limit_seconds);
     std::string shown = call.program;
     for (const auto& a : call.args) shown += " " + a;
-    const ProcessResult run = RunProcess(spec);
+    const ProcessResult run = RunProcess(launch);
     switch (run.outcome) {
       case ProcessResult::kNotStarted:
         return "could not start " + command + " (" + std::strerror(run.error) + "): run \"" +

@@ -153,29 +153,29 @@ struct Outcome {
 
 // Runs DOSBox and waits; the runner ends its process group at the limit.
 Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::path& conf) {
-  ProcessSpec spec;
-  spec.environment.emplace();
+  ProcessLaunch launch;
+  launch.environment.emplace();
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     if (v.starts_with("HOME=") || v.starts_with("SDL_VIDEODRIVER=") ||
         v.starts_with("SDL_AUDIODRIVER=")) {
       continue;
     }
-    spec.environment->emplace_back(v);
+    launch.environment->emplace_back(v);
   }
   // HOME in the scratch folder: whatever DOSBox might keep there goes with it.
-  spec.environment->push_back("HOME=" + scratch.string());
-  spec.environment->push_back("SDL_VIDEODRIVER=dummy");
-  spec.environment->push_back("SDL_AUDIODRIVER=dummy");
-  spec.argv = {settings.command, "-conf", conf.string()};
-  spec.directory = scratch;
+  launch.environment->push_back("HOME=" + scratch.string());
+  launch.environment->push_back("SDL_VIDEODRIVER=dummy");
+  launch.environment->push_back("SDL_AUDIODRIVER=dummy");
+  launch.argv = {settings.command, "-conf", conf.string()};
+  launch.directory = scratch;
   const fs::path log = scratch / "dosbox.log";
-  spec.output = log;
-  spec.errors_with_output = true;
-  spec.limit = settings.limit;
+  launch.output = log;
+  launch.errors_with_output = true;
+  launch.limit = settings.limit;
   // SIGTERM lets DOSBox close as if its window were closed; SIGKILL if it does not.
-  spec.grace = std::chrono::seconds(2);
-  const ProcessResult run = RunProcess(spec);
+  launch.grace = std::chrono::seconds(2);
+  const ProcessResult run = RunProcess(launch);
   switch (run.outcome) {
     case ProcessResult::kNotStarted:
       return {Outcome::kNotStarted, std::strerror(run.error)};

@@ -158,31 +158,31 @@ std::optional<std::string> FindOnPath(const std::string& program) {
   return std::nullopt;
 }
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
+ProcessResult RunProcess(const ProcessLaunch& launch) {
   ProcessResult result;
-  auto program = spec.argv.empty() ? std::nullopt : FindOnPath(spec.argv[0]);
+  auto program = launch.argv.empty() ? std::nullopt : FindOnPath(launch.argv[0]);
   if (!program) {
     result.error = ENOENT;
     return result;
   }
   // Everything the child needs is made before the fork.
-  std::vector<std::string> args = spec.argv;
+  std::vector<std::string> args = launch.argv;
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env;
   std::vector<char*> envp;
-  if (spec.environment) {
-    env = *spec.environment;
+  if (launch.environment) {
+    env = *launch.environment;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
   }
-  char** child_env = spec.environment ? envp.data() : environ;
-  int in = OpenFor(spec.input, O_RDONLY);
-  int out = OpenFor(spec.output, O_WRONLY | O_CREAT | O_TRUNC);
-  int err = !spec.errors.empty()      ? OpenFor(spec.errors, O_WRONLY | O_CREAT | O_TRUNC)
-            : spec.errors_with_output ? ::dup(out)
-                                      : OpenFor({}, O_WRONLY);
+  char** child_env = launch.environment ? envp.data() : environ;
+  int in = OpenFor(launch.input, O_RDONLY);
+  int out = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
+  int err = !launch.errors.empty()      ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC)
+            : launch.errors_with_output ? ::dup(out)
+                                        : OpenFor({}, O_WRONLY);
   int report[2] = {-1, -1};  // the child's errno when it cannot start
   if (in < 0 || out < 0 || err < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
     result.error = errno;
@@ -214,7 +214,7 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     watcher.to = watch[1];
   }
   const pid_t parent = ::getpid();
-  const std::string directory = spec.directory.string();
+  const std::string directory = launch.directory.string();
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
@@ -260,14 +260,14 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     return result;
   }
 
-  const auto deadline = Clock::now() + spec.limit;
+  const auto deadline = Clock::now() + launch.limit;
   int status = 0;
   result.outcome = ProcessResult::kExited;
   for (;;) {
     pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) break;
-    if (spec.limit.count() > 0 && Clock::now() >= deadline) {
-      EndGroup(pid, static_cast<long>(spec.grace.count()), true);
+    if (launch.limit.count() > 0 && Clock::now() >= deadline) {
+      EndGroup(pid, static_cast<long>(launch.grace.count()), true);
       result.outcome = ProcessResult::kTimedOut;
       status = 0;
       break;

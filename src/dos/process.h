@@ -15,7 +15,7 @@ namespace pelorin::dos {
 
 namespace fs = std::filesystem;
 
-struct ProcessSpec {
+struct ProcessLaunch {
   std::vector<std::string> argv;  // argv[0] is looked up on the PATH when it holds no slash
   fs::path directory;             // empty: the current one
   // Empty: the program's own environment.
@@ -36,7 +36,7 @@ struct ProcessResult {
   int error = 0;   // why it did not start (an errno value)
 };
 
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const ProcessLaunch& launch);
 
 // The full path of a program on the PATH (a name holding a slash is taken as it is).
 std::optional<std::string> FindOnPath(const std::string& program);

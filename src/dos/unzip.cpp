@@ -119,11 +119,11 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
     why = "Info-ZIP unzip is not installed";
     return false;
   }
-  ProcessSpec spec;
+  ProcessLaunch launch;
   // -p: to standard output; -C: match the name given without regard to case; the name is data.
-  spec.argv = {"unzip", "-p", "-C", archive.string(), member};
-  spec.output = to;
-  const ProcessResult run = RunProcess(spec);
+  launch.argv = {"unzip", "-p", "-C", archive.string(), member};
+  launch.output = to;
+  const ProcessResult run = RunProcess(launch);
   if (run.outcome == ProcessResult::kNotStarted) {
     why = std::strerror(run.error);
     return false;

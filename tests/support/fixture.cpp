@@ -254,13 +254,13 @@ RunResult Board::RunProgram(const std::vector<std::string>& answers,
   std::vector<std::string> args{ProgramPath(), "--drive", "C:=" + c_root().string(), "--drive",
                                 "D:=" + d_root().string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  dos::ProcessSpec spec;
-  spec.argv = args;
-  spec.directory = host_cwd.empty() ? vbbs() : host_cwd;
-  spec.input = io.path() / "in";
-  spec.output = io.path() / "out";
-  spec.errors = io.path() / "err";
-  const dos::ProcessResult run = dos::RunProcess(spec);
+  dos::ProcessLaunch launch;
+  launch.argv = args;
+  launch.directory = host_cwd.empty() ? vbbs() : host_cwd;
+  launch.input = io.path() / "in";
+  launch.output = io.path() / "out";
+  launch.errors = io.path() / "err";
+  const dos::ProcessResult run = dos::RunProcess(launch);
   if (run.outcome != dos::ProcessResult::kExited)
     throw std::runtime_error("cannot start " + args[0]);
   result.exit_code = run.status;
