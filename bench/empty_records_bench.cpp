@@ -13,7 +13,6 @@ namespace {
 void BM_EmptyMailRecords(benchmark::State& state) {
   const auto records = static_cast<std::size_t>(state.range(0));
   Board board;
-  fs::create_directories(board.vbbs() / "DATABASE");
   fs::create_directories(board.msgs());
   const Bytes letter = IndexRecord({.title = {}, .recipient_user = 1, .storage_kind = 0});
   Bytes index;
@@ -23,11 +22,7 @@ void BM_EmptyMailRecords(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(board);
     Session& s = rig.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.MsgsDir = "D:\\WWIV\\MSGS";
-    s.g.network = Network::kWwivnet;
+    PrepareMessageRun(board, s);
     ConvertEmail(s);
     if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");

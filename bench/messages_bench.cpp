@@ -20,7 +20,6 @@ constexpr int kBodyBytes = 1200;  // bodies of 600 to 1800 bytes
 
 struct BenchBoard {
   BenchBoard() {
-    fs::create_directories(board.vbbs() / "DATABASE");
     made = GenerateMessageBoard(board.data(), board.msgs(), kSubs, kPerSub, kLetters, kBodyBytes);
   }
   Board board;
@@ -51,12 +50,7 @@ void BM_ConvertMessages(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(b.board);
     Session& s = rig.session;
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.MsgsDir = "D:\\WWIV\\MSGS";
-    s.g.network = Network::kWwivnet;
-    s.g.NodeNumber = 5;
+    PrepareMessageRun(b.board, s);
     auto start = std::chrono::steady_clock::now();
     ConvertMessageAreas(s);
     ConvertEmail(s);

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
-#include <cstdio>
+#include <algorithm>
+
+#include "common/console.h"
 
 namespace pelorin {
 namespace {
@@ -31,19 +33,9 @@ std::string FromCodePage(const std::string& text) {
 }  // namespace
 
 std::string ReportText(std::string_view bytes) {
-  std::string plain;
-  bool high = false;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-      plain += escaped;
-    } else {
-      plain += c;
-      high |= b >= 128;
-    }
-  }
+  std::string plain = VisibleText(bytes);
+  const bool high = std::any_of(plain.begin(), plain.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 128; });
   return high ? FromCodePage(plain) : plain;
 }
 

@@ -83,17 +83,6 @@ Bytes SubRecordBytes(std::string_view name, std::string_view title, int max, int
 
 constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
 
-// What every run here starts from: the board's folders, WWIVnet, this board node 5.
-void PrepareAreas(const Board& board, Session& s) {
-  fs::create_directories(board.vbbs() / "DATABASE");
-  s.g.VbbsDir = "C:\\VBBS";
-  s.g.WwivDir = "D:\\WWIV";
-  s.g.DataDir = "D:\\WWIV\\DATA";
-  s.g.MsgsDir = "MSGS";  // as stored: relative to the WWIV folder
-  s.g.network = Network::kWwivnet;
-  s.g.NodeNumber = 5;
-}
-
 // Converts the message areas and closes the database list they leave open.
 void ConvertAndClose(Session& s) {
   ConvertMessageAreas(s);
@@ -103,7 +92,7 @@ void ConvertAndClose(Session& s) {
 
 // A board of its own for one case of a table, prepared as every run here.
 struct CaseBoard {
-  CaseBoard() { PrepareAreas(board, s); }
+  CaseBoard() { PrepareMessageRun(board, s); }
   Board board;
   StepRig rig{board};
   Session& s = rig.session;
@@ -111,7 +100,7 @@ struct CaseBoard {
 
 class MessagesTest : public ::testing::Test {
  protected:
-  void SetUp() override { PrepareAreas(board, s); }
+  void SetUp() override { PrepareMessageRun(board, s); }
 
   // One local sub-board GENERAL whose posts are the given texts, stored in its block file.
   void OneSub(const std::vector<Bytes>& texts, SubBoard sub = {"General", "GENERAL"}) {

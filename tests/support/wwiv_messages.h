@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/codec.h"
+#include "support/fixture.h"
 
 namespace pelorin::test {
 
@@ -113,5 +114,9 @@ struct GeneratedBoard {
 GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, int subs,
                                     int per_sub, int letters, int body_bytes,
                                     std::uint32_t seed = 1, int own_file_every = 0);
+
+// What a message run starts from: the VBBS database folder, the board's paths (the message folder
+// as stored: relative to the WWIV folder), WWIVnet, this board node 5.
+void PrepareMessageRun(const Board& board, Session& s);
 
 }  // namespace pelorin::test
