@@ -23,6 +23,7 @@
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/host_guards.h"
+#include "driver/progress_view.h"
 #include "driver/report.h"
 #include "driver/summary.h"
 #include "run/session.h"
@@ -282,7 +283,8 @@ int main(int argc, char** argv) {
   ConsoleParts parts = MakeProcessConsole();
   Screen& screen = *parts.screen;
   Console console(screen, *parts.answers);
-  Session session(*machine, console);
+  ConsoleProgress progress(console);
+  Session session(*machine, console, progress);
   session.settings.hub_phone = options.hub_phone;
   if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
   // A conversion says more when a signal ends it: what it leaves incomplete.
