@@ -74,6 +74,7 @@ struct Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+  ~Session() = default;
 
   Globals g;
   Settings settings;
