@@ -106,7 +106,7 @@ void MemoryScreen::Write(std::string_view text) {
       column_ = 1;
       if (++row_ > 25) Scroll();
     }
-    rows_[row_ - 1][column_ - 1] = c;
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
     ++column_;
   }
 }
@@ -119,7 +119,7 @@ void MemoryScreen::LineEnd() {
 void MemoryScreen::Backspace(int count) {
   for (int i = 0; i < count && column_ > 1; ++i) {
     --column_;
-    rows_[row_ - 1][column_ - 1] = ' ';
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = ' ';
   }
 }
 
@@ -129,11 +129,12 @@ void MemoryScreen::Aside(std::string_view text) {
 }
 
 std::string MemoryScreen::Row(int row) const {
-  return rows_.at(row - 1);
+  return rows_.at(static_cast<std::size_t>(row - 1));
 }
 
 std::string MemoryScreen::Text(int row, int column, int width) const {
-  return rows_.at(row - 1).substr(column - 1, width);
+  return rows_.at(static_cast<std::size_t>(row - 1))
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
 }
 
 // ---------------------------------------------------------------- masks

@@ -55,6 +55,8 @@ class AnsiScreen : public Screen {
  public:
   explicit AnsiScreen(int fd) : fd_(fd), form_(FormFor(fd, true)) {}
   ~AnsiScreen() override { Flush(); }
+  AnsiScreen(const AnsiScreen&) = delete;
+  AnsiScreen& operator=(const AnsiScreen&) = delete;
   void Clear() override {
     buffer_ += "\x1b[2J\x1b[H";
     at_start_ = true;
@@ -117,6 +119,8 @@ class PlainScreen : public Screen {
   PlainScreen(int fd, int aside_fd)
       : fd_(fd), aside_fd_(aside_fd), form_(FormFor(fd, true)), aside_form_(FormFor(aside_fd)) {}
   ~PlainScreen() override { EndLine(false); }
+  PlainScreen(const PlainScreen&) = delete;
+  PlainScreen& operator=(const PlainScreen&) = delete;
   void Clear() override {
     EndLine(false);
     row_ = 1;
@@ -131,8 +135,9 @@ class PlainScreen : public Screen {
   void Write(std::string_view raw) override {
     const std::string text = ShownText(raw, form_);
     for (char c : text) {
-      if (line_.size() < static_cast<std::size_t>(column_)) line_.resize(column_, ' ');
-      line_[column_ - 1] = c;
+      if (line_.size() < static_cast<std::size_t>(column_))
+        line_.resize(static_cast<std::size_t>(column_), ' ');
+      line_[static_cast<std::size_t>(column_ - 1)] = c;
       ++column_;
     }
     if (!text.empty()) written_ = false;
@@ -144,7 +149,8 @@ class PlainScreen : public Screen {
   void Backspace(int count) override {
     for (int i = 0; i < count && column_ > 1; ++i) {
       --column_;
-      if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
+      if (line_.size() >= static_cast<std::size_t>(column_))
+        line_[static_cast<std::size_t>(column_ - 1)] = ' ';
       written_ = false;
     }
   }
@@ -319,6 +325,8 @@ class TerminalAnswers : public AnswerSource {
   // screen is a log elsewhere, which gets the question and the answer line when it is done.
   TerminalAnswers(int fd, int echo_fd, bool beside_log, bool owns)
       : fd_(fd), echo_fd_(echo_fd), beside_log_(beside_log), owns_(owns), in_(fd) {}
+  TerminalAnswers(const TerminalAnswers&) = delete;
+  TerminalAnswers& operator=(const TerminalAnswers&) = delete;
   ~TerminalAnswers() override {
     RestoreTerminal();
     if (owns_) ::close(fd_);
