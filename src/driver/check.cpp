@@ -203,7 +203,7 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   screen->Flush();
   // The report goes to stdout; a line that says the board could not be checked goes to stderr.
   std::FILE* out = result.report.rfind("pelorin: ", 0) == 0 ? stderr : stdout;
-  std::fputs(result.report.c_str(), out);
+  Say(out, result.report);
   return result.exit_code;
 }
 
