@@ -253,12 +253,21 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.dos_directory = CurrentDirectory();
   call.host_directory = *Find(call.dos_directory);
   const std::string command = call.CommandLine();
+  if (const std::string logs = call.dos_directory + "\\LOGS"; IsDirectory(logs)) {
+    std::string name;
+    for (char c : call.program) name += static_cast<char>(UpperChar(c));
+    call.dos_log = logs + "\\" + name + ".LOG";
+    call.host_log = HostPathForCreate(call.dos_log);
+  }
   // A program sees the host's files only: on any other disk it is not started.
   if (!runner_ || !disk_.SeenByPrograms()) {
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
     return;
   }
-  if (auto note = runner_(call)) notes_.push_back(*note);
+  if (auto note = runner_(call)) {
+    notes_.push_back(*note);
+    dos_program_failed_ = true;
+  }
   ForgetFolders();  // the program may have changed any of them
 }
 

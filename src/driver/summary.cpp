@@ -2,19 +2,23 @@
 
 namespace pelorin {
 
-std::string WarningReport(const Session& s) {
+std::string WarningReport(const Session& s, const std::optional<std::string>& report) {
   const std::int64_t total = s.problems.total();
   if (total == 0) return "";
   std::string out = "pelorin: " + std::to_string(total) + (total == 1 ? " warning" : " warnings") +
                     " in all, by file:\n";
-  for (const std::string& line : s.problems.GroupedLines()) out += "  " + line + "\n";
+  const std::string where =
+      report ? "in the report (" + *report + ")" : "not shown (--report FILE keeps them all)";
+  for (const std::string& line : s.problems.GroupedLines(where)) out += "  " + line + "\n";
   return out;
 }
 
-std::string ClosingSummary(const Session& s) {
+std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran,
+                           const std::optional<std::string>& report) {
   const Tallies& t = s.tallies;
   auto n = [&](Tally what) { return CountOf(what, t[what]); };
-  std::string out;
+  std::string out = WarningReport(s, report);
+  for (const auto& line : ran) out += "pelorin: " + line + "\n";
   out += "pelorin: converted " + n(Tally::kUsers) + " and " + n(Tally::kVotingQuestions) + "\n";
   // One thing a line, so that a line stays inside 80 columns with big counts.
   out += "pelorin: converted " + n(Tally::kSubBoards) + " with " + n(Tally::kMessages) + "\n";
@@ -44,8 +48,11 @@ std::string ClosingSummary(const Session& s) {
       where += (warned ? "; " : "") + std::string("pelorin --check names each file");
     out += "pelorin: not carried over: " + skipped + " (" + where + ")\n";
   }
-  out += WarningReport(s);
   for (const auto& note : s.dos.notes()) out += "pelorin: note: " + note + "\n";
+  if (s.settings.hub_phone == Settings{}.hub_phone) {
+    out += "pelorin: note: the hub number is the default " + s.settings.hub_phone +
+           " (--hub-phone sets it)\n";
+  }
   return out;
 }
 
