@@ -133,9 +133,10 @@ class Machine {
   // over the archive itself or over a file named in `keep`; a member named like a DOS device
   // (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any extension) is refused as DOS refuses it; no
   // member grows past its declared size; extraction stops, with a warning, before the archive's
-  // output passes the extraction limit.
+  // output passes the extraction limit. `held`, when given, gets the name of every member the
+  // archive holds (as DOS takes it), extracted or not.
   void Unzip(std::string_view archive, std::string_view member = {},
-             const std::vector<std::string>& keep = {});
+             const std::vector<std::string>& keep = {}, std::set<std::string>* held = nullptr);
   // Far above any real distribution; a test sets a small one.
   static constexpr std::uint64_t kExtractionLimit = std::uint64_t{1} << 30;
   void SetExtractionLimit(std::uint64_t bytes) { extraction_limit_ = bytes; }

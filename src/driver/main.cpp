@@ -352,7 +352,8 @@ int main(int argc, char** argv) {
                  "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
                  "where VBBS is to be installed\n",
                  machine->CurrentDirectory().c_str());
-  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty()) {
+  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty() &&
+             session.g.WwivDir == session.g.VbbsDir) {
     std::fprintf(stderr,
                  "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
                  "to be installed\n",
