@@ -25,7 +25,7 @@ std::string NetworkArchive(Session& s) {
 
 void ExpandArchives(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  s.con.PrintAt(15, 1, "Expanding ZIP files");
+  s.progress.Note(Stage::kArchives, "Expanding ZIP files");
   std::set<std::string> held;
   s.dos.Unzip("vbbs531", {}, kPrerequisites, &held);
   // Without them there is no board to start, whatever else the archive held: "bbs" and "vcom",
