@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   if (options.report && !report.Open(*options.report, why)) {
     UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
   }
+  ProtectOwnFiles(*machine, options.report);
   // Said last, after everything else on stderr; the exit status stays the run's.
   auto close_report = [&] {
     if (options.report && !report.Close(why)) {
