@@ -174,8 +174,8 @@ const NameIndex* Machine::IndexOf(const fs::path& folder) const {
   KeptIndex& kept = it->second;
   if (kept.epoch == epoch_) return &kept.names;
   const HostInfo now = disk_.Info(folder);
-  if (now.type == HostType::kFolder && now.device == kept.device &&
-      now.inode == kept.inode && now.changed_ns == kept.changed_ns) {
+  if (now.type == HostType::kFolder && now.device == kept.device && now.inode == kept.inode &&
+      now.changed_ns == kept.changed_ns) {
     kept.epoch = epoch_;
     return &kept.names;
   }
