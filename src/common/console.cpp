@@ -1,7 +1,6 @@
 #include "common/console.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/codec.h"
 
@@ -206,9 +205,21 @@ std::string Console::AskLine(std::string_view question, bool hidden) {
   return answers_.ReadLine(screen_, hidden);
 }
 
-void Console::Refuse(const std::string& why) {
+std::string Console::GivenLine(std::string_view question, std::string_view line, bool hidden) {
+  screen_.Write(question);
+  screen_.Write("? ");
+  answers_.Asked(std::string(question) + "? ");
+  // Through the answer-line rules, as if typed.
+  ScriptedAnswers typed({std::string(line)});
+  std::string taken = typed.ReadLine(screen_, hidden);
+  screen_.Flush();
+  return taken;
+}
+
+void Console::Refuse(const std::string& why, bool shown) {
   if (why.empty() && refusal_.empty()) return;
   refusal_ = why;
+  if (!shown) return;
   if (why.empty() && !screen_.Positioned()) return;
   screen_.Aside(why.empty() ? notice_ : why);
 }
@@ -220,39 +231,6 @@ void Console::Notice(const std::string& text) {
 
 void Console::Finish() {
   screen_.Flush();
-}
-
-// ---------------------------------------------------------------- visible text
-
-namespace {
-
-// What DOS shows for the bytes 1 to 31 (0 is a blank), in UTF-8.
-constexpr const char* kControlGlyphs[32] = {
-    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
-    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
-    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
-    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
-};
-constexpr const char* kDeleteGlyph = "\u2302";
-
-}  // namespace
-
-std::string VisibleText(std::string_view text, bool glyphs) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 32 && u != 127) {
-      out += c;
-    } else if (glyphs) {
-      out += u == 127 ? kDeleteGlyph : kControlGlyphs[u];
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    }
-  }
-  return out;
 }
 
 void ShowBanner(Console& console) {
