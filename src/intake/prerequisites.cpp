@@ -35,7 +35,13 @@ std::string Shown(char c) {
   char code[8];
   std::snprintf(code, sizeof code, "%d", u);
   if (u < 32 || u == 127) return std::string("the control character ") + code;
-  return std::string("the character ") + c + " (" + code + ")";
+  // Appended piece by piece: GCC 12 sees a false out-of-bounds copy in the chained operator+.
+  std::string shown = "the character ";
+  shown += c;
+  shown += " (";
+  shown += code;
+  shown += ")";
+  return shown;
 }
 
 // `what`: "the installation folder" or "the WWIV directory"; `instead`: what else to do.
