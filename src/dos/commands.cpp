@@ -64,6 +64,7 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
       result.failed.push_back(name + ": the target is a folder");
       continue;
     }
+    GuardWrite(to, "copy to");
     const std::string why = CopyWhole(from, to);
     Changed(to.parent_path());
     if (why.empty()) {
@@ -103,9 +104,10 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
   // The names the target folder held at the start, as hashes of their upper-case form: a file
   // whose name matches none of them is new there and is made at once, in upper case. (The files
   // copied in get upper-case names, which the exact lookup then finds.)
-  std::vector<std::uint64_t> before;
+  GuardFolder(*target_dir, "copy to", *target_dir);
+  std::vector<std::uint32_t> before;
   disk_.List(*target_dir,
-             [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
+             [&](std::string_view name, HostType) { before.push_back(NameIndex::Hash(name)); });
   std::sort(before.begin(), before.end());
   while (const std::optional<std::string> next_name = next()) {
     const std::string& listed = *next_name;
@@ -115,15 +117,15 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (name.empty() || name == "." || name == "..") continue;
     // The source by its exact name, else without regard to case; only a regular file that can be
     // read is copied, the rest is passed over as the copy command does.
-    fs::path from = *source_dir / name;
     std::unique_ptr<HostFile> in;
-    int err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    if (err == ENOENT) {
-      auto found = NameInFolder(*source_dir, name);
-      if (!found) continue;
-      from = *source_dir / *found;
-      err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    }
+    int err = ENOENT;
+    const std::optional<std::string> found = NameIn(*source_dir, name, [&] {
+      err = disk_.Open(*source_dir / name, OpenMode::kReadNoLink, in);
+      return err != ENOENT;
+    });
+    if (!found) continue;
+    const fs::path from = *source_dir / *found;
+    if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
     if (err == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
         failed(from.filename().string() + ": the source " + *why);
@@ -135,12 +137,11 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     const std::string host_name = from.filename().string();
     const std::string upper = UpperName(host_name);
     fs::path to = *target_dir / upper;
-    if (std::binary_search(before.begin(), before.end(), HashOfUpper(upper))) {
+    if (std::binary_search(before.begin(), before.end(), NameIndex::Hash(upper))) {
       // A name the folder may hold already: found as it is, then without regard to case.
-      if (ExistsHost(*target_dir / host_name)) {
-        to = *target_dir / host_name;
-      } else if (auto found = NameInFolder(*target_dir, host_name)) {
-        to = *target_dir / *found;
+      if (const std::optional<std::string> there =
+              NameIn(*target_dir, host_name, [&] { return ExistsHost(*target_dir / host_name); })) {
+        to = *target_dir / *there;
       }
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
@@ -152,6 +153,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
         failed(host_name + ": the target is a folder");
         continue;
       }
+      GuardReplace(to, target, "copy to");
       if (SameFile(target, source)) {
         failed(host_name + ": " + HostReason(kSameFile));
         continue;
@@ -178,9 +180,13 @@ int Machine::Delete(std::string_view pattern) {
   } else if (auto one = Find(pattern)) {
     names.push_back(one->filename().string());
   }
+  if (!names.empty()) GuardFolder(*folder, "delete", *folder / names.front());
   for (const std::string& n : names) {
     const fs::path host = *folder / n;
-    if (disk_.Info(host).type == HostType::kFile && disk_.RemoveFile(host) == 0) ++count;
+    const HostInfo info = disk_.Info(host);
+    // Pelorin's own report or output, matched by a pattern, stays where it is.
+    if (IsProtectedFile(info)) continue;
+    if (info.type == HostType::kFile && disk_.RemoveFile(host) == 0) ++count;
   }
   Changed(*folder);
   return count;
@@ -199,7 +205,10 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
     }
     return result;
   }
+  GuardFolder(*source_dir, "move", *source_dir / names.front());
   for (const std::string& n : names) {
+    // Pelorin's own report or output, matched by a pattern, stays where it is.
+    if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
     const std::string dos_target = std::string(folder) + "\\" + n;
     fs::path to;
     try {
@@ -213,6 +222,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
       result.failed.push_back(n + ": the target is a folder");
       continue;
     }
+    GuardWrite(to, "move to");
     const fs::path from = *source_dir / n;
     std::string why = CopyWhole(from, to);
     Changed(to.parent_path());

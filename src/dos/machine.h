@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dos/host_disk.h"
+#include "dos/name_index.h"
 #include "dos/names.h"
 
 namespace pelorin::dos {
@@ -134,9 +135,10 @@ class Machine {
   // over the archive itself or over a file named in `keep`; a member named like a DOS device
   // (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any extension) is refused as DOS refuses it; no
   // member grows past its declared size; extraction stops, with a warning, before the archive's
-  // output passes the extraction limit.
+  // output passes the extraction limit. `held`, when given, gets the name of every member the
+  // archive holds (as DOS takes it), extracted or not.
   void Unzip(std::string_view archive, std::string_view member = {},
-             const std::vector<std::string>& keep = {});
+             const std::vector<std::string>& keep = {}, std::set<std::string>* held = nullptr);
   // Far above any real distribution; a test sets a small one.
   static constexpr std::uint64_t kExtractionLimit = std::uint64_t{1} << 30;
   void SetExtractionLimit(std::uint64_t bytes) { extraction_limit_ = bytes; }
@@ -146,7 +148,48 @@ class Machine {
 
   HostDisk& disk() const { return disk_; }
 
+  // --- what no write may touch, by identity (another drive letter, a link, a bind mount or a
+  // hard link reaches the same folder or file)
+  // A folder nothing may be written in: the WWIV tree, a folder the run reads from. `name` says
+  // which it is ("the WWIV tree"). A folder not there is passed over.
+  void ProtectTree(std::string_view dos_path, std::string name);
+  // The installation folder: a write in it is the run's own, even where it lies in a protected
+  // folder, unless a protected folder lies between.
+  void OwnTree(std::string_view dos_path);
+  // A file no step may move, replace or write over (the report, Pelorin's own output).
+  void ProtectFile(const FileIdentity& file, std::string name);
+  // Whether the folder at `dos_path` is, by identity, a protected folder or lies in one (the
+  // installation folder's own rule does not apply): the name of that folder, or nothing.
+  std::optional<std::string> InProtectedTree(std::string_view dos_path) const;
+  // Whether two DOS paths name one existing folder or file, however they are named.
+  bool SameThing(std::string_view a, std::string_view b) const;
+
  private:
+  struct Protected {
+    FileIdentity identity;
+    std::string name;  // what it is and its DOS path
+    fs::path host;
+  };
+  // Throws (access denied, naming both) when `host`, about to be written (made, written over in
+  // place, or removed), is or lies in a protected folder or is a protected file.
+  void GuardWrite(const fs::path& host, std::string_view operation) const;
+  // The same for a file about to be replaced by a rename or moved away (`info` its own): only a
+  // protected file itself is refused, a second name for one of the WWIV tree's files is not
+  // written through.
+  void GuardReplace(const fs::path& host, const HostInfo& info, std::string_view operation) const;
+  bool IsProtectedFile(const HostInfo& info) const;
+  // The folder part alone: for a folder about to get, lose or change names.
+  void GuardFolder(const fs::path& folder, std::string_view operation,
+                   const fs::path& reached) const;
+  // The protected file `host` is, if any (one reached through a hard link too).
+  // `other`, when given, gets the file's name in the protected folder.
+  const Protected* ProtectedFile(const HostInfo& info, fs::path* other = nullptr) const;
+  std::vector<Protected> trees_;
+  std::vector<Protected> files_;
+  FileIdentity own_tree_;
+  // The files of the protected folders, gathered the first time a target has more than one name.
+  mutable std::optional<std::map<FileIdentity, std::pair<std::size_t, fs::path>>> tree_files_;
+
   struct Parsed {
     char drive;
     std::vector<std::string> parts;  // components after "." and ".." are applied
@@ -180,21 +223,31 @@ class Machine {
   // The folder of the first `count` parts, resolved once while the current directory stays.
   std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,
                                    std::size_t count, std::string* refused = nullptr) const;
-  void ForgetFolders() const;
+  void NewDirectory() const;   // the current directory changed
+  void ForgetFolders() const;  // anything may have changed
   mutable std::unordered_map<std::string, fs::path> resolved_;
 
-  // The name in the folder equal to `name` but for case, if any.
+  // The name in the folder equal to `name` but for case (itself first), if any: from the
+  // folder's index, listed now when it has none.
   std::optional<std::string> NameInFolder(const fs::path& folder, std::string_view name) const;
-  static std::uint64_t HashOfUpper(std::string_view name);
-  // A folder's names, read on the first lookup that misses and kept while the folder stays
-  // unchanged: the hash of each upper-case name with where the name is in `names`.
-  struct FolderNames {
-    std::int64_t changed_ns = 0;                                 // the folder's modification time
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> index;  // sorted
-    std::string names;                                           // each ends in a NUL
+  // The same where a name as it stands may be tried first: from the folder's index when it has
+  // one; otherwise `exact` tries the name as it stands (true: it is there, or the try failed for
+  // another reason than its absence), and only a miss lists the folder.
+  std::optional<std::string> NameIn(const fs::path& folder, std::string_view name,
+                                    const std::function<bool()>& exact) const;
+  // A folder's names, kept while the folder is as it was listed: its device, inode and
+  // modification time, checked once in each current directory (`epoch`).
+  struct KeptIndex {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed_ns = -1;
+    std::uint64_t epoch = 0;
+    NameIndex names;
   };
-  const FolderNames& NamesOf(const fs::path& folder) const;
-  mutable std::unordered_map<std::string, FolderNames> folder_names_;
+  // The folder's index when it has one that still holds; nothing otherwise.
+  const NameIndex* IndexOf(const fs::path& folder) const;
+  mutable std::unordered_map<std::string, KeptIndex> indexes_;  // by host path
+  mutable std::uint64_t epoch_ = 0;
 
   HostDisk& disk_;
   std::map<char, fs::path> drives_;

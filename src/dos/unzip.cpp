@@ -12,10 +12,11 @@
 namespace pelorin::dos {
 namespace {
 
+// A member's name without its folders, as DOS takes it: "PKUNZIP.EXE." is PKUNZIP.EXE.
 std::string BaseName(std::string_view name) {
   auto at = name.find_last_of("/\\:");
   if (at != std::string_view::npos) name.remove_prefix(at + 1);
-  return UpperName(name);
+  return ComparedName(name);
 }
 
 // The names DOS gives its devices: a file of that name, whatever its extension, is the device.
@@ -138,7 +139,7 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }  // namespace
 
 void Machine::Unzip(std::string_view archive, std::string_view member,
-                    const std::vector<std::string>& keep) {
+                    const std::vector<std::string>& keep, std::set<std::string>* held) {
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);
@@ -170,6 +171,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   // Each member is written under this name and renamed into place when whole, so a member cut
   // short never stands under its own name, nor over the file it was to replace.
   const fs::path part = here / "PELORIN.$$$";
+  GuardFolder(here, "extract into", here);
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
   auto member_failed = [&](const std::string& base, const std::string& why) {
@@ -187,8 +189,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     std::string entry = st.name;
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
     std::string base = BaseName(entry);
-    if (base.empty() || base == "." || base == "..") continue;
-    if (!member.empty() && !SameName(base, BaseName(member))) continue;
+    if (base.find_first_not_of('.') == std::string::npos) continue;  // empty, or dots alone
+    if (held) held->insert(base);
+    if (!member.empty() && base != BaseName(member)) continue;
     matched = true;
     if (IsDeviceName(base)) {
       Warn(shown, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
@@ -200,7 +203,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     const HostInfo there = disk_.Info(to);
     const bool is_archive = SameFile(there, read_from);
     const bool kept = std::any_of(keep.begin(), keep.end(),
-                                  [&](const std::string& k) { return SameName(k, base); });
+                                  [&](const std::string& k) { return ComparedName(k) == base; });
     if (is_archive || kept) {
       Warn(shown, "the member " + base + " would replace " +
                       (is_archive ? "the archive being read" : "a file the installation needs") +
@@ -211,6 +214,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       member_failed(base, "a folder of that name is in the way");
       continue;
     }
+    GuardReplace(to, there, "extract");
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (written + declared > extraction_limit_) {
