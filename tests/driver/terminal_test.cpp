@@ -309,19 +309,27 @@ TEST(RealTerminal, RefusalsThatScrollLeaveNoStaleText) {
     tmux.Keys("D:\\NOWWIV" + std::to_string(n));
     tmux.Keys("Enter", false);
   }
-  const std::string last = "D:\\NOWWIV20 holds no CONFIG.DAT";
-  ASSERT_TRUE(tmux.WaitFor(last));
+  // The reason for the last answer, whatever its words, stands on the last row alone.
+  ASSERT_TRUE(tmux.WaitFor("D:\\NOWWIV20:"));
   auto rows = tmux.Screen();
-  EXPECT_EQ(Row(rows, 25), last);
+  EXPECT_EQ(Row(rows, 25).rfind("D:\\NOWWIV20:", 0), 0u) << Row(rows, 25);
   EXPECT_EQ(Row(rows, 23), kWwivDir + " D:\\NOWWIV20");
   EXPECT_EQ(Row(rows, 24), kWwivDir);
-  for (int row = 1; row <= 24; ++row) {
-    EXPECT_EQ(Row(rows, row).find("holds no"), std::string::npos) << row << ": " << Row(rows, row);
-  }
+  // Every other row that names a refused answer is a question's.
+  auto only_questions = [](const std::vector<std::string>& shown, int last_row) {
+    for (int row = 1; row <= last_row; ++row) {
+      const std::string& text = Row(shown, row);
+      if (text.find("NOWWIV") != std::string::npos && text.rfind(kWwivDir, 0) != 0) {
+        return ::testing::AssertionFailure() << row << ": " << text;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(only_questions(rows, 24));
   tmux.Keys("D:\\WWIV");
   tmux.Keys("Enter", false);
   ASSERT_TRUE(tmux.WaitFor(kNetwork));
-  for (const auto& row : tmux.Screen()) EXPECT_EQ(row.find("holds no"), std::string::npos) << row;
+  EXPECT_TRUE(only_questions(tmux.Screen(), 25));
 }
 
 // Ctrl-Z and fg at a question: the screen as it was, the question and what was typed, drawn
