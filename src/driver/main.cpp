@@ -25,6 +25,7 @@
 #include "driver/host_guards.h"
 #include "driver/report.h"
 #include "driver/summary.h"
+#include "driver/verify_command.h"
 #include "run/session.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,9 @@ constexpr const char* kUsage =
     "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
     "               [--dos-timeout SECONDS] [-h|--help] [--version]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
-    "       (either with [--report FILE])\n"
+    "       pelorin --verify [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "       (any of these with [--report FILE])\n"
+    "       pelorin --tour [--drive X:=HOSTDIR]...\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
@@ -65,12 +68,21 @@ constexpr const char* kUsage =
     "                         report what it would carry over and every problem it would\n"
     "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
     "                         asks no password; exit 0 clean, 1 problems found\n"
-    "  --wwiv DIR             with --check: the WWIV directory in DOS form, such as D:\\WWIV\n"
-    "                         (asked when not given)\n"
-    "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
+    "  --verify               read the VBBS installation in this folder back against the WWIV\n"
+    "                         board, item by item: users, votes, messages and letters (title,\n"
+    "                         sender, date, SHA-256 of the text), listed and copied files (size\n"
+    "                         and SHA-256), texts, database.cfg and textsect.cfg; what VBBS\n"
+    "                         added since is said as added; exit 0 all match, 1 differences, 3\n"
+    "                         a board cannot be read\n"
+    "  --tour                 show what the VBBS installation in this folder holds\n"
+    "  --wwiv DIR             with --check or --verify: the WWIV directory in DOS form, such as\n"
+    "                         D:\\WWIV (asked when not given)\n"
+    "  --network N|L          with --check or --verify: read the board as WWIVnet (N) or\n"
+    "                         WWIVlink (L);\n"
     "                         default N when config.dat gives a node number\n"
-    "  --report FILE          also write every problem of the check or the conversion to\n"
-    "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
+    "  --report FILE          also write every problem of the check or the conversion (every\n"
+    "                         difference of --verify) to FILE, one a line: file, record,\n"
+    "                         text, separated by tabs (UTF-8)\n"
     "  -h, --help             show this text\n"
     "  --version              show the version, copyright and licence\n"
     "\n"
@@ -119,6 +131,8 @@ struct Options {
   std::optional<std::string> dos_runner;
   int dos_timeout = 60;
   bool check = false;
+  bool verify = false;
+  bool tour = false;
   CheckOptions check_options;
   std::optional<std::string> report;
 };
@@ -174,6 +188,10 @@ Options Parse(int argc, char** argv) {
       o.dos_timeout = static_cast<int>(seconds);
     } else if (arg == "--check") {
       o.check = true;
+    } else if (arg == "--verify") {
+      o.verify = true;
+    } else if (arg == "--tour") {
+      o.tour = true;
     } else if (is("--report")) {
       o.report = value("--report");
       if (o.report->empty()) UsageError("--report needs a file name");
@@ -190,9 +208,14 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.drives.empty()) o.drives['C'] = "/";
-  if (!o.check && (o.check_options.wwiv_dir || o.check_options.network != Network::kNone)) {
-    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
+  if (int(o.check) + int(o.verify) + int(o.tour) > 1) {
+    UsageError("--check, --verify and --tour go one at a time");
   }
+  if (!o.check && !o.verify &&
+      (o.check_options.wwiv_dir || o.check_options.network != Network::kNone)) {
+    UsageError("--wwiv and --network go with --check or --verify (a conversion asks for them)");
+  }
+  if (o.tour && o.report) UsageError("--report does not go with --tour");
   return o;
 }
 
@@ -236,6 +259,7 @@ int main(int argc, char** argv) {
   EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  if (options.tour) return TourFromCommandLine(options.drives, cwd);
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
@@ -260,6 +284,13 @@ int main(int argc, char** argv) {
                    why.c_str());
     }
   };
+  if (options.verify) {
+    VerifyCommand command{options.check_options.wwiv_dir, options.check_options.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    int code = VerifyFromCommandLine(options.drives, cwd, command);
+    close_report();
+    return code;
+  }
   if (options.check) {
     if (options.report) {
       options.check_options.report = [&](const Problem& p) { report.Add(p); };
