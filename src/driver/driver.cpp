@@ -69,6 +69,7 @@ int ConversionDriver(Session& s, std::FILE* err) {
     std::fprintf(err, "pelorin: %s; nothing more was done.\n", ended.what());
     return exit_code::kInputEnded;
   } catch (const DosError& e) {
+    s.progress.Stopped();
     // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
     if (!s.con.screen().AtLineStart()) s.con.LineEnd();
     s.con.PrintLine(ErrorLine(e.number(), e.place()));

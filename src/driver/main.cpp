@@ -23,6 +23,8 @@
 #include "driver/check.h"
 #include "driver/driver.h"
 #include "driver/host_guards.h"
+#include "driver/options.h"
+#include "driver/progress_view.h"
 #include "driver/report.h"
 #include "driver/summary.h"
 #include "driver/verify_command.h"
@@ -32,192 +34,6 @@ namespace fs = std::filesystem;
 using namespace pelorin;
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN] [--dos-runner CMD]\n"
-    "               [--dos-timeout SECONDS] [-h|--help] [--version]\n"
-    "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
-    "       pelorin --verify [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
-    "       (any of these with [--report FILE])\n"
-    "       pelorin --tour [--drive X:=HOSTDIR]...\n"
-    "\n"
-    "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
-    "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
-    "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
-    "password, from the terminal or one answer per line on standard input.\n"
-    "\n"
-    "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
-    "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
-    "rows; otherwise plain lines, one a line of progress. With standard output redirected\n"
-    "from a terminal, the questions are asked on the terminal (the password without echo)\n"
-    "and the output gets the plain lines.\n"
-    "\n"
-    "Options:\n"
-    "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
-    "                         (repeatable; without any, C: is the host root /)\n"
-    "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
-    "                         (default 800-555-1212)\n"
-    "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
-    "                         dosbox  inside DOSBox, headless, every --drive mounted\n"
-    "                                 at its letter (the default when dosbox is on the PATH)\n"
-    "                         none    not at all; a note says what to run under DOS\n"
-    "                         CMD     as CMD PROGRAM ARGS... in the installation folder\n"
-    "  --dos-timeout SECONDS  end the runner (DOSBox or CMD) when the program still runs\n"
-    "                         after this long, with a warning (default 60)\n"
-    "  --check                run the conversion's steps without writing anything anywhere and\n"
-    "                         report what it would carry over and every problem it would\n"
-    "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
-    "                         asks no password; exit 0 clean, 1 problems found\n"
-    "  --verify               read the VBBS installation in this folder back against the WWIV\n"
-    "                         board, item by item: users, votes, messages and letters (title,\n"
-    "                         sender, date, SHA-256 of the text), listed and copied files (size\n"
-    "                         and SHA-256), texts, database.cfg and textsect.cfg; what VBBS\n"
-    "                         added since is said as added; exit 0 all match, 1 differences, 3\n"
-    "                         a board cannot be read\n"
-    "  --tour                 show what the VBBS installation in this folder holds\n"
-    "  --wwiv DIR             with --check or --verify: the WWIV directory in DOS form, such as\n"
-    "                         D:\\WWIV (asked when not given)\n"
-    "  --network N|L          with --check or --verify: read the board as WWIVnet (N) or\n"
-    "                         WWIVlink (L);\n"
-    "                         default N when config.dat gives a node number\n"
-    "  --report FILE          also write every problem of the check or the conversion (every\n"
-    "                         difference of --verify) to FILE, one a line: file, record,\n"
-    "                         text, separated by tabs (UTF-8)\n"
-    "  -h, --help             show this text\n"
-    "  --version              show the version, copyright and licence\n"
-    "\n"
-    "Exit status:\n"
-    "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
-    "  1  the run ended on an error (the error line and its cause are shown), or another\n"
-    "     conversion is running in the folder\n"
-    "  2  usage error\n"
-    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
-    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
-    "  4  the input ended before a question was answered\n"
-    "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
-    "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
-    "error, 4 the input ended before the WWIV directory was given.\n"
-    "\n"
-    "The manual page pelorin(1) tells more.\n"
-    "Report problems to " PELORIN_BUGS ".\n";
-
-constexpr const char* kVersion =
-    "pelorin " PELORIN_SHORT_VERSION
-    "\n"
-    "Copyright (C) 2026 the Pelorin developers\n"
-    "License: MIT <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
-// --help and --version: what they print must arrive, or the exit status says it did not.
-[[noreturn]] void PrintAndExit(const char* text) {
-  bool ok = std::fputs(text, stdout) >= 0;
-  ok = std::fflush(stdout) == 0 && ok;
-  if (!ok) {
-    std::fprintf(stderr, "pelorin: cannot write to standard output: %s\n", std::strerror(errno));
-    std::_Exit(exit_code::kError);
-  }
-  std::exit(0);
-}
-
-[[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
-  std::exit(exit_code::kUsage);
-}
-
-struct Options {
-  std::map<char, fs::path> drives;
-  std::string hub_phone = Settings{}.hub_phone;
-  std::optional<std::string> dos_runner;
-  int dos_timeout = 60;
-  bool check = false;
-  bool verify = false;
-  bool tour = false;
-  CheckOptions check_options;
-  std::optional<std::string> report;
-};
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::string {
-      std::string prefix = std::string(name) + "=";
-      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-      if (i + 1 >= argc) UsageError(std::string(name) + " needs a value");
-      return argv[++i];
-    };
-    auto is = [&](const char* name) {
-      return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
-    };
-    if (arg == "--help" || arg == "-h") {
-      PrintAndExit(kUsage);
-    } else if (arg == "--version") {
-      PrintAndExit(kVersion);
-    } else if (is("--drive")) {
-      std::string v = value("--drive");
-      if (v.size() < 4 || v[1] != ':' || v[2] != '=' ||
-          !std::isalpha(static_cast<unsigned char>(v[0]))) {
-        UsageError("--drive wants X:=HOSTDIR, such as C:=/srv/dos/c (got '" + v + "')");
-      }
-      char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
-      fs::path host = v.substr(3);
-      std::error_code ec;
-      if (!fs::is_directory(host, ec)) UsageError("--drive " + v + ": no such folder");
-      // A second mapping would silently replace the first: the folder the sysop meant is lost.
-      if (o.drives.count(letter)) {
-        UsageError("--drive " + std::string(1, letter) + ": is given twice (" +
-                   o.drives[letter].string() + " and " + host.string() + "); map each drive once");
-      }
-      o.drives[letter] = fs::absolute(host);
-    } else if (is("--hub-phone")) {
-      o.hub_phone = value("--hub-phone");
-      if (!IsHubPhone(o.hub_phone)) {
-        UsageError("--hub-phone wants NNN-NNN-NNNN, such as 800-555-1212 (got '" + o.hub_phone +
-                   "')");
-      }
-    } else if (is("--dos-runner")) {
-      o.dos_runner = value("--dos-runner");
-    } else if (is("--dos-timeout")) {
-      std::string v = value("--dos-timeout");
-      char* end = nullptr;
-      long seconds = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400) {
-        UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
-      }
-      o.dos_timeout = static_cast<int>(seconds);
-    } else if (arg == "--check") {
-      o.check = true;
-    } else if (arg == "--verify") {
-      o.verify = true;
-    } else if (arg == "--tour") {
-      o.tour = true;
-    } else if (is("--report")) {
-      o.report = value("--report");
-      if (o.report->empty()) UsageError("--report needs a file name");
-    } else if (is("--wwiv")) {
-      o.check_options.wwiv_dir = value("--wwiv");
-    } else if (is("--network")) {
-      std::string v = value("--network");
-      if (v != "N" && v != "L" && v != "n" && v != "l") UsageError("--network wants N or L");
-      o.check_options.network = NetworkNamedBy(UpperCase(v));
-    } else if (!arg.empty() && arg[0] == '-') {
-      UsageError("unknown option '" + arg + "'");
-    } else {
-      UsageError("unexpected argument '" + arg + "': pelorin takes no file names");
-    }
-  }
-  if (o.drives.empty()) o.drives['C'] = "/";
-  if (int(o.check) + int(o.verify) + int(o.tour) > 1) {
-    UsageError("--check, --verify and --tour go one at a time");
-  }
-  if (!o.check && !o.verify &&
-      (o.check_options.wwiv_dir || o.check_options.network != Network::kNone)) {
-    UsageError("--wwiv and --network go with --check or --verify (a conversion asks for them)");
-  }
-  if (o.tour && o.report) UsageError("--report does not go with --tour");
-  return o;
-}
 
 // The files a conversion writes first in the installation folder: one of them there means an
 // earlier conversion (or a half-done one) is about to be written over.
@@ -255,7 +71,7 @@ void EndChildrenAlways() {
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
-  Options options = Parse(argc, argv);
+  Options options = ParseCommandLine(argc, argv);
   EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
@@ -285,17 +101,18 @@ int main(int argc, char** argv) {
     }
   };
   if (options.verify) {
-    VerifyCommand command{options.check_options.wwiv_dir, options.check_options.network, {}};
+    VerifyCommand command{options.wwiv_dir, options.network, {}};
     if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
     int code = VerifyFromCommandLine(options.drives, cwd, command);
     close_report();
     return code;
   }
   if (options.check) {
-    if (options.report) {
-      options.check_options.report = [&](const Problem& p) { report.Add(p); };
-    }
-    int code = CheckFromCommandLine(*machine, options.check_options);
+    CheckOptions check;
+    check.wwiv_dir = options.wwiv_dir;
+    check.network = options.network;
+    if (options.report) check.report = [&](const Problem& p) { report.Add(p); };
+    int code = CheckFromCommandLine(*machine, check);
     close_report();
     return code;
   }
@@ -313,8 +130,9 @@ int main(int argc, char** argv) {
   ConsoleParts parts = MakeProcessConsole();
   Screen& screen = *parts.screen;
   Console console(screen, *parts.answers);
-  Session session(*machine, console);
-  session.settings.hub_phone = options.hub_phone;
+  ConsoleProgress progress(console);
+  Session session(*machine, console, progress);
+  if (options.hub_phone) session.settings.hub_phone = *options.hub_phone;
   if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);

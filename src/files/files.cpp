@@ -86,9 +86,14 @@ void ConvertFileAreas(Session& s) {
     area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
                                   area.file_name, true);
     MakeAreaFolder(s, area);
-    s.con.TextField(19, 1, 41, area.name);
+    s.progress.AreaStarted(Stage::kFileArea, area.name);
     database_cfg.Write(FileAreaRecord(area));
+    const std::int64_t listed = s.tallies[Tally::kFilesListed];
+    const std::int64_t copied = s.tallies[Tally::kFilesCopied];
     ConvertFileListing(s, area);
+    // A listed file is carried over with its file; an entry whose file is not there is not.
+    const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
+    s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
     s.Count(Tally::kFileAreas);
   }
   if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");

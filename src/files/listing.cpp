@@ -278,7 +278,7 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*records.Next());
     if (!listed[static_cast<std::size_t>(number)]) continue;
-    s.con.TextField(19, 51, 12, file.name);
+    s.progress.Item(file.name);
 
     RecordBuilder entry = FileEntry(s, s.g.network, at, file);
     database.AddText(descriptions.TextOf(file.name));

@@ -276,60 +276,6 @@ TEST(PlainScreen, LogLinesAndWarningsBetweenThem) {
   }
 }
 
-// In a log each item of a progress row is one line naming what it is, with its count; the screen
-// shows the same calls as fields in place.
-TEST(PlainScreen, ProgressLinesCarryTheirSubject) {
-  auto script = [](Console& c) {
-    c.PrintLine("Welcome SYSOP!");
-    c.TextField(17, 1, 31, "ADA");
-    c.TextField(17, 1, 31, "GRACE");
-    c.TextField(18, 1, 41, "General Discussion");
-    for (int n = 1; n <= 10; ++n) c.NumberField(18, 50, n);
-    c.TextField(18, 1, 41, "Quiet Corner");
-    c.TextField(18, 1, 41, "Electronic Mail");
-    c.NumberField(18, 50, 1);
-    c.TextField(19, 1, 41, "Utilities");
-    c.TextField(19, 51, 12, "PKZ204G.EXE");
-    c.TextField(19, 51, 12, "ARJ.EXE");
-    c.TextField(20, 1, 41, "Board history");
-    c.TextField(20, 51, 12, "BEGIN.TXT");
-    c.LineEnd();
-    c.LineEnd();
-    c.PrintLine("Now type BBS 1 to start the VBBS software");
-  };
-  test::TempDir dir;
-  std::filesystem::path log = dir.path() / "log";
-  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  {
-    auto screen = MakePlainScreen(fd);
-    ScriptedAnswers none({});
-    Console console(*screen, none);
-    script(console);
-    console.Finish();
-  }
-  ::close(fd);
-  EXPECT_EQ(test::ReadFile(log),
-            "Welcome SYSOP!\n"
-            "users: 2\n"
-            "sub-board General Discussion: 10 messages\n"
-            "sub-board Quiet Corner: 0 messages\n"
-            "Electronic Mail: 1 letter\n"
-            "file area Utilities: 2 files\n"
-            "text section Board history: 1 text\n"
-            "\n"
-            "Now type BBS 1 to start the VBBS software\n");
-
-  MemoryScreen screen;
-  ScriptedAnswers none({});
-  Console console(screen, none);
-  script(console);
-  EXPECT_EQ(screen.Text(17, 1, 31), TextMask("GRACE", 31));
-  EXPECT_EQ(screen.Text(18, 1, 52), TextMask("Electronic Mail", 49) + "  1");
-  EXPECT_EQ(screen.Text(19, 51, 12), TextMask("ARJ.EXE", 12));
-  EXPECT_EQ(screen.Row(22).substr(0, 7), "Now typ");
-}
-
 TEST(ErrorTrap, PrintsTheErrorLineExactly) {
   EXPECT_EQ(ErrorLine(76, 1234), "Error  76  at Address  1234 ");
   EXPECT_EQ(ErrorLine(5, -3), "Error  5  at Address -3 ");
