@@ -1,7 +1,6 @@
 #include "common/console.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/codec.h"
 
@@ -107,7 +106,7 @@ void MemoryScreen::Write(std::string_view text) {
       column_ = 1;
       if (++row_ > 25) Scroll();
     }
-    rows_[row_ - 1][column_ - 1] = c;
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
     ++column_;
   }
 }
@@ -120,7 +119,7 @@ void MemoryScreen::LineEnd() {
 void MemoryScreen::Backspace(int count) {
   for (int i = 0; i < count && column_ > 1; ++i) {
     --column_;
-    rows_[row_ - 1][column_ - 1] = ' ';
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = ' ';
   }
 }
 
@@ -130,11 +129,12 @@ void MemoryScreen::Aside(std::string_view text) {
 }
 
 std::string MemoryScreen::Row(int row) const {
-  return rows_.at(row - 1);
+  return rows_.at(static_cast<std::size_t>(row - 1));
 }
 
 std::string MemoryScreen::Text(int row, int column, int width) const {
-  return rows_.at(row - 1).substr(column - 1, width);
+  return rows_.at(static_cast<std::size_t>(row - 1))
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
 }
 
 // ---------------------------------------------------------------- masks
@@ -219,39 +219,6 @@ void Console::Notice(const std::string& text) {
 
 void Console::Finish() {
   screen_.Flush();
-}
-
-// ---------------------------------------------------------------- visible text
-
-namespace {
-
-// What DOS shows for the bytes 1 to 31 (0 is a blank), in UTF-8.
-constexpr const char* kControlGlyphs[32] = {
-    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
-    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
-    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
-    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
-};
-constexpr const char* kDeleteGlyph = "\u2302";
-
-}  // namespace
-
-std::string VisibleText(std::string_view text, bool glyphs) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 32 && u != 127) {
-      out += c;
-    } else if (glyphs) {
-      out += u == 127 ? kDeleteGlyph : kControlGlyphs[u];
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    }
-  }
-  return out;
 }
 
 void ShowBanner(Console& console) {

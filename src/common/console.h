@@ -172,10 +172,6 @@ class Console {
   std::string notice_;
 };
 
-// Text of the board shown on a screen or in a warning, with control bytes made visible: as the
-// glyphs DOS shows for them when `glyphs` (UTF-8 output), else escaped as \xHH. Other bytes stay.
-std::string VisibleText(std::string_view text, bool glyphs = false);
-
 // The masks as text.
 std::string TextMask(std::string_view text, int width);
 std::string NumberMask(std::int64_t n);  // "###": right-aligned in 3, wider ones as "%" + digits

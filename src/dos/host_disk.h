@@ -180,6 +180,8 @@ class MemoryDisk : public HostDisk {
  public:
   MemoryDisk();
   ~MemoryDisk() override;
+  MemoryDisk(const MemoryDisk&) = delete;
+  MemoryDisk& operator=(const MemoryDisk&) = delete;
 
   // Copies a host tree in (folders and regular files), under the same paths.
   void Load(const fs::path& host_root);

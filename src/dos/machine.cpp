@@ -11,7 +11,7 @@
 
 namespace pelorin::dos {
 
-Machine::Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, HostDisk& disk)
+Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
     : disk_(disk) {
   fs::path cwd = disk_.Canonical(host_cwd);
   std::size_t best = 0;
@@ -23,7 +23,7 @@ Machine::Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, Host
     cwd_[drive] = {};
     fs::path rel = cwd.lexically_relative(canon);
     if (rel.empty() || *rel.begin() == "..") continue;
-    std::size_t depth = std::distance(canon.begin(), canon.end());
+    auto depth = static_cast<std::size_t>(std::distance(canon.begin(), canon.end()));
     if (!found || depth > best) {
       found = true;
       best = depth;

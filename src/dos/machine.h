@@ -74,7 +74,8 @@ class Machine {
  public:
   // drives: letter (upper case) to host folder. host_cwd must lie inside one of them. Every file
   // and folder is reached through `disk`.
-  Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, HostDisk& disk = RealDisk());
+  Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd,
+          HostDisk& disk = RealDisk());
 
   // Warnings of the layer (a failed extraction...) go here, with the DOS path they are about.
   using WarningSink = std::function<void(const std::string& file, const std::string& text)>;

@@ -41,6 +41,8 @@ class RealFile : public HostFile {
  public:
   RealFile(int fd, std::size_t capacity, const struct stat& st)
       : fd_(fd), capacity_(capacity), st_(st), regular_(S_ISREG(st.st_mode)) {}
+  RealFile(const RealFile&) = delete;
+  RealFile& operator=(const RealFile&) = delete;
   ~RealFile() override {
     if (fd_ >= 0) Close();
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/cp437.h"
 #include "common/interrupt.h"
 #include "config/config.h"
 #include "dos/command_runner.h"
@@ -147,11 +148,11 @@ int main(int argc, char** argv) {
   bool hold_warnings = parts.kind == ConsoleKind::kScreen && ::isatty(STDERR_FILENO);
   session.warning_sink = [&](const std::string& line) {
     if (hold_warnings) {
-      interrupt::Hold("pelorin: warning: " + line + "\n");
+      interrupt::Hold(ShownLines("pelorin: warning: " + line + "\n", FormFor(STDERR_FILENO)));
       return;
     }
     screen.BeforeOtherOutput();
-    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
+    Say(stderr, "pelorin: warning: " + line + "\n");
   };
   // The DOS program's warnings are about the installation folder it runs in.
   auto program_warning = [&](const std::string& text) {
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
     console.Notice(*earlier);
-    if (hold_warnings) interrupt::Hold("pelorin: " + *earlier + "\n");
+    if (hold_warnings)
+      interrupt::Hold(ShownLines("pelorin: " + *earlier + "\n", FormFor(STDERR_FILENO)));
   }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
@@ -193,8 +195,8 @@ int main(int argc, char** argv) {
   int code = ConversionDriver(session);
   console.Finish();
   // On the screen the notice stood on the last row; it is said again with the closing lines.
-  if (earlier && hold_warnings) std::fprintf(stderr, "pelorin: %s\n", earlier->c_str());
-  for (const auto& line : ran) std::fprintf(stderr, "pelorin: %s\n", line.c_str());
+  if (earlier && hold_warnings) Say(stderr, "pelorin: " + *earlier + "\n");
+  for (const auto& line : ran) Say(stderr, "pelorin: " + line + "\n");
   // The screen says what is missing; this says which folder was looked in and what to do.
   if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
     std::fprintf(stderr,
@@ -208,12 +210,10 @@ int main(int argc, char** argv) {
                  session.g.VbbsDir.c_str());
   }
   if (code == exit_code::kDone) {
-    std::fputs(ClosingSummary(session).c_str(), stderr);
+    Say(stderr, ClosingSummary(session));
   } else {
-    std::fputs(WarningReport(session).c_str(), stderr);
-    for (const auto& note : machine->notes()) {
-      std::fprintf(stderr, "pelorin: note: %s\n", note.c_str());
-    }
+    Say(stderr, WarningReport(session));
+    for (const auto& note : machine->notes()) Say(stderr, "pelorin: note: " + note + "\n");
   }
   if (screen.OutputCut()) {
     std::fprintf(stderr,

@@ -82,6 +82,7 @@ struct Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+  ~Session() = default;
 
   Globals g;
   Settings settings;

@@ -73,8 +73,8 @@ void WriteVoteFiles(Session& s, dos::File& list, const UserList& read, const Que
 
   std::vector<Bytes> pending(count);
   for (std::int64_t k = 1; k <= read.users; ++k) {
-    const std::optional<std::string_view> read = records.Next();
-    const std::string_view user = read ? *read : std::string_view(no_user);
+    const std::optional<std::string_view> record = records.Next();
+    const std::string_view user = record ? *record : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
       RecordBuilder entry(vote_entry::kSize);
       entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));

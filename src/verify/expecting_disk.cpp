@@ -222,7 +222,7 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
   if (!found) {
     findings_.Difference(dat_path, k + 1,
                          "is missing" + from + ": the database holds " +
-                             std::to_string(db.dat->size() / e::kSize) + " entries; expected \"" +
+                             std::to_string(db.dat->Records(e::kSize)) + " entries; expected \"" +
                              Trimmed(expected, e::kTitle) + "\" by " +
                              Trimmed(expected, e::kSenderName));
     return;

@@ -85,7 +85,7 @@ int Tour(dos::Machine& machine, std::FILE* out) {
   namespace t = section_entry;
   auto sections = OpenIn(machine, dir + "\\TEXTSECT.CFG");
   std::fprintf(out, "  text sections: %lld in TEXTSECT.CFG\n",
-               static_cast<long long>(sections->size() / t::kSize));
+               static_cast<long long>(sections->Records(t::kSize)));
   for (std::int64_t k = 0; auto rec = sections->Record(k, t::kSize); ++k) {
     const std::string folder = Trimmed(*rec, t::kFolder);
     const std::int64_t texts =

@@ -110,6 +110,10 @@ class ReadBack {
   ReadBack(dos::HostDisk& disk, const std::filesystem::path& host);
   bool is_open() const { return file_ != nullptr; }
   std::uint64_t size() const { return size_; }
+  // How many whole records of `size` bytes it holds.
+  std::int64_t Records(int size) const {
+    return static_cast<std::int64_t>(size_ / static_cast<std::uint64_t>(size));
+  }
   // Record `k` (from 0) of `size` bytes; nothing past the end, nor for a last one cut short.
   std::optional<std::string_view> Record(std::int64_t k, int size);
   // Hashes `length` bytes from `offset`; false when the file ends before them (what there was is

@@ -80,11 +80,11 @@ class Installation {
 // The records of a list the conversion would write, one at a time.
 class Expected {
  public:
-  Expected(const std::string* bytes, int size) : bytes_(bytes ? *bytes : empty_), size_(size) {}
+  Expected(const std::string* bytes, int size)
+      : bytes_(bytes ? *bytes : empty_), size_(static_cast<std::size_t>(size)) {}
   std::int64_t count() const { return static_cast<std::int64_t>(bytes_.size() / size_); }
   std::string_view operator[](std::int64_t k) const {
-    return std::string_view(bytes_).substr(static_cast<std::size_t>(k * size_),
-                                           static_cast<std::size_t>(size_));
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(k) * size_, size_);
   }
 
  private:
@@ -127,7 +127,7 @@ class Verifier {
       const auto a = actual->Record(k, u::kSize);
       const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) + ")";
       if (!a) {
-        Missing(name, k + 1, expected.count(), actual->size() / u::kSize, "users");
+        Missing(name, k + 1, expected.count(), actual->Records(u::kSize), "users");
         break;
       }
       std::vector<std::string> differ = Differ(
@@ -156,7 +156,7 @@ class Verifier {
       const std::string_view e = expected[k];
       const auto a = actual->Record(k, q::kSize);
       if (!a) {
-        Missing("VOTE.CFG", k + 1, expected.count(), actual->size() / q::kSize, "questions");
+        Missing("VOTE.CFG", k + 1, expected.count(), actual->Records(q::kSize), "questions");
         break;
       }
       std::vector<std::string> differ =
@@ -192,7 +192,7 @@ class Verifier {
       const std::string name = Trimmed(e, d::kName);
       const auto a = actual->Record(k, d::kSize);
       if (!a) {
-        Missing("DATABASE.CFG", k + 1, expected.count(), actual->size() / d::kSize, "databases");
+        Missing("DATABASE.CFG", k + 1, expected.count(), actual->Records(d::kSize), "databases");
         break;
       }
       Report("DATABASE.CFG", k + 1, "database " + name,
@@ -256,7 +256,7 @@ class Verifier {
       const std::string_view e = expected[k];
       const auto a = actual->Record(k, t::kSize);
       if (!a) {
-        Missing("TEXTSECT.CFG", k + 1, expected.count(), actual->size() / t::kSize, "sections");
+        Missing("TEXTSECT.CFG", k + 1, expected.count(), actual->Records(t::kSize), "sections");
         break;
       }
       const std::string title = Trimmed(e, t::kName), folder = Trimmed(e, t::kFolder);
@@ -270,7 +270,7 @@ class Verifier {
       for (std::int64_t j = 0; j < texts.count(); ++j) {
         const auto b = found->Record(j, text_entry::kSize);
         if (!b) {
-          Missing(list, j + 1, texts.count(), found->size() / text_entry::kSize, "texts");
+          Missing(list, j + 1, texts.count(), found->Records(text_entry::kSize), "texts");
           break;
         }
         Report(list, j + 1, "text " + Trimmed(texts[j], text_entry::kName),
@@ -317,7 +317,7 @@ class Verifier {
     for (std::int64_t k = 0; k < expected.count(); ++k) {
       const auto a = actual->Record(k, vote_entry::kSize);
       if (!a) {
-        Missing(name, k + 1, expected.count(), actual->size() / vote_entry::kSize, "votes");
+        Missing(name, k + 1, expected.count(), actual->Records(vote_entry::kSize), "votes");
         return false;
       }
       const auto x = GetInt(expected[k], vote_entry::kChoice), y = GetInt(*a, vote_entry::kChoice);
@@ -457,7 +457,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
     std::fprintf(out, "Left out or changed by the conversion, as it says (no differences):\n");
     for (const std::string& line : said) std::fprintf(out, "  %s\n", line.c_str());
     if (said_count > static_cast<std::int64_t>(said.size())) {
-      std::fprintf(out, "  and %lld more\n", static_cast<long long>(said_count - said.size()));
+      std::fprintf(out, "  and %lld more\n",
+                   static_cast<long long>(said_count - static_cast<std::int64_t>(said.size())));
     }
   }
   if (findings.added() > 0) {
