@@ -81,14 +81,14 @@ class Installation {
 class Expected {
  public:
   Expected(const std::string* bytes, int size)
-      : bytes_(bytes ? *bytes : empty_), size_(static_cast<std::size_t>(size)) {}
+      : bytes_(bytes ? *bytes : kEmpty), size_(static_cast<std::size_t>(size)) {}
   std::int64_t count() const { return static_cast<std::int64_t>(bytes_.size() / size_); }
   std::string_view operator[](std::int64_t k) const {
     return std::string_view(bytes_).substr(static_cast<std::size_t>(k) * size_, size_);
   }
 
  private:
-  static inline const std::string empty_;
+  static inline const std::string kEmpty;
   const std::string& bytes_;
   std::size_t size_;
 };
