@@ -96,6 +96,7 @@ void Machine::MakeDirectory(std::string_view path) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    e.reason());
   }
+  GuardWrite(host, "make directory");
   if (int err = disk_.MakeFolder(host)) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    HostReason(err));
@@ -161,6 +162,7 @@ File Machine::OpenBinary(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  GuardWrite(target, "open");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(target, OpenMode::kReadWrite, file))
     FailFromErrno(err, "open", dos_path);
@@ -172,6 +174,7 @@ File Machine::OpenOutput(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  GuardWrite(target, "open for output");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(target, OpenMode::kOutput, file)) {
     FailFromErrno(err, "open for output", dos_path);
@@ -191,6 +194,7 @@ void Machine::DeleteFile(std::string_view path) {
     throw DosError(pelorin::dos_error::kFileNotFound, "delete", AbsoluteDosPath(path),
                    "file not found");
   }
+  GuardWrite(*host, "delete");
   if (int err = disk_.RemoveFile(*host)) FailFromErrno(err, "delete", AbsoluteDosPath(path));
   Changed(host->parent_path());
 }

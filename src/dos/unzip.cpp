@@ -170,6 +170,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   // Each member is written under this name and renamed into place when whole, so a member cut
   // short never stands under its own name, nor over the file it was to replace.
   const fs::path part = here / "PELORIN.$$$";
+  GuardFolder(here, "extract into", here);
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
   auto member_failed = [&](const std::string& base, const std::string& why) {
@@ -211,6 +212,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       member_failed(base, "a folder of that name is in the way");
       continue;
     }
+    GuardReplace(to, there, "extract");
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (written + declared > extraction_limit_) {

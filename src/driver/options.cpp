@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace pelorin {
 
 const char* const kUsageText =
-    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN]\n"
+    "Usage: pelorin [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--password-file FILE|-] [--overwrite] [--hub-phone NNN-NNN-NNNN]\n"
     "               [--dos-runner CMD] [--dos-timeout SECONDS] [--report FILE]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "               [--report FILE]\n"
@@ -30,7 +31,8 @@ const char* const kUsageText =
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
     "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
-    "password, from the terminal or one answer per line on standard input.\n"
+    "password, from the terminal or one answer per line on standard input, unless the options\n"
+    "give them.\n"
     "\n"
     "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
     "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
@@ -41,6 +43,13 @@ const char* const kUsageText =
     "Options:\n"
     "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
     "                         (repeatable; without any, C: is the host root /)\n"
+    "  --wwiv DIR             the WWIV directory in DOS form, such as D:\\WWIV (asked when not\n"
+    "                         given)\n"
+    "  --network N|L          the board's network: WWIVnet (N) or WWIVlink (L); asked when\n"
+    "                         config.dat gives a node number (--check: WWIVnet by default)\n"
+    "  --password-file FILE   the WWIV system password is the first line of FILE (- for the\n"
+    "                         first line of standard input); it stays out of the shell history\n"
+    "  --overwrite            write over an earlier VBBS installation in the folder unasked\n"
     "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
     "                         (default 800-555-1212)\n"
     "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
@@ -59,12 +68,9 @@ const char* const kUsageText =
     "                         sender, date, SHA-256 of the text), listed and copied files (size\n"
     "                         and SHA-256), texts, database.cfg and textsect.cfg; what VBBS\n"
     "                         added since is said as added; writes nothing; exit 0 all match,\n"
-    "                         1 differences, 3 a board cannot be read\n"
+    "                         1 differences, 3 a board cannot be read. With --password-file,\n"
+    "                         after a conversion in the same run\n"
     "  --tour                 show what the VBBS installation in this folder holds\n"
-    "  --wwiv DIR             with --check or --verify: the WWIV directory in DOS form, such as\n"
-    "                         D:\\WWIV (asked when not given)\n"
-    "  --network N|L          with --check or --verify: read the board as WWIVnet (N) or\n"
-    "                         WWIVlink (L); default N when config.dat gives a node number\n"
     "  --report FILE          also write every problem of the check or the conversion (every\n"
     "                         difference of --verify) to FILE, one a line: file, record,\n"
     "                         text, separated by tabs (UTF-8)\n"
@@ -77,11 +83,13 @@ const char* const kUsageText =
     "     conversion is running in the folder\n"
     "  2  usage error\n"
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
-    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names; or an\n"
+    "     answer given by an option was refused (nothing is written)\n"
     "  4  the input ended before a question was answered\n"
     "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
-    "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
-    "error, 4 the input ended before the WWIV directory was given.\n"
+    "With --check: 0 no problems, 1 problems found, 2 usage error, 3 the board cannot be\n"
+    "checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended before the\n"
+    "WWIV directory was given.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";
@@ -143,6 +151,8 @@ constexpr option kLongOptions[] = {
     {"report", required_argument, nullptr, kReport},
     {"wwiv", required_argument, nullptr, kWwiv},
     {"network", required_argument, nullptr, kNetwork},
+    {"password-file", required_argument, nullptr, kPasswordFile},
+    {"overwrite", no_argument, nullptr, kOverwrite},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -290,17 +300,9 @@ Options ParseCommandLine(int argc, char** argv) {
   if (int{o.check} + int{o.verify} + int{o.tour} > 1) {
     UsageError("--check, --verify and --tour go one at a time");
   }
-  if ((o.verify || o.tour) && (o.password_file || o.overwrite || o.hub_phone || o.dos_runner)) {
-    UsageError(std::string(o.verify ? "--verify" : "--tour") +
-               " reads the installation and writes nothing: it takes --drive, --wwiv, --network "
-               "and --report only");
-  }
-  if (o.tour && (o.report || o.wwiv_dir || o.network != Network::kNone)) {
+  if (o.tour && (o.report || o.wwiv_dir || o.network != Network::kNone || o.password_file ||
+                 o.overwrite || o.hub_phone || o.dos_runner)) {
     UsageError("--tour reads the installation alone: it takes --drive only");
-  }
-  if (o.verify) return o;
-  if (!o.check && (o.wwiv_dir || o.network != Network::kNone || o.password_file || o.overwrite)) {
-    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
   }
   if (o.check && (o.password_file || o.overwrite)) {
     UsageError(std::string(o.password_file ? "--password-file" : "--overwrite") +

@@ -29,7 +29,7 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
     ConsoleParts parts = MakeProcessConsole();
     Console ask(*parts.screen, *parts.answers);
     try {
-      wwiv_dir = AskWwivDirectory(s, ask);
+      wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
     } catch (const InputEnded& ended) {
       ask.LineEnd();
       return std::string(ended.what()) + "; nothing was verified";

@@ -86,6 +86,19 @@ TEST(Verify, AConvertedBoardMatchesWithEveryCount) {
   EXPECT_TRUE(Holds(tour.out, "    LOC00001 A  General Discussion: 10 messages\n")) << tour.out;
 }
 
+TEST(Verify, FollowsAConversionInTheSameRun) {
+  Board board;
+  WriteSampleBoard(board);
+  const RunResult run =
+      board.RunProgram({"SYSOP"}, {"--wwiv", "D:\\WWIV", "--network", "N", "--password-file", "-",
+                                   "--verify", "--dos-runner", "none"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Holds(run.out,
+                    "\nverified: 25 users, 4 questions, 60 messages, 12 letters, 24 "
+                    "files, 5 texts: all match\n"))
+      << run.out;
+}
+
 TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
   Board board;
   for (const std::vector<std::string>& args : {kVerify, std::vector<std::string>{"--tour"}}) {
