@@ -109,6 +109,10 @@ struct Session {
   std::set<std::string> message_databases;
   // The folder (and database) names the file areas and text sections took so far, upper case.
   std::set<std::string> area_names;
+  // The area folders an earlier installation's database.cfg and textsect.cfg name, as DOS
+  // compares names: the only folders in the installation folder an area may take as its own.
+  // Each list is read before it is written anew.
+  std::set<std::string> earlier_area_folders;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, where there is one): the text says what is wrong and what Pelorin does. Counted
