@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 #include "support/wwiv_config.h"
@@ -21,9 +22,8 @@ Output Sample(const std::vector<std::string>& args) {
   std::string command = PELORIN_SAMPLE_BINARY;
   for (const auto& a : args) command += " '" + a + "'";
   command += " >" + (io.path() / "out").string() + " 2>" + (io.path() / "err").string();
-  int status = std::system(command.c_str());
   Output o;
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.status = RunShell(command).status;
   o.out = ReadFile(io.path() / "out");
   o.err = ReadFile(io.path() / "err");
   return o;
