@@ -225,12 +225,14 @@ std::string ProgressLines::Finish() {
 
 // ---------------------------------------------------------------- console
 
-void Console::EndProgress() {
+bool Console::EndProgress() {
   std::string line = progress_.Finish();
-  if (line.empty()) return;
-  // Left open as the screen leaves the cursor after a field: what comes next ends it.
+  if (line.empty()) return false;
+  // Left open as the screen leaves the cursor after a field: what comes next ends it, and text
+  // printed next starts on a line of its own.
   if (!screen_.AtLineStart()) screen_.LineEnd();
   screen_.Write(line);
+  return true;
 }
 
 void Console::Clear() {
@@ -242,12 +244,12 @@ void Console::Clear() {
 }
 
 void Console::Print(std::string_view text) {
-  EndProgress();
+  if (EndProgress()) screen_.LineEnd();
   screen_.Write(text);
 }
 
 void Console::PrintLine(std::string_view text) {
-  EndProgress();
+  if (EndProgress()) screen_.LineEnd();
   screen_.Write(text);
   screen_.LineEnd();
 }
@@ -296,7 +298,7 @@ void Console::NumberField(int row, int column, std::int64_t n) {
 }
 
 std::string Console::AskLine(std::string_view question, bool hidden) {
-  EndProgress();
+  if (EndProgress()) screen_.LineEnd();
   screen_.Write(question);
   screen_.Write("? ");
   answers_.Asked(std::string(question) + "? ");

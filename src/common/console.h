@@ -185,7 +185,8 @@ class Console {
 
  private:
   void Field(int row, int column, const std::string& text);
-  void EndProgress();
+  // Writes the pending progress line, if there is one, and says whether it did.
+  bool EndProgress();
 
   Screen& screen_;
   AnswerSource& answers_;

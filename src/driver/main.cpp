@@ -263,6 +263,9 @@ int main(int argc, char** argv) {
   if (options.check) {
     if (options.report) {
       options.check_options.report = [&](const Problem& p) { report.Add(p); };
+      options.check_options.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        report.Folders(wwiv, vbbs);
+      };
     }
     int code = CheckFromCommandLine(*machine, options.check_options);
     close_report();
@@ -284,7 +287,17 @@ int main(int argc, char** argv) {
   Console console(screen, *parts.answers);
   Session session(*machine, console);
   session.settings.hub_phone = options.hub_phone;
-  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  // The report's header names the WWIV folder once the intake has it.
+  const std::string installation = machine->CurrentDirectory();
+  auto report_folders = [&] {
+    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+  };
+  if (options.report) {
+    session.report_sink = [&](const Problem& p) {
+      report_folders();
+      report.Add(p);
+    };
+  }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
@@ -315,6 +328,10 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
+    session.Note(installation, 0,
+                 "holds an earlier installation (" +
+                     EarlierInstallationFiles(*machine, installation) +
+                     "): a conversion writes over it");
     console.Notice(*earlier);
     if (hold_warnings) interrupt::Hold("pelorin: " + *earlier + "\n");
   }
@@ -371,6 +388,7 @@ int main(int argc, char** argv) {
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");
   }
+  report_folders();
   close_report();
   return code;
 }
