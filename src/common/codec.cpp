@@ -9,7 +9,7 @@ namespace pelorin {
 namespace {
 
 void NeedBytes(std::string_view rec, int pos, int count, const char* what) {
-  if (pos < 1 || static_cast<std::size_t>(pos - 1) + count > rec.size()) {
+  if (pos < 1 || static_cast<std::size_t>(pos - 1) + static_cast<std::size_t>(count) > rec.size()) {
     throw DosError(dos_error::kBadArgument, std::string("decode ") + what,
                    "position " + std::to_string(pos),
                    "record of " + std::to_string(rec.size()) + " bytes is too short");
@@ -17,7 +17,7 @@ void NeedBytes(std::string_view rec, int pos, int count, const char* what) {
 }
 
 unsigned Byte(std::string_view rec, int pos) {
-  return static_cast<unsigned char>(rec[pos - 1]);
+  return static_cast<unsigned char>(rec[static_cast<std::size_t>(pos - 1)]);
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ Bytes FieldText(std::string_view rec, int start, int len) {
                    "bad position or length");
   }
   if (static_cast<std::size_t>(start - 1) >= rec.size()) return {};
-  std::string_view field = rec.substr(start - 1, len);
+  std::string_view field =
+      rec.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len));
   if (auto nul = field.find('\0'); nul != std::string_view::npos) field = field.substr(0, nul);
   return Bytes(field);
 }
@@ -135,8 +136,8 @@ Bytes SingleBytes(double value) {
 
 Bytes PadText(std::string_view s, int width) {
   if (width <= 0) return {};
-  Bytes out(s.substr(0, width));
-  out.resize(width, ' ');
+  Bytes out(s.substr(0, static_cast<std::size_t>(width)));
+  out.resize(static_cast<std::size_t>(width), ' ');
   return out;
 }
 
@@ -170,7 +171,8 @@ Bytes NumberText(std::int64_t n) {
 
 Bytes ZeroPad(std::int64_t n, int width) {
   Bytes t = NumberText(n);
-  if (static_cast<int>(t.size()) < width) t.insert(0, width - t.size(), '0');
+  if (static_cast<int>(t.size()) < width)
+    t.insert(0, static_cast<std::size_t>(width) - t.size(), '0');
   return t;
 }
 
@@ -180,7 +182,7 @@ Bytes CentreText(std::string_view s) {
   // Round half to even: room/2 is exact or ends in .5.
   int blanks = room / 2;
   if (room % 2 == 1 && blanks % 2 == 1) ++blanks;
-  return Bytes(blanks, ' ') + Bytes(s);
+  return Bytes(static_cast<std::size_t>(blanks), ' ') + Bytes(s);
 }
 
 Bytes UpperCase(std::string_view s) {

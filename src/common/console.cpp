@@ -1,7 +1,6 @@
 #include "common/console.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/codec.h"
 
@@ -107,7 +106,7 @@ void MemoryScreen::Write(std::string_view text) {
       column_ = 1;
       if (++row_ > 25) Scroll();
     }
-    rows_[row_ - 1][column_ - 1] = c;
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
     ++column_;
   }
 }
@@ -120,7 +119,7 @@ void MemoryScreen::LineEnd() {
 void MemoryScreen::Backspace(int count) {
   for (int i = 0; i < count && column_ > 1; ++i) {
     --column_;
-    rows_[row_ - 1][column_ - 1] = ' ';
+    rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = ' ';
   }
 }
 
@@ -130,11 +129,12 @@ void MemoryScreen::Aside(std::string_view text) {
 }
 
 std::string MemoryScreen::Row(int row) const {
-  return rows_.at(row - 1);
+  return rows_.at(static_cast<std::size_t>(row - 1));
 }
 
 std::string MemoryScreen::Text(int row, int column, int width) const {
-  return rows_.at(row - 1).substr(column - 1, width);
+  return rows_.at(static_cast<std::size_t>(row - 1))
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
 }
 
 // ---------------------------------------------------------------- masks
@@ -149,94 +149,9 @@ std::string NumberMask(std::int64_t n) {
   return "%" + digits;
 }
 
-// ---------------------------------------------------------------- progress lines
-
-namespace {
-
-// The progress rows a stream of lines tells apart by their subject.
-struct ProgressRow {
-  int row;
-  const char* subject;  // before the item's name; "" for the users, which are only counted
-  const char* one;      // what is counted, singular and plural
-  const char* many;
-};
-constexpr ProgressRow kProgressRows[] = {
-    {17, "", "user", "users"},
-    {18, "sub-board ", "message", "messages"},
-    {19, "file area ", "file", "files"},
-    {20, "text section ", "text", "texts"},
-};
-constexpr int kCountColumn = 50;  // the running count of a message area
-constexpr int kFileColumn = 51;   // the file being handled in a file area or text section
-constexpr const char* kMailArea = "Electronic Mail";
-
-const ProgressRow* RowOf(int row) {
-  for (const auto& r : kProgressRows) {
-    if (r.row == row) return &r;
-  }
-  return nullptr;
-}
-
-std::string Counted(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
-
-bool ProgressLines::Takes(int row, int column) const {
-  if (!RowOf(row)) return false;
-  return column == 1 || (column == kFileColumn && row != 18 && row_ == row);
-}
-
-bool ProgressLines::Continues(int row, int column) const {
-  return row_ == row && (row == 17 || column != 1);
-}
-
-void ProgressLines::Field(int row, int column, std::string_view text) {
-  if (!Continues(row, column)) {
-    row_ = row;
-    name_.assign(text);
-    count_ = 0;
-  }
-  // A user, or a file handled in the area.
-  if (row == 17 || column != 1) ++count_;
-}
-
-bool ProgressLines::Number(int row, int column, std::int64_t n) {
-  if (row != 18 || column != kCountColumn || row_ != 18) return false;
-  count_ = n;
-  return true;
-}
-
-std::string ProgressLines::Finish() {
-  if (row_ == 0) return {};
-  const ProgressRow* r = RowOf(row_);
-  std::string line;
-  if (row_ == 17) {
-    line = std::string(r->many) + ": " + std::to_string(count_);
-  } else if (row_ == 18 && name_ == kMailArea) {
-    line = name_ + ": " + Counted(count_, "letter", "letters");
-  } else {
-    line = r->subject + name_ + ": " + Counted(count_, r->one, r->many);
-  }
-  row_ = 0;
-  return line;
-}
-
 // ---------------------------------------------------------------- console
 
-bool Console::EndProgress() {
-  std::string line = progress_.Finish();
-  if (line.empty()) return false;
-  // Left open as the screen leaves the cursor after a field: what comes next ends it, and text
-  // printed next starts on a line of its own.
-  if (!screen_.AtLineStart()) screen_.LineEnd();
-  screen_.Write(line);
-  return true;
-}
-
 void Console::Clear() {
-  EndProgress();
   widths_.clear();
   screen_.Clear();
   const std::string& aside = refusal_.empty() ? notice_ : refusal_;
@@ -244,28 +159,23 @@ void Console::Clear() {
 }
 
 void Console::Print(std::string_view text) {
-  if (EndProgress()) screen_.LineEnd();
   screen_.Write(text);
 }
 
 void Console::PrintLine(std::string_view text) {
-  if (EndProgress()) screen_.LineEnd();
   screen_.Write(text);
   screen_.LineEnd();
 }
 
 void Console::LineEnd() {
-  EndProgress();
   screen_.LineEnd();
 }
 
 void Console::MoveTo(int row, int column) {
-  EndProgress();
   screen_.MoveTo(row, column);
 }
 
 void Console::PrintAt(int row, int column, std::string_view text) {
-  EndProgress();
   screen_.MoveTo(row, column);
   screen_.Write(text);
 }
@@ -280,25 +190,14 @@ void Console::Field(int row, int column, const std::string& text) {
 }
 
 void Console::TextField(int row, int column, int width, std::string_view text) {
-  if (!screen_.Positioned()) {
-    std::size_t end = text.find_last_not_of(' ');
-    std::string_view name = end == std::string_view::npos ? "" : text.substr(0, end + 1);
-    if (progress_.Takes(row, column)) {
-      if (!progress_.Continues(row, column)) EndProgress();
-      progress_.Field(row, column, name);
-      return;
-    }
-  }
   Field(row, column, TextMask(text, width));
 }
 
 void Console::NumberField(int row, int column, std::int64_t n) {
-  if (!screen_.Positioned() && progress_.Number(row, column, n)) return;
   Field(row, column, NumberMask(n));
 }
 
 std::string Console::AskLine(std::string_view question, bool hidden) {
-  if (EndProgress()) screen_.LineEnd();
   screen_.Write(question);
   screen_.Write("? ");
   answers_.Asked(std::string(question) + "? ");
@@ -319,41 +218,7 @@ void Console::Notice(const std::string& text) {
 }
 
 void Console::Finish() {
-  EndProgress();
   screen_.Flush();
-}
-
-// ---------------------------------------------------------------- visible text
-
-namespace {
-
-// What DOS shows for the bytes 1 to 31 (0 is a blank), in UTF-8.
-constexpr const char* kControlGlyphs[32] = {
-    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
-    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
-    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
-    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
-};
-constexpr const char* kDeleteGlyph = "\u2302";
-
-}  // namespace
-
-std::string VisibleText(std::string_view text, bool glyphs) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 32 && u != 127) {
-      out += c;
-    } else if (glyphs) {
-      out += u == 127 ? kDeleteGlyph : kControlGlyphs[u];
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    }
-  }
-  return out;
 }
 
 void ShowBanner(Console& console) {

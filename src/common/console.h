@@ -127,27 +127,6 @@ class MemoryScreen : public Screen {
   int clears_ = 0;
 };
 
-// On a screen the progress rows are fields shown in place. In a stream of lines each item of a
-// progress row becomes one line when it is done, saying what it is ("sub-board General
-// Discussion: 10 messages"), since a log has no rows to tell them apart.
-class ProgressLines {
- public:
-  // Whether a text field belongs to a progress row, and whether it goes on with the pending item
-  // (the next user, a file of the area) rather than starting one.
-  bool Takes(int row, int column) const;
-  bool Continues(int row, int column) const;
-  void Field(int row, int column, std::string_view text);
-  // The running count of the pending message area; false when there is none.
-  bool Number(int row, int column, std::int64_t n);
-  // The finished item's line, if one is pending; empty otherwise.
-  std::string Finish();
-
- private:
-  int row_ = 0;  // 0: no item pending
-  std::string name_;
-  std::int64_t count_ = 0;
-};
-
 class Console {
  public:
   Console(Screen& screen, AnswerSource& answers) : screen_(screen), answers_(answers) {}
@@ -178,27 +157,20 @@ class Console {
   // a refusal goes; in a stream it is one line on stderr.
   void Notice(const std::string& text);
 
-  // Ends what is pending (a progress line) before the run ends or someone else writes.
+  // Sends what is shown, before the run ends or someone else writes.
   void Finish();
 
   Screen& screen() { return screen_; }
 
  private:
   void Field(int row, int column, const std::string& text);
-  // Writes the pending progress line, if there is one, and says whether it did.
-  bool EndProgress();
 
   Screen& screen_;
   AnswerSource& answers_;
   std::map<std::pair<int, int>, std::size_t> widths_;  // the width last shown at each place
-  ProgressLines progress_;
   std::string refusal_;
   std::string notice_;
 };
-
-// Text of the board shown on a screen or in a warning, with control bytes made visible: as the
-// glyphs DOS shows for them when `glyphs` (UTF-8 output), else escaped as \xHH. Other bytes stay.
-std::string VisibleText(std::string_view text, bool glyphs = false);
 
 // The masks as text.
 std::string TextMask(std::string_view text, int width);

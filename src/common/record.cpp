@@ -23,12 +23,13 @@ std::int64_t GetInt(std::string_view rec, Field f) {
 }
 
 void RecordBuilder::Place(Field f, std::string_view value) {
-  if (f.offset < 0 || static_cast<std::size_t>(f.offset + f.width) > bytes_.size()) {
+  if (f.offset < 0 ||
+      static_cast<std::size_t>(f.offset) + static_cast<std::size_t>(f.width) > bytes_.size()) {
     throw DosError(dos_error::kBadIndex, "build record", "offset " + std::to_string(f.offset),
                    "field lies outside the record");
   }
   bytes_.replace(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width),
-                 value.substr(0, f.width));
+                 value.substr(0, static_cast<std::size_t>(f.width)));
 }
 
 RecordBuilder& RecordBuilder::Text(Field f, std::string_view value) {
@@ -64,14 +65,14 @@ RecordBuilder& RecordBuilder::Single(Field f, double value) {
 }
 
 RecordBuilder& RecordBuilder::Raw(Field f, std::string_view value) {
-  Bytes v(value.substr(0, f.width));
-  v.resize(f.width, '\0');
+  Bytes v(value.substr(0, static_cast<std::size_t>(f.width)));
+  v.resize(static_cast<std::size_t>(f.width), '\0');
   Place(f, v);
   return *this;
 }
 
 RecordBuilder& RecordBuilder::Fill(Field f, char c) {
-  Place(f, Bytes(f.width, c));
+  Place(f, Bytes(static_cast<std::size_t>(f.width), c));
   return *this;
 }
 

@@ -80,13 +80,14 @@ inline double GetIeeeSingle(std::string_view rec, Field f) {
   return FieldIeeeSingle(rec, f.offset + 1);
 }
 inline Bytes GetRaw(std::string_view rec, Field f) {
-  return Bytes(rec.substr(static_cast<std::size_t>(f.offset), f.width));
+  return Bytes(rec.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width)));
 }
 
 // Building (VBBS records): a record of kSize bytes, filled with `fill`, set field by field.
 class RecordBuilder {
  public:
-  explicit RecordBuilder(int size, char fill = '\0') : bytes_(size, fill) {}
+  explicit RecordBuilder(int size, char fill = '\0')
+      : bytes_(static_cast<std::size_t>(size), fill) {}
 
   RecordBuilder& Text(Field f, std::string_view value);  // PadText to the width
   RecordBuilder& Int(Field f, std::int64_t value);       // kByte, kInt16 (error 6), kUInt16, kInt32

@@ -1,6 +1,5 @@
 // The real console: ANSI on a terminal, plain lines in a pipe, and the two ways answers arrive.
 #include <fcntl.h>
-#include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +17,7 @@
 #include <utility>
 
 #include "common/console.h"
+#include "common/cp437.h"
 
 namespace pelorin {
 namespace {
@@ -42,58 +42,21 @@ void WriteAll(int fd, std::string_view bytes) {
   WriteAll(fd, bytes, cut);
 }
 
-// Board texts are in the DOS code page. A UTF-8 terminal shows them as DOS would, the upper half
-// through iconv and the control bytes as their glyphs; any other shows the bytes as they are, with
-// control bytes escaped, so no text of the board can send the terminal a command.
-class CodePage {
- public:
-  CodePage() {
+bool Utf8Locale() {
+  static const bool utf8 = [] {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) return;
-    iconv_t cd = iconv_open("UTF-8", "CP437");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
-    utf8_ = true;
-    for (int byte = 128; byte < 256; ++byte) {
-      char in = static_cast<char>(byte);
-      char out[8] = {};
-      char* src = &in;
-      char* dst = out;
-      std::size_t left = 1, room = sizeof out;
-      if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1)) {
-        upper_[byte - 128] = "?";
-      } else {
-        upper_[byte - 128].assign(out, sizeof out - room);
-      }
-    }
-    iconv_close(cd);
-  }
-  std::string Convert(std::string_view text) const {
-    if (!utf8_) return VisibleText(text);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-      auto u = static_cast<unsigned char>(c);
-      if (u >= 128) {
-        out += upper_[u - 128];
-      } else if (u < 32 || u == 127) {
-        out += VisibleText(std::string_view(&c, 1), true);
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  }
-
- private:
-  bool utf8_ = false;
-  std::string upper_[128];
-};
+    return codeset && std::strcmp(codeset, "UTF-8") == 0;
+  }();
+  return utf8;
+}
 
 class AnsiScreen : public Screen {
  public:
-  explicit AnsiScreen(int fd) : fd_(fd) {}
+  explicit AnsiScreen(int fd) : fd_(fd), form_(FormFor(fd, true)) {}
   ~AnsiScreen() override { Flush(); }
+  AnsiScreen(const AnsiScreen&) = delete;
+  AnsiScreen& operator=(const AnsiScreen&) = delete;
   void Clear() override {
     buffer_ += "\x1b[2J\x1b[H";
     at_start_ = true;
@@ -106,7 +69,7 @@ class AnsiScreen : public Screen {
   bool OutputCut() const override { return cut_; }
   void Write(std::string_view text) override {
     if (!text.empty()) at_start_ = false;
-    buffer_ += code_page_.Convert(text);
+    buffer_ += ShownText(text, form_);
     // Often enough that the rows move while a large area is converted, seldom enough that a
     // count shown for every message costs no write of its own.
     auto now = std::chrono::steady_clock::now();
@@ -129,7 +92,7 @@ class AnsiScreen : public Screen {
   // The last row of the 80x25 screen is free of the steps' rows; the cursor is saved and put
   // back, so the question waiting for an answer keeps it.
   void Aside(std::string_view text) override {
-    std::string shown = code_page_.Convert(text.substr(0, std::min<std::size_t>(text.size(), 79)));
+    std::string shown = ShownText(text.substr(0, std::min<std::size_t>(text.size(), 79)), form_);
     buffer_ +=
         "\x1b"
         "7\x1b[25;1H\x1b[2K" +
@@ -142,7 +105,7 @@ class AnsiScreen : public Screen {
  private:
   int fd_;
   std::string buffer_;
-  CodePage code_page_;
+  TextForm form_;
   bool at_start_ = true;
   std::chrono::steady_clock::time_point flushed_;
   bool cut_ = false;
@@ -153,8 +116,11 @@ class AnsiScreen : public Screen {
 // stdin sees it; the answer's echo follows on the same line.
 class PlainScreen : public Screen {
  public:
-  PlainScreen(int fd, int aside_fd) : fd_(fd), aside_fd_(aside_fd) {}
+  PlainScreen(int fd, int aside_fd)
+      : fd_(fd), aside_fd_(aside_fd), form_(FormFor(fd, true)), aside_form_(FormFor(aside_fd)) {}
   ~PlainScreen() override { EndLine(false); }
+  PlainScreen(const PlainScreen&) = delete;
+  PlainScreen& operator=(const PlainScreen&) = delete;
   void Clear() override {
     EndLine(false);
     row_ = 1;
@@ -167,10 +133,11 @@ class PlainScreen : public Screen {
     column_ = column;
   }
   void Write(std::string_view raw) override {
-    const std::string text = VisibleText(raw);
+    const std::string text = ShownText(raw, form_);
     for (char c : text) {
-      if (line_.size() < static_cast<std::size_t>(column_)) line_.resize(column_, ' ');
-      line_[column_ - 1] = c;
+      if (line_.size() < static_cast<std::size_t>(column_))
+        line_.resize(static_cast<std::size_t>(column_), ' ');
+      line_[static_cast<std::size_t>(column_ - 1)] = c;
       ++column_;
     }
     if (!text.empty()) written_ = false;
@@ -182,7 +149,8 @@ class PlainScreen : public Screen {
   void Backspace(int count) override {
     for (int i = 0; i < count && column_ > 1; ++i) {
       --column_;
-      if (line_.size() >= static_cast<std::size_t>(column_)) line_[column_ - 1] = ' ';
+      if (line_.size() >= static_cast<std::size_t>(column_))
+        line_[static_cast<std::size_t>(column_ - 1)] = ' ';
       written_ = false;
     }
   }
@@ -190,7 +158,7 @@ class PlainScreen : public Screen {
   void Aside(std::string_view text) override {
     if (text.empty()) return;
     BeforeOtherOutput();
-    WriteAll(aside_fd_, "pelorin: " + VisibleText(text) + "\n");
+    WriteAll(aside_fd_, "pelorin: " + ShownText(text, aside_form_) + "\n");
   }
   bool OutputCut() const override { return cut_; }
   void Flush() override {
@@ -227,6 +195,8 @@ class PlainScreen : public Screen {
   }
   int fd_;
   int aside_fd_;
+  TextForm form_;
+  TextForm aside_form_;
   int row_ = 1;
   int column_ = 1;
   std::string line_;
@@ -355,6 +325,8 @@ class TerminalAnswers : public AnswerSource {
   // screen is a log elsewhere, which gets the question and the answer line when it is done.
   TerminalAnswers(int fd, int echo_fd, bool beside_log, bool owns)
       : fd_(fd), echo_fd_(echo_fd), beside_log_(beside_log), owns_(owns), in_(fd) {}
+  TerminalAnswers(const TerminalAnswers&) = delete;
+  TerminalAnswers& operator=(const TerminalAnswers&) = delete;
   ~TerminalAnswers() override {
     RestoreTerminal();
     if (owns_) ::close(fd_);
@@ -520,6 +492,11 @@ ConsoleParts MakeProcessConsole() {
     }
   }
   return parts;
+}
+
+TextForm FormFor(int fd, bool glyphs) {
+  if (!::isatty(fd) || !Utf8Locale()) return TextForm::kEscaped;
+  return glyphs ? TextForm::kGlyphs : TextForm::kUtf8;
 }
 
 void RestoreTerminalNow() {

@@ -58,7 +58,7 @@ int ReadHostNode(Session& s, const std::string& folder) {
   const Bytes first = file.Read(BbsDataNet::kSize);
   file.Close();
   const auto& host = BbsDataNet::HostNode;
-  if (first.size() < static_cast<std::size_t>(host.offset + host.width)) {
+  if (first.size() < static_cast<std::size_t>(host.offset) + static_cast<std::size_t>(host.width)) {
     s.Warn(file.dos_path(),
            "is missing or holds no complete first record; the network host node is 0");
     return 0;

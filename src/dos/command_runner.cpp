@@ -1,6 +1,7 @@
 #include "dos/command_runner.h"
 
 #include <cstring>
+#include <utility>
 
 #include "dos/process.h"
 
@@ -9,8 +10,8 @@ namespace pelorin::dos {
 DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
                                    std::function<void(const std::string&)> warn,
                                    std::function<void(const std::string&)> ran) {
-  return [command, limit_seconds, warn,
-          ran](const DosProgramCall& call) -> std::optional<std::string> {
+  return [command = std::move(command), limit_seconds, warn = std::move(warn),
+          ran = std::move(ran)](const DosProgramCall& call) -> std::optional<std::string> {
     ProcessLaunch launch;
     launch.argv = {command, call.program};
     launch.argv.insert(launch.argv.end(), call.args.begin(), call.args.end());

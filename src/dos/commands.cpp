@@ -64,6 +64,7 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
       result.failed.push_back(name + ": the target is a folder");
       continue;
     }
+    GuardWrite(to, "copy to");
     const std::string why = CopyWhole(from, to);
     Changed(to.parent_path());
     if (why.empty()) {
@@ -103,6 +104,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
   // The names the target folder held at the start, as hashes of their upper-case form: a file
   // whose name matches none of them is new there and is made at once, in upper case. (The files
   // copied in get upper-case names, which the exact lookup then finds.)
+  GuardFolder(*target_dir, "copy to", *target_dir);
   std::vector<std::uint64_t> before;
   disk_.List(*target_dir,
              [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
@@ -152,6 +154,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
         failed(host_name + ": the target is a folder");
         continue;
       }
+      GuardReplace(to, target, "copy to");
       if (SameFile(target, source)) {
         failed(host_name + ": " + HostReason(kSameFile));
         continue;
@@ -178,9 +181,13 @@ int Machine::Delete(std::string_view pattern) {
   } else if (auto one = Find(pattern)) {
     names.push_back(one->filename().string());
   }
+  if (!names.empty()) GuardFolder(*folder, "delete", *folder / names.front());
   for (const std::string& n : names) {
     const fs::path host = *folder / n;
-    if (disk_.Info(host).type == HostType::kFile && disk_.RemoveFile(host) == 0) ++count;
+    const HostInfo info = disk_.Info(host);
+    // Pelorin's own report or output, matched by a pattern, stays where it is.
+    if (IsProtectedFile(info)) continue;
+    if (info.type == HostType::kFile && disk_.RemoveFile(host) == 0) ++count;
   }
   Changed(*folder);
   return count;
@@ -199,7 +206,10 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
     }
     return result;
   }
+  GuardFolder(*source_dir, "move", *source_dir / names.front());
   for (const std::string& n : names) {
+    // Pelorin's own report or output, matched by a pattern, stays where it is.
+    if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
     const std::string dos_target = std::string(folder) + "\\" + n;
     fs::path to;
     try {
@@ -213,6 +223,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
       result.failed.push_back(n + ": the target is a folder");
       continue;
     }
+    GuardWrite(to, "move to");
     const fs::path from = *source_dir / n;
     std::string why = CopyWhole(from, to);
     Changed(to.parent_path());

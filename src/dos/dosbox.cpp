@@ -28,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // DOSBox reads the [autoexec] as a batch file: a quote cannot be escaped inside a quoted word,
 // "%" starts a batch variable and the redirection signs act wherever they stand.
 bool FitsAutoexec(const std::string& host) {
-  for (unsigned char c : host) {
+  for (const char ch : host) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c > 0x7e || std::strchr("\"%<>|", c)) return false;
   }
   return true;
@@ -44,7 +45,8 @@ bool IsShortName(const std::string& name) {
   std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
   if (dot != std::string::npos && ext.empty()) return false;
-  for (unsigned char c : base + ext) {
+  for (const char ch : base + ext) {
+    const auto c = static_cast<unsigned char>(ch);
     if (!is_char(c)) return false;
   }
   return true;
@@ -82,7 +84,8 @@ std::optional<std::string> NotRunnable(const DosProgramCall& call) {
 
 bool IsPlainWord(const std::string& word) {
   if (word.empty()) return false;
-  for (unsigned char c : word) {
+  for (const char ch : word) {
+    const auto c = static_cast<unsigned char>(ch);
     if (!std::isalnum(c) && !std::strchr("_-.\\:/", c)) return false;
   }
   return true;

@@ -27,7 +27,23 @@ struct HostInfo {
   std::uint64_t device = 0;  // device and inode: the identity of a file, for a same-file check
   std::uint64_t inode = 0;
   std::int64_t changed_ns = -1;  // last modification; of a folder, when its names last changed
+  std::uint64_t links = 1;       // names the file has (more than one: hard links)
 };
+
+// What a file or folder is, whatever name reaches it: another drive letter, a link, a bind mount
+// or a hard link all give the same device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool known() const { return device != 0 || inode != 0; }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+inline FileIdentity IdentityOf(const HostInfo& info) {
+  if (info.type == HostType::kMissing || info.type == HostType::kOther) return {};
+  return {info.device, info.inode};
+}
 
 enum class OpenMode : std::uint8_t {
   kRead,        // an existing regular file; a folder is refused with EISDIR, anything else ENODEV
@@ -102,6 +118,20 @@ class HostDisk {
                         std::uint64_t* copied);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
+
+  // The identity of what the path names, links followed; unknown when nothing is there.
+  virtual FileIdentity Identity(const fs::path& host) { return IdentityOf(Info(host)); }
+  // The folder `host` is, or would be made in: the nearest existing one up its path, links
+  // followed; then each folder above it, as the disk itself leads up (`..` of each, so a bind
+  // mount or a link gives no other way out), up to the root. Stops early when `each` says so;
+  // 0 or an errno value.
+  virtual int FoldersUp(const fs::path& host,
+                        const std::function<bool(const FileIdentity& folder)>& each);
+  // Whether `host` is the folder `tree`, or lies in it however it is named (a name not there yet
+  // counts by the folder it would be made in).
+  bool Within(const fs::path& host, const FileIdentity& tree);
+  // The first of `trees` that `host` is or lies in, by its place in `trees`; -1 for none.
+  int WithinWhich(const fs::path& host, const std::vector<FileIdentity>& trees);
 };
 
 // The host's own file system.
@@ -122,6 +152,11 @@ class DryRunDisk : public HostDisk {
 
   fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
   HostInfo Info(const fs::path& host) override;
+  // A folder the run made exists only here: the folders up from it are those of the disk under.
+  int FoldersUp(const fs::path& host,
+                const std::function<bool(const FileIdentity&)>& each) override {
+    return under_.FoldersUp(host, each);
+  }
   int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
   int MakeFolder(const fs::path& host) override;
   int RemoveFile(const fs::path& host) override;
@@ -145,6 +180,8 @@ class MemoryDisk : public HostDisk {
  public:
   MemoryDisk();
   ~MemoryDisk() override;
+  MemoryDisk(const MemoryDisk&) = delete;
+  MemoryDisk& operator=(const MemoryDisk&) = delete;
 
   // Copies a host tree in (folders and regular files), under the same paths.
   void Load(const fs::path& host_root);

@@ -11,7 +11,7 @@
 
 namespace pelorin::dos {
 
-Machine::Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, HostDisk& disk)
+Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
     : disk_(disk) {
   fs::path cwd = disk_.Canonical(host_cwd);
   std::size_t best = 0;
@@ -23,7 +23,7 @@ Machine::Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, Host
     cwd_[drive] = {};
     fs::path rel = cwd.lexically_relative(canon);
     if (rel.empty() || *rel.begin() == "..") continue;
-    std::size_t depth = std::distance(canon.begin(), canon.end());
+    auto depth = static_cast<std::size_t>(std::distance(canon.begin(), canon.end()));
     if (!found || depth > best) {
       found = true;
       best = depth;
@@ -96,6 +96,7 @@ void Machine::MakeDirectory(std::string_view path) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    e.reason());
   }
+  GuardWrite(host, "make directory");
   if (int err = disk_.MakeFolder(host)) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    HostReason(err));
@@ -161,6 +162,7 @@ File Machine::OpenBinary(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  GuardWrite(target, "open");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(target, OpenMode::kReadWrite, file))
     FailFromErrno(err, "open", dos_path);
@@ -172,6 +174,7 @@ File Machine::OpenOutput(std::string_view path) {
   std::string dos_path = AbsoluteDosPath(path);
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
+  GuardWrite(target, "open for output");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(target, OpenMode::kOutput, file)) {
     FailFromErrno(err, "open for output", dos_path);
@@ -191,6 +194,7 @@ void Machine::DeleteFile(std::string_view path) {
     throw DosError(pelorin::dos_error::kFileNotFound, "delete", AbsoluteDosPath(path),
                    "file not found");
   }
+  GuardWrite(*host, "delete");
   if (int err = disk_.RemoveFile(*host)) FailFromErrno(err, "delete", AbsoluteDosPath(path));
   Changed(host->parent_path());
 }

@@ -74,7 +74,8 @@ class Machine {
  public:
   // drives: letter (upper case) to host folder. host_cwd must lie inside one of them. Every file
   // and folder is reached through `disk`.
-  Machine(std::map<char, fs::path> drives, const fs::path& host_cwd, HostDisk& disk = RealDisk());
+  Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd,
+          HostDisk& disk = RealDisk());
 
   // Warnings of the layer (a failed extraction...) go here, with the DOS path they are about.
   using WarningSink = std::function<void(const std::string& file, const std::string& text)>;
@@ -145,7 +146,48 @@ class Machine {
 
   HostDisk& disk() const { return disk_; }
 
+  // --- what no write may touch, by identity (another drive letter, a link, a bind mount or a
+  // hard link reaches the same folder or file)
+  // A folder nothing may be written in: the WWIV tree, a folder the run reads from. `name` says
+  // which it is ("the WWIV tree"). A folder not there is passed over.
+  void ProtectTree(std::string_view dos_path, std::string name);
+  // The installation folder: a write in it is the run's own, even where it lies in a protected
+  // folder, unless a protected folder lies between.
+  void OwnTree(std::string_view dos_path);
+  // A file no step may move, replace or write over (the report, Pelorin's own output).
+  void ProtectFile(const FileIdentity& file, std::string name);
+  // Whether the folder at `dos_path` is, by identity, a protected folder or lies in one (the
+  // installation folder's own rule does not apply): the name of that folder, or nothing.
+  std::optional<std::string> InProtectedTree(std::string_view dos_path) const;
+  // Whether two DOS paths name one existing folder or file, however they are named.
+  bool SameThing(std::string_view a, std::string_view b) const;
+
  private:
+  struct Protected {
+    FileIdentity identity;
+    std::string name;  // what it is and its DOS path
+    fs::path host;
+  };
+  // Throws (access denied, naming both) when `host`, about to be written (made, written over in
+  // place, or removed), is or lies in a protected folder or is a protected file.
+  void GuardWrite(const fs::path& host, std::string_view operation) const;
+  // The same for a file about to be replaced by a rename or moved away (`info` its own): only a
+  // protected file itself is refused, a second name for one of the WWIV tree's files is not
+  // written through.
+  void GuardReplace(const fs::path& host, const HostInfo& info, std::string_view operation) const;
+  bool IsProtectedFile(const HostInfo& info) const;
+  // The folder part alone: for a folder about to get, lose or change names.
+  void GuardFolder(const fs::path& folder, std::string_view operation,
+                   const fs::path& reached) const;
+  // The protected file `host` is, if any (one reached through a hard link too).
+  // `other`, when given, gets the file's name in the protected folder.
+  const Protected* ProtectedFile(const HostInfo& info, fs::path* other = nullptr) const;
+  std::vector<Protected> trees_;
+  std::vector<Protected> files_;
+  FileIdentity own_tree_;
+  // The files of the protected folders, gathered the first time a target has more than one name.
+  mutable std::optional<std::map<FileIdentity, std::pair<std::size_t, fs::path>>> tree_files_;
+
   struct Parsed {
     char drive;
     std::vector<std::string> parts;  // components after "." and ".." are applied

@@ -168,6 +168,7 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   // Everything the child needs is made before the fork.
   std::vector<std::string> args = launch.argv;
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env;
@@ -195,6 +196,9 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   struct Watcher {
     int to = -1;
     pid_t pid = -1;
+    Watcher() = default;
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
     ~Watcher() {
       if (to < 0) return;
       ssize_t ignored = ::write(to, "d", 1);

@@ -30,6 +30,7 @@ HostInfo FromStat(const struct stat& st) {
   info.device = static_cast<std::uint64_t>(st.st_dev);
   info.inode = static_cast<std::uint64_t>(st.st_ino);
   info.changed_ns = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  info.links = static_cast<std::uint64_t>(st.st_nlink);
   return info;
 }
 
@@ -40,6 +41,8 @@ class RealFile : public HostFile {
  public:
   RealFile(int fd, std::size_t capacity, const struct stat& st)
       : fd_(fd), capacity_(capacity), st_(st), regular_(S_ISREG(st.st_mode)) {}
+  RealFile(const RealFile&) = delete;
+  RealFile& operator=(const RealFile&) = delete;
   ~RealFile() override {
     if (fd_ >= 0) Close();
   }
@@ -251,6 +254,40 @@ class Real : public HostDisk {
     return 0;
   }
 
+  // Up by each folder's own "..", from a descriptor: no name is looked up twice, so whatever
+  // names led to the folder, the folders met are the ones that hold it.
+  int FoldersUp(const fs::path& host,
+                const std::function<bool(const FileIdentity&)>& each) override {
+    fs::path at = host;  // ".." as the host takes it: of the folder reached, not of the name
+    int fd = -1;
+    for (;;) {
+      fd = ::open(at.empty() ? "." : at.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) break;
+      if (errno != ENOENT && errno != ENOTDIR) return errno;
+      if (at.empty() || at == at.parent_path()) return errno;
+      at = at.parent_path();
+    }
+    FileIdentity last;
+    for (;;) {
+      struct stat st {};
+      if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+      }
+      const FileIdentity here{static_cast<std::uint64_t>(st.st_dev),
+                              static_cast<std::uint64_t>(st.st_ino)};
+      if (here == last || !each(here)) break;  // the root is its own ".."
+      last = here;
+      const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      if (up < 0) return errno;
+      fd = up;
+    }
+    ::close(fd);
+    return 0;
+  }
+
   int MakeFolder(const fs::path& host) override {
     return ::mkdir(host.c_str(), 0777) == 0 ? 0 : errno;
   }
@@ -396,6 +433,37 @@ int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
   int err = CopyInto(*in, to);
   in->Close();
   return err;
+}
+
+// By names: the nearest folder there, made canonical, then its parents.
+int HostDisk::FoldersUp(const fs::path& host,
+                        const std::function<bool(const FileIdentity&)>& each) {
+  fs::path at = host.lexically_normal();
+  while (Info(at).type != HostType::kFolder) {
+    if (at.empty() || at == at.parent_path()) return ENOENT;
+    at = at.parent_path();
+  }
+  for (at = Canonical(at);; at = at.parent_path()) {
+    const FileIdentity here = Identity(at);
+    if (here.known() && !each(here)) break;
+    if (at.empty() || at == at.parent_path()) break;
+  }
+  return 0;
+}
+
+bool HostDisk::Within(const fs::path& host, const FileIdentity& tree) {
+  return WithinWhich(host, {tree}) == 0;
+}
+
+int HostDisk::WithinWhich(const fs::path& host, const std::vector<FileIdentity>& trees) {
+  int which = -1;
+  FoldersUp(host, [&](const FileIdentity& folder) {
+    for (std::size_t i = 0; i < trees.size() && which < 0; ++i) {
+      if (trees[i].known() && trees[i] == folder) which = static_cast<int>(i);
+    }
+    return which < 0;
+  });
+  return which;
 }
 
 int HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,

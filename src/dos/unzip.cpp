@@ -170,9 +170,10 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   // Each member is written under this name and renamed into place when whole, so a member cut
   // short never stands under its own name, nor over the file it was to replace.
   const fs::path part = here / "PELORIN.$$$";
+  GuardFolder(here, "extract into", here);
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
-  auto MemberFailed = [&](const std::string& base, const std::string& why) {
+  auto member_failed = [&](const std::string& base, const std::string& why) {
     if (++failures <= 3) Warn(shown, "cannot extract " + base + ": " + why);
   };
   bool matched = member.empty();
@@ -181,7 +182,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   zip_int64_t count = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_NAME))
+      continue;
     std::string entry = st.name;
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
     std::string base = BaseName(entry);
@@ -206,9 +209,10 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       continue;
     }
     if (IsDirHost(to)) {
-      MemberFailed(base, "a folder of that name is in the way");
+      member_failed(base, "a folder of that name is in the way");
       continue;
     }
+    GuardReplace(to, there, "extract");
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (written + declared > extraction_limit_) {
@@ -241,14 +245,14 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       }
       continue;
     }
-    zip_file_t* in = zip_fopen_index(zip, i, 0);
+    zip_file_t* in = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
     if (!in) {
-      MemberFailed(base, zip_strerror(zip));
+      member_failed(base, zip_strerror(zip));
       continue;
     }
     std::unique_ptr<HostFile> out;
     if (int err = disk_.Open(part, OpenMode::kOutput, out)) {
-      MemberFailed(base, HostReason(err));
+      member_failed(base, HostReason(err));
       zip_fclose(in);
       continue;
     }
@@ -258,30 +262,30 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     for (;;) {
       zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
       if (got < 0) {
-        MemberFailed(base, zip_file_strerror(in));
+        member_failed(base, zip_file_strerror(in));
         ok = false;
         break;
       }
       if (got == 0) break;
       member_bytes += static_cast<std::uint64_t>(got);
       if (member_bytes > declared) {
-        MemberFailed(base, "it holds more than its declared " + SizeText(declared));
+        member_failed(base, "it holds more than its declared " + SizeText(declared));
         ok = false;
         break;
       }
       if (int err = out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
-        MemberFailed(base, HostReason(err));
+        member_failed(base, HostReason(err));
         ok = false;
         break;
       }
     }
     if (int err = out->Close(); err && ok) {
-      MemberFailed(base, HostReason(err));
+      member_failed(base, HostReason(err));
       ok = false;
     }
     if (ok) {
       if (int err = disk_.Rename(part, to)) {
-        MemberFailed(base, HostReason(err));
+        member_failed(base, HostReason(err));
         ok = false;
       }
     }

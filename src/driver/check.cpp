@@ -216,7 +216,7 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   }
   screen->Flush();
   std::FILE* out = result.exit_code == 4 ? stderr : stdout;
-  std::fputs(result.report.c_str(), out);
+  Say(out, result.report);
   return result.exit_code;
 }
 

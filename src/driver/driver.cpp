@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "common/cp437.h"
 #include "common/error.h"
 #include "common/interrupt.h"
 #include "config/config.h"
@@ -42,6 +43,10 @@ std::span<const NamedStep> StepsAfterIntake() {
   return kStepsAfterIntake;
 }
 
+void Say(std::FILE* to, std::string_view lines) {
+  std::fputs(ShownLines(lines, FormFor(::fileno(to))).c_str(), to);
+}
+
 std::string ErrorLine(int number, int place) {
   return "Error " + ConsoleNumber(number) + " at Address " + ConsoleNumber(place);
 }
@@ -58,23 +63,27 @@ int ConversionDriver(Session& s, std::FILE* err) {
     interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
     s.con.Finish();
-    if (!stop.note.empty()) std::fprintf(err, "pelorin: %s\n", stop.note.c_str());
+    if (!stop.note.empty()) {
+      Say(err, "pelorin: " + ShownText(stop.note, TextForm::kControlsEscaped) + "\n");
+    }
     return stop.exit_code;
   } catch (const InputEnded& ended) {
     s.con.LineEnd();
     s.con.Finish();
     // The refusal was shown where the question was; said again here, it tells why no answer
     // was taken.
-    if (!s.con.refusal().empty()) std::fprintf(err, "pelorin: %s\n", s.con.refusal().c_str());
-    std::fprintf(err, "pelorin: %s; nothing more was done.\n", ended.what());
+    if (!s.con.refusal().empty()) Say(err, "pelorin: " + s.con.refusal() + "\n");
+    Say(err, std::string("pelorin: ") + ended.what() + "; nothing more was done.\n");
     return exit_code::kInputEnded;
   } catch (const DosError& e) {
+    s.progress.Stopped();
     // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
     if (!s.con.screen().AtLineStart()) s.con.LineEnd();
     s.con.PrintLine(ErrorLine(e.number(), e.place()));
     s.con.Finish();
-    std::fprintf(err, "pelorin: %s %s: %s\n", e.operation().c_str(), e.path().c_str(),
-                 e.reason().c_str());
+    // The path comes from the board: shown as any board text is, never as terminal commands.
+    Say(err, "pelorin: " + e.operation() + " " + ShownText(e.path(), TextForm::kControlsEscaped) +
+                 ": " + e.reason() + "\n");
     std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
     return exit_code::kError;
   }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 #include "run/session.h"
 
@@ -29,6 +30,11 @@ std::span<const NamedStep> StepsAfterIntake();
 
 // Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
 int ConversionDriver(Session& s, std::FILE* err = stderr);
+
+// Lines that may carry board bytes, written to `to` in the form it shows them (glyphs on a
+// UTF-8 terminal, escaped elsewhere). Board text in them has its control bytes escaped already
+// (TextForm::kControlsEscaped), so that their line ends are the lines' own.
+void Say(std::FILE* to, std::string_view lines);
 
 // The error trap's line: "Error " N " at Address " P, numbers in the console's number form.
 std::string ErrorLine(int number, int place);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,23 @@ void OpenClosedStandardStreams() {
       ::dup2(opened, fd);
       ::close(opened);
     }
+  }
+}
+
+void ProtectOwnFiles(dos::Machine& machine, const std::optional<std::string>& report) {
+  auto identity = [](const struct stat& st) {
+    return dos::FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                             static_cast<std::uint64_t>(st.st_ino)};
+  };
+  const std::pair<int, const char*> streams[] = {{STDOUT_FILENO, "Pelorin's own output"},
+                                                 {STDERR_FILENO, "Pelorin's own error output"}};
+  for (const auto& [fd, name] : streams) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) machine.ProtectFile(identity(st), name);
+  }
+  struct stat st {};
+  if (report && ::stat(report->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    machine.ProtectFile(identity(st), "the report " + *report);
   }
 }
 

@@ -6,11 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "dos/machine.h"
+
 namespace pelorin {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file the run opens
 // takes a standard stream's number and gets the screen's text or the warnings written into it.
 void OpenClosedStandardStreams();
+
+// Pelorin's own standard output and error, where they are files, and the report: no step may
+// move, replace or write over them (a "*.TXT" move, a file copied or extracted under their name).
+void ProtectOwnFiles(dos::Machine& machine, const std::optional<std::string>& report);
 
 // A write to a pipe whose reader has gone fails instead of ending the program.
 void IgnoreBrokenPipe();
@@ -24,6 +30,7 @@ class FolderLock {
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&&) = delete;
   FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock();
 
  private:

@@ -29,7 +29,7 @@ std::uint64_t HashOf(const Bytes& name) {
 }  // namespace
 
 ExtendedDescriptions::ExtendedDescriptions(dos::File& ext) : ext_(ext), size_(ext.Size()) {
-  offset_bits_ = std::bit_width(size_);
+  offset_bits_ = static_cast<int>(std::bit_width(size_));
   std::uint64_t head = 0;
   while (head + ext_head::kSize <= size_) {
     const Head read = ReadHead(ext, head);

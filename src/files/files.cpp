@@ -2,6 +2,7 @@
 // database.cfg and its converted listing; database.cfg is then complete and closed.
 #include "files/files.h"
 
+#include "common/error.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
 #include "messages/message_header.h"
@@ -63,6 +64,27 @@ void MakeAreaFolder(Session& s, const FileArea& area) {
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
+// Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
+// gets: all are known before the first is copied.
+void ProtectAreaFolders(Session& s, dos::File& dirs) {
+  const std::string here = CurrentDirectory(s);
+  const Bytes all = dirs.ReadAll();
+  dirs.Seek(0);
+  for (std::size_t at = 0; at + directory_record::kSize <= all.size();
+       at += directory_record::kSize) {
+    const FileArea area =
+        ReadFileArea(std::string_view(all).substr(at, directory_record::kSize), 0);
+    if (area.path.empty()) continue;
+    try {
+      ChangeTo(s, s.g.WwivDir);
+      s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
+    } catch (const DosError&) {
+      // A folder that cannot be entered is read from nowhere.
+    }
+  }
+  ChangeTo(s, here);
+}
+
 }  // namespace
 
 void ConvertFileAreas(Session& s) {
@@ -71,6 +93,7 @@ void ConvertFileAreas(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
+  ProtectAreaFolders(s, dirs);
 
   RecordFile records(s, dirs, directory_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
@@ -88,9 +111,14 @@ void ConvertFileAreas(Session& s) {
                                   area.file_name, true);
     MakeAreaFolder(s, area);
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
-    s.con.TextField(19, 1, 41, area.name);
+    s.progress.AreaStarted(Stage::kFileArea, area.name);
     database_cfg.Write(FileAreaRecord(area));
+    const std::int64_t listed = s.tallies[Tally::kFilesListed];
+    const std::int64_t copied = s.tallies[Tally::kFilesCopied];
     ConvertFileListing(s, area);
+    // A listed file is carried over with its file; an entry whose file is not there is not.
+    const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
+    s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
     s.Count(Tally::kFileAreas);
   }
   if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");

@@ -153,7 +153,7 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
   std::vector<bool> first(static_cast<std::size_t>(live) + 1, true);
   if (live <= 1) return first;
   const std::uint64_t resume = listing.Position();
-  const int bits = std::bit_width(static_cast<std::uint64_t>(live));
+  const auto bits = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(live)));
   const std::uint64_t numbers = (std::uint64_t{1} << bits) - 1;
   std::vector<std::uint64_t> keys;
   keys.reserve(static_cast<std::size_t>(live));
@@ -224,7 +224,7 @@ void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
   ListedCopies names(s, listing, listed);
   const int copied = s.dos.CopyEach(
       [&] { return names.Next(); }, folder,
-      [&](std::string failure) {
+      [&](const std::string& failure) {
         // "NAME: reason", a name of the current folder.
         ++failed;
         const std::size_t colon = failure.find(": ");
@@ -281,7 +281,7 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*records.Next());
     if (!listed[static_cast<std::size_t>(number)]) continue;
-    s.con.TextField(19, 51, 12, file.name);
+    s.progress.Item(file.name);
 
     RecordBuilder entry = FileEntry(s, s.g.network, at, file);
     database.AddText(descriptions.TextOf(file.name));

@@ -23,7 +23,7 @@ std::string NetworkArchive(Session& s) {
 
 void ExpandArchives(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  s.con.PrintAt(15, 1, "Expanding ZIP files");
+  s.progress.Note(Stage::kArchives, "Expanding ZIP files");
   s.dos.Unzip("vbbs531", {}, kPrerequisites);
   const std::string network = NetworkArchive(s);
   if (!network.empty()) {

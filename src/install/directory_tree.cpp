@@ -100,7 +100,7 @@ std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
 
 void BuildDirectoryTree(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  s.con.PrintAt(16, 1, "Setting up directory and file structures");
+  s.progress.Note(Stage::kDirectoryTree, "Setting up directory and file structures");
   WriteSysPaths(s, s.g.VbbsDir);
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});

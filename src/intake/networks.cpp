@@ -65,6 +65,7 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
   try {
     ChangeTo(s, folder);
     resolved = CurrentDirectory(s);
+    s.dos.ProtectTree(resolved, "the WWIV network folder");
   } catch (const DosError& e) {
     bool absolute = folder.size() >= 2 && folder[1] == ':';
     resolved = absolute ? folder : paths.WwivDir + "\\" + folder;

@@ -131,8 +131,12 @@ void PrerequisiteChecks(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   s.g.WwivDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
+  // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
+  // mount): its folder is known from here on by what it is, not by its name.
+  s.dos.OwnTree(s.g.VbbsDir);
+  s.dos.ProtectTree(s.g.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
-  if (s.g.WwivDir == s.g.VbbsDir) {
+  if (s.g.WwivDir == s.g.VbbsDir || s.dos.SameThing(s.g.WwivDir, s.g.VbbsDir)) {
     Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***");
   }
 }

@@ -35,8 +35,13 @@ void ReadWwivConfig(Session& s) {
                    "\"" + s.g.DataDir + "\": " + e.reason());
   }
   s.g.DataDir = CurrentDirectory(s);
+  s.dos.ProtectTree(s.g.DataDir, "the WWIV data folder");
+  // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
+  ChangeTo(s, s.g.WwivDir);
+  if (!s.g.MsgsDir.empty()) s.dos.ProtectTree(s.g.MsgsDir, "the WWIV messages folder");
+  if (!s.g.GfilesDir.empty()) s.dos.ProtectTree(s.g.GfilesDir, "the WWIV g-files folder");
   ChangeTo(s, s.g.VbbsDir);
-  if (s.g.DataDir == s.g.VbbsDir) {
+  if (s.g.DataDir == s.g.VbbsDir || s.dos.SameThing(s.g.DataDir, s.g.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
     throw RunStopped{3};

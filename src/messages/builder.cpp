@@ -52,12 +52,18 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
     }
   }
 
+  const Tally carried = email ? Tally::kLetters : Tally::kMessages;
+  const std::int64_t carried_before = s.tallies[carried];
+  const std::int64_t skipped_before = s.tallies[Tally::kSkippedMessages];
   MessageConverter converter(s, paths, board.network, board.NodeNumber, area, database, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
     const std::string_view record = *entries.Next();
-    s.con.NumberField(18, 50, count);
+    s.progress.Count(count);
     converter.Convert(record, count);
   }
+
+  s.progress.AreaFinished(s.tallies[carried] - carried_before,
+                          s.tallies[Tally::kSkippedMessages] - skipped_before);
 
   DatabaseEnd end{database.headers_end(), database.position()};
   index.Close();
@@ -69,7 +75,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
 
 void ConvertEmail(Session& s) {
   const InArea in_area(s, "private mail");
-  s.con.TextField(18, 1, 41, "Electronic Mail");
+  s.progress.AreaStarted(Stage::kMail, "Electronic Mail");
   BuildMessageDatabase(s, s.g, s.g, MessageArea{"EMAIL", "EMAIL", 0});
 }
 

@@ -95,7 +95,7 @@ void ConvertMessageAreas(Session& s) {
     SubNetwork network = networks.Of(record, ordinal, subs.dos_path(), name);
     std::int64_t net_type = network.type;
     area.host_node = network.host;
-    s.con.TextField(18, 1, 41, name);
+    s.progress.AreaStarted(Stage::kMessageArea, name);
     area.database = DatabaseNameFor(board.network, ordinal, net_type);
 
     auto earlier = built.find(area.database);

@@ -224,7 +224,7 @@ std::optional<Bytes> MessageConverter::NextPiece() {
     return piece;
   }
   LoadLinkTable(section_);
-  auto at = static_cast<std::size_t>(2 * block_);
+  auto at = 2 * static_cast<std::size_t>(block_);
   if (at + 2 > table_.size()) return std::nullopt;  // the table word lies beyond the file's end
   int next =
       static_cast<unsigned char>(table_[at]) | (static_cast<unsigned char>(table_[at + 1]) << 8);

@@ -22,6 +22,7 @@ class RecordFile {
   RecordFile(Session& s, dos::File& file, int record_size, std::int64_t first_number = 1);
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile() = default;
 
   // The next record, valid until the next call; nothing once the file holds no more bytes.
   std::optional<std::string_view> Next();

@@ -1,8 +1,11 @@
 #include "run/session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "common/console.h"
+#include "common/cp437.h"
 
 namespace pelorin {
 
@@ -10,14 +13,14 @@ void Session::Warn(const std::string& file, std::int64_t record, std::string_vie
   Problem problem{file, record, std::string(text), Kind::kProblem, area};
   if (report_sink) report_sink(problem);
   // Names read from WWIV may hold control bytes; the warning shows them escaped.
-  problem.file = VisibleText(problem.file);
-  problem.text = VisibleText(problem.text);
+  problem.file = ShownText(problem.file, TextForm::kControlsEscaped);
+  problem.text = ShownText(problem.text, TextForm::kControlsEscaped);
   std::string line = problem.Line();
   if (!problems.Add(std::move(problem))) return;
   if (warning_sink) {
     warning_sink(line);
   } else {
-    std::fprintf(stderr, "pelorin: warning: %s\n", line.c_str());
+    std::fprintf(stderr, "pelorin: warning: %s\n", ShownText(line, FormFor(STDERR_FILENO)).c_str());
   }
 }
 

@@ -16,6 +16,7 @@
 #include "common/problems.h"
 #include "common/tallies.h"
 #include "dos/machine.h"
+#include "run/progress.h"
 
 namespace pelorin {
 
@@ -66,19 +67,28 @@ struct Settings {
   bool name_missing_files = false;
 };
 
+// The progress of a session nobody watches.
+inline Progress& NoProgress() {
+  static SilentProgress silent;
+  return silent;
+}
+
 struct Session {
   // The platform layer's warnings become the session's.
-  Session(dos::Machine& machine, Console& console) : dos(machine), con(console) {
+  Session(dos::Machine& machine, Console& console, Progress& shown = NoProgress())
+      : dos(machine), con(console), progress(shown) {
     dos.SetWarningSink(
         [this](const std::string& file, const std::string& text) { Warn(file, text); });
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+  ~Session() = default;
 
   Globals g;
   Settings settings;
   dos::Machine& dos;
   Console& con;
+  Progress& progress;  // what the steps are doing, for whoever shows it
 
   // database.cfg, opened by the message database list and closed by the file-area list.
   std::optional<dos::File> database_cfg;

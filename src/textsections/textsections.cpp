@@ -109,7 +109,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
                    .Text(text_list_entry::kFileName, name)
                    .bytes());
     if (!folder_entered) folder_entered = EnterSectionFolder(s, paths, section);
-    s.con.TextField(20, 51, 12, name);
+    s.progress.Item(name);
     if (*folder_entered && Copyable(s, gfl.dos_path(), number, name)) {
       copies.names.push_back(name);
       copies.records.push_back(number);
@@ -171,8 +171,12 @@ void ConvertTextSections(Session& s) {
     ChangeTo(s, paths.VbbsDir);
     MakeSectionFolder(s, paths, section);
     textsect.Write(std::string_view(entry).substr(made_at));
-    s.con.TextField(20, 1, 41, section.name);
+    s.progress.AreaStarted(Stage::kTextSection, section.name);
+    const std::int64_t listed = s.tallies[Tally::kTextFilesListed];
+    const std::int64_t copied = s.tallies[Tally::kTextFilesCopied];
     ConvertSectionFiles(s, paths, section);
+    const std::int64_t copied_now = s.tallies[Tally::kTextFilesCopied] - copied;
+    s.progress.AreaFinished(copied_now, s.tallies[Tally::kTextFilesListed] - listed - copied_now);
     s.Count(Tally::kTextSections);
   }
   // A board without text sections has no GFILE.DAT: nothing to carry over, nothing lost.

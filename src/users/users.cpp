@@ -63,7 +63,7 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
                std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");
   }
 
-  s.con.TextField(17, 1, 31, name);
+  s.progress.Item(name);
 
   RecordBuilder out(vbbs_user::kSize, ' ');
   out.Text(vbbs_user::kUserName, name)
@@ -160,6 +160,7 @@ void ConvertUsers(Session& s) {
   records.Next();  // record 0 holds no user
 
   s.g.UserCount = 0;
+  s.progress.AreaStarted(Stage::kUsers, "");
   Bytes pending;  // records written in large blocks
   const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
   LogOnNames names;
@@ -182,6 +183,7 @@ void ConvertUsers(Session& s) {
     }
   }
   userfile.Write(pending);
+  s.progress.AreaFinished(s.g.UserCount, 0);
   if (s.g.UserCount == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
   deleted.Note(s, list.dos_path());
   s.Count(Tally::kDeletedUsers, deleted.count());

@@ -73,10 +73,10 @@ void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, cons
 
   std::vector<Bytes> pending(count);
   for (std::int64_t k = 1; k <= list_read.users; ++k) {
-    const std::optional<std::string_view> read = records.Next();
+    const std::optional<std::string_view> record = records.Next();
     // A user WWIV deleted voted for nothing that is carried over.
-    const bool live = read && !wwiv_user::IsDeleted(*read, list_read.record_length);
-    const std::string_view user = live ? *read : std::string_view(no_user);
+    const bool live = record && !wwiv_user::IsDeleted(*record, list_read.record_length);
+    const std::string_view user = live ? *record : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
       RecordBuilder entry(vote_entry::kSize);
       entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));

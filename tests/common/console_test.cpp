@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "common/cp437.h"
 #include "common/error.h"
 #include "driver/driver.h"
 #include "support/fixture.h"
@@ -137,22 +138,45 @@ TEST(ConsoleChoice, TheScreenOnlyWhenEveryFactAllowsIt) {
   }
 }
 
-TEST(VisibleText, ControlBytesShownAsDosGlyphsOrEscaped) {
+// Board bytes as a UTF-8 screen shows them, as a warning or the report shows them, and escaped
+// for anything else; C1 bytes (0x9B starts a command on 8-bit terminals) are never sent raw.
+TEST(ShownText, OneRoutineForEveryPlaceBoardTextGoes) {
   struct Case {
     std::string text;
     std::string glyphs;
+    std::string utf8;
     std::string escaped;
   } cases[] = {
-      {"Plain BBS", "Plain BBS", "Plain BBS"},
-      {"\x1b[2JEvil", "\u2190[2JEvil", "\\x1B[2JEvil"},
-      {std::string("a\0b", 3), "a b", "a\\x00b"},
-      {"\x01\x07\x0d\x0a\x7f", "\u263A\u2022\u266A\u25D9\u2302", "\\x01\\x07\\x0D\\x0A\\x7F"},
-      {"\x9b\xe2", "\x9b\xe2", "\x9b\xe2"},  // the upper half is the code page's own
+      {"Plain BBS", "Plain BBS", "Plain BBS", "Plain BBS"},
+      {"\x1b[2JEvil", "\u2190[2JEvil", "\\x1B[2JEvil", "\\x1B[2JEvil"},
+      {std::string("a\0b", 3), "a b", "a\\x00b", "a\\x00b"},
+      {"\x01\x07\x0d\x0a\x7f", "\u263A\u2022\u266A\u25D9\u2302", "\\x01\\x07\\x0D\\x0A\\x7F",
+       "\\x01\\x07\\x0D\\x0A\\x7F"},
+      // Gen, a screen clear, shades, Disc\x8Ass: as the board's own screen shows it.
+      {"Board\x9b"
+       "2J",
+       "Board\u00A2"
+       "2J",
+       "Board\u00A2"
+       "2J",
+       "Board\\x9B"
+       "2J"},
+      {"\xb0\xb1\xb2\x07"
+       "Disc\x8a"
+       "ss",
+       "\u2591\u2592\u2593\u2022Disc\u00E8ss", "\u2591\u2592\u2593\\x07Disc\u00E8ss",
+       "\\xB0\\xB1\\xB2\\x07Disc\\x8Ass"},
+      {"\x80\xe1\xfa\xf9\xff", "\u00C7\u00DF\u00B7\u2219\u00A0", "\u00C7\u00DF\u00B7\u2219\u00A0",
+       "\\x80\\xE1\\xFA\\xF9\\xFF"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(VisibleText(c.text, true), c.glyphs) << c.escaped;
-    EXPECT_EQ(VisibleText(c.text, false), c.escaped);
+    EXPECT_EQ(ShownText(c.text, TextForm::kGlyphs), c.glyphs) << c.escaped;
+    EXPECT_EQ(ShownText(c.text, TextForm::kUtf8), c.utf8) << c.escaped;
+    EXPECT_EQ(ShownText(c.text, TextForm::kEscaped), c.escaped);
   }
+  // As a problem is kept: control bytes escaped, the upper half left for the place it goes.
+  EXPECT_EQ(ShownText("\x1b\x9b\xe9", TextForm::kControlsEscaped), "\\x1B\x9b\xe9");
+  EXPECT_EQ(ShownLines("a\x1b\nb\x9b\n", TextForm::kEscaped), "a\\x1B\nb\\x9B\n");
 }
 
 // The refusal stands on the last row while the question is asked again, goes when an answer is
@@ -274,60 +298,6 @@ TEST(PlainScreen, LogLinesAndWarningsBetweenThem) {
     ::close(fd);
     EXPECT_EQ(test::ReadFile(log), c.log) << c.name;
   }
-}
-
-// In a log each item of a progress row is one line naming what it is, with its count; the screen
-// shows the same calls as fields in place.
-TEST(PlainScreen, ProgressLinesCarryTheirSubject) {
-  auto script = [](Console& c) {
-    c.PrintLine("Welcome SYSOP!");
-    c.TextField(17, 1, 31, "ADA");
-    c.TextField(17, 1, 31, "GRACE");
-    c.TextField(18, 1, 41, "General Discussion");
-    for (int n = 1; n <= 10; ++n) c.NumberField(18, 50, n);
-    c.TextField(18, 1, 41, "Quiet Corner");
-    c.TextField(18, 1, 41, "Electronic Mail");
-    c.NumberField(18, 50, 1);
-    c.TextField(19, 1, 41, "Utilities");
-    c.TextField(19, 51, 12, "PKZ204G.EXE");
-    c.TextField(19, 51, 12, "ARJ.EXE");
-    c.TextField(20, 1, 41, "Board history");
-    c.TextField(20, 51, 12, "BEGIN.TXT");
-    c.LineEnd();
-    c.LineEnd();
-    c.PrintLine("Now type BBS 1 to start the VBBS software");
-  };
-  test::TempDir dir;
-  std::filesystem::path log = dir.path() / "log";
-  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  {
-    auto screen = MakePlainScreen(fd);
-    ScriptedAnswers none({});
-    Console console(*screen, none);
-    script(console);
-    console.Finish();
-  }
-  ::close(fd);
-  EXPECT_EQ(test::ReadFile(log),
-            "Welcome SYSOP!\n"
-            "users: 2\n"
-            "sub-board General Discussion: 10 messages\n"
-            "sub-board Quiet Corner: 0 messages\n"
-            "Electronic Mail: 1 letter\n"
-            "file area Utilities: 2 files\n"
-            "text section Board history: 1 text\n"
-            "\n"
-            "Now type BBS 1 to start the VBBS software\n");
-
-  MemoryScreen screen;
-  ScriptedAnswers none({});
-  Console console(screen, none);
-  script(console);
-  EXPECT_EQ(screen.Text(17, 1, 31), TextMask("GRACE", 31));
-  EXPECT_EQ(screen.Text(18, 1, 52), TextMask("Electronic Mail", 49) + "  1");
-  EXPECT_EQ(screen.Text(19, 51, 12), TextMask("ARJ.EXE", 12));
-  EXPECT_EQ(screen.Row(22).substr(0, 7), "Now typ");
 }
 
 TEST(ErrorTrap, PrintsTheErrorLineExactly) {

@@ -84,6 +84,13 @@ TEST(Program, UsageErrorsAndHelp) {
       {{"--hub-phone", "555-1212"}, 2, "NNN-NNN-NNNN"},
       {{"--drive", "C:/nowhere/at/all"}, 2, "X:=HOSTDIR"},
       {{"--drive", "c:=/"}, 2, "--drive C: is given twice"},
+      {{"--drive"}, 2, "pelorin: --drive needs a value\n"},
+      {{"--check=yes"}, 2, "pelorin: --check takes no value\n"},
+      {{"--do", "x"}, 2, "option '--do' is ambiguous (--dos-runner, --dos-timeout)"},
+      {{"-x"}, 2, "unknown option '-x'"},
+      {{"--dos-runner", "dosbx"}, 2, "--dos-runner dosbx: no such program on the PATH"},
+      {{"--dos-runner", "/nonexistent/runner"}, 2, "--dos-runner /nonexistent/runner: no such"},
+      {{"--", "extra"}, 2, "takes no file names"},
       {{"--help"}, 0, "Exit status"},
       {{"--version"}, 0, "pelorin 5.0"},
   };
@@ -210,9 +217,6 @@ TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
         "it under DOS in C:\\VBBS\n"}},
       {{"--dos-runner", "true"},
        {"pelorin: ran \"vcom start\" under true in C:\\VBBS: it exited with status 0\n"}},
-      {{"--dos-runner", "/nonexistent/runner"},
-       {"pelorin: note: could not start /nonexistent/runner (No such file or directory): run "
-        "\"vcom start\" under DOS in C:\\VBBS\n"}},
       {{"--dos-runner", slow.string(), "--dos-timeout", "1"},
        {"\"vcom start\" did not end within 1 s under " + slow.string() + " and was stopped\n",
         "pelorin: note: \"vcom start\" did not finish: run it under DOS in C:\\VBBS\n"}},

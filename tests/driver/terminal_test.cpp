@@ -50,6 +50,8 @@ class Tmux {
           Quote(command + after + "; sleep 30"));
   }
   ~Tmux() { Shell("tmux -L " + name_ + " kill-server 2>/dev/null"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
   void Keys(const std::string& keys, bool literal = true) {
     Shell("tmux -L " + name_ + " send-keys -t t " + (literal ? "-l " : "") + Quote(keys));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -19,6 +19,8 @@ class SmallDisk {
     const std::string options = "size=" + std::to_string(bytes);
     mounted_ = ::mount("pelorin-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
   }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
   ~SmallDisk() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
   }

@@ -35,8 +35,11 @@ std::string ProgramPath() {
   return PELORIN_BINARY;
 }
 
-// How the program's standard streams are set up.
-enum class Out { kFile, kClosed, kPipeCutEarly };
+// How the program's standard streams are set up: the screen into a file beside the run's, closed,
+// a pipe cut early, or a file in the installation folder itself.
+enum class Out { kFile, kClosed, kPipeCutEarly, kFileInFolder };
+// The name the screen gets in the installation folder: one the tree step's *.TXT move matches.
+constexpr const char* kScreenInFolder = "CONVERT.TXT";
 struct Streams {
   Out out = Out::kFile;
   bool close_in = false;
@@ -52,17 +55,23 @@ struct Launched {
 };
 
 // Starts the program in `cwd` on the board's drives; `runner` runs the DOS program.
+// `extra` goes after the drives; `wrap`, when given, is what starts the program (its arguments
+// follow).
 Launched Launch(const Board& board, const fs::path& cwd, const std::string& input,
-                const Streams& streams, const std::string& runner = "none") {
+                const Streams& streams, const std::string& runner = "none",
+                const std::vector<std::string>& extra = {},
+                const std::vector<std::string>& wrap = {}) {
   Launched run;
   WriteFile(run.io->path() / "in", input);
-  std::vector<std::string> args{ProgramPath(),
-                                "--drive",
-                                "C:=" + board.c_root().string(),
-                                "--drive",
-                                "D:=" + board.d_root().string(),
-                                "--dos-runner",
-                                runner};
+  std::vector<std::string> args = wrap;
+  for (const std::string& a :
+       {ProgramPath(), std::string("--drive"), "C:=" + board.c_root().string(),
+        std::string("--drive"), "D:=" + board.d_root().string()}) {
+    args.push_back(a);
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back("--dos-runner");
+  args.push_back(runner);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -82,6 +91,9 @@ Launched Launch(const Board& board, const fs::path& cwd, const std::string& inpu
   }
   if (streams.out == Out::kClosed) {
     posix_spawn_file_actions_addclose(&actions, 1);
+  } else if (streams.out == Out::kFileInFolder) {
+    posix_spawn_file_actions_addopen(&actions, 1, (cwd / kScreenInFolder).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   } else if (streams.out == Out::kPipeCutEarly) {
     EXPECT_EQ(::pipe2(screen, O_CLOEXEC), 0);
     posix_spawn_file_actions_adddup2(&actions, screen[1], 1);
@@ -96,7 +108,9 @@ Launched Launch(const Board& board, const fs::path& cwd, const std::string& inpu
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  const int rc = posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = wrap.empty()
+                     ? posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ)
+                     : posix_spawnp(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(rc, 0) << "cannot start " << args[0];
   if (answers[0] >= 0) ::close(answers[0]);
@@ -158,9 +172,9 @@ void WriteHostileBase(const Board& board) {
   WriteFile(board.data() / "DIRS.DAT", ReadFile(board.data() / "DIRS.DAT") + Bytes(10, '\0'));
 }
 
-std::string Input() {
+std::string Input(const std::string& wwiv_dir = "D:\\WWIV") {
   std::string input;
-  for (const std::string& a : Answers(WwivBoard{})) input += a + "\n";
+  for (const std::string& a : Answers(WwivBoard{}, wwiv_dir)) input += a + "\n";
   return input;
 }
 
@@ -223,6 +237,12 @@ struct Hostile {
   // Whether the installation must hold what a clean run of the board leaves, byte for byte.
   bool same_as_clean = false;
   std::function<void(const Board&, const fs::path&, const RunResult&)> check = {};
+  const char* wwiv_answer = "D:\\WWIV";
+  // More arguments after the drives, and what starts the program (for a namespace of its own).
+  std::function<std::vector<std::string>(const Board&)> extra = {};
+  std::function<std::vector<std::string>(const Board&, const fs::path&)> wrap = {};
+  // Why the case cannot run here (the kernel refuses what it needs), or nothing.
+  std::function<std::optional<std::string>()> unavailable = {};
 };
 
 void PrintTo(const Hostile& h, std::ostream* os) {
@@ -233,6 +253,9 @@ class HostileInstallations : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileInstallations, EndAsTheyShouldAndLeaveWhatIsNotTheirs) {
   const Hostile& h = GetParam();
+  if (h.unavailable) {
+    if (const std::optional<std::string> why = h.unavailable()) GTEST_SKIP() << *why;
+  }
   Board board;
   h.write(board);
   const fs::path folder = h.folder ? h.folder(board) : board.vbbs();
@@ -240,7 +263,9 @@ TEST_P(HostileInstallations, EndAsTheyShouldAndLeaveWhatIsNotTheirs) {
   const auto outside_before = SnapshotWithout(board.c_root(), folder);
   const auto folder_before = Snapshot(folder);
 
-  Launched run = Launch(board, folder, Input(), h.streams);
+  Launched run = Launch(board, folder, Input(h.wwiv_answer), h.streams, "none",
+                        h.extra ? h.extra(board) : std::vector<std::string>{},
+                        h.wrap ? h.wrap(board, folder) : std::vector<std::string>{});
   if (h.streams.out == Out::kPipeCutEarly) CutScreenEarly(run, Input());
   const RunResult result = Wait(run);
 
@@ -253,6 +278,7 @@ TEST_P(HostileInstallations, EndAsTheyShouldAndLeaveWhatIsNotTheirs) {
   }
   // No text meant for the screen or stderr went into a file.
   for (const auto& [name, bytes] : Snapshot(folder)) {
+    if (h.streams.out == Out::kFileInFolder && name == kScreenInFolder) continue;
     EXPECT_EQ(bytes.find("pelorin:"), Bytes::npos) << name;
     EXPECT_EQ(bytes.find("Pelorin v5.0"), Bytes::npos) << name;
   }
@@ -371,6 +397,37 @@ void ExpectPrerequisitesKept(const Board&, const fs::path& vbbs, const RunResult
   EXPECT_NE(run.err.find("the member CON is named like a DOS device"), std::string::npos);
 }
 
+// The WWIV folder with the distribution in it, as if the sysop started there.
+void WriteDistributionIntoWwiv(const Board& board) {
+  WriteHostileBase(board);
+  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM", "VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    fs::copy_file(board.vbbs() / name, board.wwiv() / name);
+  }
+}
+
+// Started in the WWIV folder, which answers to two names: never converted into.
+void ExpectRefusedAsTheWwivFolder(const Board&, const fs::path&, const RunResult& run) {
+  EXPECT_NE(run.out.find("VBBS cannot be installed in the WWIV directory"), std::string::npos)
+      << run.out;
+}
+
+std::optional<std::string> NoMountNamespace() {
+  if (std::system("unshare -Urm true >/dev/null 2>&1") == 0) return std::nullopt;
+  return "this kernel gives no user and mount namespace (unshare -Urm) to bind-mount in";
+}
+
+// The whole board's steps write into TEXT: a link there into WWIV's g-files.
+void WriteTextLinkedIntoGfiles(const Board& board) {
+  WriteHostileBase(board);
+  fs::create_directory_symlink(board.gfiles(), board.vbbs() / "TEXT");
+}
+
+// VOTE.CFG a second name for WWIV's VOTING.DAT: written in place it would rewrite WWIV's file.
+void WriteVoteCfgHardLinked(const Board& board) {
+  WriteHostileBase(board);
+  fs::create_hard_link(board.data() / "VOTING.DAT", board.vbbs() / "VOTE.CFG");
+}
+
 Hostile RefusedFolderName(const char* what, const char* name, const char* shown) {
   return Hostile{
       .what = what,
@@ -429,6 +486,56 @@ INSTANTIATE_TEST_SUITE_P(
                        "the source is a link to "),
         LinkLeadingOut("WwivFileLinksOut", "d/WWIV/DATA/VOTING.DAT", "SECRET.TXT", 0,
                        "D:\\WWIV\\DATA\\VOTING.DAT: is a link to "),
+        Hostile{.what = "WwivFolderBehindASecondLetter",
+                .write = WriteDistributionIntoWwiv,
+                .folder = [](const Board& b) { return b.wwiv(); },
+                .exit_code = 3,
+                .check = ExpectRefusedAsTheWwivFolder,
+                .wwiv_answer = "E:\\WWIV",
+                .extra =
+                    [](const Board& b) {
+                      return std::vector<std::string>{"--drive", "E:=" + b.d_root().string()};
+                    }},
+        Hostile{.what = "InstallationFolderBindMountedOnWwiv",
+                .write =
+                    [](const Board& b) {
+                      WriteDistributionIntoWwiv(b);
+                      fs::create_directories(b.c_root() / "NEWVBBS");
+                    },
+                .folder = [](const Board& b) { return b.c_root() / "NEWVBBS"; },
+                .exit_code = 3,
+                .check = ExpectRefusedAsTheWwivFolder,
+                .wrap =
+                    [](const Board& b, const fs::path& folder) {
+                      return std::vector<std::string>{
+                          "unshare",
+                          "-Urm",
+                          "sh",
+                          "-c",
+                          "mount --bind \"$1\" \"$2\" && cd \"$2\" && shift 2 && exec \"$@\"",
+                          "sh",
+                          b.wwiv().string(),
+                          folder.string()};
+                    },
+                .unavailable = NoMountNamespace},
+        Hostile{.what = "TextFolderLinksIntoWwivGfiles",
+                .write = WriteTextLinkedIntoGfiles,
+                .exit_code = 1,
+                .message = "it lies in the WWIV g-files folder D:\\WWIV\\GFILES"},
+        Hostile{.what = "VoteCfgHardLinkedToWwivVoting",
+                .write = WriteVoteCfgHardLinked,
+                .exit_code = 1,
+                .message = "VOTE.CFG: it is another name (a hard link) for "
+                           "D:\\WWIV\\DATA\\VOTING.DAT in the WWIV tree D:\\WWIV"},
+        Hostile{.what = "ScreenOutputInTheInstallationFolder",
+                .streams = {.out = Out::kFileInFolder},
+                .check =
+                    [](const Board&, const fs::path& vbbs, const RunResult&) {
+                      // Not moved into TEXT by the *.TXT move, and whole.
+                      EXPECT_FALSE(Exists(vbbs / "TEXT" / kScreenInFolder));
+                      EXPECT_NE(ReadFile(vbbs / kScreenInFolder).find("Now type"),
+                                std::string::npos);
+                    }},
         RefusedFolderName("FolderNameHoldsALineEnd", "VB\nECHO PWNED", "control character 10"),
         RefusedFolderName("FolderNameHoldsAPipe", "VB|DEL", "the character | (124)"),
         RefusedFolderName("FolderNameHoldsAPlus", "A+B", "the character + (43)"),

@@ -235,7 +235,8 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
   result.screen = std::make_unique<MemoryScreen>();
   ScriptedAnswers scripted(answers);
   Console console(*result.screen, scripted);
-  Session session(machine, console);
+  ConsoleProgress progress(console);
+  Session session(machine, console, progress);
   session.warning_sink = [&](const std::string& w) { result.warnings.push_back(w); };
   std::FILE* err = std::tmpfile();
   result.exit_code = ConversionDriver(session, err);
@@ -280,7 +281,8 @@ StepRig::StepRig(const Board& board, std::vector<std::string> lines, fs::path ho
     : machine(board.drives(), host_cwd.empty() ? board.vbbs() : host_cwd, disk),
       answers(std::move(lines)),
       console(screen, answers),
-      session(machine, console) {
+      progress(console),
+      session(machine, console, progress) {
   session.warning_sink = [this](const std::string& w) { warnings.push_back(w); };
 }
 
@@ -288,6 +290,7 @@ LoneSession::LoneSession()
     : machine({{'C', dir.path()}}, dir.path()),
       answers({}),
       console(screen, answers),
-      session(machine, console) {}
+      progress(console),
+      session(machine, console, progress) {}
 
 }  // namespace pelorin::test

@@ -14,6 +14,7 @@
 #include "common/console.h"
 #include "dos/host_disk.h"
 #include "dos/machine.h"
+#include "driver/progress_view.h"
 #include "run/session.h"
 
 namespace pelorin::test {
@@ -117,6 +118,7 @@ struct StepRig {
   MemoryScreen screen;
   ScriptedAnswers answers;
   Console console;
+  ConsoleProgress progress;
   Session session;
   std::vector<std::string> warnings;
 };
@@ -129,6 +131,7 @@ struct LoneSession {
   MemoryScreen screen;
   ScriptedAnswers answers;
   Console console;
+  ConsoleProgress progress;
   Session session;
 };
 

@@ -1,0 +1,280 @@
+#include "driver/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/codec.h"
+#include "config/config.h"
+#include "dos/process.h"
+#include "driver/driver.h"
+
+namespace fs = std::filesystem;
+
+namespace pelorin {
+
+const char* const kUsageText =
+    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN]\n"
+    "               [--dos-runner CMD] [--dos-timeout SECONDS] [--report FILE]\n"
+    "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--report FILE]\n"
+    "       pelorin -h|--help | --version\n"
+    "\n"
+    "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
+    "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
+    "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
+    "password, from the terminal or one answer per line on standard input.\n"
+    "\n"
+    "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
+    "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
+    "rows; otherwise plain lines, one a line of progress. With standard output redirected\n"
+    "from a terminal, the questions are asked on the terminal (the password without echo)\n"
+    "and the output gets the plain lines.\n"
+    "\n"
+    "Options:\n"
+    "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
+    "                         (repeatable; without any, C: is the host root /)\n"
+    "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
+    "                         (default 800-555-1212)\n"
+    "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
+    "                         dosbox  inside DOSBox, headless, every --drive mounted\n"
+    "                                 at its letter (the default when dosbox is on the PATH)\n"
+    "                         none    not at all; a note says what to run under DOS\n"
+    "                         CMD     as CMD PROGRAM ARGS... in the installation folder\n"
+    "  --dos-timeout SECONDS  end the runner (DOSBox or CMD) when the program still runs\n"
+    "                         after this long, with a warning (default 60)\n"
+    "  --check                run the conversion's steps without writing anything anywhere and\n"
+    "                         report what it would carry over and every problem it would\n"
+    "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
+    "                         asks no password; exit 0 clean (notes only), 1 problems found\n"
+    "  --wwiv DIR             with --check: the WWIV directory in DOS form, such as D:\\WWIV\n"
+    "                         (asked when not given)\n"
+    "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
+    "                         default N when config.dat gives a node number\n"
+    "  --report FILE          also write every problem and note of the check or the\n"
+    "                         conversion to FILE after a header, one a line: kind, file,\n"
+    "                         record, area, text, separated by tabs (UTF-8)\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the version, copyright and licence\n"
+    "\n"
+    "Exit status:\n"
+    "  0  converted (after \"Now type BBS 1 to start the VBBS software\")\n"
+    "  1  the run ended on an error (the error line and its cause are shown), or another\n"
+    "     conversion is running in the folder\n"
+    "  2  usage error\n"
+    "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
+    "  4  the input ended before a question was answered\n"
+    "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
+    "With --check: 0 no problems (notes only), 1 problems found (or the board could not be\n"
+    "read), 2 usage error, 4 the input ended before the WWIV directory was given.\n"
+    "\n"
+    "The manual page pelorin(1) tells more.\n"
+    "Report problems to " PELORIN_BUGS ".\n";
+
+const char* const kVersionText =
+    "pelorin " PELORIN_SHORT_VERSION
+    "\n"
+    "Copyright (C) 2026 the Pelorin developers\n"
+    "License: MIT <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+void UsageError(const std::string& what) {
+  std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
+  std::exit(exit_code::kUsage);
+}
+
+namespace {
+
+// --help and --version: what they print must arrive, or the exit status says it did not.
+[[noreturn]] void PrintAndExit(const char* text) {
+  bool ok = std::fputs(text, stdout) >= 0;
+  ok = std::fflush(stdout) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "pelorin: cannot write to standard output: %s\n", std::strerror(errno));
+    std::_Exit(exit_code::kError);
+  }
+  std::exit(0);
+}
+
+// Long options only (besides -h): the values getopt_long returns for them.
+enum OptionId : int {
+  kHelp = 'h',
+  kVersion = 256,
+  kDrive,
+  kHubPhone,
+  kDosRunner,
+  kDosTimeout,
+  kCheck,
+  kReport,
+  kWwiv,
+  kNetwork,
+  kPasswordFile,
+  kOverwrite,
+};
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"drive", required_argument, nullptr, kDrive},
+    {"hub-phone", required_argument, nullptr, kHubPhone},
+    {"dos-runner", required_argument, nullptr, kDosRunner},
+    {"dos-timeout", required_argument, nullptr, kDosTimeout},
+    {"check", no_argument, nullptr, kCheck},
+    {"report", required_argument, nullptr, kReport},
+    {"wwiv", required_argument, nullptr, kWwiv},
+    {"network", required_argument, nullptr, kNetwork},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string NameOf(int id) {
+  if (id == kHelp) return "-h";
+  for (const option& o : kLongOptions) {
+    if (o.name && o.val == id) return std::string("--") + o.name;
+  }
+  return "an option";
+}
+
+// What getopt_long refused: an unknown option, one abbreviated to more than one, or a value
+// given to one that takes none.
+std::string RefusedOption(const char* arg, int short_option) {
+  std::string text = arg;
+  if (text.rfind("--", 0) != 0 && short_option > 0 && short_option < 128) {
+    return "unknown option '-" + std::string(1, static_cast<char>(short_option)) + "'";
+  }
+  std::string name =
+      text.substr(2, text.find('=') == std::string::npos ? std::string::npos : text.find('=') - 2);
+  std::vector<std::string> matches;
+  for (const option& o : kLongOptions) {
+    if (!o.name) continue;
+    if (name == o.name && o.has_arg == no_argument) return "--" + name + " takes no value";
+    if (!name.empty() && std::string(o.name).rfind(name, 0) == 0) matches.push_back(o.name);
+  }
+  if (matches.size() > 1) {
+    std::string all;
+    for (const auto& m : matches) all += (all.empty() ? "--" : ", --") + m;
+    return "option '" + text + "' is ambiguous (" + all + ")";
+  }
+  return "unknown option '" + text + "'";
+}
+
+void AddDrive(Options& o, const std::string& v) {
+  if (v.size() < 4 || v[1] != ':' || v[2] != '=' ||
+      !std::isalpha(static_cast<unsigned char>(v[0]))) {
+    UsageError("--drive wants X:=HOSTDIR, such as C:=/srv/dos/c (got '" + v + "')");
+  }
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+  fs::path host = v.substr(3);
+  std::error_code ec;
+  if (!fs::is_directory(host, ec)) UsageError("--drive " + v + ": no such folder");
+  // A second mapping would silently replace the first: the folder the sysop meant is lost.
+  if (o.drives.count(letter)) {
+    UsageError("--drive " + std::string(1, letter) + ": is given twice (" +
+               o.drives[letter].string() + " and " + host.string() + "); map each drive once");
+  }
+  o.drives[letter] = fs::absolute(host);
+}
+
+int Seconds(const std::string& v) {
+  char* end = nullptr;
+  long seconds = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400) {
+    UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
+  }
+  return static_cast<int>(seconds);
+}
+
+// A runner that cannot start is known now, before anything is written, not at the end of the run.
+void CheckRunner(const std::string& runner) {
+  if (runner == "none") return;
+  if (runner.empty()) UsageError("--dos-runner needs dosbox, none or a program");
+  if (!dos::FindOnPath(runner)) {
+    UsageError("--dos-runner " + runner + ": " +
+               (runner.find('/') != std::string::npos ? "no such program (or not executable)"
+                                                      : "no such program on the PATH") +
+               "; give dosbox, none or a program");
+  }
+}
+
+}  // namespace
+
+Options ParseCommandLine(int argc, char** argv) {
+  Options o;
+  opterr = 0;  // the messages are pelorin's own
+  while (true) {
+    int index = 0;
+    int id = getopt_long(argc, argv, ":h", kLongOptions, &index);
+    if (id == -1) break;
+    std::string value = optarg ? optarg : "";
+    switch (id) {
+      case kHelp:
+        PrintAndExit(kUsageText);
+      case kVersion:
+        PrintAndExit(kVersionText);
+      case kDrive:
+        AddDrive(o, value);
+        break;
+      case kHubPhone:
+        if (!IsHubPhone(value)) {
+          UsageError("--hub-phone wants NNN-NNN-NNNN, such as 800-555-1212 (got '" + value + "')");
+        }
+        o.hub_phone = value;
+        break;
+      case kDosRunner:
+        o.dos_runner = value;
+        break;
+      case kDosTimeout:
+        o.dos_timeout = Seconds(value);
+        break;
+      case kCheck:
+        o.check = true;
+        break;
+      case kReport:
+        if (value.empty()) UsageError("--report needs a file name");
+        o.report = value;
+        break;
+      case kWwiv:
+        if (value.empty()) UsageError("--wwiv needs a folder, such as D:\\WWIV");
+        o.wwiv_dir = value;
+        break;
+      case kNetwork:
+        if (value != "N" && value != "L" && value != "n" && value != "l") {
+          UsageError("--network wants N or L (got '" + value + "')");
+        }
+        o.network = NetworkNamedBy(UpperCase(value));
+        break;
+      case kPasswordFile:
+        if (value.empty()) UsageError("--password-file needs a file name, or - for standard input");
+        o.password_file = value;
+        break;
+      case kOverwrite:
+        o.overwrite = true;
+        break;
+      case ':':
+        UsageError(NameOf(optopt) + " needs a value");
+      default:
+        UsageError(RefusedOption(argv[optind - 1], optopt));
+    }
+  }
+  if (optind < argc) {
+    UsageError("unexpected argument '" + std::string(argv[optind]) +
+               "': pelorin takes no file names");
+  }
+  if (o.drives.empty()) o.drives['C'] = "/";
+  if (o.dos_runner) CheckRunner(*o.dos_runner);
+  if (!o.check && (o.wwiv_dir || o.network != Network::kNone || o.password_file || o.overwrite)) {
+    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
+  }
+  if (o.check && (o.password_file || o.overwrite)) {
+    UsageError(std::string(o.password_file ? "--password-file" : "--overwrite") +
+               " goes with a conversion (--check asks no password and writes nothing)");
+  }
+  return o;
+}
+
+}  // namespace pelorin

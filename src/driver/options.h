@@ -1,0 +1,36 @@
+// The command line: what the sysop can say before the run instead of answering at the prompts.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "common/network.h"
+
+namespace pelorin {
+
+struct Options {
+  std::map<char, std::filesystem::path> drives;  // letter -> absolute host folder
+  std::optional<std::string> hub_phone;          // NNN-NNN-NNNN; none: the default
+  std::optional<std::string> dos_runner;         // "dosbox", "none" or a program found
+  int dos_timeout = 60;
+  bool check = false;
+  std::optional<std::string> report;         // host path
+  std::optional<std::string> wwiv_dir;       // DOS form, such as D:\WWIV
+  Network network = Network::kNone;          // kNone: asked (or WWIVnet for --check)
+  std::optional<std::string> password_file;  // host path, or "-" for standard input's first line
+  bool overwrite = false;                    // an earlier installation is written over unasked
+};
+
+// Reads argv. --help and --version print and exit 0; a usage error is said on stderr with
+// "pelorin: " and ends with exit status 2.
+Options ParseCommandLine(int argc, char** argv);
+
+[[noreturn]] void UsageError(const std::string& what);
+
+// The texts of --help and --version.
+extern const char* const kUsageText;
+extern const char* const kVersionText;
+
+}  // namespace pelorin
