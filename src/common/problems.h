@@ -17,13 +17,13 @@ enum class Kind { kProblem, kNote };
 
 struct Problem {
   Problem() = default;
-  Problem(std::string file_, std::int64_t record_, std::string text_, Kind kind_ = Kind::kProblem,
-          std::string area_ = {})
-      : file(std::move(file_)),
-        record(record_),
-        text(std::move(text_)),
-        kind(kind_),
-        area(std::move(area_)) {}
+  Problem(std::string at, std::int64_t number, std::string what, Kind of_kind = Kind::kProblem,
+          std::string in_area = {})
+      : file(std::move(at)),
+        record(number),
+        text(std::move(what)),
+        kind(of_kind),
+        area(std::move(in_area)) {}
 
   std::string file;  // DOS path of the file or folder it is about
   // The record of that file it is about, as the board numbers them (user k is record k of

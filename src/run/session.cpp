@@ -32,8 +32,8 @@ void Session::WarnUnshown(const std::string& file, std::int64_t record, std::str
 void Session::Note(const std::string& file, std::int64_t record, std::string_view text) {
   Problem note{file, record, std::string(text), Kind::kNote, area};
   if (report_sink) report_sink(note);
-  note.file = VisibleText(note.file);
-  note.text = VisibleText(note.text);
+  note.file = ShownText(note.file, TextForm::kControlsEscaped);
+  note.text = ShownText(note.text, TextForm::kControlsEscaped);
   notes.Add(std::move(note));
 }
 

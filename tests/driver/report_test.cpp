@@ -35,19 +35,29 @@ TEST(Report, OneLineAProblemOrNoteTabSeparatedInUtf8ForTheCheckAndTheConversionA
     if (entry.path().stem() == "CO2") fs::remove(entry.path());
   }
   const fs::path report = board.vbbs() / ".." / "problems.tsv";
+  // kind, file, record, area, text
+  auto row = [](std::string_view kind, std::string_view file, std::string_view record,
+                std::string_view area, std::string_view text) {
+    return std::string(kind) + "\t" + std::string(file) + "\t" + std::string(record) + "\t" +
+           std::string(area) + "\t" + std::string(text);
+  };
+  const std::string cafe =
+      "Caf\xc3\xa9\\x09"
+      "Bar";
   const std::vector<std::string> want = {
-      "problem\tD:\\WWIV\\DATA\\USER.LST\t12\t\tcut short (600 of 700 bytes); the rest is read as "
-      "zero bytes",
-      "problem\tD:\\WWIV\\DATA\\GEN2.SUB\t\tsub-board Sysop's Corner\tis empty: the sub-board's "
-      "messages will not be carried over",
-      "problem\tD:\\WWIV\\DATA\\SUBS.DAT\t7\tsub-board Caf\xc3\xa9\\x09"
-      "Bar\tsub-board \"Caf\xc3\xa9\\x09"
-      "Bar\": its file name \"A*B\" is not a plain file name; the sub-board is skipped",
-      "note\tD:\\WWIV\\DATA\\SUBS.DAT\t8\tsub-board Decontamination Chamber: Unchecked\tsub-board "
-      "name \"Decontamination Chamber: Unchecked\" is cut to the 32 characters VBBS keeps: "
-      "\"Decontamination Chamber: Uncheck\"",
-      "problem\tD:\\WWIV\\DATA\\COMM.DIR\t1\tfile area Communications Programs\tlisted file "
-      "\"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM; it is listed but not copied",
+      row("problem", "D:\\WWIV\\DATA\\USER.LST", "12", "",
+          "cut short (600 of 700 bytes); the rest is read as zero bytes"),
+      row("problem", "D:\\WWIV\\DATA\\GEN2.SUB", "", "sub-board Sysop's Corner",
+          "is empty: the sub-board's messages will not be carried over"),
+      row("problem", "D:\\WWIV\\DATA\\SUBS.DAT", "7", "sub-board " + cafe,
+          "sub-board \"" + cafe +
+              "\": its file name \"A*B\" is not a plain file name; the sub-board is skipped"),
+      row("note", "D:\\WWIV\\DATA\\SUBS.DAT", "8", "sub-board Decontamination Chamber: Unchecked",
+          "sub-board name \"Decontamination Chamber: Unchecked\" is cut to the 32 characters VBBS "
+          "keeps: \"Decontamination Chamber: Uncheck\""),
+      row("problem", "D:\\WWIV\\DATA\\COMM.DIR", "1", "file area Communications Programs",
+          "listed file \"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM; it is listed but "
+          "not copied"),
   };
 
   RunResult check =
