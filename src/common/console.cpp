@@ -205,9 +205,21 @@ std::string Console::AskLine(std::string_view question, bool hidden) {
   return answers_.ReadLine(screen_, hidden);
 }
 
-void Console::Refuse(const std::string& why) {
+std::string Console::GivenLine(std::string_view question, std::string_view line, bool hidden) {
+  screen_.Write(question);
+  screen_.Write("? ");
+  answers_.Asked(std::string(question) + "? ");
+  // Through the answer-line rules, as if typed.
+  ScriptedAnswers typed({std::string(line)});
+  std::string taken = typed.ReadLine(screen_, hidden);
+  screen_.Flush();
+  return taken;
+}
+
+void Console::Refuse(const std::string& why, bool shown) {
   if (why.empty() && refusal_.empty()) return;
   refusal_ = why;
+  if (!shown) return;
   if (why.empty() && !screen_.Positioned()) return;
   screen_.Aside(why.empty() ? notice_ : why);
 }

@@ -413,7 +413,10 @@ class TerminalAnswers : public AnswerSource {
 class LineAnswers : public AnswerSource {
  public:
   explicit LineAnswers(int fd) : in_(fd) {}
+  int LineNumber() const override { return line_number_; }
+  void LinesReadBefore(int count) override { line_number_ += count; }
   std::string ReadLine(Screen& screen, bool hidden) override {
+    ++line_number_;
     LineEditor editor;
     std::size_t length = 0;
     for (;;) {
@@ -433,6 +436,7 @@ class LineAnswers : public AnswerSource {
 
  private:
   BlockReader in_;
+  int line_number_ = 0;
 };
 
 }  // namespace

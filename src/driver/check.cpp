@@ -20,6 +20,8 @@
 namespace pelorin {
 namespace {
 
+constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
+
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '\\' ? folder + name : folder + "\\" + name;
@@ -99,20 +101,28 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   s.report_sink = options.report;
 
   CheckResult result;
-  // A board that cannot be checked at all: one problem, and the report is that line.
+  // A board that cannot be checked at all: one problem, and the report is that line, on stderr.
   auto unreadable = [&](const std::string& file, const std::string& text) {
     s.Warn(file, text);
-    result.exit_code = 1;
-    result.report = Problem{file, 0, text}.Line() + "\n";
+    result.exit_code = kCannotCheck;
+    result.report = "pelorin: " + Problem{file, 0, text}.Line() + "\n";
     return result;
   };
   const std::string vbbs_dir = CurrentDirectory(s);
   std::string wwiv_dir;
   try {
     if (options.wwiv_dir) {
+      // Refused as a conversion refuses it, in the same words.
+      if (auto why = WhyNotWwivDirectory(s, *options.wwiv_dir, true)) {
+        s.Warn(UpperCase(*options.wwiv_dir), *why);
+        result.exit_code = kCannotCheck;
+        result.report =
+            "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
+        return result;
+      }
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
-      wwiv_dir = AskWwivDirectory(s, ask);
+      wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
     }
     if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
     if (!machine.IsDirectory(wwiv_dir)) {
@@ -126,7 +136,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     }
   } catch (const InputEnded& ended) {
     ask.LineEnd();
-    result.exit_code = 4;
+    result.exit_code = exit_code::kInputEnded;
     // Said again: why the answers given were not taken.
     if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
     result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
@@ -145,7 +155,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
       return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
     }
-    if (!stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+    if (distribution && !stop.note.empty()) s.Warn(vbbs_dir, stop.note);
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }
@@ -215,7 +225,8 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
   }
   screen->Flush();
-  std::FILE* out = result.exit_code == 4 ? stderr : stdout;
+  // The report goes to stdout; a line that says the board could not be checked goes to stderr.
+  std::FILE* out = result.report.rfind("pelorin: ", 0) == 0 ? stderr : stdout;
   Say(out, result.report);
   return result.exit_code;
 }

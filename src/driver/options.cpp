@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace pelorin {
 
 const char* const kUsageText =
-    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN]\n"
+    "Usage: pelorin [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--password-file FILE|-] [--overwrite] [--hub-phone NNN-NNN-NNNN]\n"
     "               [--dos-runner CMD] [--dos-timeout SECONDS] [--report FILE]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "               [--report FILE]\n"
@@ -27,7 +28,8 @@ const char* const kUsageText =
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
     "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
-    "password, from the terminal or one answer per line on standard input.\n"
+    "password, from the terminal or one answer per line on standard input, unless the options\n"
+    "give them.\n"
     "\n"
     "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
     "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
@@ -38,6 +40,13 @@ const char* const kUsageText =
     "Options:\n"
     "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
     "                         (repeatable; without any, C: is the host root /)\n"
+    "  --wwiv DIR             the WWIV directory in DOS form, such as D:\\WWIV (asked when not\n"
+    "                         given)\n"
+    "  --network N|L          the board's network: WWIVnet (N) or WWIVlink (L); asked when\n"
+    "                         config.dat gives a node number (--check: WWIVnet by default)\n"
+    "  --password-file FILE   the WWIV system password is the first line of FILE (- for the\n"
+    "                         first line of standard input); it stays out of the shell history\n"
+    "  --overwrite            write over an earlier VBBS installation in the folder unasked\n"
     "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
     "                         (default 800-555-1212)\n"
     "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
@@ -51,10 +60,6 @@ const char* const kUsageText =
     "                         report what it would carry over and every problem it would\n"
     "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
     "                         asks no password; exit 0 clean (notes only), 1 problems found\n"
-    "  --wwiv DIR             with --check: the WWIV directory in DOS form, such as D:\\WWIV\n"
-    "                         (asked when not given)\n"
-    "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
-    "                         default N when config.dat gives a node number\n"
     "  --report FILE          also write every problem and note of the check or the\n"
     "                         conversion to FILE after a header, one a line: kind, file,\n"
     "                         record, area, text, separated by tabs (UTF-8)\n"
@@ -67,11 +72,13 @@ const char* const kUsageText =
     "     conversion is running in the folder\n"
     "  2  usage error\n"
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
-    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names; or an\n"
+    "     answer given by an option was refused (nothing is written)\n"
     "  4  the input ended before a question was answered\n"
     "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
-    "With --check: 0 no problems (notes only), 1 problems found (or the board could not be\n"
-    "read), 2 usage error, 4 the input ended before the WWIV directory was given.\n"
+    "With --check: 0 no problems (notes only), 1 problems found, 2 usage error, 3 the board\n"
+    "cannot be checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended\n"
+    "before the WWIV directory was given.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";
@@ -129,6 +136,8 @@ constexpr option kLongOptions[] = {
     {"report", required_argument, nullptr, kReport},
     {"wwiv", required_argument, nullptr, kWwiv},
     {"network", required_argument, nullptr, kNetwork},
+    {"password-file", required_argument, nullptr, kPasswordFile},
+    {"overwrite", no_argument, nullptr, kOverwrite},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -267,9 +276,6 @@ Options ParseCommandLine(int argc, char** argv) {
   }
   if (o.drives.empty()) o.drives['C'] = "/";
   if (o.dos_runner) CheckRunner(*o.dos_runner);
-  if (!o.check && (o.wwiv_dir || o.network != Network::kNone || o.password_file || o.overwrite)) {
-    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
-  }
   if (o.check && (o.password_file || o.overwrite)) {
     UsageError(std::string(o.password_file ? "--password-file" : "--overwrite") +
                " goes with a conversion (--check asks no password and writes nothing)");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "dos/names.h"
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
 #include "files/file_records.h"
@@ -145,7 +146,8 @@ Bytes ListedNameAt(dos::File& listing, std::int64_t number) {
 }
 
 // Which of the live records 1..live are the first of their names, and so listed: a record whose
-// name an earlier record's 12-byte name field holds is left out (a 13-byte name never is). Found
+// name an earlier record's 12-byte name field holds, as DOS compares names (SY1.ZIP is sy1.zip),
+// is left out (a 13-byte name never is). Found
 // by sorting a hash of each record's 12-byte name with its number, eight bytes a record, then
 // reading back only the records whose hashes meet, so no two names are ever taken for one. The
 // listing's position is where it was.
@@ -163,7 +165,8 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
     records.Quiet();
     records.Next();  // the header
     for (std::int64_t number = 1; number <= live; ++number) {
-      const Bytes field = ListedName(*records.Next()).substr(0, message_header::kFileName.width);
+      const Bytes field =
+          dos::ComparedName(ListedName(*records.Next()).substr(0, message_header::kFileName.width));
       keys.push_back((std::hash<std::string_view>{}(field) << bits) |
                      static_cast<std::uint64_t>(number));
     }
@@ -177,8 +180,9 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
       for (std::size_t k = at; k < end; ++k) {
         const auto number = static_cast<std::int64_t>(keys[k] & numbers);
         const Bytes name = ListedNameAt(listing, number);
-        if (fields.contains(name)) first[static_cast<std::size_t>(number)] = false;
-        fields.insert(name.substr(0, message_header::kFileName.width));
+        if (fields.contains(dos::ComparedName(name)))
+          first[static_cast<std::size_t>(number)] = false;
+        fields.insert(dos::ComparedName(name.substr(0, message_header::kFileName.width)));
       }
     }
     at = end;

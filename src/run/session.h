@@ -13,6 +13,7 @@
 
 #include "common/codec.h"
 #include "common/console.h"
+#include "common/network.h"
 #include "common/problems.h"
 #include "common/tallies.h"
 #include "dos/machine.h"
@@ -67,6 +68,16 @@ struct Settings {
   bool name_missing_files = false;
 };
 
+// Answers given on the command line (--wwiv, --network, --password-file): their questions are
+// not asked, the screen shows the answer as if typed (the password not), and an answer refused
+// ends the run, since no second one can come from there.
+struct GivenAnswers {
+  std::optional<std::string> wwiv_dir;
+  Network network = Network::kNone;
+  std::optional<std::string> password;
+  std::string password_from;  // where the password came from, for the refusal: "FILE", "stdin"
+};
+
 // The progress of a session nobody watches.
 inline Progress& NoProgress() {
   static SilentProgress silent;
@@ -86,6 +97,7 @@ struct Session {
 
   Globals g;
   Settings settings;
+  GivenAnswers given;
   dos::Machine& dos;
   Console& con;
   Progress& progress;  // what the steps are doing, for whoever shows it
@@ -97,6 +109,10 @@ struct Session {
   std::set<std::string> message_databases;
   // The folder (and database) names the file areas and text sections took so far, upper case.
   std::set<std::string> area_names;
+  // The area folders an earlier installation's database.cfg and textsect.cfg name, as DOS
+  // compares names: the only folders in the installation folder an area may take as its own.
+  // Each list is read before it is written anew.
+  std::set<std::string> earlier_area_folders;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, where there is one): the text says what is wrong and what Pelorin does. Counted

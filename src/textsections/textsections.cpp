@@ -122,6 +122,17 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
   gfl.Close();
 }
 
+// The sections an earlier conversion listed: their folders are this run's to take again.
+void RememberEarlierSections(Session& s) {
+  std::optional<dos::File> list = s.dos.OpenIfThere("textsect.cfg");
+  if (!list) return;
+  RecordFile records(s, *list, section_entry::kSize, 0);
+  records.Quiet();
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    RememberEarlierAreaFolder(s, GetText(*rec, section_entry::kFolder));
+  }
+}
+
 }  // namespace
 
 void ConvertTextSections(Session& s) {
@@ -130,6 +141,7 @@ void ConvertTextSections(Session& s) {
   ChangeTo(s, paths.DataDir);
   dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
   ChangeTo(s, paths.VbbsDir);
+  RememberEarlierSections(s);
   dos::File textsect = s.dos.OpenBinary("textsect.cfg");
 
   std::int64_t converted = 0;

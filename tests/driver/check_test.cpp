@@ -83,7 +83,7 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   RunResult run = board.RunProgram({"D:\\NOWHERE", "D:\\WWIV"}, {"--check"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("in D:\\WWIV: The Harbour Light BBS"), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.rfind("pelorin: D:\\NOWHERE holds no CONFIG.DAT\n", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("pelorin: D:\\NOWHERE: no such folder\n", 0), 0u) << run.err;
   // Refused to the end: the reason again with the exit 4 line.
   RunResult refused = board.RunProgram({"E:\\WWIV"}, {"--check"});
   EXPECT_EQ(refused.exit_code, 4);
@@ -200,14 +200,34 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
   EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
 }
 
-TEST(Check, OptionsGoWithCheckOnly) {
+// 0 clean, 1 problems, 3 the board cannot be checked (said on stderr, as a conversion refuses the
+// same answer), 2 usage.
+TEST(Check, ExitStatusesAndRefusedDirectories) {
   Board board;
   WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
-  EXPECT_EQ(board.RunProgram({}, {"--wwiv", "D:\\WWIV"}).exit_code, 2);
   EXPECT_EQ(board.RunProgram({}, {"--check", "--network", "X"}).exit_code, 2);
-  RunResult missing = board.RunProgram({}, {"--check", "--wwiv", "D:\\NONE"});
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.out.find("D:\\NONE: no such folder"), std::string::npos) << missing.out;
+  EXPECT_EQ(board.RunProgram({}, {"--check", "--overwrite"}).exit_code, 2);
+  EXPECT_EQ(board.RunProgram({}, {"--check", "--password-file", "-"}).exit_code, 2);
+  struct Case {
+    const char* wwiv;
+    const char* err;
+  } cases[] = {
+      {"D:\\NONE", "pelorin: --wwiv D:\\NONE: no such folder; nothing was checked\n"},
+      {"E:\\WWIV",
+       "pelorin: --wwiv E:\\WWIV: drive E: is not mapped (add --drive E:=DIR); nothing was "
+       "checked\n"},
+      {"/srv/dos/d/WWIV",
+       "pelorin: --wwiv /srv/dos/d/WWIV: that is a host path; give the DOS path, such as "
+       "D:\\WWIV; nothing was checked\n"},
+      {"D:\\WWIV\\DATA",
+       "pelorin: --wwiv D:\\WWIV\\DATA holds no CONFIG.DAT; nothing was checked\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = board.RunProgram({}, {"--check", "--wwiv", c.wwiv});
+    EXPECT_EQ(run.exit_code, 3) << c.wwiv;
+    EXPECT_EQ(run.err, c.err) << c.wwiv;
+    EXPECT_EQ(run.out, "") << c.wwiv;
+  }
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
     const char* typed;
     const char* why;
   } cases[] = {
-      {"D:\\NOWWIV", "D:\\NOWWIV holds no CONFIG.DAT"},
+      {"D:\\NOWWIV", "D:\\NOWWIV: no such folder"},
       {"E:\\WWIV", "drive E: is not mapped (add --drive E:=DIR)"},
       {"/srv/dos/d/WWIV", "that is a host path; give the DOS path, such as D:\\WWIV"},
   };

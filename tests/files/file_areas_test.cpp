@@ -2,8 +2,11 @@
 // folders, the .DAT entries and .BIN texts, and the copied files.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/error.h"
 #include "common/record.h"
+#include "dos/names.h"
 #include "files/file_area_rig.h"
 #include "files/files.h"
 #include "support/vbbs_records.h"
@@ -124,6 +127,7 @@ struct NameClash {
   const char* file_name;                           // the area's, in dirs.dat
   const char* converted;                           // the name it converts under
   std::vector<std::pair<std::string, Bytes>> own;  // files the installation holds (VBBS/...)
+  std::set<std::string> earlier = {};              // folders an earlier run listed as areas
 };
 
 void PrintTo(const NameClash& c, std::ostream* os) {
@@ -141,6 +145,7 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
   }
   for (const auto& [name, bytes] : c.own) WriteFile(t.board.vbbs() / name, bytes);
   t.rig.session.message_databases = {"EMAIL", "RECEIPTS", "UPLOADS", "LOC00001"};
+  t.rig.session.earlier_area_folders = c.earlier;
   WriteFileAreas(
       t.board,
       {{.directory = {.name = "Clash", .file_name = c.file_name, .path = "FILES\\C"},
@@ -167,7 +172,7 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
   }
   // A rename loses nothing: a note, not a warning.
   EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
-  if (std::string(c.converted) != c.file_name) {
+  if (c.converted != dos::DosName(c.file_name)) {  // trailing dots are DOS's own spelling
     EXPECT_TRUE(t.Noted(std::string("its name ") + c.file_name + " is already")) << c.what;
     EXPECT_TRUE(t.Noted(std::string("it is converted as ") + c.converted)) << c.what;
   } else {
@@ -196,8 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
         NameClash{"FixedDatabase", "RECEIPTS", "RECEIPT1", {}},
         NameClash{"AFileOfTheInstallation", "NOTES", "NOTES1", {{"NOTES", "the sysop's"}}},
         NameClash{"TheFirstNumberTakenToo", "TEXT", "TEXT2", {{"TEXT1", "a file"}}},
+        NameClash{"AFolderOfAnEarlierRunIsTakenAsItIs",
+                  "SYSOP",
+                  "SYSOP",
+                  {{"SYSOP/OLD.ZIP", "old"}},
+                  {"SYSOP"}},
+        // A folder no earlier run listed is the sysop's (DOORS, GAMES), not the area's to merge
+        // into.
+        NameClash{"AFolderNoEarlierRunListedIsInUse", "DOORS", "DOORS1", {{"DOORS/DOOR.EXE", "x"}}},
+        // DOS drops trailing dots and folds case: DATA. is VBBS's DATA, and the copied
+        // USERFILE.DAT would replace the converted users.
         NameClash{
-            "AFolderOfAnEarlierRunIsTakenAsItIs", "SYSOP", "SYSOP", {{"SYSOP/OLD.ZIP", "old"}}}),
+            "ATrailingDotNamesTheSameFolder", "DATA.", "DATA1", {{"DATA/USERFILE.DAT", "users"}}},
+        NameClash{"AnEarlierRunsFolderWithATrailingDot",
+                  "sysop..",
+                  "sysop",
+                  {{"SYSOP/OLD.ZIP", "old"}},
+                  {"SYSOP"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {

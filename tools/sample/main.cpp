@@ -20,12 +20,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--own-files N]\n"
-    "                          [--seed N] [--wwiv-version old|4.24]\n"
+    "                          [--sub-boards N] [--wwiv-names] [--one-file-area]\n"
+    "                          [--mixed-case] [--seed N] [--wwiv-version old|4.24]\n"
     "       pelorin-sample --tour VBBSDIR\n"
     "\n"
     "Writes a sample WWIV board into DIR/d/WWIV (drive D:) and the VBBS starting folder with the\n"
     "stand-in distribution into DIR/c/VBBS (drive C:). The WWIV system password is SYSOP.\n"
-    "--own-files N stores every N-th message in a file of its own.\n"
+    "--own-files N stores every N-th message in a file of its own, named by the reference's\n"
+    "bytes in order, or with --wwiv-names in plain hexadecimal as WWIV names it.\n"
+    "--sub-boards N spreads the posts over N sub-boards at least; --one-file-area lists every\n"
+    "file in one area; --mixed-case gives the files and folders names in mixed case.\n"
     "--wwiv-version 4.24 (the default) lays the board out as WWIV 4.24 does: 1024-byte user\n"
     "records, NETWORKS.DAT with WWIVnet and WWIVlink, SUBS.XTR; old as WWIV before 4.22.\n"
     "With --tour, shows what a converted VBBS installation holds.\n";
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
   }
   fs::path target;
   SampleSizes sizes;
+  bool mixed_case = false;
   sizes.version = WwivVersion::k424;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -178,6 +183,14 @@ int main(int argc, char** argv) {
       sizes.users = Number(arg, value());
     } else if (arg == "--own-files") {
       sizes.own_file_every = Number(arg, value());
+    } else if (arg == "--sub-boards") {
+      sizes.sub_boards = Number(arg, value());
+    } else if (arg == "--wwiv-names") {
+      sizes.wwiv_message_names = true;
+    } else if (arg == "--one-file-area") {
+      sizes.one_file_area = true;
+    } else if (arg == "--mixed-case") {
+      mixed_case = true;
     } else if (arg == "--messages") {
       sizes.messages = Number(arg, value());
     } else if (arg == "--files") {
@@ -208,6 +221,10 @@ int main(int argc, char** argv) {
     SampleCounts made = WriteSampleBoard(board, sizes);
     CopyTree(board.c_root(), target / "c");
     CopyTree(board.d_root(), target / "d");
+    if (mixed_case) {
+      MixCase(target / "c");
+      MixCase(target / "d");
+    }
     std::printf(
         "pelorin-sample: %d users, %d voting questions, %d sub-boards with %jd messages "
         "(%d letters), %d file areas with %d files, %d text sections with %d texts\n",
@@ -217,7 +234,7 @@ int main(int argc, char** argv) {
     std::printf(
         "pelorin-sample: the WWIV board is in %s (D:\\WWIV), the VBBS starting folder %s "
         "(C:\\VBBS)\n",
-        (where / "d" / "WWIV").c_str(), (where / "c" / "VBBS").c_str());
+        Lookup(where / "d", "WWIV").c_str(), Lookup(where / "c", "VBBS").c_str());
     std::printf("pelorin-sample: map the drives with --drive C:=%s --drive D:=%s\n",
                 (where / "c").c_str(), (where / "d").c_str());
     std::printf("pelorin-sample: the WWIV directory is D:\\WWIV, the system password %s\n",
