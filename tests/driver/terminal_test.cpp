@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
@@ -18,20 +19,11 @@ namespace pelorin::test {
 namespace {
 
 std::string Shell(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
+  return RunShell(command).out;
 }
 
 std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+  return ShellQuoted(s);
 }
 
 class Tmux {
@@ -110,7 +102,7 @@ std::string Row(const std::vector<std::string>& rows, int row) {
 }
 
 TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Board board;
   WwivBoard wwiv;
   wwiv.config.system_password = "HARBOUR";
@@ -222,7 +214,7 @@ bool ShowsLine(const std::vector<std::string>& rows, const std::string& line) {
 // Refused directories say why on the last row, and the second area's count, after one of four
 // digits, keeps no digit of it.
 TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   GenerateMessageBoard(rig.board.data(), rig.board.msgs(), 1, 1234, 3, 20);
   Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
@@ -256,7 +248,7 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
 
 // A terminal that cannot hold the screen, or cannot move its cursor, gets plain lines.
 TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   struct Case {
     const char* name;
     const char* env;
@@ -285,7 +277,7 @@ TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
 // stdout into a file from a terminal: the questions and the typed answers are on the terminal
 // (the password unseen), the file gets the plain lines.
 TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   fs::path log = rig.logs.path() / "log";
   Tmux tmux(rig.Command() + " >" + Quote(log.string()) + rig.ToErr(), rig.board.vbbs());
@@ -316,7 +308,7 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
 // Ctrl-C at a question or in the middle of the run: the terminal as it was, the warnings held for
 // the end, a line saying what is incomplete, exit 130.
 TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   struct Case {
     const char* name;
     bool mid_run;
@@ -368,7 +360,7 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
 
 // Ctrl-Z and fg at the password question: the rest of the password is still not shown.
 TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
   tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
@@ -392,7 +384,7 @@ TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
 // With stderr on the terminal too, warnings wait for the end, so that they do not tear through
 // the progress rows; those of the first screen, cleared with it, come back in the closing report.
 TEST(RealTerminal, WarningsHeldForTheEndComeInTheClosingReport) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Board board;
   WwivBoard wwiv;
   wwiv.config.system_password = "";

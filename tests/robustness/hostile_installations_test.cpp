@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "robustness/robust_checks.h"
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
@@ -418,7 +419,7 @@ void ExpectRefusedAsTheWwivFolder(const Board&, const fs::path&, const RunResult
 }
 
 std::optional<std::string> NoMountNamespace() {
-  if (std::system("unshare -Urm true >/dev/null 2>&1") == 0) return std::nullopt;
+  if (RunShell("unshare -Urm true >/dev/null 2>&1").status == 0) return std::nullopt;
   return "this kernel gives no user and mount namespace (unshare -Urm) to bind-mount in";
 }
 
@@ -774,14 +775,7 @@ TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
 
 // Runs a shell script, returning its exit status.
 int Shell(const std::string& script) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return RunShell(script).status;
 }
 
 std::string Quoted(const fs::path& path) {

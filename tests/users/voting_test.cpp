@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_users.h"
 #include "users/users.h"
 #include "users/users_rig.h"
@@ -21,14 +22,13 @@ Bytes Pad(std::string_view s, std::size_t width) {
 // A vote file: one little-endian 16-bit choice per user.
 Bytes Votes(const std::vector<int>& choices) {
   Bytes out;
-  for (int c : choices) out += Bytes{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  for (int c : choices) out += Le16(c);
   return out;
 }
 
 // The vote.cfg record: question, answer count, eight answer fields.
 Bytes Question(std::string_view question, int count, const std::vector<Bytes>& answers) {
-  Bytes out =
-      Pad(question, 64) + Bytes{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+  Bytes out = Pad(question, 64) + Le16(count);
   for (std::size_t i = 0; i < 8; ++i) out += Pad(i < answers.size() ? answers[i] : "", 60);
   return out;
 }
