@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "messages/message_header.h"
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/text_list.h"
+#include "formats/vbbs/textsect_cfg.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
-#include "textsections/section_records.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
