@@ -29,6 +29,7 @@
 #include "driver/progress_view.h"
 #include "driver/report.h"
 #include "driver/summary.h"
+#include "driver/verify_command.h"
 #include "run/session.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  if (options.tour) return TourFromCommandLine(options.drives, cwd);
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
@@ -129,6 +131,14 @@ int main(int argc, char** argv) {
                    why.c_str());
     }
   };
+  // With the password given, --verify follows a conversion in the same run.
+  if (options.verify && !options.password_file) {
+    VerifyCommand command{options.wwiv_dir, options.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    int code = VerifyFromCommandLine(options.drives, cwd, command);
+    close_report();
+    return code;
+  }
   if (options.check) {
     CheckOptions check;
     check.wwiv_dir = options.wwiv_dir;
@@ -236,6 +246,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");
+  }
+  if (code == exit_code::kDone && options.verify) {
+    std::fflush(stderr);
+    VerifyCommand command{session.g.WwivDir, session.g.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    code = VerifyFromCommandLine(options.drives, cwd, command);
   }
   close_report();
   return code;
