@@ -103,7 +103,8 @@ class ScriptedKeys : public AnswerSource {
 // The answer value: leading blanks dropped, the text up to the first comma.
 std::string AnswerValue(std::string_view line);
 
-// An 80x25 screen in memory, for tests: what row 18, column 50 shows.
+// An 80x25 screen in memory: what row 18, column 50 shows. Tests read it; the terminal's screen
+// draws it, row by row.
 class MemoryScreen : public Screen {
  public:
   MemoryScreen();
@@ -125,7 +126,9 @@ class MemoryScreen : public Screen {
 
  private:
   void Scroll();
+  int Bottom() const;
   std::vector<std::string> asides_;
+  bool aside_ = false;  // the last row holds an aside
   std::vector<std::string> rows_;
   int row_ = 1;
   int column_ = 1;
@@ -212,6 +215,9 @@ struct ConsoleParts {
 };
 // The console for this process's stdin and stdout, by ChooseConsole.
 ConsoleParts MakeProcessConsole();
+
+// The line that says why a terminal too small for the screen gets plain lines.
+std::string SmallTerminalNote(int columns, int rows);
 
 // Puts the terminal back as it was before the answers' raw mode; safe in a signal handler.
 void RestoreTerminalNow();

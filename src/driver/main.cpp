@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   if (options.verify && !options.password_file) {
     VerifyCommand command{options.wwiv_dir, options.network, {}};
     if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    report.Folders(options.wwiv_dir.value_or(""), machine->CurrentDirectory());
     int code = VerifyFromCommandLine(options.drives, cwd, command);
     close_report();
     return code;
@@ -143,7 +144,12 @@ int main(int argc, char** argv) {
     CheckOptions check;
     check.wwiv_dir = options.wwiv_dir;
     check.network = options.network;
-    if (options.report) check.report = [&](const Problem& p) { report.Add(p); };
+    if (options.report) {
+      check.report = [&](const Problem& p) { report.Add(p); };
+      check.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        report.Folders(wwiv, vbbs);
+      };
+    }
     int code = CheckFromCommandLine(*machine, check);
     close_report();
     return code;
@@ -173,7 +179,17 @@ int main(int argc, char** argv) {
         *options.password_file == "-" ? "the first line of standard input" : *options.password_file;
     if (*options.password_file == "-") parts.answers->LinesReadBefore(1);
   }
-  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  // The report's header names the WWIV folder once the intake has it.
+  const std::string installation = machine->CurrentDirectory();
+  auto report_folders = [&] {
+    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+  };
+  if (options.report) {
+    session.report_sink = [&](const Problem& p) {
+      report_folders();
+      report.Add(p);
+    };
+  }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
@@ -204,6 +220,10 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
+    session.Note(installation, 0,
+                 "holds an earlier installation (" +
+                     EarlierInstallationFiles(*machine, installation) +
+                     "): a conversion writes over it");
     console.Notice(*earlier);
     if (hold_warnings)
       interrupt::Hold(ShownLines("pelorin: " + *earlier + "\n", FormFor(STDERR_FILENO)));
@@ -247,6 +267,7 @@ int main(int argc, char** argv) {
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");
   }
+  report_folders();
   if (code == exit_code::kDone && options.verify) {
     std::fflush(stderr);
     VerifyCommand command{session.g.WwivDir, session.g.network, {}};

@@ -126,8 +126,8 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
          PatchFile(b.data() / "USER.LST", 3 * 700 + 432, std::string("\x30\x75", 2));  // 30000
        },
        "D:\\WWIV\\DATA\\USER.LST: ", "node 30000 does not fit"},
-      {"missing index", [](const Board& b) { fs::remove(b.data() / "GEN2.SUB"); },
-       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is missing"},
+      {"empty index", [](const Board& b) { WriteFile(b.data() / "GEN2.SUB", ""); },
+       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is empty"},
       {"cyclic block chain",
        [](const Board& b) {
          // the first message of GEN1 starts in block 1 and fills it: its link comes back to it

@@ -576,9 +576,15 @@ TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   EXPECT_EQ(Database("LOC00001.BIN"), "");
   EXPECT_EQ(Database("LOC00002.DAT"), "old");
   EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
-  // A real board always has its sub-boards' indexes: the one missing is named.
+  // WWIV makes the index at the first post: a sub-board nobody posted in has none, and holds
+  // nothing yet. The header alone is a sub-board whose posts were all deleted.
+  EXPECT_TRUE(rig.warnings.empty()) << rig.warnings.front();
+  EXPECT_EQ(s.tallies[Tally::kEmptyAreas], 1);
+  // An index that is there but empty is damaged: named.
+  WriteFile(board.data() / "MISSING.SUB", "");
+  RunAreas();
   EXPECT_EQ(rig.warnings,
-            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is missing: the "
+            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is empty: the "
                                      "sub-board's messages will not be carried over"});
 }
 

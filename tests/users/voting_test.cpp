@@ -63,6 +63,8 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
       {"Count beyond the answers stored", {"One"}, 255},
   };
   WwivUser u1, u2, u3;
+  u2.name = "ZED";
+  u3.name = "ANN";
   u1.votes = {{1, 2}, {2, 9}, {3, 7}, {4, 8}, {5, 1}, {6, 3}};
   u2.votes = {{1, 255}, {2, 9}, {3, 0}, {5, 4}};
   u3.votes = {{2, 9}, {4, 8}};
@@ -102,6 +104,7 @@ TEST_F(VotingStep, VotesBySlotInEitherLayout) {
       {"Fourth slot?", {"a"}, std::nullopt},
   };
   WwivUser u1, u2;
+  u2.name = "ZED";
   u1.votes = {{1, 2}, {2, 9}, {3, 7}, {4, 200}};
   u2.votes = {{1, 1}, {3, 5}};
   for (int stride : {700, 832, 1024, 1100}) {
