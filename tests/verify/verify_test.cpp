@@ -165,13 +165,15 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
       << run.out;
   EXPECT_FALSE(Holds(run.out, "SECRET12")) << run.out;
   const std::vector<std::string> report = Lines(ReadFile(io.path() / "report"));
-  const auto in_report = [&](const std::string& part) {
-    return std::any_of(report.begin(), report.end(),
-                       [&](const std::string& line) { return Holds(line, part); });
+  // A difference is a line of the report as a problem is, with its file and record.
+  const auto in_report = [&](const std::string& place, const std::string& text) {
+    return std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+      return Holds(line, "\t" + place + "\t") && Holds(line, "\t" + text);
+    });
   };
-  EXPECT_TRUE(in_report("C:\\VBBS\\DATA\\USERFILE.DAT\t1\tuser 1 ("))
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATA\\USERFILE.DAT\t1", "user 1 ("))
       << ReadFile(io.path() / "report");
-  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1\ttext: expected "))
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1", "text: expected "))
       << ReadFile(io.path() / "report");
 }
 
