@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -180,7 +181,21 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   }
   char** child_env = launch.environment ? envp.data() : environ;
   int in = OpenFor(launch.input, O_RDONLY);
-  int out = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
+  // Counted output goes through a pipe, to the file Pelorin writes.
+  const bool counted = launch.output_limit > 0 && !launch.output.empty();
+  int counted_file = -1;
+  int counted_pipe[2] = {-1, -1};
+  if (counted) {
+    counted_file = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (counted_file < 0 || ::pipe2(counted_pipe, O_CLOEXEC) != 0) {
+      result.error = errno;
+      for (int fd : {in, counted_file, counted_pipe[0]}) {
+        if (fd >= 0) ::close(fd);
+      }
+      return result;
+    }
+  }
+  int out = counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
   int err = !launch.errors.empty()      ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC)
             : launch.errors_with_output ? ::dup(out)
                                         : OpenFor({}, O_WRONLY);
@@ -241,6 +256,49 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   }
   for (int fd : {in, out, err}) ::close(fd);
   ::close(report[1]);
+  // The program's output, as much as is there now; false once it has passed the limit or cannot
+  // be written.
+  char buffer[1 << 16];
+  auto pass_output = [&](int wait_ms) {
+    if (counted_pipe[0] < 0) {
+      if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      return true;
+    }
+    pollfd ready{counted_pipe[0], POLLIN, 0};
+    if (::poll(&ready, 1, wait_ms) <= 0) return true;
+    const ssize_t n = ::read(counted_pipe[0], buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n == 0 || errno != EINTR) {  // its end: every writer has gone
+        ::close(counted_pipe[0]);
+        counted_pipe[0] = -1;
+      }
+      return true;
+    }
+    const auto got = static_cast<std::uint64_t>(n);
+    if (result.output_bytes + got > launch.output_limit) {
+      result.output_cut = true;
+      return false;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const ssize_t w = ::write(counted_file, buffer + at, static_cast<std::size_t>(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        result.output_error = errno;
+        return false;
+      }
+      at += w;
+    }
+    result.output_bytes += got;
+    return true;
+  };
+  struct CloseCounted {
+    int* fds[2];
+    ~CloseCounted() {
+      for (int* fd : fds) {
+        if (*fd >= 0) ::close(*fd);
+      }
+    }
+  } close_counted{{&counted_file, &counted_pipe[0]}};
   if (pid < 0) {
     result.error = errno;
     ::close(report[0]);
@@ -276,7 +334,17 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
       status = 0;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!pass_output(5)) {  // past the limit: ended at once, nothing more is written
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+  }
+  // What it wrote before it ended, up to the end of the pipe (or the limit).
+  while (counted_pipe[0] >= 0 && !result.output_cut && !result.output_error) {
+    if (!pass_output(0)) break;
+    pollfd ready{counted_pipe[0], POLLIN, 0};
+    if (counted_pipe[0] >= 0 && ::poll(&ready, 1, 0) == 0) break;  // a descendant holds it open
   }
   ::kill(-pid, SIGKILL);  // whatever the program left running in its group
   if (slot >= 0) g_groups[slot] = 0;
