@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -130,6 +131,117 @@ int Register(pid_t group) {
   ::_exit(0);
 }
 
+// What /proc says of a process: its parent and when it started (so that a number used again
+// is not taken for the process that had it). Only system calls: a signal handler may use it.
+bool ParentOf(pid_t pid, pid_t& parent, unsigned long long& started) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[1024];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  // "PID (NAME) STATE PPID ...": the name may hold anything, so fields count from its last ")".
+  char* at = std::strrchr(text, ')');
+  if (!at) return false;
+  int field = 2;  // the one `at` ends
+  parent = 0;
+  started = 0;
+  for (char* p = at + 1; *p; ++p) {
+    if (*p == ' ') {
+      ++field;
+      continue;
+    }
+    if (field == 4) parent = parent * 10 + (*p - '0');
+    if (field == 22) started = started * 10 + static_cast<unsigned long long>(*p - '0');
+    if (field > 22) break;
+  }
+  return true;
+}
+
+// Calls `each(pid, started)` for every child of this process; false when /proc cannot be read.
+template <typename Each>
+bool ForEachChild(Each each) {
+  const int fd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const pid_t self = ::getpid();
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long off = 0; off < n;) {
+      auto* entry = reinterpret_cast<struct dirent64*>(buffer + off);
+      off += entry->d_reclen;
+      pid_t pid = 0;
+      const char* c = entry->d_name;
+      for (; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+      if (*c != '\0' || pid <= 0) continue;
+      pid_t parent = 0;
+      unsigned long long started = 0;
+      if (ParentOf(pid, parent, started) && parent == self) each(pid, started);
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+// Pelorin is the subreaper of what its programs start: a descendant that left the program's
+// process group (setsid, a double fork) comes to Pelorin when its parent ends, not to init.
+void BecomeSubreaper() {
+  static const bool once = [] {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return true;
+  }();
+  (void)once;
+}
+
+// The watchers' process ids: never ended as a program's descendants.
+std::atomic<pid_t> g_watchers[kSlots];
+
+bool IsWatcher(pid_t pid) {
+  for (auto& watcher : g_watchers) {
+    if (watcher.load() == pid) return true;
+  }
+  return false;
+}
+
+// Ends every child of this process but the watchers and those in `kept` (pid and start, as many
+// as `count`): TERM, then KILL to what is left after the grace (a watcher of a Pelorin this one
+// ran gets to clean up first), again as each one's own children come to this process.
+void EndDescendants(const std::pair<pid_t, unsigned long long>* kept, std::size_t count,
+                    long grace_ms) {
+  for (int round = 0; round < 20; ++round) {
+    pid_t found[256];
+    std::size_t n = 0;
+    ForEachChild([&](pid_t pid, unsigned long long started) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (kept[i].first == pid && kept[i].second == started) return;
+      }
+      if (IsWatcher(pid) || n == std::size(found)) return;
+      found[n++] = pid;
+      ::kill(pid, SIGTERM);
+    });
+    if (n == 0) return;
+    std::size_t left = n;
+    for (long waited = 0; left > 0 && waited < grace_ms; waited += 10) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (found[i] > 0 && ::waitpid(found[i], nullptr, WNOHANG) == found[i]) {
+          found[i] = 0;
+          --left;
+        }
+      }
+      if (left > 0) SleepMs(10);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (found[i] <= 0) continue;
+      ::kill(found[i], SIGKILL);
+      ::waitpid(found[i], nullptr, 0);
+    }
+  }
+}
+
 int OpenFor(const fs::path& path, int flags) {
   return ::open(path.empty() ? "/dev/null" : path.c_str(), flags | O_CLOEXEC, 0666);
 }
@@ -180,6 +292,10 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     envp.push_back(nullptr);
   }
   char** child_env = launch.environment ? envp.data() : environ;
+  BecomeSubreaper();
+  // The children this process has before the program starts are not the program's.
+  std::vector<std::pair<pid_t, unsigned long long>> before;
+  ForEachChild([&](pid_t pid, unsigned long long started) { before.emplace_back(pid, started); });
   int in = OpenFor(launch.input, O_RDONLY);
   // Counted output goes through a pipe, to the file Pelorin writes.
   const bool counted = launch.output_limit > 0 && !launch.output.empty();
@@ -211,16 +327,19 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   struct Watcher {
     int to = -1;
     pid_t pid = -1;
+    int slot = -1;
     Watcher() = default;
     Watcher(const Watcher&) = delete;
     Watcher& operator=(const Watcher&) = delete;
     ~Watcher() {
-      if (to < 0) return;
-      ssize_t ignored = ::write(to, "d", 1);
-      (void)ignored;
-      ::close(to);
-      while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      if (to >= 0) {
+        ssize_t ignored = ::write(to, "d", 1);
+        (void)ignored;
+        ::close(to);
+        while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
       }
+      if (slot >= 0) g_watchers[slot] = 0;
     }
   } watcher;
   if (int watch[2]; ::pipe2(watch, O_CLOEXEC) == 0) {
@@ -231,6 +350,13 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     }
     ::close(watch[0]);
     watcher.to = watch[1];
+    for (int i = 0; i < kSlots && watcher.pid > 0; ++i) {
+      pid_t none = 0;
+      if (g_watchers[i].compare_exchange_strong(none, watcher.pid)) {
+        watcher.slot = i;
+        break;
+      }
+    }
   }
   const pid_t parent = ::getpid();
   const std::string directory = launch.directory.string();
@@ -347,6 +473,8 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     if (counted_pipe[0] >= 0 && ::poll(&ready, 1, 0) == 0) break;  // a descendant holds it open
   }
   ::kill(-pid, SIGKILL);  // whatever the program left running in its group
+  // and whatever of it left the group: each has come, or comes as its parent ends, to Pelorin.
+  EndDescendants(before.data(), before.size(), static_cast<long>(launch.grace.count()));
   if (slot >= 0) g_groups[slot] = 0;
   if (result.outcome == ProcessResult::kExited) {
     if (WIFSIGNALED(status)) {
@@ -360,7 +488,12 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
 }
 
 ScratchFolder::ScratchFolder(const fs::path& parent, const std::string& name) {
-  std::string pattern = (parent / ("pelorin-" + name + "-XXXXXX")).string();
+  // Absolute, so that a program started in another folder (DOSBox reading its configuration)
+  // and the watcher find it.
+  std::error_code ec;
+  const fs::path base = fs::absolute(parent, ec);
+  if (ec) return;
+  std::string pattern = (base / ("pelorin-" + name + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return;
   path_ = pattern;
   for (int i = 0; i < kSlots && pattern.size() < PATH_MAX; ++i) {
@@ -381,10 +514,14 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void EndAllChildren() noexcept {
+  bool any = false;
   for (auto& group : g_groups) {
     pid_t pid = group.exchange(0);
     if (pid > 0) EndGroup(pid, 1000, true);
+    any = any || pid > 0;
   }
+  // What a program started outside its group, come to Pelorin as the subreaper.
+  if (any) EndDescendants(nullptr, 0, 1000);
   RemoveFolders();
 }
 

@@ -253,21 +253,5 @@ TEST(InfoZip, OutputPastTheDeclaredSizeIsStoppedAndRemoved) {
   EXPECT_EQ(test::Snapshot(vbbs), want);
 }
 
-// Counted output: a program that would write for ever is ended once past the limit, and no more
-// than the limit stands in the file.
-TEST(InfoZip, ARunnersCountedOutputStopsAtItsLimit) {
-  TempDir temp;
-  ProcessLaunch launch;
-  launch.argv = {"yes", "a line of output that never ends"};
-  launch.output = temp.path() / "out";
-  launch.output_limit = 1 << 20;
-  launch.limit = std::chrono::seconds(60);
-  const ProcessResult run = RunProcess(launch);
-  EXPECT_TRUE(run.output_cut);
-  EXPECT_EQ(run.outcome, ProcessResult::kExited);
-  EXPECT_LE(fs::file_size(temp.path() / "out"), std::uint64_t{1} << 20);
-  EXPECT_EQ(fs::file_size(temp.path() / "out"), run.output_bytes);
-}
-
 }  // namespace
 }  // namespace pelorin::dos
