@@ -85,6 +85,7 @@ MemoryScreen::MemoryScreen() : rows_(25, std::string(80, ' ')) {}
 
 void MemoryScreen::Clear() {
   for (auto& r : rows_) r.assign(80, ' ');
+  aside_ = false;
   row_ = column_ = 1;
   ++clears_;
 }
@@ -94,17 +95,23 @@ void MemoryScreen::MoveTo(int row, int column) {
   column_ = std::clamp(column, 1, 80);
 }
 
+// The last row holds the aside while there is one: the rows above it scroll, so a question asked
+// again and again never pushes the reason up among them.
+int MemoryScreen::Bottom() const {
+  return aside_ ? 24 : 25;
+}
+
 void MemoryScreen::Scroll() {
   rows_.erase(rows_.begin());
-  rows_.emplace_back(80, ' ');
-  row_ = 25;
+  rows_.insert(rows_.begin() + Bottom() - 1, std::string(80, ' '));
+  row_ = Bottom();
 }
 
 void MemoryScreen::Write(std::string_view text) {
   for (char c : text) {
     if (column_ > 80) {
       column_ = 1;
-      if (++row_ > 25) Scroll();
+      if (++row_ > Bottom()) Scroll();
     }
     rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
     ++column_;
@@ -113,7 +120,7 @@ void MemoryScreen::Write(std::string_view text) {
 
 void MemoryScreen::LineEnd() {
   column_ = 1;
-  if (++row_ > 25) Scroll();
+  if (++row_ > Bottom()) Scroll();
 }
 
 void MemoryScreen::Backspace(int count) {
@@ -126,6 +133,7 @@ void MemoryScreen::Backspace(int count) {
 void MemoryScreen::Aside(std::string_view text) {
   if (!text.empty()) asides_.emplace_back(text);
   rows_[24] = PadText(text, 80);
+  aside_ = !text.empty();
 }
 
 std::string MemoryScreen::Row(int row) const {
@@ -205,9 +213,21 @@ std::string Console::AskLine(std::string_view question, bool hidden) {
   return answers_.ReadLine(screen_, hidden);
 }
 
-void Console::Refuse(const std::string& why) {
+std::string Console::GivenLine(std::string_view question, std::string_view line, bool hidden) {
+  screen_.Write(question);
+  screen_.Write("? ");
+  answers_.Asked(std::string(question) + "? ");
+  // Through the answer-line rules, as if typed.
+  ScriptedAnswers typed({std::string(line)});
+  std::string taken = typed.ReadLine(screen_, hidden);
+  screen_.Flush();
+  return taken;
+}
+
+void Console::Refuse(const std::string& why, bool shown) {
   if (why.empty() && refusal_.empty()) return;
   refusal_ = why;
+  if (!shown) return;
   if (why.empty() && !screen_.Positioned()) return;
   screen_.Aside(why.empty() ? notice_ : why);
 }

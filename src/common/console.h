@@ -45,6 +45,11 @@ class AnswerSource {
   virtual std::string ReadLine(Screen& screen, bool hidden) = 0;
   // The question just printed on the screen, for a source that shows it elsewhere too.
   virtual void Asked(std::string_view /*question*/) {}
+  // The line of the input the last answer was read from, counted from 1, when the answers are
+  // lines of a pipe or file (where a later line may hold the password); 0 when they are typed.
+  virtual int LineNumber() const { return 0; }
+  // Lines of the input read by someone else before this source's first (--password-file -).
+  virtual void LinesReadBefore(int /*count*/) {}
 };
 
 struct InputEnded : std::runtime_error {
@@ -98,7 +103,8 @@ class ScriptedKeys : public AnswerSource {
 // The answer value: leading blanks dropped, the text up to the first comma.
 std::string AnswerValue(std::string_view line);
 
-// An 80x25 screen in memory, for tests: what row 18, column 50 shows.
+// An 80x25 screen in memory: what row 18, column 50 shows. Tests read it; the terminal's screen
+// draws it, row by row.
 class MemoryScreen : public Screen {
  public:
   MemoryScreen();
@@ -120,7 +126,9 @@ class MemoryScreen : public Screen {
 
  private:
   void Scroll();
+  int Bottom() const;
   std::vector<std::string> asides_;
+  bool aside_ = false;  // the last row holds an aside
   std::vector<std::string> rows_;
   int row_ = 1;
   int column_ = 1;
@@ -146,10 +154,16 @@ class Console {
   std::string AskLine(std::string_view question, bool hidden = false);
   // The answer value of AskLine.
   std::string Ask(std::string_view question) { return AnswerValue(AskLine(question)); }
+  // A question whose answer line was given beforehand (on the command line): shown with its
+  // answer as if typed (hidden: not shown), and returned as AskLine would.
+  std::string GivenLine(std::string_view question, std::string_view line, bool hidden = false);
+  // See AnswerSource::LineNumber.
+  int AnswerLineNumber() const { return answers_.LineNumber(); }
 
   // Why the last answer was not taken; kept so that input ending at the next question can say it
-  // again. Refuse("") (or an accepted answer's Accepted()) clears it.
-  void Refuse(const std::string& why);
+  // again. Refuse("") (or an accepted answer's Accepted()) clears it. `shown` false: only kept
+  // (the question's own refusal line was printed already).
+  void Refuse(const std::string& why, bool shown = true);
   void Accepted() { Refuse(""); }
   const std::string& refusal() const { return refusal_; }
   // A line the sysop should have in sight for the whole dialogue (an earlier installation is
@@ -201,6 +215,9 @@ struct ConsoleParts {
 };
 // The console for this process's stdin and stdout, by ChooseConsole.
 ConsoleParts MakeProcessConsole();
+
+// The line that says why a terminal too small for the screen gets plain lines.
+std::string SmallTerminalNote(int columns, int rows);
 
 // Puts the terminal back as it was before the answers' raw mode; safe in a signal handler.
 void RestoreTerminalNow();

@@ -12,10 +12,11 @@
 namespace pelorin::dos {
 namespace {
 
+// A member's name without its folders, as DOS takes it: "PKUNZIP.EXE." is PKUNZIP.EXE.
 std::string BaseName(std::string_view name) {
   auto at = name.find_last_of("/\\:");
   if (at != std::string_view::npos) name.remove_prefix(at + 1);
-  return UpperName(name);
+  return ComparedName(name);
 }
 
 // The names DOS gives its devices: a file of that name, whatever its extension, is the device.
@@ -162,7 +163,7 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }  // namespace
 
 void Machine::Unzip(std::string_view archive, std::string_view member,
-                    const std::vector<std::string>& keep) {
+                    const std::vector<std::string>& keep, std::set<std::string>* held) {
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);
@@ -212,8 +213,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     std::string entry = st.name;
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
     std::string base = BaseName(entry);
-    if (base.empty() || base == "." || base == "..") continue;
-    if (!member.empty() && !SameName(base, BaseName(member))) continue;
+    if (base.find_first_not_of('.') == std::string::npos) continue;  // empty, or dots alone
+    if (held) held->insert(base);
+    if (!member.empty() && base != BaseName(member)) continue;
     matched = true;
     if (IsDeviceName(base)) {
       Warn(shown, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
@@ -225,7 +227,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     const HostInfo there = disk_.Info(to);
     const bool is_archive = SameFile(there, read_from);
     const bool kept = std::any_of(keep.begin(), keep.end(),
-                                  [&](const std::string& k) { return SameName(k, base); });
+                                  [&](const std::string& k) { return ComparedName(k) == base; });
     if (is_archive || kept) {
       Warn(shown, "the member " + base + " would replace " +
                       (is_archive ? "the archive being read" : "a file the installation needs") +

@@ -20,6 +20,8 @@
 namespace pelorin {
 namespace {
 
+constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
+
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '\\' ? folder + name : folder + "\\" + name;
@@ -43,22 +45,35 @@ class LaterAnswers : public AnswerSource {
 constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DATABASE.CFG",
                                                 "DATA\\USERFILE.DAT"};
 
-std::string EarlierInstallationNote(Session& s) {
+}  // namespace
+
+std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
   std::string found;
   for (const char* name : kEarlierInstallation) {
-    const std::string path = Join(s.g.VbbsDir, name);
-    if (!s.dos.Find(path) || s.dos.IsDirectory(path)) continue;
+    const std::string path = Join(dir, name);
+    if (!machine.Find(path) || machine.IsDirectory(path)) continue;
     found += (found.empty() ? "" : ", ") + std::string(name);
   }
-  if (found.empty()) return "";
-  return "Note: " + s.g.VbbsDir + " holds an earlier installation (" + found +
-         "): a conversion writes over it.\n";
+  return found;
+}
+
+namespace {
+
+void NoteEarlierInstallation(Session& s) {
+  const std::string found = EarlierInstallationFiles(s.dos, s.g.VbbsDir);
+  if (found.empty()) return;
+  s.Note(s.g.VbbsDir, 0,
+         "holds an earlier installation (" + found + "): a conversion writes over it");
 }
 
 std::string CountLines(const Session& s) {
   auto n = [&](Tally what) { return std::to_string(s.tallies[what]); };
   std::string out;
-  out += "  users:            " + n(Tally::kUsers) + "\n";
+  out += "  users:            " + n(Tally::kUsers);
+  if (s.tallies[Tally::kDeletedUsers] > 0) {
+    out += ", " + n(Tally::kDeletedUsers) + " of them deleted in WWIV and kept as empty records";
+  }
+  out += "\n";
   out += "  voting questions: " + n(Tally::kVotingQuestions) + "\n";
   out += "  sub-boards:       " + n(Tally::kSubBoards) + ", with " + n(Tally::kMessages) +
          " messages\n";
@@ -67,6 +82,10 @@ std::string CountLines(const Session& s) {
          " files listed, " + n(Tally::kFilesCopied) + " of them in their folders\n";
   out += "  text sections:    " + n(Tally::kTextSections) + ", with " + n(Tally::kTextFilesListed) +
          " texts listed, " + n(Tally::kTextFilesCopied) + " of them in their folders\n";
+  if (const std::int64_t empty = s.tallies[Tally::kEmptyAreas]; empty > 0) {
+    out += "  unused areas:     " + std::to_string(empty) +
+           (empty == 1 ? " area holds" : " areas hold") + " nothing yet; converted empty\n";
+  }
   return out;
 }
 
@@ -82,33 +101,42 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   s.report_sink = options.report;
 
   CheckResult result;
-  // A board that cannot be checked at all: one problem, and the report is that line.
+  // A board that cannot be checked at all: one problem, and the report is that line, on stderr.
   auto unreadable = [&](const std::string& file, const std::string& text) {
     s.Warn(file, text);
-    result.exit_code = 1;
-    result.report = Problem{file, 0, text}.Line() + "\n";
+    result.exit_code = kCannotCheck;
+    result.report = "pelorin: " + Problem{file, 0, text}.Line() + "\n";
     return result;
   };
   const std::string vbbs_dir = CurrentDirectory(s);
   std::string wwiv_dir;
   try {
     if (options.wwiv_dir) {
+      // Refused as a conversion refuses it, in the same words.
+      if (auto why = WhyNotWwivDirectory(s, *options.wwiv_dir, true)) {
+        s.Warn(UpperCase(*options.wwiv_dir), *why);
+        result.exit_code = kCannotCheck;
+        result.report =
+            "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
+        return result;
+      }
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
-      wwiv_dir = AskWwivDirectory(s, ask);
+      wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
     }
     if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
     if (!machine.IsDirectory(wwiv_dir)) {
       return unreadable(UpperCase(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
+    if (options.folders) options.folders(wwiv_dir, vbbs_dir);
     if (!FileExists(s, wwiv_dir + "\\config.dat")) {
       return unreadable(wwiv_dir + "\\CONFIG.DAT",
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
     }
   } catch (const InputEnded& ended) {
     ask.LineEnd();
-    result.exit_code = 4;
+    result.exit_code = exit_code::kInputEnded;
     // Said again: why the answers given were not taken.
     if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
     result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
@@ -127,7 +155,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
       return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
     }
-    if (!stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+    if (distribution && !stop.note.empty()) s.Warn(vbbs_dir, stop.note);
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }
@@ -145,7 +173,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
                 : s.g.NodeNumber > 0              ? Network::kWwivnet
                                                   : Network::kNone;
   ChooseNetwork(s);
-  const std::string note = EarlierInstallationNote(s);
+  NoteEarlierInstallation(s);
 
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
@@ -164,7 +192,13 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
 
   result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +
-                  std::string(s.g.BoardName) + "\n" + CountLines(s) + note;
+                  std::string(s.g.BoardName) + "\n" + CountLines(s);
+  // Notes first: nothing is lost by them; the problems, what is, come last.
+  if (const std::int64_t notes = s.notes.total(); notes > 0) {
+    result.report += std::to_string(notes) + (notes == 1 ? " note" : " notes") +
+                     " (nothing is lost by them), by file:\n";
+    for (const std::string& line : s.notes.GroupedLines()) result.report += line + "\n";
+  }
   const std::int64_t found = s.problems.total();
   if (found == 0) {
     result.report += "No problems found: the board can be converted as it is.\n";
@@ -191,7 +225,8 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
   }
   screen->Flush();
-  std::FILE* out = result.exit_code == 4 ? stderr : stdout;
+  // The report goes to stdout; a line that says the board could not be checked goes to stderr.
+  std::FILE* out = result.report.rfind("pelorin: ", 0) == 0 ? stderr : stdout;
   Say(out, result.report);
   return result.exit_code;
 }

@@ -1,4 +1,5 @@
 // pelorin: converts a WWIV installation into a VBBS installation, in the folder it is started in.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,12 +30,41 @@
 #include "driver/progress_view.h"
 #include "driver/report.h"
 #include "driver/summary.h"
+#include "driver/verify_command.h"
 #include "run/session.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
 
 namespace {
+
+// The first line of --password-file's file, or of standard input for "-" (read a byte at a time,
+// so the lines after it stay for the questions).
+std::string PasswordLine(const std::string& from) {
+  const bool stdin_line = from == "-";
+  if (stdin_line && ::isatty(STDIN_FILENO)) {
+    UsageError(
+        "--password-file -: standard input is a terminal; leave the option out and type "
+        "the password at the question");
+  }
+  const int fd = stdin_line ? STDIN_FILENO : ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    UsageError("--password-file " + from + ": cannot read it (" + std::strerror(errno) + ")");
+  std::string line;
+  char c;
+  ssize_t n;
+  while ((n = ::read(fd, &c, 1)) == 1 || (n < 0 && errno == EINTR)) {
+    if (n < 0) continue;
+    if (c == '\n' || line.size() > 4096) break;
+    line += c;
+  }
+  const int err = errno;
+  if (!stdin_line) ::close(fd);
+  if (n < 0)
+    UsageError("--password-file " + from + ": cannot read it (" + std::strerror(err) + ")");
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 
 // The files a conversion writes first in the installation folder: one of them there means an
 // earlier conversion (or a half-done one) is about to be written over.
@@ -83,6 +113,7 @@ int main(int argc, char** argv) {
                  ec.message().c_str());
     return exit_code::kMissingPrerequisite;
   }
+  if (options.tour) return TourFromCommandLine(options.drives, cwd);
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
@@ -108,11 +139,25 @@ int main(int argc, char** argv) {
                    why.c_str());
     }
   };
+  // With the password given, --verify follows a conversion in the same run.
+  if (options.verify && !options.password_file) {
+    VerifyCommand command{options.wwiv_dir, options.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    report.Folders(options.wwiv_dir.value_or(""), machine->CurrentDirectory());
+    int code = VerifyFromCommandLine(options.drives, cwd, command);
+    close_report();
+    return code;
+  }
   if (options.check) {
     CheckOptions check;
     check.wwiv_dir = options.wwiv_dir;
     check.network = options.network;
-    if (options.report) check.report = [&](const Problem& p) { report.Add(p); };
+    if (options.report) {
+      check.report = [&](const Problem& p) { report.Add(p); };
+      check.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        report.Folders(wwiv, vbbs);
+      };
+    }
     int code = CheckFromCommandLine(*machine, check);
     close_report();
     return code;
@@ -146,7 +191,25 @@ int main(int argc, char** argv) {
   ConsoleProgress progress(console);
   Session session(*machine, console, progress);
   if (options.hub_phone) session.settings.hub_phone = *options.hub_phone;
-  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  session.given.wwiv_dir = options.wwiv_dir;
+  session.given.network = options.network;
+  if (options.password_file) {
+    session.given.password = PasswordLine(*options.password_file);
+    session.given.password_from =
+        *options.password_file == "-" ? "the first line of standard input" : *options.password_file;
+    if (*options.password_file == "-") parts.answers->LinesReadBefore(1);
+  }
+  // The report's header names the WWIV folder once the intake has it.
+  const std::string installation = machine->CurrentDirectory();
+  auto report_folders = [&] {
+    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+  };
+  if (options.report) {
+    session.report_sink = [&](const Problem& p) {
+      report_folders();
+      report.Add(p);
+    };
+  }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
@@ -177,6 +240,10 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
+    session.Note(installation, 0,
+                 "holds an earlier installation (" +
+                     EarlierInstallationFiles(*machine, installation) +
+                     "): a conversion writes over it");
     console.Notice(*earlier);
     if (hold_warnings)
       interrupt::Hold(ShownLines("pelorin: " + *earlier + "\n", FormFor(STDERR_FILENO)));
@@ -209,18 +276,6 @@ int main(int argc, char** argv) {
   // On the screen the notice stood on the last row; it is said again with the closing lines.
   if (earlier && hold_warnings) Say(stderr, "pelorin: " + *earlier + "\n");
   for (const auto& line : ran) Say(stderr, "pelorin: " + line + "\n");
-  // The screen says what is missing; this says which folder was looked in and what to do.
-  if (code == exit_code::kMissingPrerequisite && session.g.VbbsDir.empty()) {
-    std::fprintf(stderr,
-                 "pelorin: %s must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder "
-                 "where VBBS is to be installed\n",
-                 machine->CurrentDirectory().c_str());
-  } else if (code == exit_code::kMissingPrerequisite && !session.g.WwivDir.empty()) {
-    std::fprintf(stderr,
-                 "pelorin: %s is the WWIV directory: start pelorin in the folder where VBBS is "
-                 "to be installed\n",
-                 session.g.VbbsDir.c_str());
-  }
   if (code == exit_code::kDone) {
     Say(stderr, ClosingSummary(session));
   } else {
@@ -231,6 +286,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "pelorin: the screen output was cut: standard output was closed during the run; "
                  "the conversion went on to its end\n");
+  }
+  report_folders();
+  if (code == exit_code::kDone && options.verify) {
+    std::fflush(stderr);
+    VerifyCommand command{session.g.WwivDir, session.g.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    code = VerifyFromCommandLine(options.drives, cwd, command);
   }
   close_report();
   return code;

@@ -18,16 +18,21 @@ namespace fs = std::filesystem;
 namespace pelorin {
 
 const char* const kUsageText =
-    "Usage: pelorin [--drive X:=HOSTDIR]... [--hub-phone NNN-NNN-NNNN]\n"
+    "Usage: pelorin [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--password-file FILE|-] [--overwrite] [--hub-phone NNN-NNN-NNNN]\n"
     "               [--dos-runner CMD] [--dos-timeout SECONDS] [--report FILE]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "               [--report FILE]\n"
+    "       pelorin --verify [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--report FILE]\n"
+    "       pelorin --tour [--drive X:=HOSTDIR]...\n"
     "       pelorin -h|--help | --version\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
     "where VBBS is to be installed; it must hold PKUNZIP.EXE and VBBS531.ZIP (and should hold\n"
     "DSZ and VWW4-531.ZIP). It asks for the WWIV directory, the network and the WWIV system\n"
-    "password, from the terminal or one answer per line on standard input.\n"
+    "password, from the terminal or one answer per line on standard input, unless the options\n"
+    "give them.\n"
     "\n"
     "The screen: the 80x25 screen with its rows in place when standard input and output are\n"
     "a terminal, TERM is set and not dumb, and the terminal has at least 80 columns and 25\n"
@@ -38,6 +43,13 @@ const char* const kUsageText =
     "Options:\n"
     "  --drive X:=HOSTDIR     map DOS drive X to a host folder, as the DOS emulator mounts it\n"
     "                         (repeatable; without any, C: is the host root /)\n"
+    "  --wwiv DIR             the WWIV directory in DOS form, such as D:\\WWIV (asked when not\n"
+    "                         given)\n"
+    "  --network N|L          the board's network: WWIVnet (N) or WWIVlink (L); asked when\n"
+    "                         config.dat gives a node number (--check: WWIVnet by default)\n"
+    "  --password-file FILE   the WWIV system password is the first line of FILE (- for the\n"
+    "                         first line of standard input); it stays out of the shell history\n"
+    "  --overwrite            write over an earlier VBBS installation in the folder unasked\n"
     "  --hub-phone NUMBER     the network hub's dial-up number, NNN-NNN-NNNN\n"
     "                         (default 800-555-1212)\n"
     "  --dos-runner CMD       how the distribution's DOS programs (vcom start) run:\n"
@@ -50,13 +62,19 @@ const char* const kUsageText =
     "  --check                run the conversion's steps without writing anything anywhere and\n"
     "                         report what it would carry over and every problem it would\n"
     "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
-    "                         asks no password; exit 0 clean, 1 problems found\n"
-    "  --wwiv DIR             with --check: the WWIV directory in DOS form, such as D:\\WWIV\n"
-    "                         (asked when not given)\n"
-    "  --network N|L          with --check: read the board as WWIVnet (N) or WWIVlink (L);\n"
-    "                         default N when config.dat gives a node number\n"
-    "  --report FILE          also write every problem of the check or the conversion to\n"
-    "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
+    "                         asks no password; exit 0 clean (notes only), 1 problems found\n"
+    "  --verify               read the VBBS installation in this folder back against the WWIV\n"
+    "                         board, item by item: users, votes, messages and letters (title,\n"
+    "                         sender, date, SHA-256 of the text), listed and copied files (size\n"
+    "                         and SHA-256), texts, database.cfg and textsect.cfg; what VBBS\n"
+    "                         added since is said as added; writes nothing; exit 0 all match,\n"
+    "                         1 differences, 3 a board cannot be read. With --password-file,\n"
+    "                         after a conversion in the same run\n"
+    "  --tour                 show what the VBBS installation in this folder holds\n"
+    "  --report FILE          also write every problem and note of the check or the\n"
+    "                         conversion (every difference of --verify) to FILE after a\n"
+    "                         header, one a line: kind, file, record, area, text, separated\n"
+    "                         by tabs (UTF-8)\n"
     "  -h, --help             show this text\n"
     "  --version              show the version, copyright and licence\n"
     "\n"
@@ -66,11 +84,13 @@ const char* const kUsageText =
     "     conversion is running in the folder\n"
     "  2  usage error\n"
     "  3  PKUNZIP.EXE or VBBS531.ZIP missing in the installation folder, that folder is the\n"
-    "     WWIV directory, or its path holds a character DOS does not allow in names\n"
+    "     WWIV directory, or its path holds a character DOS does not allow in names; or an\n"
+    "     answer given by an option was refused (nothing is written)\n"
     "  4  the input ended before a question was answered\n"
     "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
-    "With --check: 0 no problems, 1 problems found (or the board could not be read), 2 usage\n"
-    "error, 4 the input ended before the WWIV directory was given.\n"
+    "With --check: 0 no problems (notes only), 1 problems found, 2 usage error, 3 the board\n"
+    "cannot be checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended\n"
+    "before the WWIV directory was given.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";
@@ -110,6 +130,8 @@ enum OptionId : int {
   kDosRunner,
   kDosTimeout,
   kCheck,
+  kVerify,
+  kTour,
   kReport,
   kWwiv,
   kNetwork,
@@ -125,9 +147,13 @@ constexpr option kLongOptions[] = {
     {"dos-runner", required_argument, nullptr, kDosRunner},
     {"dos-timeout", required_argument, nullptr, kDosTimeout},
     {"check", no_argument, nullptr, kCheck},
+    {"verify", no_argument, nullptr, kVerify},
+    {"tour", no_argument, nullptr, kTour},
     {"report", required_argument, nullptr, kReport},
     {"wwiv", required_argument, nullptr, kWwiv},
     {"network", required_argument, nullptr, kNetwork},
+    {"password-file", required_argument, nullptr, kPasswordFile},
+    {"overwrite", no_argument, nullptr, kOverwrite},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -233,6 +259,12 @@ Options ParseCommandLine(int argc, char** argv) {
       case kCheck:
         o.check = true;
         break;
+      case kVerify:
+        o.verify = true;
+        break;
+      case kTour:
+        o.tour = true;
+        break;
       case kReport:
         if (value.empty()) UsageError("--report needs a file name");
         o.report = value;
@@ -266,8 +298,12 @@ Options ParseCommandLine(int argc, char** argv) {
   }
   if (o.drives.empty()) o.drives['C'] = "/";
   if (o.dos_runner) CheckRunner(*o.dos_runner);
-  if (!o.check && (o.wwiv_dir || o.network != Network::kNone || o.password_file || o.overwrite)) {
-    UsageError("--wwiv and --network go with --check (a conversion asks for them)");
+  if (int{o.check} + int{o.verify} + int{o.tour} > 1) {
+    UsageError("--check, --verify and --tour go one at a time");
+  }
+  if (o.tour && (o.report || o.wwiv_dir || o.network != Network::kNone || o.password_file ||
+                 o.overwrite || o.hub_phone || o.dos_runner)) {
+    UsageError("--tour reads the installation alone: it takes --drive only");
   }
   if (o.check && (o.password_file || o.overwrite)) {
     UsageError(std::string(o.password_file ? "--password-file" : "--overwrite") +

@@ -1,6 +1,9 @@
 // WWIV system intake: prerequisites and the WWIV directory, config.dat, sysop check.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "run/session.h"
 
 namespace pelorin {
@@ -8,8 +11,14 @@ namespace pelorin {
 void PrerequisiteChecks(Session& s);
 // Asks on `con` until the answer names a folder that holds config.dat (the empty answer: the
 // current drive's root), saying why each answer before was refused; returns it without its
-// trailing backslash.
-std::string AskWwivDirectory(Session& s, Console& con);
+// trailing backslash. A `given` answer (--wwiv) is shown as typed; refused, it stops the run
+// (RunStopped, exit status 3).
+std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::string>& given);
+// Why `typed` cannot be the WWIV directory; none when it names a folder holding config.dat.
+// Without `quote` the reason names the answer by its input line, never by its text.
+std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote);
+// The line that says a --wwiv answer was refused, for `why`.
+std::string GivenWwivRefused(const std::string& given, const std::string& why);
 void ReadWwivConfig(Session& s);
 void VerifySysop(Session& s);
 // Picks the record of NETWORKS.DAT that the network answer names (run once the network is known):

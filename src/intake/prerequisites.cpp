@@ -35,10 +35,18 @@ std::string Shown(char c) {
   char code[8];
   std::snprintf(code, sizeof code, "%d", u);
   if (u < 32 || u == 127) return std::string("the control character ") + code;
-  return std::string("the character ") + c + " (" + code + ")";
+  // Appended piece by piece: GCC 12 sees a false out-of-bounds copy in the chained operator+.
+  std::string shown = "the character ";
+  shown += c;
+  shown += " (";
+  shown += code;
+  shown += ")";
+  return shown;
 }
 
-void CheckInstallationPath(Session& s, const std::string& path) {
+// `what`: "the installation folder" or "the WWIV directory"; `instead`: what else to do.
+void CheckFolderPath(Session& s, const std::string& path, const std::string& what,
+                     const std::string& instead) {
   const std::optional<char> refused = RefusedCharacter(path);
   if (!refused) return;
   std::string shown;
@@ -47,9 +55,8 @@ void CheckInstallationPath(Session& s, const std::string& path) {
     shown += u < 32 || u == 127 ? '?' : c;
   }
   Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
-        "the installation folder " + shown + " holds " + Shown(*refused) +
-            ", which DOS does not allow in a name: rename it (or install in another folder); "
-            "nothing was written");
+        what + " " + shown + " holds " + Shown(*refused) +
+            ", which DOS does not allow in a name: rename it" + instead + "; nothing was written");
 }
 
 // Distributions ship the connector archive under either name.
@@ -57,34 +64,72 @@ bool HasNetworkArchive(Session& s) {
   return FileExists(s, "vww4-531.zip") || FileExists(s, "vww4-53b.zip");
 }
 
-// Why a typed WWIV directory was not taken: the three ways a sysop goes wrong.
-std::string WhyNotWwiv(Session& s, const std::string& typed) {
-  if (!typed.empty() && (typed[0] == '/' || typed[0] == '~')) {
-    return "that is a host path; give the DOS path, such as D:\\WWIV";
-  }
-  if (typed.size() >= 2 && typed[1] == ':') {
-    char letter = UpperCase(typed.substr(0, 1))[0];
-    if (!s.dos.drives().count(letter)) {
-      std::string drive = std::string(1, letter) + ":";
-      return "drive " + drive + " is not mapped (add --drive " + drive + "=DIR)";
-    }
-  }
-  std::string shown = typed.empty() ? std::string(1, s.dos.CurrentDrive()) + ":\\" : typed;
-  return shown + " holds no CONFIG.DAT";
-}
+constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
 
 }  // namespace
 
-std::string AskWwivDirectory(Session& s, Console& con) {
-  std::string dir;
-  std::optional<std::string> typed;  // none before the first question
-  while (!FileExists(s, dir + "\\config.dat")) {
-    if (typed) con.Refuse(WhyNotWwiv(s, *typed));
-    typed = con.Ask("What is the full path of your WWIV directory");
-    dir = StripTrailingBackslash(*typed);
+std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
+  const std::string dir = StripTrailingBackslash(typed);
+  if (FileExists(s, dir + "\\config.dat")) return std::nullopt;
+  // Named by what it is, or (when a later line of the input may be in it) by its line number.
+  auto named = [&](const std::string& what, const std::string& bare) {
+    if (quote) return what;
+    return "line " + std::to_string(s.con.AnswerLineNumber()) + " of the input: " + bare;
+  };
+  if (typed.empty()) return "empty answer: give the WWIV directory, such as D:\\WWIV";
+  if (typed[0] == '/' || typed[0] == '~') {
+    return "that is a host path; give the DOS path, such as D:\\WWIV";
   }
-  con.Accepted();
-  return dir;
+  if (typed.find('/') != std::string::npos) {
+    std::string dos = typed;
+    for (char& c : dos) c = c == '/' ? '\\' : c;
+    return named("use \\ in DOS paths: " + dos, "use \\ in DOS paths");
+  }
+  if (typed.size() >= 2 && typed[1] == ':') {
+    const char letter = UpperCase(typed.substr(0, 1))[0];
+    if (!s.dos.drives().count(letter)) {
+      const std::string drive = std::string(1, letter) + ":";
+      return named("drive " + drive + " is not mapped (add --drive " + drive + "=DIR)",
+                   "its drive is not mapped (add --drive X:=DIR)");
+    }
+  }
+  // A relative answer is taken from the folder Pelorin started in: the refusal says where that is.
+  const bool relative = !dir.empty() && !(dir.size() >= 2 && dir[1] == ':') && dir[0] != '\\';
+  const std::string meant = s.dos.AbsoluteDosPath(dir);
+  const std::string shown = relative ? dir + " (that is " + meant + ")" : dir;
+  const std::string from = relative ? " (taken from " + s.dos.CurrentDirectory() + ")" : "";
+  if (!s.dos.IsDirectory(dir)) {
+    return named(shown + ": no such folder", "no such folder" + from);
+  }
+  return named(shown + " holds no CONFIG.DAT", "that folder holds no CONFIG.DAT" + from);
+}
+
+std::string GivenWwivRefused(const std::string& given, const std::string& why) {
+  return "--wwiv " + (why.rfind(given, 0) == 0 ? why : given + ": " + why);
+}
+
+std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::string>& given) {
+  // The probe comes before the first question: a drive root holding config.dat is taken unasked.
+  if (!given && FileExists(s, "\\config.dat")) return "";
+  if (given) {
+    const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given));
+    if (auto why = WhyNotWwivDirectory(s, typed, true)) {
+      throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
+    }
+    return StripTrailingBackslash(typed);
+  }
+  for (bool first = true;; first = false) {
+    // Piped, the first line is the directory's own; a later one may be meant for another
+    // question (the password), so it is neither echoed nor repeated in the refusal.
+    const bool later_line = !first && con.AnswerLineNumber() > 0;
+    const std::string typed = AnswerValue(con.AskLine(kWwivQuestion, later_line));
+    const auto why = WhyNotWwivDirectory(s, typed, !later_line);
+    if (!why) {
+      con.Accepted();
+      return StripTrailingBackslash(typed);
+    }
+    con.Refuse(*why);
+  }
 }
 
 void PrerequisiteChecks(Session& s) {
@@ -114,30 +159,38 @@ void PrerequisiteChecks(Session& s) {
            "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
            "WWIVlink");
   }
-  if (!pkunzip) Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***");
+  const std::string start_here = s.dos.CurrentDirectory() +
+                                 " must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the "
+                                 "folder where VBBS is to be installed";
+  if (!pkunzip) Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***", start_here);
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
-  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***");
+  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
   if (!network) {
     s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
-  CheckInstallationPath(s, s.g.VbbsDir);
-  s.g.WwivDir = AskWwivDirectory(s, s.con);
+  CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
+  s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
 
   ChangeTo(s, s.g.WwivDir);
   s.g.WwivDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
+  // The WWIV directory goes as it stands into the network batch files.
+  CheckFolderPath(s, s.g.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
   s.dos.OwnTree(s.g.VbbsDir);
   s.dos.ProtectTree(s.g.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
   if (s.g.WwivDir == s.g.VbbsDir || s.dos.SameThing(s.g.WwivDir, s.g.VbbsDir)) {
-    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***");
+    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
+          s.g.VbbsDir +
+              " is the WWIV directory: start pelorin in the folder where VBBS is to be "
+              "installed");
   }
 }
 

@@ -1,3 +1,4 @@
+#include "common/error.h"
 #include "intake/intake.h"
 
 namespace pelorin {
@@ -23,23 +24,52 @@ bool PasswordMatches(std::string_view line, const Bytes& stored) {
   return UpperCase(AnswerValue(line)) == wanted || UpperCase(WithoutLeadingBlanks(line)) == wanted;
 }
 
-// The network a board with a node number is in, asked until the answer names one.
-Network AskNetwork(Console& con) {
-  Network network = Network::kNone;
-  while (network == Network::kNone) {
-    network = NetworkNamedBy(UpperCase(con.Ask("Are you in WWIVnet [N] or WWIVlink [L]")));
-    if (network == Network::kNone) con.PrintLine("    *** Please type N or L ***");
+constexpr const char* kNetworkQuestion = "Are you in WWIVnet [N] or WWIVlink [L]";
+constexpr const char* kPasswordQuestion = "What is your WWIV system password";
+
+std::string Times(int n) {
+  return n == 1 ? "once" : std::to_string(n) + " times";
+}
+
+// The network a board with a node number is in, asked until the answer names one (a given one,
+// --network, is shown as typed).
+Network AskNetwork(Console& con, Network given) {
+  if (given != Network::kNone) {
+    return NetworkNamedBy(UpperCase(
+        AnswerValue(con.GivenLine(kNetworkQuestion, given == Network::kWwivlink ? "L" : "N"))));
   }
+  Network network = Network::kNone;
+  for (int refused = 1; network == Network::kNone; ++refused) {
+    // Piped, a line after a refused one may be the password: not echoed.
+    const bool later_line = refused > 1 && con.AnswerLineNumber() > 0;
+    network = NetworkNamedBy(UpperCase(AnswerValue(con.AskLine(kNetworkQuestion, later_line))));
+    if (network != Network::kNone) break;
+    con.PrintLine("    *** Please type N or L ***");
+    // Kept for the line that ends the run if the input ends here.
+    con.Refuse("the network answer was refused " + Times(refused) + ": type N or L", false);
+  }
+  con.Accepted();
   return network;
 }
 
-// Asks until the sysop gives the system password; a board without one asks nothing.
-void AskSystemPassword(Console& con, const Bytes& password) {
-  bool accepted = password.empty();
-  while (!accepted) {
-    accepted = PasswordMatches(con.AskLine("What is your WWIV system password", true), password);
-    if (!accepted) con.PrintLine("    Security Violation - please contact your SysOp");
+// Asks until the sysop gives the system password; a board without one asks nothing. A given
+// password (--password-file) that is wrong ends the run: there is no second one.
+void AskSystemPassword(Session& s, const Bytes& password) {
+  Console& con = s.con;
+  if (password.empty()) return;
+  if (s.given.password) {
+    if (PasswordMatches(con.GivenLine(kPasswordQuestion, *s.given.password, true), password))
+      return;
+    con.PrintLine("    Security Violation - please contact your SysOp");
+    throw RunStopped{3, "the WWIV system password in " + s.given.password_from +
+                            " was refused; nothing was done"};
   }
+  for (int refused = 1;; ++refused) {
+    if (PasswordMatches(con.AskLine(kPasswordQuestion, true), password)) break;
+    con.PrintLine("    Security Violation - please contact your SysOp");
+    con.Refuse("the WWIV system password was refused " + Times(refused), false);
+  }
+  con.Accepted();
 }
 
 }  // namespace
@@ -48,9 +78,9 @@ void VerifySysop(Session& s) {
   ShowBanner(s.con);
   ShowIdentity(s.con, s.g);
 
-  s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con) : Network::kNone;
+  s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
   ChooseNetwork(s);
-  AskSystemPassword(s.con, s.g.SystemPassword);
+  AskSystemPassword(s, s.g.SystemPassword);
 }
 
 }  // namespace pelorin

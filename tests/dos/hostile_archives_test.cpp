@@ -7,9 +7,13 @@
 #include "dos/machine.h"
 #include "dos/process.h"
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::dos {
 namespace {
+
+using test::Le16;
+using test::Le32;
 
 using test::ReadFile;
 using test::TempDir;
@@ -122,12 +126,6 @@ TEST(UnzipLimit, ExtractionStopsBeforeTheArchivesOutputPassesTheLimit) {
 
 // A stored member whose headers declare 10 bytes while 100 follow: the archive's own CRC covers
 // all 100, so only the declared size tells.
-Bytes U16(unsigned v) {
-  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-Bytes U32(std::uint32_t v) {
-  return U16(v & 0xFFFF) + U16(v >> 16);
-}
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFF;
   for (unsigned char b : bytes) {
@@ -142,14 +140,16 @@ TEST(UnzipLimit, AMemberNeverGrowsPastItsDeclaredSize) {
   const Bytes data(100, 'b');
   const std::uint32_t crc = Crc32(data);
   // Local header: signature, version, flags, method 0 (stored), time, date, CRC, sizes.
-  const Bytes local = U32(0x04034b50) + U16(10) + U16(0) + U16(0) + U16(0) + U16(0x21) + U32(crc) +
-                      U32(100) + U32(10) + U16(static_cast<unsigned>(name.size())) + U16(0) + name;
-  const Bytes central = U32(0x02014b50) + U16(20) + U16(10) + U16(0) + U16(0) + U16(0) + U16(0x21) +
-                        U32(crc) + U32(100) + U32(10) + U16(static_cast<unsigned>(name.size())) +
-                        U16(0) + U16(0) + U16(0) + U16(0) + U32(0) + U32(0) + name;
-  const Bytes end = U32(0x06054b50) + U16(0) + U16(0) + U16(1) + U16(1) +
-                    U32(static_cast<std::uint32_t>(central.size())) +
-                    U32(static_cast<std::uint32_t>(local.size() + data.size())) + U16(0);
+  const Bytes local = Le32(0x04034b50) + Le16(10) + Le16(0) + Le16(0) + Le16(0) + Le16(0x21) +
+                      Le32(crc) + Le32(100) + Le32(10) + Le16(static_cast<unsigned>(name.size())) +
+                      Le16(0) + name;
+  const Bytes central = Le32(0x02014b50) + Le16(20) + Le16(10) + Le16(0) + Le16(0) + Le16(0) +
+                        Le16(0x21) + Le32(crc) + Le32(100) + Le32(10) +
+                        Le16(static_cast<unsigned>(name.size())) + Le16(0) + Le16(0) + Le16(0) +
+                        Le16(0) + Le32(0) + Le32(0) + name;
+  const Bytes end = Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(1) + Le16(1) +
+                    Le32(static_cast<std::uint32_t>(central.size())) +
+                    Le32(static_cast<std::uint32_t>(local.size() + data.size())) + Le16(0);
   TempDir temp;
   const fs::path vbbs = temp.path() / "c" / "VBBS";
   WriteFile(vbbs / "VBBS531.ZIP", local + data + central + end);

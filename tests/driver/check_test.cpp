@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 #include "support/wwiv_config.h"
@@ -83,7 +84,7 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   RunResult run = board.RunProgram({"D:\\NOWHERE", "D:\\WWIV"}, {"--check"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("in D:\\WWIV: The Harbour Light BBS"), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.rfind("pelorin: D:\\NOWHERE holds no CONFIG.DAT\n", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("pelorin: D:\\NOWHERE: no such folder\n", 0), 0u) << run.err;
   // Refused to the end: the reason again with the exit 4 line.
   RunResult refused = board.RunProgram({"E:\\WWIV"}, {"--check"});
   EXPECT_EQ(refused.exit_code, 4);
@@ -98,12 +99,7 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   std::string command = "cd '" + board.vbbs().string() + "' && " PELORIN_BINARY " --check" +
                         " --drive 'C:=" + board.c_root().string() +
                         "' --drive 'D:=" + board.d_root().string() + "' </dev/null 2>&1";
-  std::string both;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) both.append(buf, n);
-    ::pclose(p);
-  }
+  const std::string both = RunShell(command).out;
   EXPECT_NE(both.find("What is the full path of your WWIV directory? \npelorin: input ended"),
             std::string::npos)
       << both;
@@ -130,8 +126,8 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
          PatchFile(b.data() / "USER.LST", 3 * 700 + 432, std::string("\x30\x75", 2));  // 30000
        },
        "D:\\WWIV\\DATA\\USER.LST: ", "node 30000 does not fit"},
-      {"missing index", [](const Board& b) { fs::remove(b.data() / "GEN2.SUB"); },
-       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is missing"},
+      {"empty index", [](const Board& b) { WriteFile(b.data() / "GEN2.SUB", ""); },
+       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is empty"},
       {"cyclic block chain",
        [](const Board& b) {
          // the first message of GEN1 starts in block 1 and fills it: its link comes back to it
@@ -200,14 +196,34 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
   EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
 }
 
-TEST(Check, OptionsGoWithCheckOnly) {
+// 0 clean, 1 problems, 3 the board cannot be checked (said on stderr, as a conversion refuses the
+// same answer), 2 usage.
+TEST(Check, ExitStatusesAndRefusedDirectories) {
   Board board;
   WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
-  EXPECT_EQ(board.RunProgram({}, {"--wwiv", "D:\\WWIV"}).exit_code, 2);
   EXPECT_EQ(board.RunProgram({}, {"--check", "--network", "X"}).exit_code, 2);
-  RunResult missing = board.RunProgram({}, {"--check", "--wwiv", "D:\\NONE"});
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.out.find("D:\\NONE: no such folder"), std::string::npos) << missing.out;
+  EXPECT_EQ(board.RunProgram({}, {"--check", "--overwrite"}).exit_code, 2);
+  EXPECT_EQ(board.RunProgram({}, {"--check", "--password-file", "-"}).exit_code, 2);
+  struct Case {
+    const char* wwiv;
+    const char* err;
+  } cases[] = {
+      {"D:\\NONE", "pelorin: --wwiv D:\\NONE: no such folder; nothing was checked\n"},
+      {"E:\\WWIV",
+       "pelorin: --wwiv E:\\WWIV: drive E: is not mapped (add --drive E:=DIR); nothing was "
+       "checked\n"},
+      {"/srv/dos/d/WWIV",
+       "pelorin: --wwiv /srv/dos/d/WWIV: that is a host path; give the DOS path, such as "
+       "D:\\WWIV; nothing was checked\n"},
+      {"D:\\WWIV\\DATA",
+       "pelorin: --wwiv D:\\WWIV\\DATA holds no CONFIG.DAT; nothing was checked\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = board.RunProgram({}, {"--check", "--wwiv", c.wwiv});
+    EXPECT_EQ(run.exit_code, 3) << c.wwiv;
+    EXPECT_EQ(run.err, c.err) << c.wwiv;
+    EXPECT_EQ(run.out, "") << c.wwiv;
+  }
 }
 
 }  // namespace

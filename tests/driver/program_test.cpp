@@ -1,6 +1,7 @@
 // The built program's contract with scripts: exit codes, the error trap's line, usage errors.
 #include <gtest/gtest.h>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 
@@ -116,7 +117,11 @@ TEST(Program, RefusedDirectoriesSayWhyOnStderr) {
     const char* typed;
     const char* why;
   } cases[] = {
-      {"D:\\NOWWIV", "pelorin: D:\\NOWWIV holds no CONFIG.DAT\n"},
+      {"D:\\NOWWIV", "pelorin: D:\\NOWWIV: no such folder\n"},
+      {"D:\\WWIV\\DATA", "pelorin: D:\\WWIV\\DATA holds no CONFIG.DAT\n"},
+      {"", "pelorin: empty answer: give the WWIV directory, such as D:\\WWIV\n"},
+      {"D:/WWIV/", "pelorin: use \\ in DOS paths: D:\\WWIV\\\n"},
+      {"WWIV", "pelorin: WWIV (that is C:\\VBBS\\WWIV): no such folder\n"},
       {"E:\\WWIV", "pelorin: drive E: is not mapped (add --drive E:=DIR)\n"},
       {"/srv/dos/d/WWIV", "pelorin: that is a host path; give the DOS path, such as D:\\WWIV\n"},
       {"~/WWIV", "pelorin: that is a host path; give the DOS path, such as D:\\WWIV\n"},
@@ -138,6 +143,88 @@ TEST(Program, RefusedDirectoriesSayWhyOnStderr) {
   }
 }
 
+// Piped answers out of step with the questions: whatever lines are refused, the password on a
+// later line is never shown nor repeated; the last refusal is said again with the exit 4 line.
+TEST(Program, ThePasswordNeverShowsWhateverLinesAreRefused) {
+  const std::string ended =
+      "pelorin: input ended before an answer was given; nothing more was done.\n";
+  struct Case {
+    std::vector<std::string> lines;
+    std::string err;
+  } cases[] = {
+      {{"D:\\NOWWIV", "N", "MYSECRETPW"},
+       "pelorin: D:\\NOWWIV: no such folder\n"
+       "pelorin: line 2 of the input: no such folder (taken from C:\\VBBS)\n"
+       "pelorin: line 3 of the input: no such folder (taken from C:\\VBBS)\n"
+       "pelorin: line 3 of the input: no such folder (taken from C:\\VBBS)\n" +
+           ended},
+      {{"E:\\WWIV", "D:/MYSECRETPW"},
+       "pelorin: drive E: is not mapped (add --drive E:=DIR)\n"
+       "pelorin: line 2 of the input: use \\ in DOS paths\n"
+       "pelorin: line 2 of the input: use \\ in DOS paths\n" +
+           ended},
+      {{"D:\\WWIV", "X", "MYSECRETPW"},
+       "pelorin: the network answer was refused 2 times: type N or L\n" + ended},
+      {{"D:\\WWIV", "N", "MYSECRETPW", "MYSECRETPW2", "MYSECRETPW3"},
+       "pelorin: the WWIV system password was refused 3 times\n" + ended},
+  };
+  for (const auto& c : cases) {
+    Board board;
+    WriteBoard(board);
+    RunResult run = board.RunProgram(c.lines, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, 4) << c.lines[0];
+    EXPECT_EQ(run.err, c.err) << c.lines[0];
+    EXPECT_FALSE(Has(run.out + run.err, "SECRET")) << run.out << run.err;
+  }
+}
+
+// Every answer an option: nothing is asked, the screen shows the answers as typed (the password
+// not); an answer refused ends the run with nothing written.
+TEST(Program, AnswersGivenAsOptions) {
+  Board board;
+  WwivBoard wwiv;
+  WriteBoard(board, wwiv);
+  TempDir secrets;
+  const fs::path password = secrets.path() / "password";
+  WriteFile(password, "SYSOP\n");
+  const std::vector<std::string> given = {
+      "--wwiv",          "D:\\WWIV",        "--network",    "l",
+      "--password-file", password.string(), "--dos-runner", "none"};
+  auto before = Snapshot(board.c_root());
+  {
+    std::vector<std::string> wrong = given;
+    wrong[1] = "D:\\NOWWIV";
+    RunResult run = board.RunProgram({}, wrong);
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_TRUE(Has(run.err, "pelorin: --wwiv D:\\NOWWIV: no such folder; nothing was done\n"))
+        << run.err;
+    WriteFile(secrets.path() / "wrong", "NOTIT\n");
+    wrong = given;
+    wrong[5] = (secrets.path() / "wrong").string();
+    run = board.RunProgram({}, wrong);
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_TRUE(Has(run.err, "pelorin: the WWIV system password in " + wrong[5] +
+                                 " was refused; nothing was done\n"))
+        << run.err;
+    EXPECT_FALSE(Has(run.out + run.err, "NOTIT"));
+    EXPECT_EQ(Snapshot(board.c_root()), before);
+  }
+  RunResult run = board.RunProgram({}, given);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "What is the full path of your WWIV directory? D:\\WWIV\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Are you in WWIVnet [N] or WWIVlink [L]? L\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "What is your WWIV system password?\n")) << run.out;
+  EXPECT_FALSE(Has(run.out + run.err, "SYSOP")) << run.out << run.err;
+  EXPECT_TRUE(Exists(board.vbbs() / "LINKUP.BAT"));
+  // "-": the first line of standard input, the other answers on the lines after it.
+  std::vector<std::string> from_stdin = {"--password-file", "-", "--dos-runner", "none",
+                                         "--overwrite"};
+  run = board.RunProgram({"SYSOP", "D:\\WWIV", "N"}, from_stdin);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "[L]? N\n")) << run.out;
+  EXPECT_FALSE(Has(run.out + run.err, "SYSOP")) << run.out << run.err;
+}
+
 // Answer lines of any length are read in the field's room: a long one is cut to 255 characters,
 // endless input without a line end ends the run.
 TEST(Program, LongAndEndlessAnswerLines) {
@@ -146,7 +233,8 @@ TEST(Program, LongAndEndlessAnswerLines) {
   RunResult run = board.RunProgram({std::string(10 << 20, 'x'), "D:\\WWIV", "N", "SYSOP"},
                                    {"--dos-runner", "none"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("pelorin: " + std::string(255, 'x') + " holds no CONFIG.DAT\n"),
+  EXPECT_NE(run.err.find("pelorin: " + std::string(255, 'x') + " (that is C:\\VBBS\\" +
+                         std::string(255, 'X') + "): no such folder\n"),
             std::string::npos);
   EXPECT_NE(run.out.find("directory? " + std::string(255, 'x') + "\n"), std::string::npos);
 
@@ -154,12 +242,7 @@ TEST(Program, LongAndEndlessAnswerLines) {
                         " --drive C:=" + board.c_root().string() +
                         " --drive D:=" + board.d_root().string() +
                         " </dev/zero >/dev/null 2>&1; echo $?";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char status[16] = {};
-  ASSERT_NE(std::fgets(status, sizeof status, p), nullptr);
-  ::pclose(p);
-  EXPECT_EQ(std::string(status), "4\n");
+  EXPECT_EQ(RunShell(command).out, "4\n");
 }
 
 TEST(Program, ASecondRunSaysItWritesOverTheFirst) {
@@ -191,13 +274,7 @@ TEST(Program, VersionHelpAndAFailedWrite) {
   EXPECT_EQ(last.rfind("Report problems to ", 0), 0u) << last;
   for (const char* option : {"--version", "--help"}) {
     std::string command = std::string(PELORIN_BINARY) + " " + option + " >/dev/full 2>&1; echo $?";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char status[256] = {};
-    std::string all;
-    while (std::fgets(status, sizeof status, p)) all += status;
-    ::pclose(p);
-    EXPECT_EQ(all, "1\n") << option;
+    EXPECT_EQ(RunShell(command).out, "1\n") << option;
   }
 }
 
