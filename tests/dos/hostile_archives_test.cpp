@@ -181,16 +181,16 @@ Bytes RawZip(const std::vector<RawMember>& members) {
     const auto at = static_cast<std::uint32_t>(locals.size());
     const auto packed = static_cast<std::uint32_t>(m.packed.size());
     const auto name = static_cast<unsigned>(m.name.size());
-    locals += U32(0x04034b50) + U16(10) + U16(0) + U16(m.method) + U16(0) + U16(0x21) + U32(m.crc) +
-              U32(packed) + U32(m.size) + U16(name) + U16(0) + m.name + m.packed;
-    central += U32(0x02014b50) + U16(20) + U16(10) + U16(0) + U16(m.method) + U16(0) + U16(0x21) +
-               U32(m.crc) + U32(packed) + U32(m.size) + U16(name) + U16(0) + U16(0) + U16(0) +
-               U16(0) + U32(0) + U32(at) + m.name;
+    locals += Le32(0x04034b50) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) + Le16(0x21) +
+              Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) + m.name + m.packed;
+    central += Le32(0x02014b50) + Le16(20) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) +
+               Le16(0x21) + Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) +
+               Le16(0) + Le16(0) + Le16(0) + Le32(0) + Le32(at) + m.name;
   }
   const auto count = static_cast<unsigned>(members.size());
-  return locals + central + U32(0x06054b50) + U16(0) + U16(0) + U16(count) + U16(count) +
-         U32(static_cast<std::uint32_t>(central.size())) +
-         U32(static_cast<std::uint32_t>(locals.size())) + U16(0);
+  return locals + central + Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(count) + Le16(count) +
+         Le32(static_cast<std::uint32_t>(central.size())) +
+         Le32(static_cast<std::uint32_t>(locals.size())) + Le16(0);
 }
 
 // "Shrunk" (method 1) the plainest way: every byte a 9-bit code of its own, low bits first, which
