@@ -282,10 +282,12 @@ int main(int argc, char** argv) {
     Say(stderr, WarningReport(session));
     for (const auto& note : machine->notes()) Say(stderr, "pelorin: note: " + note + "\n");
   }
+  // Said only when a write was lost, and that the conversion went on only when it did.
   if (screen.OutputCut()) {
     std::fprintf(stderr,
-                 "pelorin: the screen output was cut: standard output was closed during the run; "
-                 "the conversion went on to its end\n");
+                 "pelorin: the screen output was cut: standard output was closed during "
+                 "the run%s\n",
+                 code == exit_code::kDone ? "; the conversion went on to its end" : "");
   }
   report_folders();
   if (code == exit_code::kDone && options.verify) {
