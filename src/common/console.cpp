@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/codec.h"
 
@@ -237,12 +238,18 @@ void Console::Notice(const std::string& text) {
   screen_.Aside(text);
 }
 
+bool Console::BannerWanted() {
+  if (screen_.Positioned()) return true;
+  return !std::exchange(banner_shown_, true);
+}
+
 void Console::Finish() {
   screen_.Flush();
 }
 
 void ShowBanner(Console& console) {
   console.Clear();
+  if (!console.BannerWanted()) return;
   console.PrintLine("Pelorin v5.0");
   console.LineEnd();
   console.PrintLine("WWIV to VBBS conversion");

@@ -171,6 +171,10 @@ class Console {
   // a refusal goes; in a stream it is one line on stderr.
   void Notice(const std::string& text);
 
+  // Whether the banner is shown now: on a screen each time (it stands at the top of every
+  // clear), in plain lines the first time only.
+  bool BannerWanted();
+
   // Sends what is shown, before the run ends or someone else writes.
   void Finish();
 
@@ -182,6 +186,7 @@ class Console {
   Screen& screen_;
   AnswerSource& answers_;
   std::map<std::pair<int, int>, std::size_t> widths_;  // the width last shown at each place
+  bool banner_shown_ = false;
   std::string refusal_;
   std::string notice_;
 };
