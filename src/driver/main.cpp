@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,10 +102,17 @@ void EndChildrenAlways() {
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
+  MakeTmpdirAbsolute();
   Options options = ParseCommandLine(argc, argv);
   EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  if (ec) {
+    // Its path longer than the host gives out, most often: said as such.
+    std::fprintf(stderr, "pelorin: the current folder's path cannot be had from the host (%s)\n",
+                 ec.message().c_str());
+    return exit_code::kMissingPrerequisite;
+  }
   if (options.tour) return TourFromCommandLine(options.drives, cwd);
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
@@ -153,6 +161,18 @@ int main(int argc, char** argv) {
     int code = CheckFromCommandLine(*machine, check);
     close_report();
     return code;
+  }
+  // The deepest file the conversion makes lies two names below the installation folder
+  // ("/DATABASE/LOC00001.DAT"): a folder whose path leaves no room for that would make every
+  // file look missing.
+  constexpr std::size_t kDeepest = 22;
+  if (cwd.native().size() + kDeepest >= PATH_MAX) {
+    std::fprintf(stderr,
+                 "pelorin: the installation folder's host path is %zu characters long, too long "
+                 "for the files made in it (the host allows at most %d in a path); nothing was "
+                 "written: install in a folder with a shorter path\n",
+                 cwd.native().size(), PATH_MAX - 1);
+    return exit_code::kMissingPrerequisite;
   }
   // Two conversions into one folder would write through each other's files.
   std::string unlocked;

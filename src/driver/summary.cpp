@@ -43,8 +43,10 @@ std::string ClosingSummary(const Session& s) {
          std::to_string(t[Tally::kTextFilesCopied]) + " copied\n";
 
   if (const std::int64_t empty = t[Tally::kEmptyAreas]; empty > 0) {
-    out += "pelorin: " + std::to_string(empty) + (empty == 1 ? " area holds" : " areas hold") +
-           " nothing yet (nobody has used them): converted empty\n";
+    out += "pelorin: " + std::to_string(empty) +
+           (empty == 1 ? " area holds nothing yet (nobody has used it)"
+                       : " areas hold nothing yet (nobody has used them)") +
+           ": converted empty\n";
   }
 
   std::string skipped;

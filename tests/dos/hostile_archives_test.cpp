@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dos/machine.h"
+#include "dos/process.h"
 #include "support/fixture.h"
 #include "support/record_bytes.h"
 
@@ -162,6 +163,94 @@ TEST(UnzipLimit, AMemberNeverGrowsPastItsDeclaredSize) {
   for (const auto& [file, bytes] : test::Snapshot(vbbs)) {
     EXPECT_EQ(file.find("$$$"), std::string::npos) << file << " was left behind";
   }
+}
+
+// One member of an archive made byte by byte: its name, packing method, the bytes as packed,
+// and the size and CRC of what it unpacks to.
+struct RawMember {
+  Bytes name;
+  unsigned method;
+  Bytes packed;
+  std::uint32_t size;
+  std::uint32_t crc;
+};
+
+Bytes RawZip(const std::vector<RawMember>& members) {
+  Bytes locals, central;
+  for (const RawMember& m : members) {
+    const auto at = static_cast<std::uint32_t>(locals.size());
+    const auto packed = static_cast<std::uint32_t>(m.packed.size());
+    const auto name = static_cast<unsigned>(m.name.size());
+    locals += Le32(0x04034b50) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) + Le16(0x21) +
+              Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) + m.name + m.packed;
+    central += Le32(0x02014b50) + Le16(20) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) +
+               Le16(0x21) + Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) +
+               Le16(0) + Le16(0) + Le16(0) + Le32(0) + Le32(at) + m.name;
+  }
+  const auto count = static_cast<unsigned>(members.size());
+  return locals + central + Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(count) + Le16(count) +
+         Le32(static_cast<std::uint32_t>(central.size())) +
+         Le32(static_cast<std::uint32_t>(locals.size())) + Le16(0);
+}
+
+// "Shrunk" (method 1) the plainest way: every byte a 9-bit code of its own, low bits first, which
+// the old LZW decoder reads back as the bytes.
+RawMember Shrunk(const Bytes& name, const Bytes& data, std::uint32_t declared = 0) {
+  Bytes packed;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (unsigned char c : data) {
+    bits |= std::uint32_t{c} << count;
+    count += 9;
+    while (count >= 8) {
+      packed += static_cast<char>(bits & 0xFF);
+      bits >>= 8;
+      count -= 8;
+    }
+  }
+  if (count > 0) packed += static_cast<char>(bits & 0xFF);
+  return {name, 1, packed, declared ? declared : static_cast<std::uint32_t>(data.size()),
+          Crc32(data)};
+}
+
+// Info-ZIP unpacks what libzip cannot; a name holding its pattern characters is the one member,
+// never a pattern that takes every member of the archive.
+TEST(InfoZip, GetsTheMemberByItsNameNeverAsAPattern) {
+  if (!FindOnPath("unzip")) GTEST_SKIP() << "Info-ZIP unzip is not installed";
+  const Bytes other(300, 'o');
+  TempDir temp;
+  const fs::path vbbs = temp.path() / "c" / "VBBS";
+  WriteFile(vbbs / "VBBS531.ZIP",
+            RawZip({Shrunk("*", "the star"), Shrunk("A?B", "a query"), Shrunk("[X]", "a bracket"),
+                    Shrunk("-D", "a dash"), Shrunk("OTHER.DAT", other)}));
+  Machine m({{'C', temp.path() / "c"}}, vbbs);
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string&, const std::string& w) { warnings.push_back(w); });
+  m.Unzip("vbbs531");
+  for (const std::string& w : warnings) ADD_FAILURE() << w.substr(0, 300);
+  EXPECT_EQ(ReadFile(vbbs / "*"), "the star");
+  EXPECT_EQ(ReadFile(vbbs / "A?B"), "a query");
+  EXPECT_EQ(ReadFile(vbbs / "[X]"), "a bracket");
+  EXPECT_EQ(ReadFile(vbbs / "-D"), "a dash");
+  EXPECT_EQ(ReadFile(vbbs / "OTHER.DAT"), other);
+}
+
+// A member that unpacks to more than it declares is stopped there and leaves nothing.
+TEST(InfoZip, OutputPastTheDeclaredSizeIsStoppedAndRemoved) {
+  if (!FindOnPath("unzip")) GTEST_SKIP() << "Info-ZIP unzip is not installed";
+  TempDir temp;
+  const fs::path vbbs = temp.path() / "c" / "VBBS";
+  WriteFile(vbbs / "VBBS531.ZIP", RawZip({Shrunk("LIAR.DAT", Bytes(400, 'l'), 10)}));
+  Machine m({{'C', temp.path() / "c"}}, vbbs);
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string&, const std::string& w) { warnings.push_back(w); });
+  m.Unzip("vbbs531");
+  EXPECT_TRUE(test::AnyHolds(warnings,
+                             "cannot extract LIAR.DAT: it is packed with shrink and it "
+                             "came out longer than its declared 10 bytes"))
+      << ::testing::PrintToString(warnings);
+  std::map<std::string, Bytes> want{{"VBBS531.ZIP", ReadFile(vbbs / "VBBS531.ZIP")}};
+  EXPECT_EQ(test::Snapshot(vbbs), want);
 }
 
 }  // namespace

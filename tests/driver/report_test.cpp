@@ -34,6 +34,8 @@ TEST(Report, OneLineAProblemOrNoteTabSeparatedInUtf8ForTheCheckAndTheConversionA
   for (const auto& entry : fs::directory_iterator(board.wwiv() / "DLOADS/COMM")) {
     if (entry.path().stem() == "CO2") fs::remove(entry.path());
   }
+  // Said before the WWIV folder is known: it comes after the header all the same.
+  fs::remove(board.vbbs() / "DSZ.COM");
   const fs::path report = board.vbbs() / ".." / "problems.tsv";
   // kind, file, record, area, text
   auto row = [](std::string_view kind, std::string_view file, std::string_view record,
@@ -45,6 +47,8 @@ TEST(Report, OneLineAProblemOrNoteTabSeparatedInUtf8ForTheCheckAndTheConversionA
       "Caf\xc3\xa9\\x09"
       "Bar";
   const std::vector<std::string> want = {
+      row("problem", "C:\\VBBS\\DSZ.COM", "", "",
+          "is not there (nor DSZ.EXE): the board will be unable to send or receive files"),
       row("problem", "D:\\WWIV\\DATA\\USER.LST", "12", "",
           "cut short (600 of 700 bytes); the rest is read as zero bytes"),
       row("problem", "D:\\WWIV\\DATA\\GEN2.SUB", "", "sub-board Sysop's Corner",
@@ -82,7 +86,7 @@ TEST(Report, OneLineAProblemOrNoteTabSeparatedInUtf8ForTheCheckAndTheConversionA
   EXPECT_EQ(std::vector<std::string>(converted.begin() + 1, converted.begin() + 4),
             std::vector<std::string>(checked.begin() + 1, checked.begin() + 4));
   // The screen and stderr say what they said without it: the missing file is counted there.
-  EXPECT_NE(run.err.find("pelorin: 3 warnings in all, by file:\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("pelorin: 4 warnings in all, by file:\n"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("pelorin: 1 note (nothing is lost by them), by file:\n"),
             std::string::npos)
       << run.err;
