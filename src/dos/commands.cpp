@@ -105,9 +105,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
   // whose name matches none of them is new there and is made at once, in upper case. (The files
   // copied in get upper-case names, which the exact lookup then finds.)
   GuardFolder(*target_dir, "copy to", *target_dir);
-  std::vector<std::uint64_t> before;
+  std::vector<std::uint32_t> before;
   disk_.List(*target_dir,
-             [&](std::string_view name, HostType) { before.push_back(HashOfUpper(name)); });
+             [&](std::string_view name, HostType) { before.push_back(NameIndex::Hash(name)); });
   std::sort(before.begin(), before.end());
   while (const std::optional<std::string> next_name = next()) {
     const std::string& listed = *next_name;
@@ -117,15 +117,15 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (name.empty() || name == "." || name == "..") continue;
     // The source by its exact name, else without regard to case; only a regular file that can be
     // read is copied, the rest is passed over as the copy command does.
-    fs::path from = *source_dir / name;
     std::unique_ptr<HostFile> in;
-    int err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    if (err == ENOENT) {
-      auto found = NameInFolder(*source_dir, name);
-      if (!found) continue;
-      from = *source_dir / *found;
-      err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    }
+    int err = ENOENT;
+    const std::optional<std::string> found = NameIn(*source_dir, name, [&] {
+      err = disk_.Open(*source_dir / name, OpenMode::kReadNoLink, in);
+      return err != ENOENT;
+    });
+    if (!found) continue;
+    const fs::path from = *source_dir / *found;
+    if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
     if (err == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
         failed(from.filename().string() + ": the source " + *why);
@@ -137,12 +137,11 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     const std::string host_name = from.filename().string();
     const std::string upper = UpperName(host_name);
     fs::path to = *target_dir / upper;
-    if (std::binary_search(before.begin(), before.end(), HashOfUpper(upper))) {
+    if (std::binary_search(before.begin(), before.end(), NameIndex::Hash(upper))) {
       // A name the folder may hold already: found as it is, then without regard to case.
-      if (ExistsHost(*target_dir / host_name)) {
-        to = *target_dir / host_name;
-      } else if (auto found = NameInFolder(*target_dir, host_name)) {
-        to = *target_dir / *found;
+      if (const std::optional<std::string> there =
+              NameIn(*target_dir, host_name, [&] { return ExistsHost(*target_dir / host_name); })) {
+        to = *target_dir / *there;
       }
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();

@@ -65,8 +65,8 @@ bool Machine::IsOnDrive(const fs::path& host, char drive) const {
 }
 
 void Machine::ChangeDirectory(std::string_view path) {
-  // A new area: the folders and names of the last one are looked up afresh.
-  ForgetFolders();
+  // A new area: the folders of the last one are resolved afresh, the names they hold checked.
+  NewDirectory();
   Parsed p = Parse(path);
   std::string refused;
   auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
@@ -137,15 +137,17 @@ std::optional<File> Machine::OpenIfThere(std::string_view path) {
   if (!folder || !drives_.count(p.drive)) return std::nullopt;
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
-  file.host_path_ = *folder / p.parts.back();
-  int err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
-  if (err == ENOENT) {
-    auto found = NameInFolder(*folder, p.parts.back());
-    if (!found) return std::nullopt;
-    file.host_path_ = *folder / *found;
-    err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
-  }
-  if (err == ELOOP) {  // a link: used only when it stays inside the drives
+  const std::string& last = p.parts.back();
+  int err = ENOENT;
+  const std::optional<std::string> name = NameIn(*folder, last, [&] {
+    err = disk_.Open(*folder / last, OpenMode::kReadNoLink, file.file_);
+    return err != ENOENT;
+  });
+  if (!name) return std::nullopt;
+  file.host_path_ = *folder / *name;
+  if (err == ENOENT) err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
+  if (err == ENOENT) return std::nullopt;  // gone since the folder was listed
+  if (err == ELOOP) {                      // a link: used only when it stays inside the drives
     if (Refused(file.host_path_)) return std::nullopt;
     err = disk_.Open(file.host_path_, OpenMode::kRead, file.file_);
   }

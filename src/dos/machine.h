@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dos/host_disk.h"
+#include "dos/name_index.h"
 #include "dos/names.h"
 
 namespace pelorin::dos {
@@ -138,9 +139,10 @@ class Machine {
   // over the archive itself or over a file named in `keep`; a member named like a DOS device
   // (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any extension) is refused as DOS refuses it; no
   // member grows past its declared size; extraction stops, with a warning, before the archive's
-  // output passes the extraction limit.
+  // output passes the extraction limit. `held`, when given, gets the name of every member the
+  // archive holds (as DOS takes it), extracted or not.
   void Unzip(std::string_view archive, std::string_view member = {},
-             const std::vector<std::string>& keep = {});
+             const std::vector<std::string>& keep = {}, std::set<std::string>* held = nullptr);
   // Far above any real distribution; a test sets a small one.
   static constexpr std::uint64_t kExtractionLimit = std::uint64_t{1} << 30;
   void SetExtractionLimit(std::uint64_t bytes) { extraction_limit_ = bytes; }
@@ -228,21 +230,31 @@ class Machine {
   // The folder of the first `count` parts, resolved once while the current directory stays.
   std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,
                                    std::size_t count, std::string* refused = nullptr) const;
-  void ForgetFolders() const;
+  void NewDirectory() const;   // the current directory changed
+  void ForgetFolders() const;  // anything may have changed
   mutable std::unordered_map<std::string, fs::path> resolved_;
 
-  // The name in the folder equal to `name` but for case, if any.
+  // The name in the folder equal to `name` but for case (itself first), if any: from the
+  // folder's index, listed now when it has none.
   std::optional<std::string> NameInFolder(const fs::path& folder, std::string_view name) const;
-  static std::uint64_t HashOfUpper(std::string_view name);
-  // A folder's names, read on the first lookup that misses and kept while the folder stays
-  // unchanged: the hash of each upper-case name with where the name is in `names`.
-  struct FolderNames {
-    std::int64_t changed_ns = 0;                                 // the folder's modification time
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> index;  // sorted
-    std::string names;                                           // each ends in a NUL
+  // The same where a name as it stands may be tried first: from the folder's index when it has
+  // one; otherwise `exact` tries the name as it stands (true: it is there, or the try failed for
+  // another reason than its absence), and only a miss lists the folder.
+  std::optional<std::string> NameIn(const fs::path& folder, std::string_view name,
+                                    const std::function<bool()>& exact) const;
+  // A folder's names, kept while the folder is as it was listed: its device, inode and
+  // modification time, checked once in each current directory (`epoch`).
+  struct KeptIndex {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed_ns = -1;
+    std::uint64_t epoch = 0;
+    NameIndex names;
   };
-  const FolderNames& NamesOf(const fs::path& folder) const;
-  mutable std::unordered_map<std::string, FolderNames> folder_names_;
+  // The folder's index when it has one that still holds; nothing otherwise.
+  const NameIndex* IndexOf(const fs::path& folder) const;
+  mutable std::unordered_map<std::string, KeptIndex> indexes_;  // by host path
+  mutable std::uint64_t epoch_ = 0;
 
   HostDisk& disk_;
   std::map<char, fs::path> drives_;

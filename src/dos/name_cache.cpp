@@ -1,9 +1,13 @@
 // Finding a DOS path on the host. The folders a path goes through are resolved once and kept until
-// the current directory next changes (a step enters each area's folder, so an area's lookups reuse
-// them and the next area starts afresh); the last name is then looked up by its exact name, and
-// only when that misses without regard to case, from a compact index of the folder's names (the
-// hash of each upper-case name and where the name is kept) made on the first miss.
+// the current directory next changes. A folder's names are indexed on the first lookup that misses
+// there, and the index is kept for the whole run, as long as the folder stays as it was listed
+// (the same device, inode and modification time, checked once after each change of directory);
+// the run's own changes drop it at once. The WWIV side, which the run never writes, is so listed
+// once. Where a folder has an index, a name is looked up in it first and opened under the name it
+// finds: a name the folder does not hold costs no failed open. The name as it stands is tried
+// first only in a folder not indexed yet.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "common/error.h"
@@ -14,18 +18,89 @@ namespace pelorin::dos {
 
 namespace {
 
-// So many folders are kept resolved, and so many indexes of names: beyond that they are made
-// again, and memory stays as it is however many areas a board has.
+// So many folders are kept resolved: beyond that they are resolved again.
 constexpr std::size_t kKeptFolders = 64;
-constexpr std::size_t kKeptIndexes = 8;
+
+// Blocks of names start small, so a folder of a few names takes little, and grow to this size;
+// a block number and an offset in the block then fit one 32-bit word.
+constexpr std::uint32_t kFirstBlock = 512;
+constexpr std::uint32_t kLargestBlock = 1u << 16;
+
+// A change of a folder within this time before it was listed may be followed by another that
+// leaves its modification time as it was (the file system's clock ticks coarsely): such a
+// listing is not kept.
+constexpr std::int64_t kSettledNs = 100'000'000;
+
+std::int64_t NowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
 
 }  // namespace
 
-// FNV-1a over the upper-case name, upper-casing as it goes: no copy of the name is made.
-std::uint64_t Machine::HashOfUpper(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ull;
+std::uint32_t NameIndex::Hash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 16777619u;
   return hash;
+}
+
+void NameIndex::Add(std::string_view name) {
+  // No host file has such a name; kept, it would read as two.
+  if (name.find('\0') != std::string_view::npos) return;
+  const std::size_t need = name.size() + 1;
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < need) {
+    if (blocks_.size() > 0xFFFF) return;  // 4 GiB of names: no folder holds so many
+    std::uint32_t size =
+        blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
+    // A name longer than a block has one of its own, at its start.
+    if (need > size) size = static_cast<std::uint32_t>(need);
+    blocks_.push_back({std::make_unique<char[]>(size), size, 0});
+  }
+  Block& block = blocks_.back();
+  std::memcpy(block.bytes.get() + block.used, name.data(), name.size());
+  block.bytes[block.used + name.size()] = '\0';
+  block.used += static_cast<std::uint32_t>(need);
+  ++names_;
+}
+
+void NameIndex::Seal() {
+  entries_.clear();
+  entries_.reserve(names_);
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const Block& block = blocks_[b];
+    for (std::uint32_t at = 0; at < block.used;) {
+      const std::string_view name(block.bytes.get() + at);
+      entries_.push_back({Hash(name), static_cast<std::uint32_t>(b << 16) | at});
+      at += static_cast<std::uint32_t>(name.size() + 1);
+    }
+  }
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.at < b.at;
+  });
+}
+
+const char* NameIndex::NameAt(std::uint32_t at) const {
+  return blocks_[at >> 16].bytes.get() + (at & 0xFFFF);
+}
+
+std::optional<std::string_view> NameIndex::Find(std::string_view name) const {
+  const std::uint32_t hash = Hash(name);
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                             [](const Entry& e, std::uint32_t h) { return e.hash < h; });
+  std::optional<std::string_view> best;
+  for (; at != entries_.end() && at->hash == hash; ++at) {
+    const std::string_view candidate(NameAt(at->at));
+    if (candidate == name) return candidate;
+    if (SameName(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
+  return best;
+}
+
+std::size_t NameIndex::bytes() const {
+  std::size_t total = entries_.capacity() * sizeof(Entry) + blocks_.capacity() * sizeof(Block);
+  for (const Block& block : blocks_) total += block.size;
+  return total;
 }
 
 bool Machine::IsDirHost(const fs::path& host) const {
@@ -44,12 +119,17 @@ bool Machine::Readable(const fs::path& host) const {
 }
 
 void Machine::Changed(const fs::path& folder) const {
-  folder_names_.erase(folder.native());
+  indexes_.erase(folder.native());
+}
+
+void Machine::NewDirectory() const {
+  resolved_.clear();
+  ++epoch_;  // every kept index is checked again before it is next used
 }
 
 void Machine::ForgetFolders() const {
   resolved_.clear();
-  folder_names_.clear();
+  indexes_.clear();
 }
 
 std::optional<std::string> Machine::LinkLeadsOut(const fs::path& host, const HostInfo& info) const {
@@ -88,20 +168,54 @@ std::string Machine::DosPathOf(const fs::path& host) const {
   return best.empty() ? host.string() : best;
 }
 
+const NameIndex* Machine::IndexOf(const fs::path& folder) const {
+  auto it = indexes_.find(folder.native());
+  if (it == indexes_.end()) return nullptr;
+  KeptIndex& kept = it->second;
+  if (kept.epoch == epoch_) return &kept.names;
+  const HostInfo now = disk_.Info(folder);
+  if (now.type == HostType::kFolder && now.device == kept.device && now.inode == kept.inode &&
+      now.changed_ns == kept.changed_ns) {
+    kept.epoch = epoch_;
+    return &kept.names;
+  }
+  indexes_.erase(it);
+  return nullptr;
+}
+
 std::optional<std::string> Machine::NameInFolder(const fs::path& folder,
                                                  std::string_view name) const {
-  const FolderNames& names = NamesOf(folder);
-  const std::uint64_t hash = HashOfUpper(name);
-  auto at = std::lower_bound(names.index.begin(), names.index.end(),
-                             std::pair<std::uint64_t, std::uint32_t>{hash, 0});
-  // Of names equal but for case, the first in order.
-  std::optional<std::string_view> best;
-  for (; at != names.index.end() && at->first == hash; ++at) {
-    std::string_view candidate(names.names.data() + at->second);
-    if (SameName(candidate, name) && (!best || candidate < *best)) best = candidate;
+  if (const NameIndex* index = IndexOf(folder)) {
+    const std::optional<std::string_view> found = index->Find(name);
+    return found ? std::optional<std::string>(*found) : std::nullopt;
   }
-  if (!best) return std::nullopt;
-  return std::string(*best);
+  KeptIndex listed;
+  const HostInfo info = disk_.Info(folder);
+  const int err =
+      disk_.List(folder, [&](std::string_view each, HostType) { listed.names.Add(each); });
+  listed.names.Seal();
+  const std::optional<std::string_view> found = listed.names.Find(name);
+  std::optional<std::string> result = found ? std::optional<std::string>(*found) : std::nullopt;
+  // A folder that could not be listed whole, or was changed just before, keeps no index: its
+  // names are still tried as they stand, and the next miss lists it again.
+  if (err == 0 && info.type == HostType::kFolder && NowNs() - info.changed_ns > kSettledNs) {
+    listed.device = info.device;
+    listed.inode = info.inode;
+    listed.changed_ns = info.changed_ns;
+    listed.epoch = epoch_;
+    indexes_.insert_or_assign(folder.native(), std::move(listed));
+  }
+  return result;
+}
+
+std::optional<std::string> Machine::NameIn(const fs::path& folder, std::string_view name,
+                                           const std::function<bool()>& exact) const {
+  if (const NameIndex* index = IndexOf(folder)) {
+    const std::optional<std::string_view> found = index->Find(name);
+    return found ? std::optional<std::string>(*found) : std::nullopt;
+  }
+  if (exact()) return std::string(name);
+  return NameInFolder(folder, name);
 }
 
 std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
@@ -112,14 +226,17 @@ std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::st
   const std::optional<fs::path> folder = FolderOf(drive, parts, count - 1, refused);
   if (!folder) return std::nullopt;
   const std::string& last = parts[count - 1];
-  fs::path at = *folder / last;
-  HostInfo info = disk_.Info(at);
-  if (info.type == HostType::kMissing) {
-    auto found = NameInFolder(*folder, last);
-    if (!found) return std::nullopt;
-    at = *folder / *found;
-    info = disk_.Info(at);
-  }
+  HostInfo info;
+  bool tried = false;
+  const std::optional<std::string> name = NameIn(*folder, last, [&] {
+    tried = true;
+    info = disk_.Info(*folder / last);
+    return info.type != HostType::kMissing;
+  });
+  if (!name) return std::nullopt;
+  const fs::path at = *folder / *name;
+  if (!tried || info.type == HostType::kMissing) info = disk_.Info(at);
+  if (info.type == HostType::kMissing) return std::nullopt;
   // Every path used on either side stays inside the mapped drives.
   if (info.link) {
     if (std::optional<std::string> why = Refused(at)) {
@@ -141,36 +258,6 @@ std::optional<fs::path> Machine::FolderOf(char drive, const std::vector<std::str
   if (resolved_.size() >= kKeptFolders) resolved_.clear();
   resolved_.emplace(std::move(key), *host);
   return host;
-}
-
-const Machine::FolderNames& Machine::NamesOf(const fs::path& folder) const {
-  const HostInfo info = disk_.Info(folder);
-  const bool known = info.type != HostType::kMissing;
-  const std::int64_t changed = known ? info.changed_ns : -1;
-  if (folder_names_.size() >= kKeptIndexes && !folder_names_.count(folder.native())) {
-    folder_names_.clear();
-  }
-  auto [it, added] = folder_names_.try_emplace(folder.native());
-  FolderNames& names = it->second;
-  if (!added && known && names.changed_ns == changed) return names;
-  names.index.clear();
-  names.names.clear();
-  const int err = disk_.List(folder, [&](std::string_view name, HostType) {
-    names.index.emplace_back(HashOfUpper(name), static_cast<std::uint32_t>(names.names.size()));
-    names.names.append(name);
-    names.names.push_back('\0');
-  });
-  std::sort(names.index.begin(), names.index.end());
-  names.index.shrink_to_fit();
-  names.names.shrink_to_fit();
-  names.changed_ns = -1;
-  // Kept only when the folder has not changed within the last moments: a change in the same
-  // tick of the file system's clock would leave its time as it was.
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const std::int64_t now_ns = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-  if (err == 0 && known && now_ns - changed > 100'000'000) names.changed_ns = changed;
-  return names;
 }
 
 std::optional<fs::path> Machine::Find(std::string_view path) const {

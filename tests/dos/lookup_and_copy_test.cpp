@@ -1,6 +1,7 @@
 // What the fast paths of the platform layer could get wrong: a name found only without regard to
-// case after the exact name missed, a folder changed between two areas, copies onto an existing
-// file (under another case), onto itself, and cut short by a full disk.
+// case after the exact name missed, a folder listed once for the run and changed between two
+// areas, copies onto an existing file (under another case), onto itself, and cut short by a full
+// disk.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "common/error.h"
 #include "dos/machine.h"
+#include "support/counting_disk.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
 
@@ -91,6 +93,44 @@ TEST_F(LookupTest, AFolderChangedBetweenTwoAreasIsLookedUpAfresh) {
   fs::rename(d() / "AREA", d() / "GONE");
   Enter(m, "D:\\AREA");
   EXPECT_EQ(m.OpenReadOnly("LATE.TXT").ReadAll(), "late");
+}
+
+// A board's folders, unchanged since long before the run: each is listed once, however often the
+// run comes back to it, and a name it does not hold is not opened at all.
+TEST_F(LookupTest, AFolderIsListedOnceForTheRunAndAKnownMissOpensNothing) {
+  constexpr int kNames = 300;
+  for (int n = 0; n < kNames; ++n) {
+    WriteFile(d() / "Msgs" / ("Msg" + std::to_string(n)), std::to_string(n));
+  }
+  WriteFile(d() / "Msgs" / "EXACT.DAT", "exact");
+  test::Backdate(d());
+  test::CountingDisk disk;
+  Machine m = Make(disk);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Enter(m, "D:\\MSGS");
+    for (int n = round; n < kNames; n += 7) {
+      std::optional<File> file = m.OpenIfThere("MSG" + std::to_string(n));
+      ASSERT_TRUE(file);
+      EXPECT_EQ(file->ReadAll(), std::to_string(n));
+      EXPECT_FALSE(m.OpenIfThere("NONE" + std::to_string(n)));
+      EXPECT_FALSE(m.Find("D:\\MSGS\\GONE" + std::to_string(n)));
+    }
+    EXPECT_EQ(m.OpenReadOnly("EXACT.DAT").ReadAll(), "exact");
+    Enter(m, "C:\\VBBS");
+    EXPECT_EQ(m.OpenReadOnly("D:\\MSGS\\MSG5").ReadAll(), "5");
+  }
+  const test::CountingDisk::Counts msgs = disk.Of(d() / "Msgs");
+  EXPECT_EQ(msgs.listings, 1);
+  EXPECT_EQ(msgs.missed_opens, 1);  // the first name, tried as it stands before any listing
+  EXPECT_EQ(msgs.missed_infos, 0);
+  EXPECT_EQ(disk.Of(d()).listings, 1);
+
+  // Changed between two areas: listed again, once.
+  WriteFile(d() / "Msgs" / "late.txt", "late");
+  Enter(m, "D:\\MSGS");
+  EXPECT_EQ(m.OpenReadOnly("LATE.TXT").ReadAll(), "late");
+  EXPECT_EQ(disk.Of(d() / "Msgs").listings, 2);
 }
 
 TEST_F(LookupTest, ACopyOntoAnExistingFileReplacesItUnderItsOwnName) {

@@ -178,11 +178,13 @@ TEST(FileListing, TheFirstRecordOfANameWinsAndBlanksDoNotCount) {
                                      {{"AB.ZIP", "ab"}, {"ab.zip", "lower"}})});
   t.Run();
   const std::vector<Bytes> entries = t.Entries("SYSOP");
-  EXPECT_EQ(Names(entries),
-            (std::vector<Bytes>{PadText("AB.ZIP", 12), PadText("ab.zip", 12), "ABCDEFGH.ZIP"}));
+  // To DOS, ab.zip is AB.ZIP: one file, whose first record wins.
+  EXPECT_EQ(Names(entries), (std::vector<Bytes>{PadText("AB.ZIP", 12), "ABCDEFGH.ZIP"}));
   EXPECT_EQ(Raw(entries.at(0), mh::kTitle), PadText("first", 64));
   EXPECT_EQ(t.Texts("SYSOP"), "ext");
   EXPECT_EQ(Num(entries.at(1), mh::kTextPosition), 4);
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "AB.ZIP"), "ab");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "SYSOP" / "ab.zip"));
 }
 
 TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
@@ -269,6 +271,7 @@ TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
 TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
   FileAreaRig t;
   WriteFile(t.board.vbbs() / "SYSOP" / "old.zip", "old copy");
+  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
   WriteFileAreas(t.board,
                  {SysopArea({Listed("tools.zip"), Listed("OLD.ZIP"), Listed("NEW.ZIP")}, {},
                             {{"TOOLS.ZIP", "tools"}, {"old.zip", "fresh"}, {"new.zip", "new"}})});
@@ -306,6 +309,7 @@ TEST(FileListing, CopiesEachListedFileOnceInListingOrderAndWarnsAfterTheListing)
   t.rig.session.settings.name_missing_files = true;
   // A folder where B.ZIP's copy would go makes that copy fail.
   fs::create_directories(t.board.vbbs() / "SYSOP" / "B.ZIP");
+  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
   WwivFileArea area =
       SysopArea({Listed("A.ZIP", "first"), Listed("*.ZIP"), Listed("A.ZIP", "again"),
                  Listed("GONE.ZIP"), Listed("B.ZIP"), Listed("LOST.ZIP"), Listed("C.ZIP")},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/counting_disk.h"
 #include "support/fixture.h"
 #include "support/record_bytes.h"
 #include "support/wwiv_config.h"
@@ -366,6 +367,47 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
   }
 }
 
+// A line longer than 64 KiB is cut there with a warning, and the lines after it are read as ever;
+// one of exactly 64 KiB (with its CR) is whole. Without line ends at all, the whole file is one
+// line: read once, not searched again for every piece.
+TEST_F(MessagesTest, SubsXtrLinesLongerThan64KiBAreCutWithAWarning) {
+  struct Case {
+    const char* what;
+    Bytes xtr;
+    std::vector<SubWant> want;
+    std::vector<const char*> warned;
+  } cases[] = {
+      {"a long line between entries",
+       "!0\r\n$WWIVnet 2 0 813 0\r\n" + Bytes(200'000, 'x') + "\r\n!1\r\n$WWIVnet 3 0 813 0\r\n",
+       {{"NET00002", 2, 0, 10813}, {"NET00003", 3, 0, 10813}},
+       {"SUBS.XTR: line 3 is longer than 64 KiB; only its first 65536 bytes are read"}},
+      {"a line of exactly 64 KiB",
+       "!0\r\n$WWIVnet 2 0 813 0" + Bytes(65536 - 19, ' ') + "\r\n",
+       {{"NET00002", 2, 0, 10813}, {"LOC00002", 0, 0, 10005}},
+       {}},
+      {"no line end at all",
+       "!0 " + Bytes(3 << 20, ' '),
+       {{"LOC00001", 0, 0, 10005}, {"LOC00002", 0, 0, 10005}},
+       {"SUBS.XTR: line 1 is longer than 64 KiB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseBoard k;
+    k.s.g.network = NetworkNamedBy("N");
+    k.s.g.NetworkName = "WWIVnet";
+    OnePostEach(k.board, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
+                          {"On the second", "TWO", 10, 20, 0, 50, 0, 7}});
+    WriteSubsXtr(k.board.data(), c.xtr);
+    ConvertAndClose(k.s);
+    ExpectSubs(k.board, c.want);
+    const std::vector<std::string>& warnings = k.rig.warnings;
+    ASSERT_EQ(warnings.size(), c.warned.size());
+    for (std::size_t w = 0; w < c.warned.size(); ++w) {
+      EXPECT_NE(warnings[w].find(c.warned[w]), std::string::npos) << warnings[w];
+    }
+  }
+}
+
 // Without SUBS.XTR, bit 7 of the age byte marks the name's last byte as the network's number in
 // NETWORKS.DAT; only the chosen network's sub-boards stay network ones.
 TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
@@ -575,9 +617,15 @@ TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   EXPECT_EQ(Database("LOC00001.BIN"), "");
   EXPECT_EQ(Database("LOC00002.DAT"), "old");
   EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
-  // A real board always has its sub-boards' indexes: the one missing is named.
+  // WWIV makes the index at the first post: a sub-board nobody posted in has none, and holds
+  // nothing yet. The header alone is a sub-board whose posts were all deleted.
+  EXPECT_TRUE(rig.warnings.empty()) << rig.warnings.front();
+  EXPECT_EQ(s.tallies[Tally::kEmptyAreas], 1);
+  // An index that is there but empty is damaged: named.
+  WriteFile(board.data() / "MISSING.SUB", "");
+  RunAreas();
   EXPECT_EQ(rig.warnings,
-            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is missing: the "
+            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is empty: the "
                                      "sub-board's messages will not be carried over"});
 }
 
@@ -689,6 +737,42 @@ TEST_F(MessagesTest, OneFileMessages) {
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_NE(rig.warnings[0].find("record 5"), std::string::npos);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
+}
+
+// Messages in files of their own in a folder listed before the run: each of a message's names is
+// looked up in the folder's index, in the order the rule gives (the reference's bytes in order
+// first, so 0x1234 takes the file WWIV named for 0x3412, and the other way round), and opened
+// under the name the folder has; the folder is listed once for all the sub-boards, and a name it
+// does not hold is never opened.
+TEST(OneFileMessages, AreLookedUpInTheFolderIndexInTheOrderOfTheirNames) {
+  Board board;
+  WriteSubsDat(board.data(), {{"First", "FIRST"}, {"Second", "SECOND"}});
+  WriteFile(board.msgs() / WwivName(0x1234), MessageText("A #1", kDate, "file 1234"));
+  WriteFile(board.msgs() / WwivName(0x3412), MessageText("B #2", kDate, "file 3412"));
+  WriteFile(board.msgs() / "abcd", MessageText("C #3", kDate, "file abcd"));
+  WriteFile(board.msgs() / "Second" / "beef", MessageText("D #4", kDate, "kind 1"));
+  WriteSubIndex(board.data(), "FIRST",
+                {{"T", 0, 0, 0, 0, 0x1234},
+                 {"T", 0, 0, 0, 0, 0x3412},
+                 {"T", 0, 0, 0, 0, 0xABCD},
+                 {"T", 0, 0, 0, 0, 0x777}});
+  WriteSubIndex(board.data(), "SECOND",
+                {{"T", 0, 0, 0, 0, 0xABCD}, {"T", 0, 0, 0, 1, 0xBEEF}, {"T", 0, 0, 0, 0, 0x1234}});
+  Backdate(board.wwiv());
+  CountingDisk disk;
+  StepRig rig(board, {}, {}, disk);
+  PrepareMessageRun(board, rig.session);
+  ConvertAndClose(rig.session);
+  const fs::path database = board.vbbs() / "DATABASE";
+  EXPECT_EQ(ReadFile(database / "LOC00001.BIN"), "file 3412file 1234file abcd");
+  EXPECT_EQ(ReadFile(database / "LOC00002.BIN"), "file abcdkind 1file 3412");
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_NE(rig.warnings[0].find("message file 7707 not found"), std::string::npos)
+      << rig.warnings[0];
+  const CountingDisk::Counts msgs = disk.Of(board.msgs());
+  EXPECT_EQ(msgs.listings, 1);
+  EXPECT_EQ(msgs.missed_opens, 1);  // 0xABCD's first name, before the folder was listed
+  EXPECT_EQ(msgs.opens, 5 + 1);     // the five found, and that one
 }
 
 // WWIV deletes a letter by clearing its recipient user and node: such a letter is left out

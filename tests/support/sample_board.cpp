@@ -1,6 +1,8 @@
 #include "support/sample_board.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <random>
 
 #include "support/wwiv_files.h"
@@ -43,7 +45,7 @@ const char* const kExtensions[] = {"ZIP", "ARJ", "LZH", "TXT", "EXE"};
 const char* const kTopics[] = {"terminal program", "offline reader", "door game",
                                "file lister",      "ANSI editor",    "archive tool"};
 
-std::vector<WwivFileArea> SampleAreas(int files, std::mt19937& random) {
+std::vector<WwivFileArea> SampleAreas(int files, bool one_area, std::mt19937& random) {
   std::vector<WwivFileArea> areas;
   for (const AreaPlan& plan : kAreas) {
     WwivFileArea area;
@@ -54,7 +56,7 @@ std::vector<WwivFileArea> SampleAreas(int files, std::mt19937& random) {
     areas.push_back(area);
   }
   for (int n = 0; n < files; ++n) {
-    WwivFileArea& area = areas[static_cast<std::size_t>(n) % areas.size()];
+    WwivFileArea& area = areas[one_area ? 0 : static_cast<std::size_t>(n) % areas.size()];
     // An 8.3 name: two letters of the area and up to six digits.
     std::string name = std::string(area.directory.file_name).substr(0, 2) + std::to_string(n + 1) +
                        "." + kExtensions[random() % 5];
@@ -100,9 +102,9 @@ std::vector<WwivTextSection> SampleSections() {
 
 }  // namespace
 
-SubBoardPlan PlanSubBoards(int messages) {
+SubBoardPlan PlanSubBoards(int messages, int at_least) {
   SubBoardPlan plan;
-  plan.sub_boards = std::max(kSubBoards, (messages + kMostPosts - 1) / kMostPosts);
+  plan.sub_boards = std::max({kSubBoards, at_least, (messages + kMostPosts - 1) / kMostPosts});
   plan.per_sub = std::max(1, messages / plan.sub_boards);
   return plan;
 }
@@ -150,11 +152,12 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   made.users = sizes.users;
   made.questions = kQuestions;
 
-  const SubBoardPlan plan = PlanSubBoards(sizes.messages);
+  const SubBoardPlan plan = PlanSubBoards(sizes.messages, sizes.sub_boards);
   int letters = std::max(1, sizes.messages / 5);
-  made.messages = GenerateMessageBoard(board.data(), board.msgs(), plan.sub_boards, plan.per_sub,
-                                       letters, kBodyBytes, sizes.seed, sizes.own_file_every)
-                      .messages;
+  made.messages =
+      GenerateMessageBoard(board.data(), board.msgs(), plan.sub_boards, plan.per_sub, letters,
+                           kBodyBytes, sizes.seed, sizes.own_file_every, sizes.wwiv_message_names)
+          .messages;
   made.sub_boards = plan.sub_boards;
   // Give the generated sub-boards the names a real board would have.
   Bytes subs = ReadFile(board.data() / "SUBS.DAT");
@@ -168,7 +171,7 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   if (new_layout) WriteSubsXtr(board.data(), SampleSubsXtr(kSubBoards));
   made.letters = letters;
 
-  std::vector<WwivFileArea> areas = SampleAreas(sizes.files, random);
+  std::vector<WwivFileArea> areas = SampleAreas(sizes.files, sizes.one_file_area, random);
   WriteFileAreas(board, areas);
   made.file_areas = static_cast<int>(areas.size());
   made.files = sizes.files;
@@ -178,6 +181,34 @@ SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes) {
   made.sections = static_cast<int>(sections.size());
   for (const auto& section : sections) made.texts += static_cast<int>(section.files.size());
   return made;
+}
+
+}  // namespace pelorin::test
+
+namespace pelorin::test {
+
+void MixCase(const fs::path& root) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) found.push_back(entry.path());
+  // The deepest first, so a folder is renamed after what it holds.
+  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+    return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+  });
+  for (const fs::path& path : found) {
+    const std::string name = path.filename().string();
+    if (name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) continue;
+    unsigned style = 0;
+    for (char c : name) style += static_cast<unsigned char>(c);
+    std::string mixed = name;
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+      const auto c = static_cast<unsigned char>(mixed[i]);
+      const bool upper = style % 3 == 0   ? i == 0  // "Data", "Config.dat"
+                         : style % 3 == 1 ? false   // "text", "user.lst"
+                                          : (i % 2 == 0) != (i + 1 == mixed.size());  // "VbBS"
+      mixed[i] = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
+    }
+    if (mixed != name) fs::rename(path, path.parent_path() / mixed);
+  }
 }
 
 }  // namespace pelorin::test

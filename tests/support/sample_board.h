@@ -22,6 +22,11 @@ struct SampleSizes {
   int messages = 60;       // posts on the sub-boards; letters come on top (about one in five)
   int files = 24;          // listed files over all file areas
   int own_file_every = 0;  // every n-th message in a file of its own; 0: all in block files
+  // The files of own-file messages named as WWIV names them (plain hexadecimal), not by the
+  // reference's bytes in order (the name looked up first).
+  bool wwiv_message_names = false;
+  int sub_boards = 0;          // 0: as PlanSubBoards spreads the posts
+  bool one_file_area = false;  // every listed file in the first area
   std::uint32_t seed = 1;
   WwivVersion version = WwivVersion::kOld;
 };
@@ -46,12 +51,18 @@ struct SubBoardPlan {
   int sub_boards = 0;
   int per_sub = 0;
 };
-SubBoardPlan PlanSubBoards(int messages);
+// `at_least` sub-boards when more are wanted than the posts need.
+SubBoardPlan PlanSubBoards(int messages, int at_least = 0);
 
 // The WWIV side of the sample: config.dat (system password SYSOP, WWIVnet node 1234) and friends.
 WwivBoard SampleWwiv(WwivVersion version = WwivVersion::kOld);
 
 // Writes the whole sample into the board's folders.
 SampleCounts WriteSampleBoard(const Board& board, const SampleSizes& sizes = {});
+
+// Gives every file and folder below `root` a name in mixed case, as boards copied from DOS disks
+// by hand have them ("Data", "user.lst", "VbBS"): the same letters, the case chosen by the name.
+// Names made of hexadecimal digits alone (WWIV's own-file messages) keep theirs.
+void MixCase(const fs::path& root);
 
 }  // namespace pelorin::test

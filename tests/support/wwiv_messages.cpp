@@ -183,7 +183,7 @@ std::string WwivName(std::int32_t reference) {
 
 GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, int subs,
                                     int per_sub, int letters, int body_bytes, std::uint32_t seed,
-                                    int own_file_every) {
+                                    int own_file_every, bool wwiv_names) {
   std::mt19937 random(seed);
   static constexpr const char* kWords[] = {"the",   "board", "message", "reply", "modem",
                                            "sysop", "file",  "network", "baud",  "door"};
@@ -210,7 +210,7 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
       if (own_file_every > 0 && made.messages % own_file_every == 0) {
         e.storage_kind = 0;
         e.reference = ++own_files;
-        WriteFile(msgs / HexName(e.reference), text);
+        WriteFile(msgs / (wwiv_names ? WwivName(e.reference) : HexName(e.reference)), text);
       } else {
         e.reference = blocks.Add(text);
       }

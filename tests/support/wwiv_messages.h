@@ -110,10 +110,11 @@ struct GeneratedBoard {
   std::int64_t text_bytes = 0;
 };
 // With `own_file_every` n > 0, every n-th message is stored in a file of its own in `msgs`
-// instead, as WWIV's older boards keep them.
+// instead, as WWIV's older boards keep them: named by HexName, or with `wwiv_names` by WwivName.
 GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, int subs,
                                     int per_sub, int letters, int body_bytes,
-                                    std::uint32_t seed = 1, int own_file_every = 0);
+                                    std::uint32_t seed = 1, int own_file_every = 0,
+                                    bool wwiv_names = false);
 
 // What a message run starts from: the VBBS database folder, the board's paths (the message folder
 // as stored: relative to the WWIV folder), WWIVnet, this board node 5.
