@@ -103,7 +103,7 @@ void WriteMainCfg(Session& s) {
   s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
   const Bytes record = MainCfgRecord(c, s.g, s.settings.hub_phone);
 
-  dos::File file = s.dos.OpenBinary("main.cfg");
+  dos::File file = s.dos.OpenReplacement("main.cfg", true);
   file.Write(record);
   file.Close();
 }
