@@ -174,7 +174,12 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
     EXPECT_TRUE(t.Warned(std::string("its name ") + c.file_name + " is already")) << c.what;
     EXPECT_TRUE(t.Warned(std::string("it is converted as ") + c.converted)) << c.what;
   } else {
-    EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+    // An earlier run's copy the listing no longer names stays, and is named.
+    for (const std::string& w : t.rig.warnings) {
+      EXPECT_NE(w.find("is not in the listing of file area \"Clash\" now and stays: OLD.ZIP"),
+                std::string::npos)
+          << w;
+    }
   }
 }
 
