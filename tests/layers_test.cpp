@@ -1,5 +1,6 @@
-// The folders of src/ are floors and includes point down only: driver, the steps, run, dos,
-// common. A lower floor that includes a higher one is a fault this finds.
+// The folders of src/ are floors and includes point down only: driver, verify, the steps, run,
+// dos, common. A lower floor that includes a higher one is a fault this finds; so is verify
+// including a step, since it reads the installation back apart from the steps that wrote it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +14,9 @@ namespace fs = std::filesystem;
 
 int Floor(const std::string& folder) {
   static const std::map<std::string, int> floors = {
-      {"common", 0},  {"dos", 1},          {"run", 2},   {"intake", 3},
-      {"install", 3}, {"config", 3},       {"users", 3}, {"messages", 3},
-      {"files", 3},   {"textsections", 3}, {"driver", 4}};
+      {"common", 0},  {"dos", 1},          {"run", 2},    {"intake", 3},
+      {"install", 3}, {"config", 3},       {"users", 3},  {"messages", 3},
+      {"files", 3},   {"textsections", 3}, {"verify", 4}, {"driver", 5}};
   auto it = floors.find(folder);
   return it == floors.end() ? -1 : it->second;
 }
@@ -33,6 +34,10 @@ TEST(Layers, IncludesPointDownOnly) {
       const std::string target = line.substr(10, line.find('/', 10) - 10);
       EXPECT_LE(Floor(target), floor)
           << fs::relative(entry.path(), src).string() << " includes a higher floor: " << line;
+      if (folder == "verify") {
+        EXPECT_NE(Floor(target), 3)
+            << fs::relative(entry.path(), src).string() << " includes a step: " << line;
+      }
     }
   }
 }

@@ -190,9 +190,8 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
-  // A name DOS cannot give a file, so it meets nothing of the board's; one per target, as
-  // several lists of a folder are written at once.
-  const fs::path part = target.parent_path() / (".pelorin-" + target.filename().string());
+  // One per target, as several lists of a folder are written at once.
+  const fs::path part = ReplacementOf(target);
   GuardWrite(part, "open");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(part, OpenMode::kOutput, file)) FailFromErrno(err, "open", dos_path);

@@ -239,15 +239,15 @@ void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);
-  // The check names them; looked up only when some are missing, so a big area costs no third
-  // pass.
-  if (missing > 0 && s.settings.name_missing_files) {
+  // The check names them, and so does a conversion's report; looked up only when some are missing,
+  // so a big area costs no third pass.
+  if (missing > 0 && s.NamesEach()) {
     ListedCopies again(s, listing, listed);
     while (const std::optional<std::string> name = again.Next()) {
       if (s.dos.CanOpenForReading(*name)) continue;
-      s.Warn(listing.dos_path(), again.record(),
-             "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
-                 "; it is listed but not copied");
+      s.WarnNamed(listing.dos_path(), again.record(),
+                  "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+                      "; it is listed but not copied");
     }
   }
 }
@@ -270,10 +270,11 @@ void NameFilesNoLongerListed(Session& s, const FileArea& area, dos::File& listin
   std::string named;
   for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
   if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
-  s.Warn(folder, std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
-                     " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
-                     " not in the listing of file area \"" + area.name + "\" now and stay" +
-                     (stale.size() == 1 ? "s" : "") + ": " + named);
+  s.Note(folder, 0,
+         std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
+             " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
+             " not in the listing of file area \"" + area.name + "\" now and stay" +
+             (stale.size() == 1 ? "s" : "") + ": " + named);
 }
 
 }  // namespace
@@ -288,8 +289,11 @@ void ConvertFileListing(Session& s, const FileArea& area) {
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
-  // WWIV writes an area's listing with its header at once.
-  if (listing.Size() == 0) {
+  // WWIV makes an area's listing, header and all, at the first upload: an area without one holds
+  // nothing yet.
+  if (!listing.is_open()) {
+    s.Count(Tally::kEmptyAreas);
+  } else if (listing.Size() == 0) {
     WarnNothingIn(s, listing, "",
                   "file area \"" + std::string(area.name) + "\" will have no files listed");
   }

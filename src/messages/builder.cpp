@@ -32,9 +32,11 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   std::string index_name = email ? "EMAIL.DAT" : area.stem + ".SUB";
   dos::File index = s.dos.OpenReadOnly(index_name);
   const std::string& index_path = index.dos_path();
-  // WWIV writes a sub-board's index with its header at once; a board without mail has no
-  // EMAIL.DAT.
-  if (!email && index.Size() == 0) {
+  // WWIV makes a sub-board's index, header and all, at the first post: a sub-board without one
+  // holds nothing yet. A board without mail has no EMAIL.DAT.
+  if (!email && !index.is_open()) {
+    s.Count(Tally::kEmptyAreas);
+  } else if (!email && index.Size() == 0) {
     WarnNothingIn(s, index, "", "the sub-board's messages will not be carried over");
   }
   std::int64_t records =
@@ -76,6 +78,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
 }
 
 void ConvertEmail(Session& s) {
+  const InArea in_area(s, "private mail");
   s.progress.AreaStarted(Stage::kMail, "Electronic Mail");
   BuildMessageDatabase(s, s.g, s.g, MessageArea{"EMAIL", "EMAIL", 0});
 }

@@ -97,6 +97,7 @@ void ConvertMessageAreas(Session& s) {
     const std::string_view record = *read;
     ++ordinal;
     Bytes name = SubBoardName(record);
+    const InArea in_area(s, "sub-board " + name);
     MessageArea area;
     area.stem = GetText(record, sub::kStem);
     if (!IsPlainName(area.stem)) {
@@ -121,6 +122,7 @@ void ConvertMessageAreas(Session& s) {
       earlier->second = BuildMessageDatabase(s, paths, board, area, &earlier->second);
       continue;
     }
+    NoteIfCut(s, subs.dos_path(), ordinal, "sub-board name", name, db::kTitle);
     RecordBuilder entry(db::kSize);
     entry.Text(db::kName, area.database)
         .Text(db::kPath, "")

@@ -66,7 +66,7 @@ std::string FreeAreaName(Session& s, const std::string& file, std::int64_t recor
       chosen = std::string(name.substr(0, std::min(keep, name.size()))) + number;
       if (!InUse(s, chosen, database)) break;
     }
-    s.Warn(file, record,
+    s.Note(file, record,
            std::string(what) + ": its name " + std::string(raw) + " is already " + *why +
                "; it is converted as " + chosen);
   }

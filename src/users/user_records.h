@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/record.h"
 
@@ -79,6 +80,12 @@ inline constexpr Layout kNewLayout{
     .kBirthYear{632, 1, Enc::kByte},
 };
 
+// The 4.22+ layout's `inact` byte: bit 0 set, WWIV has deleted the user (its name is gone from
+// NAMES.LST; name and password stay in the record); bit 1 set, the user is inactive, still a user.
+// The early layout has no byte known to mark a deleted user.
+inline constexpr Field kNewInactive{576, 1, Enc::kByte};
+inline constexpr int kDeletedBit = 0x01;
+
 // The layout of records `record_length` bytes long (a stride chosen by UserRecordLength).
 constexpr const Layout& LayoutFor(int record_length) {
   return record_length >= kNewLayoutSize ? kNewLayout : kOldLayout;
@@ -100,6 +107,21 @@ static_assert(LayoutFits(kOldLayout, kSize),
               "a field of the early user layout lies outside 700 bytes or shares bytes");
 static_assert(LayoutFits(kNewLayout, kNewLayoutSize),
               "a field of the 4.22+ user layout lies outside 1024 bytes or shares bytes");
+constexpr bool InactiveApart(const Layout& l) {
+  const Field votes{l.kFirstVote.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
+  const Field fields[] = {l.kName,        l.kRealName,      l.kPhone,     l.kPassword,
+                          l.kScreenLines, l.kSecurityLevel, l.kExempt,    votes,
+                          l.kMailUser,    l.kMailNode,      l.kAr,        l.kLogons,
+                          l.kUploadK,     l.kDownloadK,     l.kSysStatus, l.kBirthMonth,
+                          l.kBirthDay,    l.kBirthYear,     kNewInactive};
+  return FieldsApart(fields);
+}
+static_assert(InactiveApart(kNewLayout), "the inact byte shares bytes with a user field");
+// Whether a record `record_length` bytes long is of a user WWIV deleted.
+constexpr bool IsDeleted(std::string_view rec, int record_length) {
+  return record_length >= kNewLayoutSize &&
+         (static_cast<unsigned char>(rec[kNewInactive.offset]) & kDeletedBit) != 0;
+}
 // The user's choice for the question in voting.dat slot `slot` (1-based).
 constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
   return layout.kFirstVote.offset + (slot - 1);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "run/config_dat.h"
 #include "run/paths.h"
@@ -92,6 +94,55 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
   return out.bytes();
 }
 
+// The names callers log on with, as VBBS keeps them: two users whose names are the same after the
+// cut, without regard to case, cannot both log on.
+class LogOnNames {
+ public:
+  void Add(Session& s, const std::string& list_path, std::int64_t number, const Bytes& name) {
+    NoteIfCut(s, list_path, number, "user " + NumberText(number) + ": the user name", name,
+              vbbs_user::kUserName);
+    Bytes kept = PadText(name, vbbs_user::kUserName.width);
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    if (kept.empty()) return;
+    auto [first, added] = first_.try_emplace(UpperCase(kept), number);
+    if (added) return;
+    s.Warn(list_path, number,
+           "user " + NumberText(number) + " (" + name + ") logs on as \"" + kept +
+               "\" in VBBS, as user " + NumberText(first->second) +
+               " does (without regard to case): the two cannot both log on; give one of "
+               "them another name");
+  }
+
+ private:
+  std::unordered_map<std::string, std::int64_t> first_;  // upper-case name -> first user
+};
+
+// Users WWIV deleted, kept as empty records so that every later user keeps its number.
+class DeletedUsers {
+ public:
+  void Add(std::int64_t number) {
+    if (numbers_.size() < kNamed) numbers_.push_back(number);
+    ++count_;
+  }
+  std::int64_t count() const { return count_; }
+  void Note(Session& s, const std::string& list_path) const {
+    if (count_ == 0) return;
+    std::string which;
+    for (std::int64_t n : numbers_) which += (which.empty() ? "" : ", ") + NumberText(n);
+    if (count_ > static_cast<std::int64_t>(numbers_.size())) which += ", ...";
+    s.Note(list_path, 0,
+           NumberText(count_) + (count_ == 1 ? " user" : " users") + " deleted in WWIV (" +
+               (count_ == 1 ? "user " : "users ") + which +
+               ") kept as empty records, without name or password, so that every later user "
+               "keeps its number");
+  }
+
+ private:
+  static constexpr std::size_t kNamed = 10;
+  std::vector<std::int64_t> numbers_;
+  std::int64_t count_ = 0;
+};
+
 }  // namespace
 
 void ConvertUsers(Session& s) {
@@ -111,10 +162,21 @@ void ConvertUsers(Session& s) {
   s.g.UserCount = 0;
   s.progress.AreaStarted(Stage::kUsers, "");
   Bytes pending;  // records written in large blocks
-  while (const std::optional<std::string_view> rec = records.Next()) {
+  const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
+  LogOnNames names;
+  DeletedUsers deleted;
+  while (const std::optional<std::string_view> read = records.Next()) {
     ++s.g.UserCount;
+    std::string_view rec = *read;
+    // Nothing of a deleted user is carried over; the slot stays.
+    if (wwiv_user::IsDeleted(rec, s.g.UserRecordLength)) {
+      rec = no_user;
+      deleted.Add(s.g.UserCount);
+    } else {
+      names.Add(s, list.dos_path(), s.g.UserCount, GetText(rec, layout.kName));
+    }
     pending +=
-        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, *rec, layout, list.dos_path());
+        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();
@@ -123,6 +185,8 @@ void ConvertUsers(Session& s) {
   userfile.Write(pending);
   s.progress.AreaFinished(s.g.UserCount, 0);
   if (s.g.UserCount == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
+  deleted.Note(s, list.dos_path());
+  s.Count(Tally::kDeletedUsers, deleted.count());
 
   list.Close();
   userfile.Close();

@@ -170,15 +170,17 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
     if (name == "DATABASE.CFG") continue;  // the list being written
     EXPECT_EQ(own_after.at(name), bytes) << name;
   }
+  // A rename loses nothing: a note, not a warning.
+  EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
   if (c.converted != dos::DosName(c.file_name)) {  // trailing dots are DOS's own spelling
-    EXPECT_TRUE(t.Warned(std::string("its name ") + c.file_name + " is already")) << c.what;
-    EXPECT_TRUE(t.Warned(std::string("it is converted as ") + c.converted)) << c.what;
+    EXPECT_TRUE(t.Noted(std::string("its name ") + c.file_name + " is already")) << c.what;
+    EXPECT_TRUE(t.Noted(std::string("it is converted as ") + c.converted)) << c.what;
   } else {
     // An earlier run's copy the listing no longer names stays, and is named.
-    for (const std::string& w : t.rig.warnings) {
-      EXPECT_NE(w.find("is not in the listing of file area \"Clash\" now and stays: OLD.ZIP"),
+    for (const std::string& n : NoteLines(t.rig.session)) {
+      EXPECT_NE(n.find("is not in the listing of file area \"Clash\" now and stays: OLD.ZIP"),
                 std::string::npos)
-          << w;
+          << n;
     }
   }
 }
@@ -243,7 +245,7 @@ TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(Raw(records[0], db::kName), "SHARED  ");
   EXPECT_EQ(Raw(records[1], db::kName), "shared1 ");
-  EXPECT_TRUE(t.Warned("its name shared is already the name of an earlier area"));
+  EXPECT_TRUE(t.Noted("its name shared is already the name of an earlier area"));
   EXPECT_EQ(t.Entries("SHARED").size(), 2u);
   EXPECT_EQ(t.Texts("SHARED"), "aaaa");
   const std::vector<Bytes> second = t.Entries("SHARED1");

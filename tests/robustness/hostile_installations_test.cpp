@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "robustness/robust_checks.h"
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
@@ -418,7 +421,7 @@ void ExpectRefusedAsTheWwivFolder(const Board&, const fs::path&, const RunResult
 }
 
 std::optional<std::string> NoMountNamespace() {
-  if (std::system("unshare -Urm true >/dev/null 2>&1") == 0) return std::nullopt;
+  if (RunShell("unshare -Urm true >/dev/null 2>&1").status == 0) return std::nullopt;
   return "this kernel gives no user and mount namespace (unshare -Urm) to bind-mount in";
 }
 
@@ -826,14 +829,7 @@ TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
 
 // Runs a shell script, returning its exit status.
 int Shell(const std::string& script) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return RunShell(script).status;
 }
 
 std::string Quoted(const fs::path& path) {
@@ -879,6 +875,40 @@ TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
   EXPECT_TRUE(Exists(result / "VBBS" / "TEXT" / "BULLETIN.TXT"));
   EXPECT_FALSE(Exists(result / "VBBS" / "BULLETIN.TXT"));
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// ---------------------------------------------------------------- a path too long for the host
+
+// An installation folder so deep that no file in it can be named by its whole path: the run
+// says that, not that the files it holds are missing.
+TEST(PathTooLong, AnInstallationFolderTheHostCannotNameFilesInIsSaidToBeSo) {
+  Board board;
+  WriteHostileBase(board);
+  fs::path deep = board.c_root();
+  while (deep.native().size() + 201 < PATH_MAX - 8) deep /= std::string(200, 'L');
+  deep /= std::string(PATH_MAX - 8 - deep.native().size() - 1, 'M');
+  ASSERT_EQ(deep.native().size(), static_cast<std::size_t>(PATH_MAX - 8));
+  fs::create_directories(deep);
+  // By names relative to the folder: whole, they are too long for the host.
+  const std::string copy = "cd '" + deep.string() + "' && cp '" + board.vbbs().string() +
+                           "'/PKUNZIP.EXE '" + board.vbbs().string() + "'/DSZ.COM '" +
+                           board.vbbs().string() + "'/*.ZIP .";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  const auto wwiv_before = Snapshot(board.d_root());
+  Launched run = Launch(board, deep, Input(), {});
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_NE(result.err.find("the installation folder's host path is 4088 characters long, too "
+                            "long for the files made in it"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("PKUNZIP.EXE"), std::string::npos) << result.err;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  // The folder holds only what was copied in.
+  const std::string count = "cd '" + deep.string() + "' && test $(ls | wc -l) -eq 4";
+  EXPECT_EQ(std::system(count.c_str()), 0);
+  const std::string remove = "rm -rf '" + (board.c_root() / std::string(200, 'L')).string() + "'";
+  EXPECT_EQ(std::system(remove.c_str()), 0);
 }
 
 // A run ended by a signal while it copies a large listed file: whatever stands under the file's

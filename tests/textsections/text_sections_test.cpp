@@ -186,7 +186,8 @@ TEST(TextSections, ASectionFolderNameTheInstallationUsesIsPassedForTheFirstFreeO
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE004" / "A.TXT"), "a");
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE003" / "A.TXT"));
   EXPECT_EQ(t.List(2), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
-  EXPECT_TRUE(AnyHolds(t.rig.warnings,
+  EXPECT_TRUE(t.rig.warnings.empty());
+  EXPECT_TRUE(AnyHolds(NoteLines(t.rig.session),
                        "its name GFILE002 is already a file in C:\\VBBS; it is "
                        "converted as GFILE004"));
 }
