@@ -1,5 +1,5 @@
 #include "config/config.h"
-#include "run/config_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "run/config_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {

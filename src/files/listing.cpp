@@ -12,9 +12,9 @@
 #include "dos/names.h"
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
-#include "files/file_records.h"
-#include "messages/database_writer.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/database_writer.h"
+#include "formats/wwiv/dir_listing.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 

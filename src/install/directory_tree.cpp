@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/error.h"
+#include "formats/vbbs/syspaths_cfg.h"
 #include "install/install.h"
-#include "install/syspaths.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 

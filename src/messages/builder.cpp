@@ -1,8 +1,8 @@
 #include "messages/builder.h"
 
+#include "formats/wwiv/message_index.h"
 #include "messages/message.h"
 #include "messages/messages.h"
-#include "messages/wwiv_records.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "common/error.h"
+#include "formats/vbbs/text_list.h"
+#include "formats/vbbs/textsect_cfg.h"
+#include "formats/wwiv/gfile_dat.h"
+#include "formats/wwiv/gfl_list.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "textsections/section_records.h"
 
 namespace pelorin {
 namespace {

@@ -7,10 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "run/config_dat.h"
+#include "formats/vbbs/userfile_dat.h"
+#include "formats/wwiv/config_dat.h"
+#include "formats/wwiv/user_lst.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/user_records.h"
 
 namespace pelorin {
 namespace {

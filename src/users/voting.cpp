@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/vbbs/vote_cfg.h"
+#include "formats/vbbs/vote_dat.h"
+#include "formats/wwiv/user_lst.h"
+#include "formats/wwiv/voting_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/user_records.h"
 #include "users/users.h"
 
 namespace pelorin {

@@ -89,7 +89,12 @@ class DatabaseFile : public dos::HostFile {
     size = end_;
     return 0;
   }
-  int Close() override { return 0; }
+  // The database's own files are read only while the conversion writes it: a board of many areas
+  // holds only one area's buffers (and open files) at a time.
+  int Close() override {
+    (dat_ ? db_.dat : db_.bin).reset();
+    return 0;
+  }
   dos::HostInfo Info() override { return {dos::HostType::kOther}; }
 
  private:
