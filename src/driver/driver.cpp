@@ -55,6 +55,7 @@ int ConversionDriver(Session& s, std::FILE* err) {
   try {
     PrerequisiteChecks(s);  // 1
     RefuseUnfitInstallation(s);
+    if (s.folders_known) s.folders_known();
     ReadWwivConfig(s);  // 2
     VerifySysop(s);
     // Intake only reads; from the archives on, the installation is being written.

@@ -30,7 +30,7 @@ void WriteSysPaths(Session& s, const std::string& v) {
   RecordBuilder r(SysPathsCfg::kSize, ' ');
   r.Text(SysPathsCfg::Home, DriveRoot(v));
   for (const auto& [field, folder] : kSysPathFolders) r.Text(field, v + "\\" + folder);
-  dos::File file = s.dos.OpenBinary("syspaths.cfg");
+  dos::File file = s.dos.OpenReplacement("syspaths.cfg", true);
   file.Write(r.bytes());
   file.Close();
 }
