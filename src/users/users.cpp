@@ -151,7 +151,7 @@ void ConvertUsers(Session& s) {
 
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("data");
-  dos::File userfile = s.dos.OpenBinary("userfile.dat");
+  dos::File userfile = s.dos.OpenReplacement("userfile.dat");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
