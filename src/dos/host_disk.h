@@ -77,6 +77,13 @@ class HostFile {
   virtual HostInfo Info() = 0;  // of the open file itself
 };
 
+// A list written anew goes under the name of its own that this gives (one DOS cannot give a
+// file, so it meets nothing of the board's), and is renamed into place once whole.
+inline constexpr std::string_view kReplacementPrefix = ".pelorin-";
+inline fs::path ReplacementOf(const fs::path& target) {
+  return target.parent_path() / (std::string(kReplacementPrefix) + target.filename().string());
+}
+
 // A copy onto the file it reads from; not an errno value.
 inline constexpr int kSameFile = -1;
 // A copy that came out shorter than its source; not an errno value.

@@ -1,8 +1,11 @@
 // pelorin --tour: what the installation holds, read with the read-back's own tables.
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "common/codec.h"
+#include "common/cp437.h"
 #include "verify/vbbs_files.h"
 #include "verify/verify.h"
 
@@ -35,7 +38,7 @@ std::int64_t FilesIn(dos::Machine& machine, const std::string& folder) {
 
 }  // namespace
 
-int Tour(dos::Machine& machine, std::FILE* out) {
+int Tour(dos::Machine& machine, std::FILE* shown) {
   const std::string dir = machine.CurrentDirectory();
   for (const char* name : {"DATABASE.CFG", "DATA\\USERFILE.DAT"}) {
     if (!machine.Find(dir + "\\" + name)) {
@@ -44,6 +47,11 @@ int Tour(dos::Machine& machine, std::FILE* out) {
       return exit_code::kUnreadable;
     }
   }
+  // Written whole at the end, board texts in the form the output can take.
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* out = ::open_memstream(&text, &length);
+  if (!out) return exit_code::kUnreadable;
   std::fprintf(out, "A tour of the VBBS installation in %s\n", dir.c_str());
   std::fprintf(
       out, "  users: %lld in DATA\\USERFILE.DAT\n",
@@ -94,6 +102,9 @@ int Tour(dos::Machine& machine, std::FILE* out) {
                  Trimmed(*rec, t::kName).c_str(), static_cast<long long>(texts),
                  static_cast<long long>(FilesIn(machine, dir + "\\" + folder)));
   }
+  std::fclose(out);
+  std::fputs(ShownLines(std::string_view(text, length), FormFor(::fileno(shown))).c_str(), shown);
+  std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
   return 0;
 }
 

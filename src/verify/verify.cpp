@@ -7,6 +7,7 @@
 
 #include "common/codec.h"
 #include "common/console.h"
+#include "common/cp437.h"
 #include "verify/expecting_disk.h"
 #include "verify/findings.h"
 #include "verify/vbbs_files.h"
@@ -113,8 +114,9 @@ std::vector<std::string> Differ(std::string_view expected, std::string_view actu
 
 class Verifier {
  public:
-  Verifier(ExpectingDisk& disk, Installation& vbbs, Findings& findings)
-      : disk_(disk), vbbs_(vbbs), findings_(findings) {}
+  // `user_list` is the DOS path of the board's USER.LST, the other side of the user file.
+  Verifier(ExpectingDisk& disk, Installation& vbbs, Findings& findings, std::string user_list)
+      : disk_(disk), vbbs_(vbbs), findings_(findings), user_list_(std::move(user_list)) {}
 
   void Users() {
     namespace u = user_entry;
@@ -125,7 +127,8 @@ class Verifier {
     for (std::int64_t k = 0; k < expected.count(); ++k) {
       const std::string_view e = expected[k];
       const auto a = actual->Record(k, u::kSize);
-      const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) + ")";
+      const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) + ", " +
+                              user_list_ + " record " + Number(k + 1) + ")";
       if (!a) {
         Missing(name, k + 1, expected.count(), actual->Records(u::kSize), "users");
         break;
@@ -373,6 +376,7 @@ class Verifier {
   ExpectingDisk& disk_;
   Installation& vbbs_;
   Findings& findings_;
+  std::string user_list_;
   Counts counts_;
   std::int64_t users_ = 0;
   std::vector<std::string> lines_, area_lines_;
@@ -444,39 +448,39 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   }
 
   Installation vbbs(*machine, vbbs_dir);
-  Verifier verifier(disk, vbbs, findings);
+  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(s.g.DataDir + "\\USER.LST"));
   verifier.Users();
   verifier.Questions();
   verifier.Areas();
   verifier.Sections();
 
-  std::fprintf(out, "Pelorin verify of %s against the WWIV board in %s\n", vbbs_dir.c_str(),
-               s.g.WwivDir.c_str());
-  for (const std::string& line : verifier.lines()) std::fprintf(out, "%s\n", line.c_str());
+  std::string text;
+  const auto say = [&text](const std::string& line) { text += line + "\n"; };
+  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + s.g.WwivDir);
+  for (const std::string& line : verifier.lines()) say(line);
   if (said_count > 0) {
-    std::fprintf(out, "Left out or changed by the conversion, as it says (no differences):\n");
-    for (const std::string& line : said) std::fprintf(out, "  %s\n", line.c_str());
+    say("Left out or changed by the conversion, as it says (no differences):");
+    for (const std::string& line : said) say("  " + line);
     if (said_count > static_cast<std::int64_t>(said.size())) {
-      std::fprintf(out, "  and %lld more\n",
-                   static_cast<long long>(said_count - static_cast<std::int64_t>(said.size())));
+      say("  and " + Number(said_count - static_cast<std::int64_t>(said.size())) + " more");
     }
   }
   if (findings.added() > 0) {
-    std::fprintf(out, "Added since the conversion (no differences): %lld\n",
-                 static_cast<long long>(findings.added()));
-    for (const std::string& line : findings.added_lines())
-      std::fprintf(out, "  %s\n", line.c_str());
-  }
-  if (findings.differences() > 0) {
-    std::fprintf(out, "Differences:\n");
-    for (const std::string& line : findings.difference_lines()) {
-      std::fprintf(out, "  %s\n", line.c_str());
+    say("Added since the conversion (no differences): " + Number(findings.added()));
+    for (const std::string& line : findings.added_lines()) say("  " + line);
+    if (findings.added() > static_cast<std::int64_t>(findings.added_lines().size())) {
+      say("  and " +
+          Number(findings.added() - static_cast<std::int64_t>(findings.added_lines().size())) +
+          " more");
     }
-    if (findings.differences() > static_cast<std::int64_t>(findings.difference_lines().size())) {
-      std::fprintf(
-          out, "  and %lld more (--report FILE holds them all)\n",
-          static_cast<long long>(findings.differences() -
-                                 static_cast<std::int64_t>(findings.difference_lines().size())));
+  }
+  const auto shown = static_cast<std::int64_t>(findings.difference_lines().size());
+  if (findings.differences() > 0) {
+    say("Differences:");
+    for (const std::string& line : findings.difference_lines()) say("  " + line);
+    if (findings.differences() > shown) {
+      say("  and " + Number(findings.differences() - shown) +
+          " more (--report FILE holds them all)");
     }
   }
   const Counts& c = verifier.counts();
@@ -485,13 +489,12 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
       ", " + Plural(c.messages, "message", "messages") + ", " +
       Plural(c.letters, "letter", "letters") + ", " + Plural(c.files, "file", "files") + ", " +
       Plural(c.texts, "text", "texts");
-  if (findings.differences() == 0) {
-    std::fprintf(out, "verified: %s: all match\n", tally.c_str());
-    return exit_code::kAllMatch;
-  }
-  std::fprintf(out, "verified: %s: %s\n", tally.c_str(),
-               Plural(findings.differences(), "difference", "differences").c_str());
-  return exit_code::kDifferences;
+  say("verified: " + tally + ": " +
+      (findings.differences() == 0 ? std::string("all match")
+                                   : Plural(findings.differences(), "difference", "differences")));
+  // Board texts are shown as the output can take them: glyphs on a UTF-8 terminal, else escaped.
+  std::fputs(ShownLines(text, FormFor(::fileno(out))).c_str(), out);
+  return findings.differences() == 0 ? exit_code::kAllMatch : exit_code::kDifferences;
 }
 
 }  // namespace pelorin::verify

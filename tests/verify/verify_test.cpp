@@ -153,12 +153,28 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
     EXPECT_TRUE(Holds(lines.back(), "verified: ")) << lines.back();
     EXPECT_TRUE(Holds(lines.back(), " difference")) << lines.back();
   }
-  // A password is named as differing, never shown.
+  // A password is named as differing, never shown; the report gets every difference too.
   c.Restore();
   Poke(c.vbbs("DATA/USERFILE.DAT"), 156, "SECRET12");
-  const RunResult run = c.Verify();
-  EXPECT_TRUE(Holds(run.out, ": password: differs\n")) << run.out;
+  Poke(c.vbbs("DATABASE/LOC00001.BIN"), 3, "#");
+  TempDir io;
+  const RunResult run = c.board().RunProgram(
+      {}, {"--verify", "--wwiv", "D:\\WWIV", "--report", (io.path() / "report").string()});
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  EXPECT_TRUE(Holds(run.out, ", D:\\WWIV\\DATA\\USER.LST record 1): password: differs\n"))
+      << run.out;
   EXPECT_FALSE(Holds(run.out, "SECRET12")) << run.out;
+  const std::vector<std::string> report = Lines(ReadFile(io.path() / "report"));
+  // A difference is a line of the report as a problem is, with its file and record.
+  const auto in_report = [&](const std::string& place, const std::string& text) {
+    return std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+      return Holds(line, "\t" + place + "\t") && Holds(line, "\t" + text);
+    });
+  };
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATA\\USERFILE.DAT\t1", "user 1 ("))
+      << ReadFile(io.path() / "report");
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1", "text: expected "))
+      << ReadFile(io.path() / "report");
 }
 
 TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
