@@ -20,6 +20,7 @@ Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cw
     char drive = UpperChar(letter);
     fs::path canon = disk_.Canonical(root);
     drives_[drive] = canon;
+    disk_.Confine(canon);
     cwd_[drive] = {};
     fs::path rel = cwd.lexically_relative(canon);
     if (rel.empty() || *rel.begin() == "..") continue;

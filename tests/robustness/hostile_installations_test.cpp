@@ -708,6 +708,29 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// ---------------------------------------------------------------- the DOS program
+
+// A "vcom" that writes wherever its folder lets it: over WWIV's CONFIG.DAT and into its DATA.
+TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
+  Board board;
+  WriteHostileBase(board);
+  const fs::path vbbs = InstallationAtTheRootOfTheWwivDrive(board);
+  TempDir bin;
+  const fs::path vcom = bin.path() / "vcom";
+  WriteFile(vcom, "#!/bin/sh\necho hacked > WWIV/CONFIG.DAT\necho hacked > WWIV/DATA/HACKED.TXT\n");
+  fs::permissions(vcom, fs::perms::owner_all);
+  const auto wwiv_before = Snapshot(board.wwiv());
+
+  Launched run = Launch(board, vbbs, Input(), {}, vcom.string());
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  EXPECT_NE(result.err.find("pelorin: note: \"vcom start\" was not run: the WWIV tree D:\\WWIV "
+                            "lies in D:, where it could write over it; run it under DOS in D:"),
+            std::string::npos)
+      << result.err;
+}
+
 // ---------------------------------------------------------------- a rerun over a bigger board
 
 // The board grown: three more users, a third listed file, a second text listed again. Undone by
