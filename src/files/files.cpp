@@ -4,8 +4,9 @@
 
 #include "common/error.h"
 #include "files/file_area.h"
-#include "files/file_records.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/wwiv/dirs_dat.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"

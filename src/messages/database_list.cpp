@@ -1,10 +1,11 @@
 #include <map>
 
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/wwiv/subs_dat.h"
 #include "messages/builder.h"
-#include "messages/message_header.h"
 #include "messages/messages.h"
 #include "messages/sub_networks.h"
-#include "messages/wwiv_records.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "messages/wwiv_records.h"
+#include "formats/wwiv/subs_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {

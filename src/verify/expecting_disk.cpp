@@ -153,6 +153,15 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
   // What the disk would refuse, this one refuses too, as the conversion would meet it.
   if (Info(host).type == dos::HostType::kFolder) return EISDIR;
   const std::string rel = Relative(host);
+  // A database written anew is written under a name of its own; it is checked as the database.
+  const std::string filename = host.filename().string();
+  if (filename.starts_with(dos::kReplacementPrefix)) {
+    const std::string named =
+        Relative(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()));
+    if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
+      return Open(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()), mode, file);
+    }
+  }
   if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
       rel.find('/', 9) == std::string::npos) {
     const std::string stem = rel.substr(9, rel.size() - 13);

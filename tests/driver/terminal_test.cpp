@@ -290,6 +290,43 @@ TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
   }
 }
 
+// A UTF-8 terminal shows a board's name in the code page's glyphs, on the screen and in plain
+// lines; a warning escapes its control bytes. The same name in the C locale is escaped whole.
+TEST(RealTerminal, BoardTextInTheCodePagesGlyphs) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const Bytes name =
+      "Gen\x1b[2J\xb0\xb1\xb2\x07"
+      "Disc\x8a"
+      "ss";
+  auto rig_with_name = [&](WwivBoard& wwiv) { wwiv.config.node_number = 0; };
+  struct Case {
+    const char* env;
+    const char* area_line;  // as the terminal shows it
+    const char* warned;     // a piece of the warning
+  } cases[] = {
+      {"TERM=dumb LANG=C.UTF-8 ",
+       "sub-board Gen\u2190[2J\u2591\u2592\u2593\u2022Disc\u00E8ss: 0 messages",
+       "\"Gen\\x1B[2J\u2591\u2592\u2593\\x07Disc\u00E8ss\""},
+      {"TERM=dumb LANG=C LC_ALL=C ",
+       "sub-board Gen\\x1B[2J\\xB0\\xB1\\xB2\\x07Disc\\x8Ass: 0 messages",
+       "\"Gen\\x1B[2J\\xB0\\xB1\\xB2\\x07Disc\\x8Ass\""},
+  };
+  for (const auto& c : cases) {
+    Rig rig(rig_with_name);
+    WriteSubsDat(rig.board.data(), {SubBoard{name, "GENERAL"}, SubBoard{name, "A*B"}});
+    WriteSubIndex(rig.board.data(), "GENERAL", {});
+    Tmux tmux(c.env + rig.Command(), rig.board.vbbs());
+    ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV")) << c.env;
+    ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR")) << c.env;
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << c.env;
+    std::string all;
+    for (const auto& row : tmux.Screen(true)) all += row;
+    EXPECT_NE(all.find(c.area_line), std::string::npos) << c.env << all;
+    EXPECT_NE(all.find(c.warned), std::string::npos) << c.env << all;
+    EXPECT_EQ(all.find('\x1b'), std::string::npos) << c.env;
+  }
+}
+
 // Refused again and again, the questions scroll above the reason, which stays on the last row
 // alone: no earlier reason stays among the rows, and none at all once an answer is taken.
 TEST(RealTerminal, RefusalsThatScrollLeaveNoStaleText) {
