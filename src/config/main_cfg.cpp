@@ -107,7 +107,7 @@ void WriteMainCfg(Session& s) {
   NoteIfCut(s, config_dat, 0, "the sysop name", s.g.SysopName, MainCfg::SysopName);
   const Bytes record = MainCfgRecord(c, s.g, s.settings.hub_phone);
 
-  dos::File file = s.dos.OpenBinary("main.cfg");
+  dos::File file = s.dos.OpenReplacement("main.cfg", true);
   file.Write(record);
   file.Close();
 }

@@ -65,7 +65,7 @@ void WriteSecureCfg(Session& s) {
     value = 0;
   }
 
-  dos::File file = s.dos.OpenBinary("secure.cfg");
+  dos::File file = s.dos.OpenReplacement("secure.cfg", true);
   file.Write(SecureCfgRecord(value));
   file.Close();
 }

@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
       report_folders();
       report.Add(p);
     };
+    session.folders_known = report_folders;
   }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);

@@ -252,14 +252,39 @@ void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
   }
 }
 
+// A folder an earlier run filled may hold files the listing no longer names: not Pelorin's to
+// delete, so they stay, and are named for the sysop to decide.
+void NameFilesNoLongerListed(Session& s, const FileArea& area, dos::File& listing,
+                             const std::vector<bool>& listed) {
+  std::unordered_set<std::string> names;
+  ListedCopies all(s, listing, listed);
+  while (const std::optional<std::string> name = all.Next()) names.insert(dos::ComparedName(*name));
+  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
+  std::vector<std::string> stale;
+  for (const std::string& name : s.dos.ListFiles(folder, "*.*")) {
+    if (name.starts_with(".")) continue;  // a copy under way is under a name DOS cannot give
+    if (!names.contains(dos::ComparedName(name))) stale.push_back(name);
+  }
+  if (stale.empty()) return;
+  constexpr std::size_t kNamed = 5;
+  std::string named;
+  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
+  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
+  s.Note(folder, 0,
+         std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
+             " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
+             " not in the listing of file area \"" + area.name + "\" now and stay" +
+             (stale.size() == 1 ? "s" : "") + ": " + named);
+}
+
 }  // namespace
 
 void ConvertFileListing(Session& s, const FileArea& area) {
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   // Written from the start over an old file.
-  dos::File entries = s.dos.OpenBinary(area.vbbs_name + ".DAT");
-  dos::File texts = s.dos.OpenBinary(area.vbbs_name + ".BIN");
+  dos::File entries = s.dos.OpenReplacement(area.vbbs_name + ".DAT");
+  dos::File texts = s.dos.OpenReplacement(area.vbbs_name + ".BIN");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
@@ -294,6 +319,9 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, area, listing, listed, copies);
+  if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
+    NameFilesNoLongerListed(s, area, listing, listed);
+  }
 
   ext.Close();
   listing.Close();

@@ -33,7 +33,7 @@ void WriteSysPaths(Session& s, const std::string& v) {
   if (const std::optional<std::string> cut = SysPathsCut(v)) {
     s.Warn(s.dos.AbsoluteDosPath("syspaths.cfg"), *cut);
   }
-  dos::File file = s.dos.OpenBinary("syspaths.cfg");
+  dos::File file = s.dos.OpenReplacement("syspaths.cfg", true);
   file.Write(r.bytes());
   file.Close();
 }

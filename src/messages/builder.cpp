@@ -13,8 +13,12 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   s.message_databases.insert(UpperCase(area.database));
-  dos::File dat = s.dos.OpenBinary(area.database + ".DAT");
-  dos::File bin = s.dos.OpenBinary(area.database + ".BIN");
+  // Built anew, so the database ends with this run's last message; a later area of the same
+  // database goes on where the first left it.
+  dos::File dat = append ? s.dos.OpenBinary(area.database + ".DAT")
+                         : s.dos.OpenReplacement(area.database + ".DAT");
+  dos::File bin = append ? s.dos.OpenBinary(area.database + ".BIN")
+                         : s.dos.OpenReplacement(area.database + ".BIN");
   if (append) {
     dat.Seek(append->headers_end);
     bin.Seek(static_cast<std::uint64_t>(append->bin_position - 1));

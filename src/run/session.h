@@ -141,6 +141,8 @@ struct Session {
   std::string area;
   std::function<void(const std::string&)> warning_sink;  // gets the problem's line
   std::function<void(const Problem&)> report_sink;       // --report FILE
+  // Called once the WWIV and installation folders are known (the report's header names them).
+  std::function<void()> folders_known;
 };
 
 // While one lives, the session's problems and notes belong to the area it names.

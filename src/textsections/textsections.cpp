@@ -98,7 +98,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
   ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATA");
-  dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
+  dos::File list = s.dos.OpenReplacement("TEXT" + NumberText(section.number) + ".DAT");
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   Copies copies;
@@ -145,7 +145,7 @@ void ConvertTextSections(Session& s) {
   dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
   ChangeTo(s, paths.VbbsDir);
   RememberEarlierSections(s);
-  dos::File textsect = s.dos.OpenBinary("textsect.cfg");
+  dos::File textsect = s.dos.OpenReplacement("textsect.cfg");
 
   std::int64_t converted = 0;
   RecordFile records(s, gfile, section_record::kSize);

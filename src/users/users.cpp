@@ -49,12 +49,12 @@ int UserRecordLength(Session& s) {
 // numbers cannot hold is warned about.
 Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t number,
                   std::string_view rec, const wwiv_user::Layout& f, const std::string& list_path) {
-  Bytes name = GetText(rec, f.kName);
-  bool flag393 = FlagBit(rec, f.kExempt.offset + 1, 0) == "Y";
-  bool flag620 = FlagBit(rec, f.kSysStatus.offset + 1, 0) == "Y";
-  auto mail_user = GetInt(rec, f.kMailUser);
-  auto mail_node = GetInt(rec, f.kMailNode);
-  auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
+  Bytes name = GetText(rec, f.name);
+  bool exempt = FlagBit(rec, f.exempt.offset + 1, 0) == "Y";
+  bool sysstatus = FlagBit(rec, f.sysstatus.offset + 1, 0) == "Y";
+  auto mail_user = GetInt(rec, f.forwardusr);
+  auto mail_node = GetInt(rec, f.forwardsys);
+  auto level = static_cast<int>(GetInt(rec, f.sl));
 
   bool fits = true;
   int node = MapNodeNumber(network, mail_node, &fits);
@@ -68,29 +68,29 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
 
   RecordBuilder out(vbbs_user::kSize, ' ');
   out.Text(vbbs_user::kUserName, name)
-      .Text(vbbs_user::kRealName, GetText(rec, f.kRealName))
-      .Text(vbbs_user::kPhone, GetText(rec, f.kPhone))
-      .Text(vbbs_user::kPassword, GetText(rec, f.kPassword))
-      .Text(vbbs_user::kDecimal196, SignedText(GetInt(rec, f.kUploadK)))
-      .Text(vbbs_user::kDecimal212, SignedText(GetInt(rec, f.kDownloadK)))
+      .Text(vbbs_user::kRealName, GetText(rec, f.realname))
+      .Text(vbbs_user::kPhone, GetText(rec, f.phone))
+      .Text(vbbs_user::kPassword, GetText(rec, f.pw))
+      .Text(vbbs_user::kUploadedK, SignedText(GetInt(rec, f.uk)))
+      .Text(vbbs_user::kDownloadedK, SignedText(GetInt(rec, f.dk)))
       .Int(vbbs_user::kMailUser, mail_user)
       .Int(vbbs_user::kMailNode, node)
-      .Int(vbbs_user::kNotFlag393, flag393 ? 0 : 1)
-      .Text(vbbs_user::kFlagLetter620, flag620 ? "Y" : "N")
-      .Int(vbbs_user::kByte390, GetInt(rec, f.kScreenLines))
+      .Int(vbbs_user::kNotExempt, exempt ? 0 : 1)
+      .Text(vbbs_user::kSysStatusLetter, sysstatus ? "Y" : "N")
+      .Int(vbbs_user::kScreenLines, GetInt(rec, f.screenlines))
       .Int(vbbs_user::kZero313, 0)
-      .Int(vbbs_user::kDateFirst, GetInt(rec, f.kBirthMonth))
-      .Int(vbbs_user::kDateSecond, GetInt(rec, f.kBirthDay))
-      .Int(vbbs_user::kDateYear, GetInt(rec, f.kBirthYear) + 1900)
-      .Int(vbbs_user::kByte444, GetInt(rec, f.kAr))
+      .Int(vbbs_user::kDateFirst, GetInt(rec, f.month))
+      .Int(vbbs_user::kDateSecond, GetInt(rec, f.day))
+      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)
+      .Int(vbbs_user::kAr, GetInt(rec, f.ar))
       .Int(vbbs_user::kZero319, 0)
       .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)
       .Text(vbbs_user::kFlagLetters,
-            flag620 ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
+            sysstatus ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
       .Int(vbbs_user::kSecurityLevel, level)
       .Int(vbbs_user::kLevelLimit, LevelLimit(config, level))
       .Int(vbbs_user::kZero360, 0)
-      .Int(vbbs_user::kWord458, GetInt(rec, f.kLogons))
+      .Int(vbbs_user::kLogons, GetInt(rec, f.logons))
       .Int(vbbs_user::kZero366, 0);
   return out.bytes();
 }
@@ -151,7 +151,7 @@ void ConvertUsers(Session& s) {
 
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("data");
-  dos::File userfile = s.dos.OpenBinary("userfile.dat");
+  dos::File userfile = s.dos.OpenReplacement("userfile.dat");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
@@ -174,7 +174,7 @@ void ConvertUsers(Session& s) {
       rec = no_user;
       deleted.Add(s.g.UserCount);
     } else {
-      names.Add(s, list.dos_path(), s.g.UserCount, GetText(rec, layout.kName));
+      names.Add(s, list.dos_path(), s.g.UserCount, GetText(rec, layout.name));
     }
     pending +=
         ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, rec, layout, list.dos_path());

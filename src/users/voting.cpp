@@ -66,7 +66,7 @@ void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, cons
                     std::size_t count) {
   std::vector<dos::File> files;
   for (std::size_t q = 0; q < count; ++q) {
-    files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
+    files.push_back(s.dos.OpenReplacement("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
   }
   RecordFile records(s, list, list_read.record_length, 0);
   records.Quiet();  // the user conversion has warned about its records
@@ -121,7 +121,7 @@ void ConvertVoting(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File voting = s.dos.OpenReadOnly("voting.dat");
   ChangeTo(s, s.g.VbbsDir);
-  dos::File vote_cfg = s.dos.OpenBinary("vote.cfg");
+  dos::File vote_cfg = s.dos.OpenReplacement("vote.cfg");
   std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
   vote_cfg.Close();
   if (questions.empty()) {

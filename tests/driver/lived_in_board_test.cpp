@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,19 @@ TEST(PlainLines, TheErrorTrapsLineStartsOnALineOfItsOwn) {
   RunResult run = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("\nusers: 1\nError "), std::string::npos) << run.out;
+
+  // Through a pipe, with stderr on it too: the same line of its own.
+  const std::string command =
+      "cd '" + board.vbbs().string() + "' && printf 'D:\\\\WWIV\\nN\\nSYSOP\\n' | " +
+      PELORIN_BINARY " --dos-runner none --drive 'C:=" + board.c_root().string() +
+      "' --drive 'D:=" + board.d_root().string() + "' 2>&1 | cat";
+  std::string piped;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) piped.append(buf, n);
+    ::pclose(p);
+  }
+  EXPECT_NE(piped.find("\nusers: 1\nError "), std::string::npos) << piped;
 }
 
 }  // namespace

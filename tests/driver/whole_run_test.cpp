@@ -289,10 +289,10 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
   EXPECT_EQ(ReadFile(board.vbbs() / "GAMES1" / "A.ZIP"), "a3");
 }
 
-// A second run over the target of the first: database.cfg is made anew, the batch files and
-// the tagline are replaced, and every other file is written from its start over the old one,
-// keeping what lay beyond the new end.
-TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
+// A second run over the target of the first: database.cfg, the users, the databases and the
+// text lists are made anew and end with their last record; the batch files and the tagline are
+// replaced, and the configuration files written over from their start.
+TEST(WholeRun, SecondRunOverTheSameTargetEndsEachListWithItsLastRecord) {
   Board board;
   WwivBoard wwiv;
   wwiv.config.board_name = "A board with a long name";
@@ -340,10 +340,11 @@ TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
   ASSERT_EQ(second.exit_code, 0) << second.err;
 
   const Bytes users2 = ReadFile(board.vbbs() / "DATA" / "USERFILE.DAT");
-  EXPECT_EQ(users2, users1);  // the same two users, the third's record left behind
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.DAT"), dat1);
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"), bin1);
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"), list1);
+  // The same two users, messages and texts, and nothing of the third's left behind.
+  EXPECT_EQ(users2, users1.substr(0, 2 * 370));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.DAT"), dat1.substr(0, 2 * 181));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"), "aaaaaaaaaabbbbbbbbb");
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"), list1.substr(0, 2 * 44));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE.CFG"),
             FixedDatabases() + Db({"LOC00001", "", "General", 0, 0, 'A', 50, 10, 20, 0, 0}));
   EXPECT_EQ(ReadFile(board.vbbs() / "TEXT" / "TAGLINE.1"),

@@ -176,7 +176,12 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
     EXPECT_TRUE(t.Noted(std::string("its name ") + c.file_name + " is already")) << c.what;
     EXPECT_TRUE(t.Noted(std::string("it is converted as ") + c.converted)) << c.what;
   } else {
-    EXPECT_TRUE(NoteLines(t.rig.session).empty()) << NoteLines(t.rig.session).front();
+    // An earlier run's copy the listing no longer names stays, and is named.
+    for (const std::string& n : NoteLines(t.rig.session)) {
+      EXPECT_NE(n.find("is not in the listing of file area \"Clash\" now and stays: OLD.ZIP"),
+                std::string::npos)
+          << n;
+    }
   }
 }
 

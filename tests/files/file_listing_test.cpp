@@ -229,17 +229,21 @@ TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.BIN"), "");
 }
 
-TEST(FileListing, WritesOverAnOldDatabaseFromItsStartAndKeepsItsTail) {
+TEST(FileListing, WritesAnOldDatabaseAnewEndingWithItsLastEntry) {
   FileAreaRig t;
   WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", Bytes(400, 'o'));
   WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.BIN", Bytes(6, 'o'));
+  // A second name of the old database (a hard link) is not written through.
+  fs::create_hard_link(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", t.board.vbbs() / "LINKED.DAT");
   WriteFileAreas(t.board,
                  {SysopArea({Listed("A.ZIP")}, {{.name = WwivFileName("A.ZIP"), .text = "new"}})});
   t.Run();
   const Bytes dat = ReadFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT");
-  ASSERT_EQ(dat.size(), 400u);
-  EXPECT_EQ(dat.substr(181), Bytes(400 - 181, 'o'));
-  EXPECT_EQ(t.Texts("SYSOP"), "newooo");
+  ASSERT_EQ(dat.size(), 181u);
+  EXPECT_EQ(t.Texts("SYSOP"), "new");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "LINKED.DAT"), Bytes(400, 'o'));
+  // Nothing is left under a name of its own.
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "DATABASE"), {}), 2);
 }
 
 TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {

@@ -610,12 +610,12 @@ TEST_F(MessagesTest, StaleIndexRecordsAndShortRecords) {
 TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   WriteSubsDat(board.data(), {{"Missing", "MISSING"}, {"Header only", "HDR"}});
   WriteFile(board.data() / "HDR.SUB", SubIndexHeader(0));
-  WriteFile(board.vbbs() / "DATABASE" / "LOC00002.DAT", "old");  // kept: no truncation
+  WriteFile(board.vbbs() / "DATABASE" / "LOC00002.DAT", "old");  // an earlier run's
   RunAreas();
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00001.DAT"));
   EXPECT_EQ(Database("LOC00001.DAT"), "");
   EXPECT_EQ(Database("LOC00001.BIN"), "");
-  EXPECT_EQ(Database("LOC00002.DAT"), "old");
+  EXPECT_EQ(Database("LOC00002.DAT"), "");             // the database holds what the index holds
   EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
   // WWIV makes the index at the first post: a sub-board nobody posted in has none, and holds
   // nothing yet. The header alone is a sub-board whose posts were all deleted.
@@ -688,7 +688,7 @@ TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
     WriteSubIndex(board.data(), stem,
                   {{stem, 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, std::string(stem)))}});
   }
-  // An older, longer file keeps its tail past what is written.
+  // An older, longer file is written anew: nothing of it stays past the second area's text.
   WriteFile(board.vbbs() / "DATABASE" / "NET00009.BIN", Bytes(20, '-'));
   RunAreas();
   Bytes cfg = Cfg();
@@ -700,7 +700,7 @@ TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
   EXPECT_EQ(dat.substr(60, 5), "FIRST");
   EXPECT_EQ(dat.substr(181 + 60, 6), "SECOND");
   EXPECT_EQ(Int(dat, 181 + 173, 4), 6);
-  EXPECT_EQ(Database("NET00009.BIN"), "FIRSTSECOND" + Bytes(9, '-'));
+  EXPECT_EQ(Database("NET00009.BIN"), "FIRSTSECOND");
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_NE(rig.warnings[0].find("NET00009"), std::string::npos);
 }

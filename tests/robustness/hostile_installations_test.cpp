@@ -708,6 +708,81 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// ---------------------------------------------------------------- the DOS program
+
+// A "vcom" that writes wherever its folder lets it: over WWIV's CONFIG.DAT and into its DATA.
+TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
+  Board board;
+  WriteHostileBase(board);
+  const fs::path vbbs = InstallationAtTheRootOfTheWwivDrive(board);
+  TempDir bin;
+  const fs::path vcom = bin.path() / "vcom";
+  WriteFile(vcom, "#!/bin/sh\necho hacked > WWIV/CONFIG.DAT\necho hacked > WWIV/DATA/HACKED.TXT\n");
+  fs::permissions(vcom, fs::perms::owner_all);
+  const auto wwiv_before = Snapshot(board.wwiv());
+
+  Launched run = Launch(board, vbbs, Input(), {}, vcom.string());
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  EXPECT_NE(result.err.find("pelorin: note: \"vcom start\" was not run: the WWIV tree D:\\WWIV "
+                            "lies in D:, where it could write over it; run it under DOS in D:"),
+            std::string::npos)
+      << result.err;
+}
+
+// ---------------------------------------------------------------- a rerun over a bigger board
+
+// The board grown: three more users, a third listed file, a second text listed again. Undone by
+// writing the base board again.
+void GrowBoard(const Board& board) {
+  const Bytes users = ReadFile(board.data() / "USER.LST");
+  const std::size_t record = users.size() / 3;  // record 0 and two users
+  WriteFile(board.data() / "USER.LST", users + users.substr(record, record) +
+                                           users.substr(2 * record) + users.substr(record, record));
+  WriteFile(board.data() / "SYSOP.DIR",
+            ListingBytes({{.name = WwivFileName("TOOLS.ZIP"), .description = "Tools"},
+                          {.name = WwivFileName("README"), .description = "Read me"},
+                          {.name = WwivFileName("EXTRA.ZIP"), .description = "More"}}));
+  WriteFile(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP", "more");
+  const Bytes gfl = ReadFile(board.data() / "GENERAL.GFL");
+  WriteFile(board.data() / "GENERAL.GFL", gfl + gfl.substr(gfl.size() - 98));
+}
+
+TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
+  for (const bool vbbs_tried : {false, true}) {
+    SCOPED_TRACE(vbbs_tried ? "VBBS was tried in between" : "straight after");
+    Board board;
+    WriteHostileBase(board);
+    GrowBoard(board);
+    Launched first = Launch(board, board.vbbs(), Input(), {});
+    const RunResult grown = Wait(first);
+    ASSERT_EQ(grown.exit_code, 0) << grown.err;
+    ASSERT_NE(grown.err.find("converted 5 users"), std::string::npos) << grown.err;
+    if (vbbs_tried) {
+      // VBBS adds users and messages to what the conversion wrote.
+      for (const char* added : {"DATA/USERFILE.DAT", "DATABASE/LOC00001.DAT", "VOTE.CFG"}) {
+        WriteFile(board.vbbs() / added, ReadFile(board.vbbs() / added) + Bytes(600, 'v'));
+      }
+    }
+    WriteHostileBase(board);
+    fs::remove(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP");
+    Launched second = Launch(board, board.vbbs(), Input(), {});
+    const RunResult rerun = Wait(second);
+    ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+
+    // The copy of a file no longer listed is not Pelorin's to delete: it stays, named.
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\SYSOP: 1 file of an earlier conversion is not in the "
+                             "listing of file area \"Sysop Files\" now and stays: EXTRA.ZIP"),
+              std::string::npos)
+        << rerun.err;
+    auto installed = Snapshot(board.vbbs());
+    EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
+    installed.erase("SYSOP/EXTRA.ZIP");
+    ExpectSameFiles(installed, CleanConversion(WriteHostileBase));
+  }
+}
+
 // ---------------------------------------------------------------- two conversions at once
 
 // A DOS program runner that says when it has started and waits until it is let go: the run

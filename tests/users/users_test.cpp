@@ -525,16 +525,19 @@ TEST_F(UsersStep, NamesThatDoNotFitAndNamesThatClash) {
   }
 }
 
-TEST_F(UsersStep, LongerUserfileKeepsItsTail) {
+// An earlier run's user file (or one VBBS added users to) ends, written anew, with the last user
+// converted; a second name of it (a hard link) is not written through.
+TEST_F(UsersStep, ALongerUserfileIsWrittenAnew) {
   WriteFile(board.vbbs() / "DATA" / "USERFILE.DAT", Bytes(1000, 'x'));
+  fs::create_hard_link(board.vbbs() / "DATA" / "USERFILE.DAT", board.vbbs() / "LINKED.DAT");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
 
   ConvertUsers(rig.session);
 
   Bytes out = Userfile();
-  ASSERT_EQ(out.size(), 1000u);
+  ASSERT_EQ(out.size(), 370u);
   EXPECT_EQ(out.substr(16, 16), Pad("SAM SYSOP", 16));
-  EXPECT_EQ(out.substr(370), Bytes(630, 'x'));
+  EXPECT_EQ(ReadFile(board.vbbs() / "LINKED.DAT"), Bytes(1000, 'x'));
 }
 
 TEST_F(UsersStep, MissingDataFolderEndsTheRun) {

@@ -150,7 +150,7 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
     ConvertVoting(r.session);
 
     EXPECT_TRUE(Exists(b.vbbs() / "VOTE.CFG")) << c.what;
-    EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), c.old_cfg.value_or("")) << c.what;
+    EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), "") << c.what;  // an old one holds none now
     EXPECT_FALSE(Exists(b.vbbs() / "DATA" / "VOTE1.DAT")) << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS") << c.what;
@@ -166,7 +166,7 @@ TEST_F(VotingStep, NoUsersGivesEmptyVoteFiles) {
   EXPECT_EQ(VoteFile(2), "");
 }
 
-TEST_F(VotingStep, LongerOldFilesKeepTheirTails) {
+TEST_F(VotingStep, LongerOldFilesAreWrittenAnew) {
   WriteFile(board.vbbs() / "VOTE.CFG", Bytes(600, 'x'));
   WriteFile(board.vbbs() / "DATA" / "VOTE1.DAT", Bytes(10, 'y'));
   WwivUser u1, u2;
@@ -174,8 +174,8 @@ TEST_F(VotingStep, LongerOldFilesKeepTheirTails) {
   u2.votes = {{1, 6}};
   Convert({u1, u2}, {{"Q?", {"a"}, std::nullopt}});
 
-  EXPECT_EQ(VoteCfg(), Question("Q?", 1, {"a"}) + Bytes(54, 'x'));
-  EXPECT_EQ(VoteFile(1), Votes({5, 6}) + Bytes(6, 'y'));
+  EXPECT_EQ(VoteCfg(), Question("Q?", 1, {"a"}));
+  EXPECT_EQ(VoteFile(1), Votes({5, 6}));
 }
 
 TEST_F(VotingStep, ShortLastSlotIsPaddedWithZero) {

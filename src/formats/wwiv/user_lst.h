@@ -18,67 +18,68 @@ inline constexpr int kSize = 700;
 inline constexpr int kLongSize = 832;
 inline constexpr int kNewLayoutSize = 1024;  // this long or longer: the 4.22+ layout
 
+// The fields by WWIV's own names for them (userrec in its vardec.h).
 struct Layout {
-  Field kName;
-  Field kRealName;
-  Field kPhone;
-  Field kPassword;
-  Field kScreenLines;
-  Field kSecurityLevel;
-  Field kExempt;     // bit 0 used
-  Field kFirstVote;  // one byte per voting.dat slot from here on, slot 1 first
-  Field kMailUser;
-  Field kMailNode;
-  Field kAr;  // low byte of a 16-bit word
-  Field kLogons;
-  Field kUploadK;
-  Field kDownloadK;
-  Field kSysStatus;  // bit 0 used
-  Field kBirthMonth;
-  Field kBirthDay;
-  Field kBirthYear;  // year less 1900
+  Field name;         // the log-on name, upper case
+  Field realname;     // the user's real name
+  Field phone;        // voice phone number
+  Field pw;           // password
+  Field screenlines;  // lines on the user's screen
+  Field sl;           // security level: an index into config.dat's level table
+  Field exempt;       // exemption flags; bit 0 (ratio exempt) used
+  Field votes;        // one byte per voting.dat slot from here on, slot 1 first
+  Field forwardusr;   // mail forwarded to this user number ...
+  Field forwardsys;   // ... on this network node
+  Field ar;           // area-restriction flags: the low byte of a 16-bit word
+  Field logons;       // times the user has logged on
+  Field uk;           // kilobytes uploaded
+  Field dk;           // kilobytes downloaded
+  Field sysstatus;    // status flags; bit 0 used
+  Field month;        // birthday: month,
+  Field day;          // day,
+  Field year;         // and year less 1900
 };
 
 inline constexpr Layout kOldLayout{
-    .kName{0, 31, Enc::kText},
-    .kRealName{31, 21, Enc::kText},
-    .kPhone{59, 13, Enc::kText},
-    .kPassword{72, 9, Enc::kText},
-    .kScreenLines{390, 1, Enc::kByte},
-    .kSecurityLevel{391, 1, Enc::kByte},
-    .kExempt{393, 1, Enc::kByte},
-    .kFirstVote{402, 1, Enc::kByte},
-    .kMailUser{430, 2, Enc::kInt16},
-    .kMailNode{432, 2, Enc::kInt16},
-    .kAr{444, 1, Enc::kByte},
-    .kLogons{458, 2, Enc::kInt16},
-    .kUploadK{464, 4, Enc::kInt32},
-    .kDownloadK{468, 4, Enc::kInt32},
-    .kSysStatus{620, 1, Enc::kByte},
-    .kBirthMonth{656, 1, Enc::kByte},
-    .kBirthDay{657, 1, Enc::kByte},
-    .kBirthYear{658, 1, Enc::kByte},
+    .name{0, 31, Enc::kText},
+    .realname{31, 21, Enc::kText},
+    .phone{59, 13, Enc::kText},
+    .pw{72, 9, Enc::kText},
+    .screenlines{390, 1, Enc::kByte},
+    .sl{391, 1, Enc::kByte},
+    .exempt{393, 1, Enc::kByte},
+    .votes{402, 1, Enc::kByte},
+    .forwardusr{430, 2, Enc::kInt16},
+    .forwardsys{432, 2, Enc::kInt16},
+    .ar{444, 1, Enc::kByte},
+    .logons{458, 2, Enc::kInt16},
+    .uk{464, 4, Enc::kInt32},
+    .dk{468, 4, Enc::kInt32},
+    .sysstatus{620, 1, Enc::kByte},
+    .month{656, 1, Enc::kByte},
+    .day{657, 1, Enc::kByte},
+    .year{658, 1, Enc::kByte},
 };
 
 inline constexpr Layout kNewLayout{
-    .kName{0, 31, Enc::kText},
-    .kRealName{31, 21, Enc::kText},
-    .kPhone{59, 13, Enc::kText},
-    .kPassword{165, 9, Enc::kText},
-    .kScreenLines{581, 1, Enc::kByte},
-    .kSecurityLevel{584, 1, Enc::kByte},
-    .kExempt{586, 1, Enc::kByte},
-    .kFirstVote{607, 1, Enc::kByte},
-    .kMailUser{688, 2, Enc::kInt16},
-    .kMailNode{690, 2, Enc::kInt16},
-    .kAr{706, 1, Enc::kByte},
-    .kLogons{720, 2, Enc::kInt16},
-    .kUploadK{788, 4, Enc::kInt32},
-    .kDownloadK{792, 4, Enc::kInt32},
-    .kSysStatus{800, 1, Enc::kByte},
-    .kBirthMonth{630, 1, Enc::kByte},
-    .kBirthDay{631, 1, Enc::kByte},
-    .kBirthYear{632, 1, Enc::kByte},
+    .name{0, 31, Enc::kText},
+    .realname{31, 21, Enc::kText},
+    .phone{59, 13, Enc::kText},
+    .pw{165, 9, Enc::kText},
+    .screenlines{581, 1, Enc::kByte},
+    .sl{584, 1, Enc::kByte},
+    .exempt{586, 1, Enc::kByte},
+    .votes{607, 1, Enc::kByte},
+    .forwardusr{688, 2, Enc::kInt16},
+    .forwardsys{690, 2, Enc::kInt16},
+    .ar{706, 1, Enc::kByte},
+    .logons{720, 2, Enc::kInt16},
+    .uk{788, 4, Enc::kInt32},
+    .dk{792, 4, Enc::kInt32},
+    .sysstatus{800, 1, Enc::kByte},
+    .month{630, 1, Enc::kByte},
+    .day{631, 1, Enc::kByte},
+    .year{632, 1, Enc::kByte},
 };
 
 // The 4.22+ layout's `inact` byte: bit 0 set, WWIV has deleted the user (its name is gone from
@@ -97,11 +98,10 @@ inline constexpr std::int64_t kVoteSlots = 20;
 
 // A layout's fields, its 20 choice bytes among them, lie apart inside its smallest record.
 constexpr bool LayoutFits(const Layout& l, int size) {
-  const Field votes{l.kFirstVote.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
-  const Field fields[] = {
-      l.kName,    l.kRealName,  l.kPhone,     l.kPassword,   l.kScreenLines, l.kSecurityLevel,
-      l.kExempt,  votes,        l.kMailUser,  l.kMailNode,   l.kAr,          l.kLogons,
-      l.kUploadK, l.kDownloadK, l.kSysStatus, l.kBirthMonth, l.kBirthDay,    l.kBirthYear};
+  const Field votes{l.votes.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
+  const Field fields[] = {l.name,   l.realname, l.phone,      l.pw,         l.screenlines, l.sl,
+                          l.exempt, votes,      l.forwardusr, l.forwardsys, l.ar,          l.logons,
+                          l.uk,     l.dk,       l.sysstatus,  l.month,      l.day,         l.year};
   return FieldsFit(fields, size) && FieldsApart(fields);
 }
 static_assert(LayoutFits(kOldLayout, kSize),
@@ -109,12 +109,11 @@ static_assert(LayoutFits(kOldLayout, kSize),
 static_assert(LayoutFits(kNewLayout, kNewLayoutSize),
               "a field of the 4.22+ user layout lies outside 1024 bytes or shares bytes");
 constexpr bool InactiveApart(const Layout& l) {
-  const Field votes{l.kFirstVote.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
-  const Field fields[] = {l.kName,        l.kRealName,      l.kPhone,     l.kPassword,
-                          l.kScreenLines, l.kSecurityLevel, l.kExempt,    votes,
-                          l.kMailUser,    l.kMailNode,      l.kAr,        l.kLogons,
-                          l.kUploadK,     l.kDownloadK,     l.kSysStatus, l.kBirthMonth,
-                          l.kBirthDay,    l.kBirthYear,     kNewInactive};
+  const Field votes{l.votes.offset, static_cast<int>(kVoteSlots), Enc::kBytes};
+  const Field fields[] = {l.name,  l.realname, l.phone, l.pw,         l.screenlines,
+                          l.sl,    l.exempt,   votes,   l.forwardusr, l.forwardsys,
+                          l.ar,    l.logons,   l.uk,    l.dk,         l.sysstatus,
+                          l.month, l.day,      l.year,  kNewInactive};
   return FieldsApart(fields);
 }
 static_assert(InactiveApart(kNewLayout), "the inact byte shares bytes with a user field");
@@ -125,7 +124,7 @@ constexpr bool IsDeleted(std::string_view rec, int record_length) {
 }
 // The user's choice for the question in voting.dat slot `slot` (1-based).
 constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
-  return layout.kFirstVote.offset + (slot - 1);
+  return layout.votes.offset + (slot - 1);
 }
 }  // namespace wwiv_user
 
