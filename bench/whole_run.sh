@@ -111,16 +111,10 @@ for shape in "${shapes[@]}"; do
   echo "  per copied file: $per_file  (20,000 listed files)"
   rm -rf "$work/calls-m" "$work/calls-f" "$work/calls-0"
 
-  # The same files with next to no messages: what a message costs is the rest.
-  dir="$work/board-$shape-files"
-  make_board "$dir" "$shape" 6 "$files"
-  base=0
-  for ((round = 1; round <= rounds; ++round)); do
-    read -r convert_s peak_kib < <(convert "$dir")
-    base=$(awk -v a="$base" -v b="$convert_s" -v r="$rounds" 'BEGIN { print a + b / r }')
-  done
-  echo "== $shape board: no messages, $files files: conversion ${base}s"
-  rm -rf "$dir"
+  # The same files with next to no messages, converted in each round too: what a message costs
+  # is the rest.
+  files_only="$work/board-$shape-files"
+  make_board "$files_only" "$shape" 6 "$files"
 
   declare -A cost=()
   for n in "${sizes[@]}"; do
@@ -128,17 +122,20 @@ for shape in "${shapes[@]}"; do
     echo "== $shape board: $n messages, $files files"
     make_board "$dir" "$shape" "$n" "$files"
     du -sh "$(wwiv_of "$dir")" | awk '{ print "  WWIV tree: " $1 }'
-    total_convert=0 total_copy=0 peak=0
+    total_convert=0 total_copy=0 total_files=0 peak=0
     for ((round = 1; round <= rounds; ++round)); do
       read -r copy_s < <(copy_tree "$dir")
       read -r convert_s peak_kib < <(convert "$dir")
-      echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s, peak RSS ${peak_kib} KiB"
+      read -r files_s _ < <(convert "$files_only")
+      echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s (the files alone" \
+        "${files_s}s), peak RSS ${peak_kib} KiB"
       total_copy=$(awk -v a="$total_copy" -v b="$copy_s" 'BEGIN { print a + b }')
       total_convert=$(awk -v a="$total_convert" -v b="$convert_s" 'BEGIN { print a + b }')
+      total_files=$(awk -v a="$total_files" -v b="$files_s" 'BEGIN { print a + b }')
       [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
     done
-    cost[$n]=$(awk -v c="$total_convert" -v r="$rounds" -v n="$n" -v b="$base" \
-      'BEGIN { print 1e6 * (c / r - b) / n }')
+    cost[$n]=$(awk -v c="$total_convert" -v f="$total_files" -v r="$rounds" -v n="$n" \
+      'BEGIN { print 1e6 * (c - f) / r / n }')
     growth=""
     if [ $((n % 4)) = 0 ] && [ -n "${cost[$((n / 4))]:-}" ]; then
       growth=$(awk -v a="${cost[$n]}" -v b="${cost[$((n / 4))]}" -v q=$((n / 4)) \
@@ -153,6 +150,7 @@ for shape in "${shapes[@]}"; do
     rm -rf "$dir"
   done
   unset cost
+  rm -rf "$files_only"
   summary+=("$shape: $per_message system calls a message, $per_file a copied file")
 done
 echo "== summary"
