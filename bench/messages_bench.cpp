@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "messages/messages.h"
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_messages.h"
 
@@ -36,7 +37,7 @@ double CopyTreeSeconds(const Board& board) {
   fs::remove_all(target);
   std::string command = "cp -r '" + board.wwiv().string() + "' '" + target.string() + "'";
   auto start = std::chrono::steady_clock::now();
-  int rc = std::system(command.c_str());
+  int rc = RunShell(command).status;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fs::remove_all(target);
   if (rc != 0) return -1;

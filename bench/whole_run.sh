@@ -2,7 +2,8 @@
 # Whole conversions of generated boards against `cp -r` of the same WWIV tree, run alternately on
 # the same machine: the time of each and their ratio, the cost a message (beyond that of the same
 # board's files alone) and how it grows from a board a quarter the size, the system calls a message and a copied file, and the peak memory of
-# the conversion, for two shapes of board:
+# the conversion; and pelorin --verify of each converted board against the conversion's time (it
+# must stay within 1.5x) with its peak memory. Two shapes of board:
 #   own    the project's own: 45,000 listed files over three areas, every fourth message in a file
 #          of its own named as the lookup first tries, names in upper case, WWIV 4.24's layout;
 #   mixed  folder and file names in mixed case ("VbBS", "Data", "user.lst"), 50 sub-boards,
@@ -76,6 +77,21 @@ convert() {
   cat "$dir/time"
 }
 
+# Verifies the converted board once (the installation a conversion left); prints "SECONDS PEAK_KIB".
+verify() {
+  local dir=$1
+  local status=0
+  (cd "$(vbbs_of "$dir")" &&
+    /usr/bin/time -f '%e %M' -o "$dir/time" "$build/pelorin" --verify --drive C:=.. \
+      --drive D:=../../d --wwiv 'D:\WWIV' >"$dir/verify" 2>"$dir/err") || status=$?
+  if [ "$status" != 0 ]; then
+    echo "the verify found differences (exit $status):" >&2
+    tail -5 "$dir/verify" "$dir/err" >&2
+    exit 1
+  fi
+  cat "$dir/time"
+}
+
 copy_tree() {
   local dir=$1
   rm -rf "$dir/copy"
@@ -122,17 +138,20 @@ for shape in "${shapes[@]}"; do
     echo "== $shape board: $n messages, $files files"
     make_board "$dir" "$shape" "$n" "$files"
     du -sh "$(wwiv_of "$dir")" | awk '{ print "  WWIV tree: " $1 }'
-    total_convert=0 total_copy=0 total_files=0 peak=0
+    total_convert=0 total_copy=0 total_files=0 total_verify=0 peak=0 verify_peak=0
     for ((round = 1; round <= rounds; ++round)); do
       read -r copy_s < <(copy_tree "$dir")
       read -r convert_s peak_kib < <(convert "$dir")
+      read -r verify_s verify_kib < <(verify "$dir")
       read -r files_s _ < <(convert "$files_only")
       echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s (the files alone" \
-        "${files_s}s), peak RSS ${peak_kib} KiB"
+        "${files_s}s), peak RSS ${peak_kib} KiB; --verify ${verify_s}s, peak RSS ${verify_kib} KiB"
       total_copy=$(awk -v a="$total_copy" -v b="$copy_s" 'BEGIN { print a + b }')
       total_convert=$(awk -v a="$total_convert" -v b="$convert_s" 'BEGIN { print a + b }')
       total_files=$(awk -v a="$total_files" -v b="$files_s" 'BEGIN { print a + b }')
+      total_verify=$(awk -v a="$total_verify" -v b="$verify_s" 'BEGIN { print a + b }')
       [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
+      [ "$verify_kib" -gt "$verify_peak" ] && verify_peak=$verify_kib
     done
     cost[$n]=$(awk -v c="$total_convert" -v f="$total_files" -v r="$rounds" -v n="$n" \
       'BEGIN { print 1e6 * (c - f) / r / n }')
@@ -145,6 +164,11 @@ for shape in "${shapes[@]}"; do
       -v u="${cost[$n]}" -v g="$growth" 'BEGIN {
       printf "conversion %.2fs, cp -r %.2fs: %.2fx cp -r; %.2f us a message%s; peak RSS %.1f MiB",
         c / r, p / r, c / p, u, g, k / 1024 }')
+    echo "  $line"
+    summary+=("$shape $n: $line")
+    line=$(awk -v v="$total_verify" -v c="$total_convert" -v r="$rounds" -v k="$verify_peak" \
+      'BEGIN { printf "--verify %.2fs: %.2fx the conversion (at most 1.5x); peak RSS %.1f MiB",
+        v / r, v / c, k / 1024 }')
     echo "  $line"
     summary+=("$shape $n: $line")
     rm -rf "$dir"

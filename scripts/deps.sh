@@ -1,6 +1,6 @@
 # Sourced by the scripts: makes sure the Debian packages the build and tests need are here.
 # As root it installs what is missing; otherwise it names it and stops.
-PELORIN_PACKAGES="cmake ninja-build g++ pkg-config libzip-dev libgtest-dev libgmock-dev libbenchmark-dev unzip zip tmux dosbox clang libclang-rt-14-dev groff-base man-db dpkg-dev clang-format clang-tidy"
+PELORIN_PACKAGES="cmake ninja-build g++ pkg-config libzip-dev nettle-dev libgtest-dev libgmock-dev libbenchmark-dev unzip zip tmux dosbox clang libclang-rt-14-dev groff-base man-db dpkg-dev clang-format clang-tidy"
 
 pelorin_missing_packages() {
   local missing=""

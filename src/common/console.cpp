@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/codec.h"
 
@@ -85,6 +86,7 @@ MemoryScreen::MemoryScreen() : rows_(25, std::string(80, ' ')) {}
 
 void MemoryScreen::Clear() {
   for (auto& r : rows_) r.assign(80, ' ');
+  aside_ = false;
   row_ = column_ = 1;
   ++clears_;
 }
@@ -94,17 +96,23 @@ void MemoryScreen::MoveTo(int row, int column) {
   column_ = std::clamp(column, 1, 80);
 }
 
+// The last row holds the aside while there is one: the rows above it scroll, so a question asked
+// again and again never pushes the reason up among them.
+int MemoryScreen::Bottom() const {
+  return aside_ ? 24 : 25;
+}
+
 void MemoryScreen::Scroll() {
   rows_.erase(rows_.begin());
-  rows_.emplace_back(80, ' ');
-  row_ = 25;
+  rows_.insert(rows_.begin() + Bottom() - 1, std::string(80, ' '));
+  row_ = Bottom();
 }
 
 void MemoryScreen::Write(std::string_view text) {
   for (char c : text) {
     if (column_ > 80) {
       column_ = 1;
-      if (++row_ > 25) Scroll();
+      if (++row_ > Bottom()) Scroll();
     }
     rows_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
     ++column_;
@@ -113,7 +121,7 @@ void MemoryScreen::Write(std::string_view text) {
 
 void MemoryScreen::LineEnd() {
   column_ = 1;
-  if (++row_ > 25) Scroll();
+  if (++row_ > Bottom()) Scroll();
 }
 
 void MemoryScreen::Backspace(int count) {
@@ -126,6 +134,7 @@ void MemoryScreen::Backspace(int count) {
 void MemoryScreen::Aside(std::string_view text) {
   if (!text.empty()) asides_.emplace_back(text);
   rows_[24] = PadText(text, 80);
+  aside_ = !text.empty();
 }
 
 std::string MemoryScreen::Row(int row) const {
@@ -229,12 +238,18 @@ void Console::Notice(const std::string& text) {
   screen_.Aside(text);
 }
 
+bool Console::BannerWanted() {
+  if (screen_.Positioned()) return true;
+  return !std::exchange(banner_shown_, true);
+}
+
 void Console::Finish() {
   screen_.Flush();
 }
 
 void ShowBanner(Console& console) {
   console.Clear();
+  if (!console.BannerWanted()) return;
   console.PrintLine("Pelorin v5.0");
   console.LineEnd();
   console.PrintLine("WWIV to VBBS conversion");

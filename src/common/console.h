@@ -103,7 +103,8 @@ class ScriptedKeys : public AnswerSource {
 // The answer value: leading blanks dropped, the text up to the first comma.
 std::string AnswerValue(std::string_view line);
 
-// An 80x25 screen in memory, for tests: what row 18, column 50 shows.
+// An 80x25 screen in memory: what row 18, column 50 shows. Tests read it; the terminal's screen
+// draws it, row by row.
 class MemoryScreen : public Screen {
  public:
   MemoryScreen();
@@ -125,7 +126,9 @@ class MemoryScreen : public Screen {
 
  private:
   void Scroll();
+  int Bottom() const;
   std::vector<std::string> asides_;
+  bool aside_ = false;  // the last row holds an aside
   std::vector<std::string> rows_;
   int row_ = 1;
   int column_ = 1;
@@ -168,6 +171,10 @@ class Console {
   // a refusal goes; in a stream it is one line on stderr.
   void Notice(const std::string& text);
 
+  // Whether the banner is shown now: on a screen each time (it stands at the top of every
+  // clear), in plain lines the first time only.
+  bool BannerWanted();
+
   // Sends what is shown, before the run ends or someone else writes.
   void Finish();
 
@@ -179,6 +186,7 @@ class Console {
   Screen& screen_;
   AnswerSource& answers_;
   std::map<std::pair<int, int>, std::size_t> widths_;  // the width last shown at each place
+  bool banner_shown_ = false;
   std::string refusal_;
   std::string notice_;
 };
@@ -212,6 +220,9 @@ struct ConsoleParts {
 };
 // The console for this process's stdin and stdout, by ChooseConsole.
 ConsoleParts MakeProcessConsole();
+
+// The line that says why a terminal too small for the screen gets plain lines.
+std::string SmallTerminalNote(int columns, int rows);
 
 // Puts the terminal back as it was before the answers' raw mode; safe in a signal handler.
 void RestoreTerminalNow();

@@ -3,13 +3,10 @@
 #include <map>
 
 namespace pelorin {
-namespace {
 
-std::string More(std::int64_t n) {
-  return std::to_string(n) + (n == 1 ? " more warning" : " more warnings");
+std::string ProblemLog::More(std::int64_t n) const {
+  return std::to_string(n) + " more " + (n == 1 ? one_ : many_);
 }
-
-}  // namespace
 
 std::string Problem::Line() const {
   std::string line = file + ": ";

@@ -9,6 +9,7 @@ namespace pelorin {
 
 enum class Tally {
   kUsers,
+  kDeletedUsers,  // users WWIV deleted, kept as empty records: no loss
   kVotingQuestions,
   kSubBoards,
   kMessages,
@@ -20,6 +21,7 @@ enum class Tally {
   kTextSections,
   kTextFilesListed,
   kTextFilesCopied,
+  kEmptyAreas,  // areas nobody has used yet (no .SUB, .DIR or .GFL): converted empty, no loss
   // What was not carried over.
   kSkippedSubBoards,
   kSkippedMessages,
@@ -41,6 +43,7 @@ struct TallyName {
 // One entry per tally, in the order of the enum.
 inline constexpr std::array<TallyName, kTallyCount> kTallyNames = {{
     {Tally::kUsers, "user", "users", false, false},
+    {Tally::kDeletedUsers, "user deleted in WWIV", "users deleted in WWIV", false, false},
     {Tally::kVotingQuestions, "voting question", "voting questions", false, false},
     {Tally::kSubBoards, "sub-board", "sub-boards", false, false},
     {Tally::kMessages, "message", "messages", false, false},
@@ -53,6 +56,8 @@ inline constexpr std::array<TallyName, kTallyCount> kTallyNames = {{
     {Tally::kTextSections, "text section", "text sections", false, false},
     {Tally::kTextFilesListed, "text file listed", "text files listed", false, false},
     {Tally::kTextFilesCopied, "text file copied", "text files copied", false, false},
+    {Tally::kEmptyAreas, "area that holds nothing yet", "areas that hold nothing yet", false,
+     false},
     {Tally::kSkippedSubBoards, "skipped sub-board", "skipped sub-boards", true, false},
     {Tally::kSkippedMessages, "skipped message", "skipped messages", true, false},
     {Tally::kSkippedFileAreas, "skipped file area", "skipped file areas", true, false},

@@ -13,8 +13,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/console.h"
 #include "common/cp437.h"
@@ -50,66 +52,6 @@ bool Utf8Locale() {
   }();
   return utf8;
 }
-
-class AnsiScreen : public Screen {
- public:
-  explicit AnsiScreen(int fd) : fd_(fd), form_(FormFor(fd, true)) {}
-  ~AnsiScreen() override { Flush(); }
-  AnsiScreen(const AnsiScreen&) = delete;
-  AnsiScreen& operator=(const AnsiScreen&) = delete;
-  void Clear() override {
-    buffer_ += "\x1b[2J\x1b[H";
-    at_start_ = true;
-  }
-  void MoveTo(int row, int column) override {
-    buffer_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    at_start_ = column == 1;
-  }
-  bool AtLineStart() const override { return at_start_; }
-  bool OutputCut() const override { return cut_; }
-  void Write(std::string_view text) override {
-    if (!text.empty()) at_start_ = false;
-    buffer_ += ShownText(text, form_);
-    // Often enough that the rows move while a large area is converted, seldom enough that a
-    // count shown for every message costs no write of its own.
-    auto now = std::chrono::steady_clock::now();
-    if (buffer_.size() > 4096 || now - flushed_ > std::chrono::milliseconds(50)) Flush();
-  }
-  void LineEnd() override {
-    buffer_ += "\r\n";
-    at_start_ = true;
-  }
-  void Backspace(int count) override {
-    for (int i = 0; i < count; ++i) buffer_ += "\b \b";
-    Flush();
-  }
-  void Flush() override {
-    WriteAll(fd_, buffer_, cut_);
-    buffer_.clear();
-    flushed_ = std::chrono::steady_clock::now();
-  }
-  bool Positioned() const override { return true; }
-  // The last row of the 80x25 screen is free of the steps' rows; the cursor is saved and put
-  // back, so the question waiting for an answer keeps it.
-  void Aside(std::string_view text) override {
-    std::string shown = ShownText(text.substr(0, std::min<std::size_t>(text.size(), 79)), form_);
-    buffer_ +=
-        "\x1b"
-        "7\x1b[25;1H\x1b[2K" +
-        shown +
-        "\x1b"
-        "8";
-    Flush();
-  }
-
- private:
-  int fd_;
-  std::string buffer_;
-  TextForm form_;
-  bool at_start_ = true;
-  std::chrono::steady_clock::time_point flushed_;
-  bool cut_ = false;
-};
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each row once,
 // in its last state. A question is sent at once, without its line end, so whoever answers on
@@ -212,6 +154,9 @@ int g_terminal_fd = -1;
 termios g_saved;
 termios g_raw_mode;
 volatile sig_atomic_t g_raw = 0;
+// Set when the terminal may show something else than the screen drawn on it: the program went
+// on after a stop (the shell drew its prompt), or the window changed its size.
+volatile sig_atomic_t g_redraw = 0;
 
 void RestoreTerminal() {
   if (g_raw) {
@@ -239,7 +184,12 @@ void OnStop(int) {
 void OnContinue(int) {
   int saved_errno = errno;
   if (g_raw) ::tcsetattr(g_terminal_fd, TCSANOW, &g_raw_mode);
+  g_redraw = 1;
   errno = saved_errno;
+}
+
+void OnResize(int) {
+  g_redraw = 1;
 }
 
 void Hook(int sig, void (*handler)(int)) {
@@ -250,13 +200,22 @@ void Hook(int sig, void (*handler)(int)) {
   ::sigaction(sig, &action, nullptr);
 }
 
+// Stop, go on, and a window that changes its size.
+void HookStopsOnce() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  Hook(SIGTSTP, OnStop);
+  Hook(SIGCONT, OnContinue);
+  Hook(SIGWINCH, OnResize);
+}
+
 void HookSignalsOnce() {
   static bool hooked = false;
   if (hooked) return;
   hooked = true;
   std::atexit(RestoreTerminal);
-  Hook(SIGTSTP, OnStop);
-  Hook(SIGCONT, OnContinue);
+  HookStopsOnce();
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction current {};
     // A handler of the run's own restores the terminal itself.
@@ -266,6 +225,108 @@ void HookSignalsOnce() {
   }
 }
 
+// The 80x25 screen kept in memory and drawn row by row: each row that changed is written whole
+// (to its end, so nothing of what stood there before stays), and the whole screen again when the
+// terminal may have lost it (a stop and fg, a resize). A terminal that shrinks below 80x25 gets
+// plain lines from then on, with one line saying so.
+class GridScreen : public MemoryScreen {
+ public:
+  explicit GridScreen(int fd) : fd_(fd), form_(FormFor(fd, true)), drawn_(25, kUnknown) {
+    HookStopsOnce();
+  }
+  ~GridScreen() override { Flush(); }
+  void Clear() override {
+    if (plain_) return plain_->Clear();
+    MemoryScreen::Clear();
+    Changed();
+  }
+  void MoveTo(int row, int column) override {
+    if (plain_) return plain_->MoveTo(row, column);
+    MemoryScreen::MoveTo(row, column);
+  }
+  void Write(std::string_view text) override {
+    if (plain_) return plain_->Write(text);
+    MemoryScreen::Write(text);
+    Changed();
+  }
+  void LineEnd() override {
+    if (plain_) return plain_->LineEnd();
+    MemoryScreen::LineEnd();
+    Changed();
+  }
+  void Backspace(int count) override {
+    if (plain_) return plain_->Backspace(count);
+    MemoryScreen::Backspace(count);
+    Flush();
+  }
+  void Aside(std::string_view text) override {
+    if (plain_) return plain_->Aside(text);
+    MemoryScreen::Aside(text);
+    Flush();
+  }
+  bool AtLineStart() const override {
+    return plain_ ? plain_->AtLineStart() : MemoryScreen::AtLineStart();
+  }
+  bool Positioned() const override { return !plain_; }
+  bool OutputCut() const override { return cut_ || (plain_ && plain_->OutputCut()); }
+  void BeforeOtherOutput() override {
+    if (plain_) return plain_->BeforeOtherOutput();
+    Flush();
+  }
+  void Flush() override {
+    if (!plain_ && g_redraw) Redraw();
+    if (plain_) return plain_->Flush();
+    std::string out;
+    for (int row = 1; row <= 25; ++row) {
+      std::string& drawn = drawn_[static_cast<std::size_t>(row - 1)];
+      std::string now = Row(row);
+      if (now == drawn) continue;
+      drawn = now;
+      // The last column of the last row is left alone: writing it scrolls some terminals.
+      if (row == 25) now.resize(79);
+      now.erase(now.find_last_not_of(' ') + 1);
+      out += "\x1b[" + std::to_string(row) + ";1H" + ShownText(now, form_) + "\x1b[K";
+    }
+    const std::pair<int, int> cursor{row(), std::min(column(), 80)};
+    if (!out.empty() || cursor != cursor_) {
+      out += "\x1b[" + std::to_string(cursor.first) + ";" + std::to_string(cursor.second) + "H";
+      cursor_ = cursor;
+    }
+    WriteAll(fd_, out, cut_);
+    flushed_ = std::chrono::steady_clock::now();
+  }
+
+ private:
+  static constexpr const char* kUnknown = "\x01";  // a row whose state on the terminal is not known
+
+  // Often enough that the rows move while a large area is converted, seldom enough that a count
+  // shown for every message costs no write of its own.
+  void Changed() {
+    if (std::chrono::steady_clock::now() - flushed_ > std::chrono::milliseconds(50)) Flush();
+  }
+  void Redraw() {
+    g_redraw = 0;
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col < 80 || size.ws_row < 25)) {
+      WriteAll(fd_,
+               "\x1b[H\x1b[2J\x1b[0mpelorin: " + SmallTerminalNote(size.ws_col, size.ws_row) + "\n",
+               cut_);
+      plain_ = MakePlainScreen(fd_);
+      return;
+    }
+    WriteAll(fd_, "\x1b[2J", cut_);
+    std::fill(drawn_.begin(), drawn_.end(), kUnknown);
+    cursor_ = {0, 0};
+  }
+  int fd_;
+  TextForm form_;
+  std::vector<std::string> drawn_;  // what the terminal shows on each row
+  std::pair<int, int> cursor_{0, 0};
+  std::chrono::steady_clock::time_point flushed_;
+  bool cut_ = false;
+  std::unique_ptr<Screen> plain_;
+};
+
 // Bytes come in blocks: a pasted line is one read, not one read a byte.
 class BlockReader {
  public:
@@ -273,10 +334,13 @@ class BlockReader {
   // The next byte, or -1 at the end of input (or, with a timeout, when none came in time).
   int Next(int timeout_ms = -1) {
     if (at_ == size_) {
-      if (timeout_ms >= 0) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeout_ms) <= 0) return -1;
+      // A signal while waiting (a stop and fg, a resize) lets the screen be drawn again.
+      pollfd p{fd_, POLLIN, 0};
+      int ready;
+      while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+        if (on_wake_) on_wake_();
       }
+      if (ready == 0) return -1;
       ssize_t n;
       do {
         n = ::read(fd_, buffer_, sizeof buffer_);
@@ -287,8 +351,10 @@ class BlockReader {
     }
     return static_cast<unsigned char>(buffer_[at_++]);
   }
+  void OnWake(std::function<void()> wake) { on_wake_ = std::move(wake); }
 
  private:
+  std::function<void()> on_wake_;
   int fd_;
   char buffer_[65536];
   std::size_t at_ = 0;
@@ -352,6 +418,11 @@ class TerminalAnswers : public AnswerSource {
     EchoScreen echo(echo_fd_);
     Screen& screen = echo_fd_ >= 0 ? static_cast<Screen&>(echo) : shown;
     EnterRaw();
+    in_.OnWake([&screen] { screen.Flush(); });
+    struct Unhook {
+      BlockReader& in;
+      ~Unhook() { in.OnWake({}); }
+    } unhook{in_};
     LineEditor editor;
     using Key = LineEditor::Key;
     std::size_t length = 0;
@@ -442,7 +513,7 @@ class LineAnswers : public AnswerSource {
 }  // namespace
 
 std::unique_ptr<Screen> MakeAnsiScreen(int fd) {
-  return std::make_unique<AnsiScreen>(fd);
+  return std::make_unique<GridScreen>(fd);
 }
 std::unique_ptr<Screen> MakePlainScreen(int fd, int aside_fd) {
   return std::make_unique<PlainScreen>(fd, aside_fd);
@@ -468,7 +539,13 @@ ConsoleParts MakeProcessConsole() {
   winsize size{};
   if (out && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
   ConsoleParts parts;
-  parts.kind = ChooseConsole(in, out, std::getenv("TERM"), size.ws_col, size.ws_row);
+  const char* term = std::getenv("TERM");
+  parts.kind = ChooseConsole(in, out, term, size.ws_col, size.ws_row);
+  // A terminal that could show the screen but for its size is told why it gets lines.
+  if (parts.kind == ConsoleKind::kLines &&
+      ChooseConsole(in, out, term, 80, 25) == ConsoleKind::kScreen) {
+    WriteAll(STDOUT_FILENO, "pelorin: " + SmallTerminalNote(size.ws_col, size.ws_row) + "\n");
+  }
   switch (parts.kind) {
     case ConsoleKind::kScreen:
       parts.screen = MakeAnsiScreen(STDOUT_FILENO);
@@ -496,6 +573,11 @@ ConsoleParts MakeProcessConsole() {
     }
   }
   return parts;
+}
+
+std::string SmallTerminalNote(int columns, int rows) {
+  return "the terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+         ", smaller than 80x25: plain lines follow";
 }
 
 TextForm FormFor(int fd, bool glyphs) {

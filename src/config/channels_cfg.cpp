@@ -1,5 +1,5 @@
 #include "config/config.h"
-#include "run/config_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -75,7 +75,7 @@ void WriteChannelsCfg(Session& s) {
                ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
   }
 
-  dos::File file = s.dos.OpenBinary("channels.cfg");
+  dos::File file = s.dos.OpenReplacement("channels.cfg", true);
   file.Write(ChannelsRecord(s.g.WwivConfig));
   file.Close();
 }

@@ -50,7 +50,7 @@ Bytes ControlPanelRecord(Network network, int host_node) {
 
 void WriteControlPanel(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  dos::File file = s.dos.OpenBinary("ctrlpanl.cfg");
+  dos::File file = s.dos.OpenReplacement("ctrlpanl.cfg", true);
   file.Write(ControlPanelRecord(s.g.network, s.g.HostNode));
   file.Close();
 }

@@ -31,7 +31,7 @@ static_assert(FieldsApart(kFields), "two fields of DoorsCfg share bytes");
 
 void WriteDoors(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
-  dos::File doors = s.dos.OpenBinary("doors.cfg");
+  dos::File doors = s.dos.OpenReplacement("doors.cfg", true);
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File chains = s.dos.OpenReadOnly("chains.dat");

@@ -1,6 +1,7 @@
 #include "config/config.h"
-#include "run/config_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "run/paths.h"
+#include "run/record_file.h"
 
 namespace pelorin {
 namespace MainCfg {
@@ -101,9 +102,12 @@ void WriteMainCfg(Session& s) {
   s.g.SysopName = GetText(c, ConfigDat::SysopName);
   s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
   s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+  const std::string config_dat = s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat");
+  NoteIfCut(s, config_dat, 0, "the board name", s.g.BoardName, MainCfg::BoardName);
+  NoteIfCut(s, config_dat, 0, "the sysop name", s.g.SysopName, MainCfg::SysopName);
   const Bytes record = MainCfgRecord(c, s.g, s.settings.hub_phone);
 
-  dos::File file = s.dos.OpenBinary("main.cfg");
+  dos::File file = s.dos.OpenReplacement("main.cfg", true);
   file.Write(record);
   file.Close();
 }

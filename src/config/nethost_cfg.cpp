@@ -106,7 +106,7 @@ void WriteNetworkHostFiles(Session& s) {
   const Bytes record = NetHostRecord(s.g, s.g.DataDir, s.g.HostNode, s.settings.hub_phone);
 
   ChangeTo(s, s.g.VbbsDir);
-  dos::File file = s.dos.OpenBinary("nethost.cfg");
+  dos::File file = s.dos.OpenReplacement("nethost.cfg", true);
   file.Write(record);
   file.Close();
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "run/config_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -65,7 +65,7 @@ void WriteSecureCfg(Session& s) {
     value = 0;
   }
 
-  dos::File file = s.dos.OpenBinary("secure.cfg");
+  dos::File file = s.dos.OpenReplacement("secure.cfg", true);
   file.Write(SecureCfgRecord(value));
   file.Close();
 }

@@ -257,6 +257,18 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
     return;
   }
+  // The program may write anything its folder holds: where that holds a folder nothing may be
+  // written in (VBBS at the root of WWIV's drive, WWIV inside the installation folder, one folder
+  // behind two drive letters), it is not run.
+  const FileIdentity here = disk_.Identity(call.host_directory);
+  for (const Protected& tree : trees_) {
+    if (!disk_.Within(tree.host, here)) continue;
+    notes_.push_back("\"" + command + "\" was not run: " + tree.name + " lies in " +
+                     call.dos_directory + ", where it could write over it; run it under DOS in " +
+                     call.dos_directory + " with " + tree.name + " out of its reach (moved, or " +
+                     "on a drive the emulator mounts read-only)");
+    return;
+  }
   if (auto note = runner_(call)) notes_.push_back(*note);
   ForgetFolders();  // the program may have changed any of them
 }

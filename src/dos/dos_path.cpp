@@ -51,6 +51,10 @@ std::string_view DosName(std::string_view part) {
   return last == std::string_view::npos ? part : part.substr(0, last + 1);
 }
 
+std::string ComparedName(std::string_view name) {
+  return UpperName(DosName(name));
+}
+
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*" || pattern == "*") return !name.empty();
   auto [pname, pext] = SplitName(pattern);

@@ -12,18 +12,37 @@ namespace pelorin::dos {
 File::File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path)
     : file_(std::move(file)), dos_path_(std::move(dos_path)), host_path_(std::move(host_path)) {}
 
+File::File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path,
+           std::function<int(bool whole)> finish)
+    : file_(std::move(file)),
+      dos_path_(std::move(dos_path)),
+      host_path_(std::move(host_path)),
+      finish_(std::move(finish)) {}
+
+File::File(File&& other) noexcept
+    : file_(std::move(other.file_)),
+      dos_path_(std::move(other.dos_path_)),
+      host_path_(std::move(other.host_path_)),
+      finish_(std::move(other.finish_)) {
+  other.finish_ = nullptr;
+}
+
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (file_) file_->Close();
+    if (finish_) finish_(false);
     file_ = std::move(other.file_);
     dos_path_ = std::move(other.dos_path_);
     host_path_ = std::move(other.host_path_);
+    finish_ = std::move(other.finish_);
+    other.finish_ = nullptr;
   }
   return *this;
 }
 
 File::~File() {
   if (file_) file_->Close();
+  if (finish_) finish_(false);
 }
 
 std::string File::Read(std::size_t count) {
@@ -74,7 +93,15 @@ std::uint64_t File::Size() {
 void File::Close() {
   if (!file_) return;
   std::unique_ptr<HostFile> file = std::move(file_);
-  if (int err = file->Close()) FailFromErrno(err, "close", dos_path_);
+  std::function<int(bool)> finish = std::move(finish_);
+  finish_ = nullptr;
+  if (int err = file->Close()) {
+    if (finish) finish(false);
+    FailFromErrno(err, "close", dos_path_);
+  }
+  if (finish) {
+    if (int err = finish(true)) FailFromErrno(err, "close", dos_path_);
+  }
 }
 
 }  // namespace pelorin::dos

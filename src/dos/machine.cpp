@@ -20,6 +20,7 @@ Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cw
     char drive = UpperChar(letter);
     fs::path canon = disk_.Canonical(root);
     drives_[drive] = canon;
+    disk_.Confine(canon);
     cwd_[drive] = {};
     fs::path rel = cwd.lexically_relative(canon);
     if (rel.empty() || *rel.begin() == "..") continue;
@@ -183,6 +184,32 @@ File Machine::OpenOutput(std::string_view path) {
   }
   if (!host) Changed(target.parent_path());
   return File(std::move(file), dos_path, target);
+}
+
+File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
+  std::string dos_path = AbsoluteDosPath(path);
+  auto host = Find(path);
+  fs::path target = host ? *host : HostPathForCreate(path);
+  GuardWrite(target, "open");
+  // One per target, as several lists of a folder are written at once.
+  const fs::path part = ReplacementOf(target);
+  GuardWrite(part, "open");
+  std::unique_ptr<HostFile> file;
+  if (int err = disk_.Open(part, OpenMode::kOutput, file)) FailFromErrno(err, "open", dos_path);
+  Changed(target.parent_path());
+  File out(std::move(file), dos_path, target, [this, part, target](bool whole) {
+    int err = whole ? disk_.Rename(part, target) : 0;
+    if (!whole || err) disk_.RemoveFile(part);
+    Changed(target.parent_path());
+    return err;
+  });
+  if (keep_tail && host) {
+    File old = OpenReadOnly(path);
+    out.Write(old.ReadAll());
+    old.Close();
+    out.Seek(0);
+  }
+  return out;
 }
 
 bool Machine::CanOpenForReading(std::string_view path) const {

@@ -30,7 +30,11 @@ class File {
  public:
   File() = default;
   File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path);
-  File(File&& other) noexcept = default;
+  File(File&& other) noexcept;
+  // A file written under a name of its own: `finish(true)` puts it in place once it is whole
+  // (0 or an errno value); `finish(false)` drops it.
+  File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_path,
+       std::function<int(bool whole)> finish);
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -43,7 +47,9 @@ class File {
   void Seek(std::uint64_t offset);
   std::uint64_t Position();
   std::uint64_t Size();
-  void Close();  // writes what is pending; a failure throws
+  // Writes what is pending; a failure throws. A file opened for replacement takes its name here;
+  // one that is never closed (a failure on the way) leaves the old file as it was.
+  void Close();
 
   const std::string& dos_path() const { return dos_path_; }
   const fs::path& host_path() const { return host_path_; }
@@ -52,6 +58,7 @@ class File {
   std::unique_ptr<HostFile> file_;
   std::string dos_path_;
   fs::path host_path_;
+  std::function<int(bool whole)> finish_;
   friend class Machine;
 };
 
@@ -109,6 +116,11 @@ class Machine {
   std::optional<File> OpenIfThere(std::string_view path);
   File OpenBinary(std::string_view path);  // read-write, created when missing, never truncated
   File OpenOutput(std::string_view path);  // created or truncated
+  // A list of records to write anew: written under a name of its own beside the file and put in
+  // place when closed, so it ends with its last record, is never half-written under its name and
+  // never written through another name of the file (a hard link). `keep_tail`: it starts as a
+  // copy of the file it replaces, so bytes past those written stay (a distribution's file).
+  File OpenReplacement(std::string_view path, bool keep_tail = false);
   bool CanOpenForReading(std::string_view path) const;
   void DeleteFile(std::string_view path);  // error 53 when missing
   // Names of the files in a folder that match a DOS 8.3 pattern, sorted.
@@ -135,9 +147,10 @@ class Machine {
   // over the archive itself or over a file named in `keep`; a member named like a DOS device
   // (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any extension) is refused as DOS refuses it; no
   // member grows past its declared size; extraction stops, with a warning, before the archive's
-  // output passes the extraction limit.
+  // output passes the extraction limit. `held`, when given, gets the name of every member the
+  // archive holds (as DOS takes it), extracted or not.
   void Unzip(std::string_view archive, std::string_view member = {},
-             const std::vector<std::string>& keep = {});
+             const std::vector<std::string>& keep = {}, std::set<std::string>* held = nullptr);
   // Far above any real distribution; a test sets a small one.
   static constexpr std::uint64_t kExtractionLimit = std::uint64_t{1} << 30;
   void SetExtractionLimit(std::uint64_t bytes) { extraction_limit_ = bytes; }

@@ -16,6 +16,9 @@ bool SameName(std::string_view a, std::string_view b);  // without regard to cas
 // A name as DOS takes it: trailing dots name an empty extension and are not part of the name
 // ("README." is README). "." and ".." stay.
 std::string_view DosName(std::string_view part);
+// A name as DOS compares it with another: trailing dots dropped, upper case. Two names DOS takes
+// for one ("DATA." and "data", "SY1.ZIP" and "sy1.zip") give the same text.
+std::string ComparedName(std::string_view name);
 
 // DOS 8.3 wildcard match, without regard to case, name and extension separately.
 bool MatchesPattern(std::string_view pattern, std::string_view name);

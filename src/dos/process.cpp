@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -129,6 +131,117 @@ int Register(pid_t group) {
   ::_exit(0);
 }
 
+// What /proc says of a process: its parent and when it started (so that a number used again
+// is not taken for the process that had it). Only system calls: a signal handler may use it.
+bool ParentOf(pid_t pid, pid_t& parent, unsigned long long& started) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[1024];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  // "PID (NAME) STATE PPID ...": the name may hold anything, so fields count from its last ")".
+  char* at = std::strrchr(text, ')');
+  if (!at) return false;
+  int field = 2;  // the one `at` ends
+  parent = 0;
+  started = 0;
+  for (char* p = at + 1; *p; ++p) {
+    if (*p == ' ') {
+      ++field;
+      continue;
+    }
+    if (field == 4) parent = parent * 10 + (*p - '0');
+    if (field == 22) started = started * 10 + static_cast<unsigned long long>(*p - '0');
+    if (field > 22) break;
+  }
+  return true;
+}
+
+// Calls `each(pid, started)` for every child of this process; false when /proc cannot be read.
+template <typename Each>
+bool ForEachChild(Each each) {
+  const int fd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const pid_t self = ::getpid();
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long off = 0; off < n;) {
+      auto* entry = reinterpret_cast<struct dirent64*>(buffer + off);
+      off += entry->d_reclen;
+      pid_t pid = 0;
+      const char* c = entry->d_name;
+      for (; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+      if (*c != '\0' || pid <= 0) continue;
+      pid_t parent = 0;
+      unsigned long long started = 0;
+      if (ParentOf(pid, parent, started) && parent == self) each(pid, started);
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+// Pelorin is the subreaper of what its programs start: a descendant that left the program's
+// process group (setsid, a double fork) comes to Pelorin when its parent ends, not to init.
+void BecomeSubreaper() {
+  static const bool once = [] {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return true;
+  }();
+  (void)once;
+}
+
+// The watchers' process ids: never ended as a program's descendants.
+std::atomic<pid_t> g_watchers[kSlots];
+
+bool IsWatcher(pid_t pid) {
+  for (auto& watcher : g_watchers) {
+    if (watcher.load() == pid) return true;
+  }
+  return false;
+}
+
+// Ends every child of this process but the watchers and those in `kept` (pid and start, as many
+// as `count`): TERM, then KILL to what is left after the grace (a watcher of a Pelorin this one
+// ran gets to clean up first), again as each one's own children come to this process.
+void EndDescendants(const std::pair<pid_t, unsigned long long>* kept, std::size_t count,
+                    long grace_ms) {
+  for (int round = 0; round < 20; ++round) {
+    pid_t found[256];
+    std::size_t n = 0;
+    ForEachChild([&](pid_t pid, unsigned long long started) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (kept[i].first == pid && kept[i].second == started) return;
+      }
+      if (IsWatcher(pid) || n == std::size(found)) return;
+      found[n++] = pid;
+      ::kill(pid, SIGTERM);
+    });
+    if (n == 0) return;
+    std::size_t left = n;
+    for (long waited = 0; left > 0 && waited < grace_ms; waited += 10) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (found[i] > 0 && ::waitpid(found[i], nullptr, WNOHANG) == found[i]) {
+          found[i] = 0;
+          --left;
+        }
+      }
+      if (left > 0) SleepMs(10);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (found[i] <= 0) continue;
+      ::kill(found[i], SIGKILL);
+      ::waitpid(found[i], nullptr, 0);
+    }
+  }
+}
+
 int OpenFor(const fs::path& path, int flags) {
   return ::open(path.empty() ? "/dev/null" : path.c_str(), flags | O_CLOEXEC, 0666);
 }
@@ -179,8 +292,26 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     envp.push_back(nullptr);
   }
   char** child_env = launch.environment ? envp.data() : environ;
+  BecomeSubreaper();
+  // The children this process has before the program starts are not the program's.
+  std::vector<std::pair<pid_t, unsigned long long>> before;
+  ForEachChild([&](pid_t pid, unsigned long long started) { before.emplace_back(pid, started); });
   int in = OpenFor(launch.input, O_RDONLY);
-  int out = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
+  // Counted output goes through a pipe, to the file Pelorin writes.
+  const bool counted = launch.output_limit > 0 && !launch.output.empty();
+  int counted_file = -1;
+  int counted_pipe[2] = {-1, -1};
+  if (counted) {
+    counted_file = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (counted_file < 0 || ::pipe2(counted_pipe, O_CLOEXEC) != 0) {
+      result.error = errno;
+      for (int fd : {in, counted_file, counted_pipe[0]}) {
+        if (fd >= 0) ::close(fd);
+      }
+      return result;
+    }
+  }
+  int out = counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
   int err = !launch.errors.empty()      ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC)
             : launch.errors_with_output ? ::dup(out)
                                         : OpenFor({}, O_WRONLY);
@@ -196,16 +327,19 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   struct Watcher {
     int to = -1;
     pid_t pid = -1;
+    int slot = -1;
     Watcher() = default;
     Watcher(const Watcher&) = delete;
     Watcher& operator=(const Watcher&) = delete;
     ~Watcher() {
-      if (to < 0) return;
-      ssize_t ignored = ::write(to, "d", 1);
-      (void)ignored;
-      ::close(to);
-      while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      if (to >= 0) {
+        ssize_t ignored = ::write(to, "d", 1);
+        (void)ignored;
+        ::close(to);
+        while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
       }
+      if (slot >= 0) g_watchers[slot] = 0;
     }
   } watcher;
   if (int watch[2]; ::pipe2(watch, O_CLOEXEC) == 0) {
@@ -216,6 +350,13 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     }
     ::close(watch[0]);
     watcher.to = watch[1];
+    for (int i = 0; i < kSlots && watcher.pid > 0; ++i) {
+      pid_t none = 0;
+      if (g_watchers[i].compare_exchange_strong(none, watcher.pid)) {
+        watcher.slot = i;
+        break;
+      }
+    }
   }
   const pid_t parent = ::getpid();
   const std::string directory = launch.directory.string();
@@ -241,6 +382,49 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   }
   for (int fd : {in, out, err}) ::close(fd);
   ::close(report[1]);
+  // The program's output, as much as is there now; false once it has passed the limit or cannot
+  // be written.
+  char buffer[1 << 16];
+  auto pass_output = [&](int wait_ms) {
+    if (counted_pipe[0] < 0) {
+      if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      return true;
+    }
+    pollfd ready{counted_pipe[0], POLLIN, 0};
+    if (::poll(&ready, 1, wait_ms) <= 0) return true;
+    const ssize_t n = ::read(counted_pipe[0], buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n == 0 || errno != EINTR) {  // its end: every writer has gone
+        ::close(counted_pipe[0]);
+        counted_pipe[0] = -1;
+      }
+      return true;
+    }
+    const auto got = static_cast<std::uint64_t>(n);
+    if (result.output_bytes + got > launch.output_limit) {
+      result.output_cut = true;
+      return false;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const ssize_t w = ::write(counted_file, buffer + at, static_cast<std::size_t>(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        result.output_error = errno;
+        return false;
+      }
+      at += w;
+    }
+    result.output_bytes += got;
+    return true;
+  };
+  struct CloseCounted {
+    int* fds[2];
+    ~CloseCounted() {
+      for (int* fd : fds) {
+        if (*fd >= 0) ::close(*fd);
+      }
+    }
+  } close_counted{{&counted_file, &counted_pipe[0]}};
   if (pid < 0) {
     result.error = errno;
     ::close(report[0]);
@@ -276,9 +460,21 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
       status = 0;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!pass_output(5)) {  // past the limit: ended at once, nothing more is written
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+  }
+  // What it wrote before it ended, up to the end of the pipe (or the limit).
+  while (counted_pipe[0] >= 0 && !result.output_cut && !result.output_error) {
+    if (!pass_output(0)) break;
+    pollfd ready{counted_pipe[0], POLLIN, 0};
+    if (counted_pipe[0] >= 0 && ::poll(&ready, 1, 0) == 0) break;  // a descendant holds it open
   }
   ::kill(-pid, SIGKILL);  // whatever the program left running in its group
+  // and whatever of it left the group: each has come, or comes as its parent ends, to Pelorin.
+  EndDescendants(before.data(), before.size(), static_cast<long>(launch.grace.count()));
   if (slot >= 0) g_groups[slot] = 0;
   if (result.outcome == ProcessResult::kExited) {
     if (WIFSIGNALED(status)) {
@@ -292,7 +488,12 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
 }
 
 ScratchFolder::ScratchFolder(const fs::path& parent, const std::string& name) {
-  std::string pattern = (parent / ("pelorin-" + name + "-XXXXXX")).string();
+  // Absolute, so that a program started in another folder (DOSBox reading its configuration)
+  // and the watcher find it.
+  std::error_code ec;
+  const fs::path base = fs::absolute(parent, ec);
+  if (ec) return;
+  std::string pattern = (base / ("pelorin-" + name + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return;
   path_ = pattern;
   for (int i = 0; i < kSlots && pattern.size() < PATH_MAX; ++i) {
@@ -313,10 +514,14 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void EndAllChildren() noexcept {
+  bool any = false;
   for (auto& group : g_groups) {
     pid_t pid = group.exchange(0);
     if (pid > 0) EndGroup(pid, 1000, true);
+    any = any || pid > 0;
   }
+  // What a program started outside its group, come to Pelorin as the subreaper.
+  if (any) EndDescendants(nullptr, 0, 1000);
   RemoveFolders();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,15 +26,21 @@ struct ProcessLaunch {
   fs::path errors;  // the same for standard error; empty: with the output when
                     // `errors_with_output`, /dev/null otherwise
   bool errors_with_output = false;
+  // Non-zero, with `output`: the output passes through Pelorin, counted, and past this many bytes
+  // the program is ended (and `output_cut` set), so that it can never fill the disk.
+  std::uint64_t output_limit = 0;
   std::chrono::milliseconds limit{0};  // 0: no limit
   std::chrono::milliseconds grace{2000};
 };
 
 struct ProcessResult {
   enum Outcome { kExited, kNotStarted, kTimedOut } outcome = kNotStarted;
-  int status = 0;  // the exit status; 128 + the signal when a signal ended it
-  int signal = 0;  // the signal that ended it, 0 when it exited
-  int error = 0;   // why it did not start (an errno value)
+  int status = 0;                  // the exit status; 128 + the signal when a signal ended it
+  int signal = 0;                  // the signal that ended it, 0 when it exited
+  int error = 0;                   // why it did not start (an errno value)
+  std::uint64_t output_bytes = 0;  // written to `output`, when counted
+  bool output_cut = false;         // ended for passing `output_limit`
+  int output_error = 0;            // a write to `output` that failed (an errno value)
 };
 
 ProcessResult RunProcess(const ProcessLaunch& launch);

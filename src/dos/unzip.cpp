@@ -12,10 +12,11 @@
 namespace pelorin::dos {
 namespace {
 
+// A member's name without its folders, as DOS takes it: "PKUNZIP.EXE." is PKUNZIP.EXE.
 std::string BaseName(std::string_view name) {
   auto at = name.find_last_of("/\\:");
   if (at != std::string_view::npos) name.remove_prefix(at + 1);
-  return UpperName(name);
+  return ComparedName(name);
 }
 
 // The names DOS gives its devices: a file of that name, whatever its extension, is the device.
@@ -112,20 +113,44 @@ zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source
   }
 }
 
+// A member's name as Info-ZIP's unzip takes it literally: it reads "[", "*" and "?" as a
+// pattern, "\\" as the escape, and a leading "-" as an option.
+std::string LiteralForInfoZip(std::string_view name) {
+  std::string literal;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '\\' || c == '[' || c == '*' || c == '?' || (i == 0 && c == '-')) literal += '\\';
+    literal += c;
+  }
+  return literal;
+}
+
 // Info-ZIP's unzip decodes the old PKZIP methods: run directly (no shell), the member to a file.
+// Its output is counted as it comes: past `limit` bytes it is ended and `cut` is set.
 bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, const fs::path& to,
-                        std::string& why) {
+                        std::uint64_t limit, bool& cut, std::string& why) {
+  cut = false;
   if (!FindOnPath("unzip")) {
     why = "Info-ZIP unzip is not installed";
     return false;
   }
   ProcessLaunch launch;
   // -p: to standard output; -C: match the name given without regard to case; the name is data.
-  launch.argv = {"unzip", "-p", "-C", archive.string(), member};
+  launch.argv = {"unzip", "-p", "-C", archive.string(), LiteralForInfoZip(member)};
   launch.output = to;
+  // One byte more than allowed is enough to know it is too much.
+  launch.output_limit = limit + 1;
   const ProcessResult run = RunProcess(launch);
   if (run.outcome == ProcessResult::kNotStarted) {
     why = std::strerror(run.error);
+    return false;
+  }
+  if (run.output_bytes > limit || run.output_cut) {
+    cut = true;
+    return false;
+  }
+  if (run.output_error) {
+    why = std::strerror(run.output_error);
     return false;
   }
   if (run.outcome != ProcessResult::kExited || run.status != 0) {
@@ -138,7 +163,7 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }  // namespace
 
 void Machine::Unzip(std::string_view archive, std::string_view member,
-                    const std::vector<std::string>& keep) {
+                    const std::vector<std::string>& keep, std::set<std::string>* held) {
   std::string name(archive);
   if (name.find('.') == std::string::npos) name += ".zip";
   std::string shown = AbsoluteDosPath(name);
@@ -188,8 +213,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     std::string entry = st.name;
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
     std::string base = BaseName(entry);
-    if (base.empty() || base == "." || base == "..") continue;
-    if (!member.empty() && !SameName(base, BaseName(member))) continue;
+    if (base.find_first_not_of('.') == std::string::npos) continue;  // empty, or dots alone
+    if (held) held->insert(base);
+    if (!member.empty() && base != BaseName(member)) continue;
     matched = true;
     if (IsDeviceName(base)) {
       Warn(shown, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
@@ -201,7 +227,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     const HostInfo there = disk_.Info(to);
     const bool is_archive = SameFile(there, read_from);
     const bool kept = std::any_of(keep.begin(), keep.end(),
-                                  [&](const std::string& k) { return SameName(k, base); });
+                                  [&](const std::string& k) { return ComparedName(k) == base; });
     if (is_archive || kept) {
       Warn(shown, "the member " + base + " would replace " +
                       (is_archive ? "the archive being read" : "a file the installation needs") +
@@ -227,7 +253,11 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       bool done = false;
       if (!disk_.SeenByPrograms()) {
         why = "Info-ZIP cannot reach the archive";
-      } else if (ExtractWithInfoZip(*host, entry, part, why)) {
+      } else if (bool cut = false;
+                 !ExtractWithInfoZip(*host, entry, part,
+                                     std::min(declared, extraction_limit_ - written), cut, why)) {
+        if (cut) why = "it came out longer than its declared " + SizeText(declared);
+      } else {
         if (disk_.Info(part).size > declared) {
           why = "it came out longer than its declared " + SizeText(declared);
         } else if (int err = disk_.Rename(part, to)) {

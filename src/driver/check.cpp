@@ -45,22 +45,35 @@ class LaterAnswers : public AnswerSource {
 constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DATABASE.CFG",
                                                 "DATA\\USERFILE.DAT"};
 
-std::string EarlierInstallationNote(Session& s) {
+}  // namespace
+
+std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
   std::string found;
   for (const char* name : kEarlierInstallation) {
-    const std::string path = Join(s.g.VbbsDir, name);
-    if (!s.dos.Find(path) || s.dos.IsDirectory(path)) continue;
+    const std::string path = Join(dir, name);
+    if (!machine.Find(path) || machine.IsDirectory(path)) continue;
     found += (found.empty() ? "" : ", ") + std::string(name);
   }
-  if (found.empty()) return "";
-  return "Note: " + s.g.VbbsDir + " holds an earlier installation (" + found +
-         "): a conversion writes over it.\n";
+  return found;
+}
+
+namespace {
+
+void NoteEarlierInstallation(Session& s) {
+  const std::string found = EarlierInstallationFiles(s.dos, s.g.VbbsDir);
+  if (found.empty()) return;
+  s.Note(s.g.VbbsDir, 0,
+         "holds an earlier installation (" + found + "): a conversion writes over it");
 }
 
 std::string CountLines(const Session& s) {
   auto n = [&](Tally what) { return std::to_string(s.tallies[what]); };
   std::string out;
-  out += "  users:            " + n(Tally::kUsers) + "\n";
+  out += "  users:            " + n(Tally::kUsers);
+  if (s.tallies[Tally::kDeletedUsers] > 0) {
+    out += ", " + n(Tally::kDeletedUsers) + " of them deleted in WWIV and kept as empty records";
+  }
+  out += "\n";
   out += "  voting questions: " + n(Tally::kVotingQuestions) + "\n";
   out += "  sub-boards:       " + n(Tally::kSubBoards) + ", with " + n(Tally::kMessages) +
          " messages\n";
@@ -69,6 +82,10 @@ std::string CountLines(const Session& s) {
          " files listed, " + n(Tally::kFilesCopied) + " of them in their folders\n";
   out += "  text sections:    " + n(Tally::kTextSections) + ", with " + n(Tally::kTextFilesListed) +
          " texts listed, " + n(Tally::kTextFilesCopied) + " of them in their folders\n";
+  if (const std::int64_t empty = s.tallies[Tally::kEmptyAreas]; empty > 0) {
+    out += "  unused areas:     " + std::to_string(empty) +
+           (empty == 1 ? " area holds" : " areas hold") + " nothing yet; converted empty\n";
+  }
   return out;
 }
 
@@ -112,6 +129,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
       return unreadable(UpperCase(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
+    if (options.folders) options.folders(wwiv_dir, vbbs_dir);
     if (!FileExists(s, wwiv_dir + "\\config.dat")) {
       return unreadable(wwiv_dir + "\\CONFIG.DAT",
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
@@ -155,7 +173,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
                 : s.g.NodeNumber > 0              ? Network::kWwivnet
                                                   : Network::kNone;
   ChooseNetwork(s);
-  const std::string note = EarlierInstallationNote(s);
+  NoteEarlierInstallation(s);
 
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
@@ -174,7 +192,13 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
 
   result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +
-                  std::string(s.g.BoardName) + "\n" + CountLines(s) + note;
+                  std::string(s.g.BoardName) + "\n" + CountLines(s);
+  // Notes first: nothing is lost by them; the problems, what is, come last.
+  if (const std::int64_t notes = s.notes.total(); notes > 0) {
+    result.report += std::to_string(notes) + (notes == 1 ? " note" : " notes") +
+                     " (nothing is lost by them), by file:\n";
+    for (const std::string& line : s.notes.GroupedLines()) result.report += line + "\n";
+  }
   const std::int64_t found = s.problems.total();
   if (found == 0) {
     result.report += "No problems found: the board can be converted as it is.\n";

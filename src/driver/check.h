@@ -17,13 +17,19 @@ namespace pelorin {
 struct CheckOptions {
   std::optional<std::string> wwiv_dir;         // DOS form, such as D:\WWIV; asked when not given
   Network network = Network::kNone;            // none: WWIVnet when the board has a node number
-  std::function<void(const Problem&)> report;  // gets every problem, for --report
+  std::function<void(const Problem&)> report;  // gets every problem and note, for --report
+  // Gets the WWIV and installation folders (DOS paths) once they are known, for --report.
+  std::function<void(const std::string&, const std::string&)> folders;
 };
 
 struct CheckResult {
   int exit_code = 0;   // 0 clean, 1 problems found, 4 the input ended before the answer
   std::string report;  // for stdout: the counts, then one line per problem, grouped by file
 };
+
+// The files in `dir` that show a conversion ran there before ("MAIN.CFG, DATA\USERFILE.DAT"),
+// comma-separated; empty when there are none.
+std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir);
 
 // Runs the check from the machine's current directory. The machine stands on a dos::DryRunDisk,
 // so that the steps it runs write nothing anywhere.

@@ -54,7 +54,8 @@ std::string ErrorLine(int number, int place) {
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
     PrerequisiteChecks(s);  // 1
-    ReadWwivConfig(s);      // 2
+    if (s.folders_known) s.folders_known();
+    ReadWwivConfig(s);  // 2
     VerifySysop(s);
     // Intake only reads; from the archives on, the installation is being written.
     interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +

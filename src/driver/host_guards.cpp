@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -38,6 +39,14 @@ void ProtectOwnFiles(dos::Machine& machine, const std::optional<std::string>& re
   if (report && ::stat(report->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     machine.ProtectFile(identity(st), "the report " + *report);
   }
+}
+
+void MakeTmpdirAbsolute() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (!tmpdir || !*tmpdir || tmpdir[0] == '/') return;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(tmpdir, ec);
+  if (!ec) ::setenv("TMPDIR", absolute.c_str(), 1);
 }
 
 // Caught by a handler that does nothing rather than set to be ignored: the write fails with

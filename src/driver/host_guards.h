@@ -18,6 +18,9 @@ void OpenClosedStandardStreams();
 // move, replace or write over them (a "*.TXT" move, a file copied or extracted under their name).
 void ProtectOwnFiles(dos::Machine& machine, const std::optional<std::string>& report);
 
+// A relative TMPDIR made absolute, for Pelorin and the programs it starts in other folders.
+void MakeTmpdirAbsolute();
+
 // A write to a pipe whose reader has gone fails instead of ending the program.
 void IgnoreBrokenPipe();
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "driver/progress_view.h"
 #include "driver/report.h"
 #include "driver/summary.h"
+#include "driver/verify_command.h"
 #include "run/session.h"
 
 namespace fs = std::filesystem;
@@ -100,10 +102,18 @@ void EndChildrenAlways() {
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
+  MakeTmpdirAbsolute();
   Options options = ParseCommandLine(argc, argv);
   EndChildrenAlways();
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
+  if (ec) {
+    // Its path longer than the host gives out, most often: said as such.
+    std::fprintf(stderr, "pelorin: the current folder's path cannot be had from the host (%s)\n",
+                 ec.message().c_str());
+    return exit_code::kMissingPrerequisite;
+  }
+  if (options.tour) return TourFromCommandLine(options.drives, cwd);
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
@@ -129,14 +139,40 @@ int main(int argc, char** argv) {
                    why.c_str());
     }
   };
+  // With the password given, --verify follows a conversion in the same run.
+  if (options.verify && !options.password_file) {
+    VerifyCommand command{options.wwiv_dir, options.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    report.Folders(options.wwiv_dir.value_or(""), machine->CurrentDirectory());
+    int code = VerifyFromCommandLine(options.drives, cwd, command);
+    close_report();
+    return code;
+  }
   if (options.check) {
     CheckOptions check;
     check.wwiv_dir = options.wwiv_dir;
     check.network = options.network;
-    if (options.report) check.report = [&](const Problem& p) { report.Add(p); };
+    if (options.report) {
+      check.report = [&](const Problem& p) { report.Add(p); };
+      check.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        report.Folders(wwiv, vbbs);
+      };
+    }
     int code = CheckFromCommandLine(*machine, check);
     close_report();
     return code;
+  }
+  // The deepest file the conversion makes lies two names below the installation folder
+  // ("/DATABASE/LOC00001.DAT"): a folder whose path leaves no room for that would make every
+  // file look missing.
+  constexpr std::size_t kDeepest = 22;
+  if (cwd.native().size() + kDeepest >= PATH_MAX) {
+    std::fprintf(stderr,
+                 "pelorin: the installation folder's host path is %zu characters long, too long "
+                 "for the files made in it (the host allows at most %d in a path); nothing was "
+                 "written: install in a folder with a shorter path\n",
+                 cwd.native().size(), PATH_MAX - 1);
+    return exit_code::kMissingPrerequisite;
   }
   // Two conversions into one folder would write through each other's files.
   std::string unlocked;
@@ -163,7 +199,18 @@ int main(int argc, char** argv) {
         *options.password_file == "-" ? "the first line of standard input" : *options.password_file;
     if (*options.password_file == "-") parts.answers->LinesReadBefore(1);
   }
-  if (options.report) session.report_sink = [&](const Problem& p) { report.Add(p); };
+  // The report's header names the WWIV folder once the intake has it.
+  const std::string installation = machine->CurrentDirectory();
+  auto report_folders = [&] {
+    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+  };
+  if (options.report) {
+    session.report_sink = [&](const Problem& p) {
+      report_folders();
+      report.Add(p);
+    };
+    session.folders_known = report_folders;
+  }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
@@ -194,6 +241,10 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> earlier = EarlierInstallation(*machine);
   if (earlier) {
+    session.Note(installation, 0,
+                 "holds an earlier installation (" +
+                     EarlierInstallationFiles(*machine, installation) +
+                     "): a conversion writes over it");
     console.Notice(*earlier);
     if (hold_warnings)
       interrupt::Hold(ShownLines("pelorin: " + *earlier + "\n", FormFor(STDERR_FILENO)));
@@ -232,10 +283,19 @@ int main(int argc, char** argv) {
     Say(stderr, WarningReport(session));
     for (const auto& note : machine->notes()) Say(stderr, "pelorin: note: " + note + "\n");
   }
+  // Said only when a write was lost, and that the conversion went on only when it did.
   if (screen.OutputCut()) {
     std::fprintf(stderr,
-                 "pelorin: the screen output was cut: standard output was closed during the run; "
-                 "the conversion went on to its end\n");
+                 "pelorin: the screen output was cut: standard output was closed during "
+                 "the run%s\n",
+                 code == exit_code::kDone ? "; the conversion went on to its end" : "");
+  }
+  report_folders();
+  if (code == exit_code::kDone && options.verify) {
+    std::fflush(stderr);
+    VerifyCommand command{session.g.WwivDir, session.g.network, {}};
+    if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
+    code = VerifyFromCommandLine(options.drives, cwd, command);
   }
   close_report();
   return code;

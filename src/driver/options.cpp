@@ -23,6 +23,9 @@ const char* const kUsageText =
     "               [--dos-runner CMD] [--dos-timeout SECONDS] [--report FILE]\n"
     "       pelorin --check [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
     "               [--report FILE]\n"
+    "       pelorin --verify [--drive X:=HOSTDIR]... [--wwiv DIR] [--network N|L]\n"
+    "               [--report FILE]\n"
+    "       pelorin --tour [--drive X:=HOSTDIR]...\n"
     "       pelorin -h|--help | --version\n"
     "\n"
     "Converts the WWIV board into a VBBS board in the current folder. Start it in the folder\n"
@@ -59,9 +62,19 @@ const char* const kUsageText =
     "  --check                run the conversion's steps without writing anything anywhere and\n"
     "                         report what it would carry over and every problem it would\n"
     "                         meet, in WWIV and in this folder, one line each (file: problem);\n"
-    "                         asks no password; exit 0 clean, 1 problems found\n"
-    "  --report FILE          also write every problem of the check or the conversion to\n"
-    "                         FILE, one a line: file, record, text, separated by tabs (UTF-8)\n"
+    "                         asks no password; exit 0 clean (notes only), 1 problems found\n"
+    "  --verify               read the VBBS installation in this folder back against the WWIV\n"
+    "                         board, item by item: users, votes, messages and letters (title,\n"
+    "                         sender, date, SHA-256 of the text), listed and copied files (size\n"
+    "                         and SHA-256), texts, database.cfg and textsect.cfg; what VBBS\n"
+    "                         added since is said as added; writes nothing; exit 0 all match,\n"
+    "                         1 differences, 3 a board cannot be read. With --password-file,\n"
+    "                         after a conversion in the same run\n"
+    "  --tour                 show what the VBBS installation in this folder holds\n"
+    "  --report FILE          also write every problem and note of the check or the\n"
+    "                         conversion (every difference of --verify) to FILE after a\n"
+    "                         header, one a line: kind, file, record, area, text, separated\n"
+    "                         by tabs (UTF-8)\n"
     "  -h, --help             show this text\n"
     "  --version              show the version, copyright and licence\n"
     "\n"
@@ -75,9 +88,9 @@ const char* const kUsageText =
     "     answer given by an option was refused (nothing is written)\n"
     "  4  the input ended before a question was answered\n"
     "  128+N  ended by signal N (130 for Ctrl-C); the installation is left incomplete\n"
-    "With --check: 0 no problems, 1 problems found, 2 usage error, 3 the board cannot be\n"
-    "checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended before the\n"
-    "WWIV directory was given.\n"
+    "With --check: 0 no problems (notes only), 1 problems found, 2 usage error, 3 the board\n"
+    "cannot be checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended\n"
+    "before the WWIV directory was given.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";
@@ -117,6 +130,8 @@ enum OptionId : int {
   kDosRunner,
   kDosTimeout,
   kCheck,
+  kVerify,
+  kTour,
   kReport,
   kWwiv,
   kNetwork,
@@ -132,6 +147,8 @@ constexpr option kLongOptions[] = {
     {"dos-runner", required_argument, nullptr, kDosRunner},
     {"dos-timeout", required_argument, nullptr, kDosTimeout},
     {"check", no_argument, nullptr, kCheck},
+    {"verify", no_argument, nullptr, kVerify},
+    {"tour", no_argument, nullptr, kTour},
     {"report", required_argument, nullptr, kReport},
     {"wwiv", required_argument, nullptr, kWwiv},
     {"network", required_argument, nullptr, kNetwork},
@@ -242,6 +259,12 @@ Options ParseCommandLine(int argc, char** argv) {
       case kCheck:
         o.check = true;
         break;
+      case kVerify:
+        o.verify = true;
+        break;
+      case kTour:
+        o.tour = true;
+        break;
       case kReport:
         if (value.empty()) UsageError("--report needs a file name");
         o.report = value;
@@ -275,6 +298,13 @@ Options ParseCommandLine(int argc, char** argv) {
   }
   if (o.drives.empty()) o.drives['C'] = "/";
   if (o.dos_runner) CheckRunner(*o.dos_runner);
+  if (int{o.check} + int{o.verify} + int{o.tour} > 1) {
+    UsageError("--check, --verify and --tour go one at a time");
+  }
+  if (o.tour && (o.report || o.wwiv_dir || o.network != Network::kNone || o.password_file ||
+                 o.overwrite || o.hub_phone || o.dos_runner)) {
+    UsageError("--tour reads the installation alone: it takes --drive only");
+  }
   if (o.check && (o.password_file || o.overwrite)) {
     UsageError(std::string(o.password_file ? "--password-file" : "--overwrite") +
                " goes with a conversion (--check asks no password and writes nothing)");

@@ -16,6 +16,8 @@ struct Options {
   std::optional<std::string> dos_runner;         // "dosbox", "none" or a program found
   int dos_timeout = 60;
   bool check = false;
+  bool verify = false;                       // the installation read back against the WWIV board
+  bool tour = false;                         // what the installation holds
   std::optional<std::string> report;         // host path
   std::optional<std::string> wwiv_dir;       // DOS form, such as D:\WWIV
   Network network = Network::kNone;          // kNone: asked (or WWIVnet for --check)

@@ -1,16 +1,19 @@
-// --report FILE: every problem of a check or a conversion, for scripts and for later.
+// --report FILE: every problem and note of a check or a conversion, for scripts and for later.
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "common/problems.h"
 
 namespace pelorin {
 
-// One line a problem: the file's DOS path, the record (empty for the file as a whole) and the
-// text, separated by tabs, in UTF-8. Lines are written as the problems come, so a run that ends
-// early leaves those it met.
+// A header saying what run wrote it, then one line a problem or note: its kind ("problem" or
+// "note"), the file's DOS path, the record (empty for the file as a whole), the area it belongs to
+// (empty when none) and the text, separated by tabs, in UTF-8. Lines are written as they come,
+// once the header is written, so a run that ends early leaves those it met.
 class ProblemReport {
  public:
   ProblemReport() = default;
@@ -20,16 +23,31 @@ class ProblemReport {
 
   // Creates or truncates the host file; false with the reason when it cannot.
   bool Open(const std::string& host_path, std::string& why);
+  // The folders of the run (DOS paths): the header is written once the WWIV folder is known, with
+  // what came before it after it. Until then lines are held.
+  void Folders(const std::string& wwiv_dir, const std::string& vbbs_dir);
   void Add(const Problem& problem);
+  // Writes the header if it is not written yet (the WWIV folder was never given), and closes.
   // False with the reason when a line could not be written.
   bool Close(std::string& why);
 
-  // The line for one problem, without its line end.
+  // The header's lines, each with its line end, for a run started at `when`.
+  static std::string Header(const std::string& wwiv_dir, const std::string& vbbs_dir,
+                            std::time_t when);
+  // The line for one problem or note, without its line end.
   static std::string Line(const Problem& problem);
 
  private:
+  void Write(const std::string& text);
+  void StartLines();
+
   std::FILE* out_ = nullptr;
   int error_ = 0;
+  std::time_t started_ = 0;
+  std::string wwiv_dir_;
+  std::string vbbs_dir_;
+  bool header_written_ = false;
+  std::vector<std::string> held_;  // lines that came before the header could be written
 };
 
 }  // namespace pelorin

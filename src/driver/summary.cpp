@@ -3,11 +3,18 @@
 namespace pelorin {
 
 std::string WarningReport(const Session& s) {
-  const std::int64_t total = s.problems.total();
-  if (total == 0) return "";
-  std::string out = "pelorin: " + std::to_string(total) + (total == 1 ? " warning" : " warnings") +
-                    " in all, by file:\n";
-  for (const std::string& line : s.problems.GroupedLines()) out += "  " + line + "\n";
+  std::string out;
+  if (const std::int64_t total = s.problems.total(); total > 0) {
+    out += "pelorin: " + std::to_string(total) + (total == 1 ? " warning" : " warnings") +
+           " in all, by file:\n";
+    for (const std::string& line : s.problems.GroupedLines()) out += "  " + line + "\n";
+  }
+  // Apart from the warnings: nothing is lost by a note.
+  if (const std::int64_t notes = s.notes.total(); notes > 0) {
+    out += "pelorin: " + std::to_string(notes) + (notes == 1 ? " note" : " notes") +
+           " (nothing is lost by them), by file:\n";
+    for (const std::string& line : s.notes.GroupedLines()) out += "  " + line + "\n";
+  }
   return out;
 }
 
@@ -16,6 +23,11 @@ std::string ClosingSummary(const Session& s) {
   auto n = [&](Tally what) { return CountOf(what, t[what]); };
   std::string out;
   out += "pelorin: converted " + n(Tally::kUsers) + " and " + n(Tally::kVotingQuestions) + "\n";
+  // Kept so that every later user keeps its number: no loss.
+  if (const std::int64_t deleted = t[Tally::kDeletedUsers]; deleted > 0) {
+    out += "pelorin: " + std::to_string(deleted) + " of the users " +
+           (deleted == 1 ? "was" : "were") + " deleted in WWIV: kept as empty records\n";
+  }
   // One thing a line, so that a line stays inside 80 columns with big counts.
   out += "pelorin: converted " + n(Tally::kSubBoards) + " with " + n(Tally::kMessages) + "\n";
   out += "pelorin: converted " + n(Tally::kLetters) + " of private mail\n";
@@ -29,6 +41,13 @@ std::string ClosingSummary(const Session& s) {
          std::to_string(t[Tally::kTextFilesListed]) +
          (t[Tally::kTextFilesListed] == 1 ? " text" : " texts") + " listed, " +
          std::to_string(t[Tally::kTextFilesCopied]) + " copied\n";
+
+  if (const std::int64_t empty = t[Tally::kEmptyAreas]; empty > 0) {
+    out += "pelorin: " + std::to_string(empty) +
+           (empty == 1 ? " area holds nothing yet (nobody has used it)"
+                       : " areas hold nothing yet (nobody has used them)") +
+           ": converted empty\n";
+  }
 
   std::string skipped;
   bool warned = false, named_by_check = false;

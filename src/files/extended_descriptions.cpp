@@ -4,7 +4,7 @@
 #include <bit>
 #include <functional>
 
-#include "files/file_records.h"
+#include "formats/wwiv/ext_file.h"
 
 namespace pelorin {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "common/error.h"
 #include "files/file_area.h"
-#include "files/file_records.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/wwiv/dirs_dat.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
@@ -99,6 +100,7 @@ void ConvertFileAreas(Session& s) {
   while (const std::optional<std::string_view> rec = records.Next()) {
     const std::int64_t number = records.number();
     FileArea area = ReadFileArea(*rec, number);
+    const InArea in_area(s, "file area " + area.name);
     if (!IsPlainName(area.file_name)) {
       s.Warn(dirs.dos_path(), number,
              "file area \"" + area.name + "\": its file name \"" + area.file_name +
@@ -109,6 +111,7 @@ void ConvertFileAreas(Session& s) {
     area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
                                   area.file_name, true);
     MakeAreaFolder(s, area);
+    NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
     s.progress.AreaStarted(Stage::kFileArea, area.name);
     database_cfg.Write(FileAreaRecord(area));
     const std::int64_t listed = s.tallies[Tally::kFilesListed];

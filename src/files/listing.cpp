@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "common/error.h"
+#include "dos/names.h"
 #include "files/extended_descriptions.h"
 #include "files/file_area.h"
-#include "files/file_records.h"
-#include "messages/database_writer.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/database_writer.h"
+#include "formats/wwiv/dir_listing.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -145,7 +146,8 @@ Bytes ListedNameAt(dos::File& listing, std::int64_t number) {
 }
 
 // Which of the live records 1..live are the first of their names, and so listed: a record whose
-// name an earlier record's 12-byte name field holds is left out (a 13-byte name never is). Found
+// name an earlier record's 12-byte name field holds, as DOS compares names (SY1.ZIP is sy1.zip),
+// is left out (a 13-byte name never is). Found
 // by sorting a hash of each record's 12-byte name with its number, eight bytes a record, then
 // reading back only the records whose hashes meet, so no two names are ever taken for one. The
 // listing's position is where it was.
@@ -163,7 +165,8 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
     records.Quiet();
     records.Next();  // the header
     for (std::int64_t number = 1; number <= live; ++number) {
-      const Bytes field = ListedName(*records.Next()).substr(0, message_header::kFileName.width);
+      const Bytes field =
+          dos::ComparedName(ListedName(*records.Next()).substr(0, message_header::kFileName.width));
       keys.push_back((std::hash<std::string_view>{}(field) << bits) |
                      static_cast<std::uint64_t>(number));
     }
@@ -177,8 +180,9 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
       for (std::size_t k = at; k < end; ++k) {
         const auto number = static_cast<std::int64_t>(keys[k] & numbers);
         const Bytes name = ListedNameAt(listing, number);
-        if (fields.contains(name)) first[static_cast<std::size_t>(number)] = false;
-        fields.insert(name.substr(0, message_header::kFileName.width));
+        if (fields.contains(dos::ComparedName(name)))
+          first[static_cast<std::size_t>(number)] = false;
+        fields.insert(dos::ComparedName(name.substr(0, message_header::kFileName.width)));
       }
     }
     at = end;
@@ -235,17 +239,42 @@ void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);
-  // The check names them; looked up only when some are missing, so a big area costs no third
-  // pass.
-  if (missing > 0 && s.settings.name_missing_files) {
+  // The check names them, and so does a conversion's report; looked up only when some are missing,
+  // so a big area costs no third pass.
+  if (missing > 0 && s.NamesEach()) {
     ListedCopies again(s, listing, listed);
     while (const std::optional<std::string> name = again.Next()) {
       if (s.dos.CanOpenForReading(*name)) continue;
-      s.Warn(listing.dos_path(), again.record(),
-             "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
-                 "; it is listed but not copied");
+      s.WarnNamed(listing.dos_path(), again.record(),
+                  "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+                      "; it is listed but not copied");
     }
   }
+}
+
+// A folder an earlier run filled may hold files the listing no longer names: not Pelorin's to
+// delete, so they stay, and are named for the sysop to decide.
+void NameFilesNoLongerListed(Session& s, const FileArea& area, dos::File& listing,
+                             const std::vector<bool>& listed) {
+  std::unordered_set<std::string> names;
+  ListedCopies all(s, listing, listed);
+  while (const std::optional<std::string> name = all.Next()) names.insert(dos::ComparedName(*name));
+  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
+  std::vector<std::string> stale;
+  for (const std::string& name : s.dos.ListFiles(folder, "*.*")) {
+    if (name.starts_with(".")) continue;  // a copy under way is under a name DOS cannot give
+    if (!names.contains(dos::ComparedName(name))) stale.push_back(name);
+  }
+  if (stale.empty()) return;
+  constexpr std::size_t kNamed = 5;
+  std::string named;
+  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
+  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
+  s.Note(folder, 0,
+         std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
+             " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
+             " not in the listing of file area \"" + area.name + "\" now and stay" +
+             (stale.size() == 1 ? "s" : "") + ": " + named);
 }
 
 }  // namespace
@@ -254,14 +283,17 @@ void ConvertFileListing(Session& s, const FileArea& area) {
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   // Written from the start over an old file.
-  dos::File entries = s.dos.OpenBinary(area.vbbs_name + ".DAT");
-  dos::File texts = s.dos.OpenBinary(area.vbbs_name + ".BIN");
+  dos::File entries = s.dos.OpenReplacement(area.vbbs_name + ".DAT");
+  dos::File texts = s.dos.OpenReplacement(area.vbbs_name + ".BIN");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
   dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
-  // WWIV writes an area's listing with its header at once.
-  if (listing.Size() == 0) {
+  // WWIV makes an area's listing, header and all, at the first upload: an area without one holds
+  // nothing yet.
+  if (!listing.is_open()) {
+    s.Count(Tally::kEmptyAreas);
+  } else if (listing.Size() == 0) {
     WarnNothingIn(s, listing, "",
                   "file area \"" + std::string(area.name) + "\" will have no files listed");
   }
@@ -287,6 +319,9 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, area, listing, listed, copies);
+  if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
+    NameFilesNoLongerListed(s, area, listing, listed);
+  }
 
   ext.Close();
   listing.Close();

@@ -1,6 +1,8 @@
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "install/install.h"
 #include "run/paths.h"
 
@@ -24,7 +26,24 @@ std::string NetworkArchive(Session& s) {
 void ExpandArchives(Session& s) {
   ChangeTo(s, s.g.VbbsDir);
   s.progress.Note(Stage::kArchives, "Expanding ZIP files");
-  s.dos.Unzip("vbbs531", {}, kPrerequisites);
+  std::set<std::string> held;
+  s.dos.Unzip("vbbs531", {}, kPrerequisites, &held);
+  // Without them there is no board to start, whatever else the archive held: "bbs" and "vcom",
+  // as DOS runs them (an .EXE in the distribution; a .COM or .BAT would do as well).
+  std::string lacking;
+  for (const std::string program : {"BBS", "VCOM"}) {
+    if (held.contains(program + ".EXE") || held.contains(program + ".COM") ||
+        held.contains(program + ".BAT")) {
+      continue;
+    }
+    lacking += (lacking.empty() ? "" : " nor ") + program + ".EXE";
+  }
+  if (!lacking.empty()) {
+    s.con.PrintLine("*** VBBS531.ZIP is not the VBBS distribution - Aborting ***");
+    throw RunStopped{3, s.dos.AbsoluteDosPath("vbbs531.zip") + " holds no " + lacking +
+                            ": it is not the VBBS 5.31 distribution; put the distribution's "
+                            "VBBS531.ZIP there and run pelorin again"};
+  }
   const std::string network = NetworkArchive(s);
   if (!network.empty()) {
     s.dos.Unzip(network, "vww4.exe", kPrerequisites);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/error.h"
+#include "formats/vbbs/syspaths_cfg.h"
 #include "install/install.h"
-#include "install/syspaths.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 
@@ -33,7 +33,7 @@ void WriteSysPaths(Session& s, const std::string& v) {
   if (const std::optional<std::string> cut = SysPathsCut(v)) {
     s.Warn(s.dos.AbsoluteDosPath("syspaths.cfg"), *cut);
   }
-  dos::File file = s.dos.OpenBinary("syspaths.cfg");
+  dos::File file = s.dos.OpenReplacement("syspaths.cfg", true);
   file.Write(r.bytes());
   file.Close();
 }

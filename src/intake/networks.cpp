@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/error.h"
+#include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
-#include "run/config_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 

@@ -44,7 +44,9 @@ std::string Shown(char c) {
   return shown;
 }
 
-void CheckInstallationPath(Session& s, const std::string& path) {
+// `what`: "the installation folder" or "the WWIV directory"; `instead`: what else to do.
+void CheckFolderPath(Session& s, const std::string& path, const std::string& what,
+                     const std::string& instead) {
   const std::optional<char> refused = RefusedCharacter(path);
   if (!refused) return;
   std::string shown;
@@ -53,9 +55,8 @@ void CheckInstallationPath(Session& s, const std::string& path) {
     shown += u < 32 || u == 127 ? '?' : c;
   }
   Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
-        "the installation folder " + shown + " holds " + Shown(*refused) +
-            ", which DOS does not allow in a name: rename it (or install in another folder); "
-            "nothing was written");
+        what + " " + shown + " holds " + Shown(*refused) +
+            ", which DOS does not allow in a name: rename it" + instead + "; nothing was written");
 }
 
 // Distributions ship the connector archive under either name.
@@ -170,7 +171,7 @@ void PrerequisiteChecks(Session& s) {
   }
 
   s.g.VbbsDir = CurrentDirectory(s);
-  CheckInstallationPath(s, s.g.VbbsDir);
+  CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
   s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
@@ -178,6 +179,8 @@ void PrerequisiteChecks(Session& s) {
   ChangeTo(s, s.g.WwivDir);
   s.g.WwivDir = CurrentDirectory(s);
   ChangeTo(s, s.g.VbbsDir);
+  // The WWIV directory goes as it stands into the network batch files.
+  CheckFolderPath(s, s.g.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
   s.dos.OwnTree(s.g.VbbsDir);

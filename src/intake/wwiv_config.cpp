@@ -1,6 +1,6 @@
 #include "common/error.h"
+#include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
-#include "run/config_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {

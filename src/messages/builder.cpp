@@ -1,8 +1,8 @@
 #include "messages/builder.h"
 
+#include "formats/wwiv/message_index.h"
 #include "messages/message.h"
 #include "messages/messages.h"
-#include "messages/wwiv_records.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -13,8 +13,12 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   s.message_databases.insert(UpperCase(area.database));
-  dos::File dat = s.dos.OpenBinary(area.database + ".DAT");
-  dos::File bin = s.dos.OpenBinary(area.database + ".BIN");
+  // Built anew, so the database ends with this run's last message; a later area of the same
+  // database goes on where the first left it.
+  dos::File dat = append ? s.dos.OpenBinary(area.database + ".DAT")
+                         : s.dos.OpenReplacement(area.database + ".DAT");
+  dos::File bin = append ? s.dos.OpenBinary(area.database + ".BIN")
+                         : s.dos.OpenReplacement(area.database + ".BIN");
   if (append) {
     dat.Seek(append->headers_end);
     bin.Seek(static_cast<std::uint64_t>(append->bin_position - 1));
@@ -28,9 +32,11 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   std::string index_name = email ? "EMAIL.DAT" : area.stem + ".SUB";
   dos::File index = s.dos.OpenReadOnly(index_name);
   const std::string& index_path = index.dos_path();
-  // WWIV writes a sub-board's index with its header at once; a board without mail has no
-  // EMAIL.DAT.
-  if (!email && index.Size() == 0) {
+  // WWIV makes a sub-board's index, header and all, at the first post: a sub-board without one
+  // holds nothing yet. A board without mail has no EMAIL.DAT.
+  if (!email && !index.is_open()) {
+    s.Count(Tally::kEmptyAreas);
+  } else if (!email && index.Size() == 0) {
     WarnNothingIn(s, index, "", "the sub-board's messages will not be carried over");
   }
   std::int64_t records =
@@ -72,6 +78,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
 }
 
 void ConvertEmail(Session& s) {
+  const InArea in_area(s, "private mail");
   s.progress.AreaStarted(Stage::kMail, "Electronic Mail");
   BuildMessageDatabase(s, s.g, s.g, MessageArea{"EMAIL", "EMAIL", 0});
 }

@@ -1,10 +1,12 @@
 #include <map>
 
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/wwiv/subs_dat.h"
 #include "messages/builder.h"
-#include "messages/message_header.h"
 #include "messages/messages.h"
 #include "messages/sub_networks.h"
-#include "messages/wwiv_records.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -56,6 +58,19 @@ std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t 
   return "LNK" + ZeroPad(net_type, 5);
 }
 
+// The file areas an earlier conversion listed: their folders are this run's to take again.
+void RememberEarlierFileAreas(Session& s) {
+  std::optional<dos::File> list = s.dos.OpenIfThere("database.cfg");
+  if (!list) return;
+  RecordFile records(s, *list, database_record::kSize, 0);
+  records.Quiet();
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    if (GetText(*rec, database_record::kKind) == "F") {
+      RememberEarlierAreaFolder(s, GetText(*rec, database_record::kPath));
+    }
+  }
+}
+
 }  // namespace
 
 void ConvertMessageAreas(Session& s) {
@@ -63,6 +78,7 @@ void ConvertMessageAreas(Session& s) {
   const BoardIdentity& board = s.g;
   const NetworkChoice& choice = s.g;
   ChangeTo(s, paths.VbbsDir);
+  RememberEarlierFileAreas(s);
   if (s.dos.Find("database.cfg")) s.dos.DeleteFile("database.cfg");
   s.database_cfg = s.dos.OpenBinary("database.cfg");
   for (const FixedDatabase& d : kFixedDatabases) {
@@ -82,6 +98,7 @@ void ConvertMessageAreas(Session& s) {
     const std::string_view record = *read;
     ++ordinal;
     Bytes name = SubBoardName(record);
+    const InArea in_area(s, "sub-board " + name);
     MessageArea area;
     area.stem = GetText(record, sub::kStem);
     if (!IsPlainName(area.stem)) {
@@ -106,6 +123,7 @@ void ConvertMessageAreas(Session& s) {
       earlier->second = BuildMessageDatabase(s, paths, board, area, &earlier->second);
       continue;
     }
+    NoteIfCut(s, subs.dos_path(), ordinal, "sub-board name", name, db::kTitle);
     RecordBuilder entry(db::kSize);
     entry.Text(db::kName, area.database)
         .Text(db::kPath, "")

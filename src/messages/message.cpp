@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "messages/message_header.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/wwiv/message_index.h"
 #include "run/paths.h"
 
 namespace pelorin {

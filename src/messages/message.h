@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "formats/vbbs/database_writer.h"
+#include "formats/wwiv/message_blocks.h"
 #include "messages/builder.h"
-#include "messages/database_writer.h"
-#include "messages/wwiv_records.h"
 #include "run/session.h"
 
 namespace pelorin {

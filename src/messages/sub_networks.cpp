@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "messages/wwiv_records.h"
+#include "formats/wwiv/subs_dat.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -39,26 +39,52 @@ std::optional<std::int64_t> Number16(std::string_view text) {
   return value;
 }
 
-// Reads a text file line by line (LF or CR LF) without holding it whole.
+// The longest line read whole; a longer one is cut there (a file without line ends would
+// otherwise be held whole).
+constexpr std::size_t kLongestLine = 64 * 1024;
+
+// Reads a text file line by line (LF or CR LF) without holding it whole: each piece is searched
+// once, so a file without line ends costs no more than one with them.
 template <typename Take>
-void ForEachLine(dos::File& file, Take take) {
-  Bytes pending;
-  for (Bytes piece = file.Read(kPiece); !piece.empty(); piece = file.Read(kPiece)) {
-    pending += piece;
-    std::size_t start = 0;
-    for (std::size_t lf = pending.find('\n'); lf != Bytes::npos; lf = pending.find('\n', start)) {
-      std::string_view line(pending.data() + start, lf - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      take(line);
-      start = lf + 1;
+void ForEachLine(Session& s, dos::File& file, Take take) {
+  Bytes line;               // the line in hand, without its LF
+  std::int64_t number = 0;  // lines begun
+  bool passing = false;     // over the rest of a line cut short, up to its end
+  auto finish = [&](bool cut) {
+    std::string_view text(line);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.size() > kLongestLine) {
+      text = text.substr(0, kLongestLine);
+      cut = true;
     }
-    pending.erase(0, start);
+    ++number;
+    if (cut) {
+      s.Warn(file.dos_path(), "line " + NumberText(number) +
+                                  " is longer than 64 KiB; only its first 65536 bytes are read");
+    }
+    take(text);
+    line.clear();
+  };
+  for (Bytes piece = file.Read(kPiece); !piece.empty(); piece = file.Read(kPiece)) {
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t lf = piece.find('\n', at);
+      const std::size_t end = lf == Bytes::npos ? piece.size() : lf;
+      if (!passing) {
+        // Room for one byte more than the longest line: its CR.
+        const std::size_t room = kLongestLine + 1 - line.size();
+        line.append(piece, at, std::min(end - at, room));
+        if (end - at > room) {
+          finish(true);
+          passing = true;
+        }
+      }
+      if (lf == Bytes::npos) break;
+      if (!passing) finish(false);
+      passing = false;
+      at = lf + 1;
+    }
   }
-  if (!pending.empty()) {
-    std::string_view line(pending);
-    if (line.back() == '\r') line.remove_suffix(1);
-    take(line);
-  }
+  if (!passing && !line.empty()) finish(false);
 }
 
 // The first number of a network sub-board file, after every byte that is not a digit: "@813"
@@ -104,7 +130,7 @@ void SubNetworks::ReadExtra(std::int64_t sub_count) {
   has_extra_ = true;
   dos::File file = s_.dos.OpenReadOnly(path);
   std::int64_t current = -1;
-  ForEachLine(file, [&](std::string_view line) { TakeLine(line, sub_count, current); });
+  ForEachLine(s_, file, [&](std::string_view line) { TakeLine(line, sub_count, current); });
   file.Close();
 }
 
@@ -199,7 +225,7 @@ void SubNetworks::ReadAllHosts() {
   const std::string path = NetworkFolder(network_, data_dir_) + "\\NNALL.NET";
   if (!s_.dos.CanOpenForReading(path)) return;
   dos::File file = s_.dos.OpenReadOnly(path);
-  ForEachLine(file, [&](std::string_view line) {
+  ForEachLine(s_, file, [&](std::string_view line) {
     std::vector<std::string> words = Words(line);
     if (words.empty()) return;
     std::optional<std::int64_t> type = Number16(words[0]);

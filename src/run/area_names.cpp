@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "dos/names.h"
+
 namespace pelorin {
 namespace {
 
@@ -12,28 +14,50 @@ constexpr const char* kLaterFiles[] = {"TEXTSECT.CFG", "WWIVUP.BAT", "WWIVCALL.B
                                        "WWIVNET.BAT",  "LINKUP.BAT", "LINKCALL.BAT",
                                        "LINKNET.BAT"};
 
+// Whether the host folder is the WWIV tree, lies in it or holds it, whatever names lead there.
+bool MeetsWwivTree(Session& s, const std::filesystem::path& folder) {
+  if (s.g.WwivDir.empty()) return false;
+  const std::optional<std::filesystem::path> wwiv = s.dos.Find(s.g.WwivDir);
+  if (!wwiv) return false;
+  dos::HostDisk& disk = s.dos.disk();
+  return disk.Within(folder, disk.Identity(*wwiv)) || disk.Within(*wwiv, disk.Identity(folder));
+}
+
 // Why the installation already uses `name`, or nothing when it is free.
 std::optional<std::string> InUse(Session& s, const std::string& name, bool database) {
-  const std::string upper = UpperCase(name);
+  const std::string compared = dos::ComparedName(name);
   auto among = [&](const auto& names) {
     return std::any_of(std::begin(names), std::end(names),
-                       [&](const char* own) { return upper == own; });
+                       [&](const char* own) { return compared == own; });
   };
   if (among(kInstallationFolders)) return "a folder of VBBS";
-  if (s.area_names.contains(upper)) return "the name of an earlier area";
-  if (database && s.message_databases.contains(upper)) return "the name of a message database";
+  if (s.area_names.contains(compared)) return "the name of an earlier area";
+  if (database && s.message_databases.contains(compared)) return "the name of a message database";
   if (among(kLaterFiles)) return "a file of the installation";
   // Whatever lies in the installation directory as a file is the distribution's or an earlier
-  // step's; a folder there is an area's of an earlier run, and is taken as it is.
+  // step's. A folder there is an earlier conversion's area only when that conversion's lists
+  // name it so; any other is the sysop's (or WWIV's own, where WWIV lies inside).
   const std::string path = s.g.VbbsDir + "\\" + name;
-  if (s.dos.Find(path) && !s.dos.IsDirectory(path)) return "a file in " + s.g.VbbsDir;
+  const std::optional<std::filesystem::path> host = s.dos.Find(path);
+  if (!host) return std::nullopt;
+  if (!s.dos.IsDirectory(path)) return "a file in " + s.g.VbbsDir;
+  if (MeetsWwivTree(s, *host)) return "a folder of the WWIV installation";
+  if (!s.earlier_area_folders.contains(compared)) return "a folder in " + s.g.VbbsDir;
   return std::nullopt;
 }
 
 }  // namespace
 
+void RememberEarlierAreaFolder(Session& s, std::string_view field) {
+  const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
+  if (end == std::string_view::npos) return;
+  s.earlier_area_folders.insert(dos::ComparedName(field.substr(0, end + 1)));
+}
+
 std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
-                         std::string_view what, std::string_view name, bool database) {
+                         std::string_view what, std::string_view raw, bool database) {
+  // "DATA." is the folder DATA to DOS, and is made as that.
+  const std::string_view name = dos::DosName(raw);
   std::string chosen(name);
   if (const std::optional<std::string> why = InUse(s, chosen, database)) {
     for (int n = 1;; ++n) {
@@ -42,11 +66,11 @@ std::string FreeAreaName(Session& s, const std::string& file, std::int64_t recor
       chosen = std::string(name.substr(0, std::min(keep, name.size()))) + number;
       if (!InUse(s, chosen, database)) break;
     }
-    s.Warn(file, record,
-           std::string(what) + ": its name " + std::string(name) + " is already " + *why +
+    s.Note(file, record,
+           std::string(what) + ": its name " + std::string(raw) + " is already " + *why +
                "; it is converted as " + chosen);
   }
-  s.area_names.insert(UpperCase(chosen));
+  s.area_names.insert(dos::ComparedName(chosen));
   return chosen;
 }
 

@@ -15,11 +15,18 @@ inline constexpr const char* kInstallationFolders[] = {"CONTROL", "DATA", "DATAB
                                                        "EMAIL",   "LOGS", "NETWORK",  "SCRIPTS",
                                                        "TEMP",    "TEXT", "UPLOADS"};
 
+// An area folder an earlier installation's lists name (a padded field of database.cfg or
+// textsect.cfg): one an area of this run may take as it is.
+void RememberEarlierAreaFolder(Session& s, std::string_view field);
+
 // The name an area converts under: `name` itself when the installation does not use it yet, else
 // the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters
 // (DATA -> DATA1, DATABASE -> DATABAS1), with a warning about record `record` of the list `file`
 // that names both. `database`: the name also names the area's database. The name returned is then
-// taken for later areas.
+// taken for later areas. Names are compared as DOS compares them (trailing dots dropped, case
+// folded), and the name returned is as DOS takes it. A folder already in the installation folder
+// is the area's only when an earlier installation named it as an area, and never when it is, or
+// holds, or lies in the WWIV tree.
 std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
                          std::string_view what, std::string_view name, bool database);
 

@@ -57,4 +57,13 @@ void WarnNothingIn(Session& s, dos::File& file, std::string_view holds_none,
   s.Warn(file.dos_path(), lack + ": " + std::string(what_follows));
 }
 
+void NoteIfCut(Session& s, const std::string& file, std::int64_t record, std::string_view what,
+               std::string_view name, Field field) {
+  if (name.size() <= static_cast<std::size_t>(field.width)) return;
+  s.Note(file, record,
+         std::string(what) + " \"" + std::string(name) + "\" is cut to the " +
+             std::to_string(field.width) + " characters VBBS keeps: \"" +
+             std::string(name.substr(0, static_cast<std::size_t>(field.width))) + "\"");
+}
+
 }  // namespace pelorin

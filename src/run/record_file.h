@@ -53,4 +53,9 @@ std::int64_t ConfigInt(std::string_view config, Field f);
 void WarnNothingIn(Session& s, dos::File& file, std::string_view holds_none,
                    std::string_view what_follows);
 
+// A name longer than the VBBS field it goes into is cut to it: a note about record `record` of
+// `file` saying `what` ("sub-board 3: the name"), the whole name and what it becomes.
+void NoteIfCut(Session& s, const std::string& file, std::int64_t record, std::string_view what,
+               std::string_view name, Field field);
+
 }  // namespace pelorin

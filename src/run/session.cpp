@@ -10,7 +10,7 @@
 namespace pelorin {
 
 void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
-  Problem problem{file, record, std::string(text)};
+  Problem problem{file, record, std::string(text), Kind::kProblem, area};
   if (report_sink) report_sink(problem);
   // Names read from WWIV may hold control bytes; the warning shows them escaped.
   problem.file = ShownText(problem.file, TextForm::kControlsEscaped);
@@ -25,8 +25,24 @@ void Session::Warn(const std::string& file, std::int64_t record, std::string_vie
 }
 
 void Session::WarnUnshown(const std::string& file, std::int64_t record, std::string_view text) {
-  if (report_sink) report_sink(Problem{file, record, std::string(text)});
+  if (report_sink) report_sink(Problem{file, record, std::string(text), Kind::kProblem, area});
   problems.AddUnkept(file);
+}
+
+void Session::Note(const std::string& file, std::int64_t record, std::string_view text) {
+  Problem note{file, record, std::string(text), Kind::kNote, area};
+  if (report_sink) report_sink(note);
+  note.file = ShownText(note.file, TextForm::kControlsEscaped);
+  note.text = ShownText(note.text, TextForm::kControlsEscaped);
+  notes.Add(std::move(note));
+}
+
+void Session::WarnNamed(const std::string& file, std::int64_t record, std::string_view text) {
+  if (settings.name_missing_files) {
+    Warn(file, record, text);
+  } else if (report_sink) {
+    report_sink(Problem{file, record, std::string(text), Kind::kProblem, area});
+  }
 }
 
 }  // namespace pelorin

@@ -109,6 +109,10 @@ struct Session {
   std::set<std::string> message_databases;
   // The folder (and database) names the file areas and text sections took so far, upper case.
   std::set<std::string> area_names;
+  // The area folders an earlier installation's database.cfg and textsect.cfg name, as DOS
+  // compares names: the only folders in the installation folder an area may take as its own.
+  // Each list is read before it is written anew.
+  std::set<std::string> earlier_area_folders;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, where there is one): the text says what is wrong and what Pelorin does. Counted
@@ -119,12 +123,41 @@ struct Session {
   void Warn(const std::string& file, std::int64_t record, std::string_view text);
   // One more of a flood of problems of one kind in `file`: counted and reported, not shown.
   void WarnUnshown(const std::string& file, std::int64_t record, std::string_view text);
+  // A note for the sysop where nothing is lost (a rename, a name cut to its field): kept apart
+  // from the problems for the closing report and the check, not shown as it comes; every one goes
+  // to the report sink.
+  void Note(const std::string& file, std::int64_t record, std::string_view text);
+  // One of the problems the check names each of and a conversion only counts (a listed file that
+  // is not in its folder): a warning in the check, the report's line in a conversion.
+  void WarnNamed(const std::string& file, std::int64_t record, std::string_view text);
+  // Whether such problems are looked for: in the check, and for a conversion's report.
+  bool NamesEach() const { return settings.name_missing_files || bool(report_sink); }
   void Count(Tally what, std::int64_t n = 1) { tallies.Add(what, n); }
 
   Tallies tallies;
   ProblemLog problems;
+  ProblemLog notes{"note", "notes"};
+  // The area being converted, for the report's lines ("sub-board General"); set by InArea.
+  std::string area;
   std::function<void(const std::string&)> warning_sink;  // gets the problem's line
   std::function<void(const Problem&)> report_sink;       // --report FILE
+  // Called once the WWIV and installation folders are known (the report's header names them).
+  std::function<void()> folders_known;
+};
+
+// While one lives, the session's problems and notes belong to the area it names.
+class InArea {
+ public:
+  InArea(Session& s, std::string area) : s_(s), before_(std::move(s.area)) {
+    s_.area = std::move(area);
+  }
+  ~InArea() { s_.area = std::move(before_); }
+  InArea(const InArea&) = delete;
+  InArea& operator=(const InArea&) = delete;
+
+ private:
+  Session& s_;
+  std::string before_;
 };
 
 }  // namespace pelorin

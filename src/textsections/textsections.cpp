@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "common/error.h"
+#include "formats/vbbs/text_list.h"
+#include "formats/vbbs/textsect_cfg.h"
+#include "formats/wwiv/gfile_dat.h"
+#include "formats/wwiv/gfl_list.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "textsections/section_records.h"
 
 namespace pelorin {
 namespace {
@@ -75,15 +78,15 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   const std::int64_t missing =
       static_cast<std::int64_t>(copies.names.size() - copy.failed.size()) - copy.copied;
   s.Count(Tally::kTextFilesNotFound, missing);
-  // The check names them; looked up only when some are missing, so a big section costs no
-  // second pass.
-  if (missing > 0 && s.settings.name_missing_files) {
+  // The check names them, and so does a conversion's report; looked up only when some are missing,
+  // so a big section costs no second pass.
+  if (missing > 0 && s.NamesEach()) {
     for (std::size_t i = 0; i < copies.names.size(); ++i) {
       const std::string& name = copies.names[i];
       if (s.dos.CanOpenForReading(name)) continue;
-      s.Warn(list, copies.records[i],
-             "text file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
-                 "; it is listed but not copied");
+      s.WarnNamed(list, copies.records[i],
+                  "text file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
+                      "; it is listed but not copied");
     }
   }
 }
@@ -92,9 +95,10 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
   ChangeTo(s, paths.WwivDir);
   ChangeTo(s, paths.DataDir);
   dos::File gfl = s.dos.OpenReadOnly(section.file_name + ".GFL");
+  if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
   ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATA");
-  dos::File list = s.dos.OpenBinary("TEXT" + NumberText(section.number) + ".DAT");
+  dos::File list = s.dos.OpenReplacement("TEXT" + NumberText(section.number) + ".DAT");
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   Copies copies;
@@ -121,6 +125,17 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
   gfl.Close();
 }
 
+// The sections an earlier conversion listed: their folders are this run's to take again.
+void RememberEarlierSections(Session& s) {
+  std::optional<dos::File> list = s.dos.OpenIfThere("textsect.cfg");
+  if (!list) return;
+  RecordFile records(s, *list, section_entry::kSize, 0);
+  records.Quiet();
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    RememberEarlierAreaFolder(s, GetText(*rec, section_entry::kFolder));
+  }
+}
+
 }  // namespace
 
 void ConvertTextSections(Session& s) {
@@ -129,7 +144,8 @@ void ConvertTextSections(Session& s) {
   ChangeTo(s, paths.DataDir);
   dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
   ChangeTo(s, paths.VbbsDir);
-  dos::File textsect = s.dos.OpenBinary("textsect.cfg");
+  RememberEarlierSections(s);
+  dos::File textsect = s.dos.OpenReplacement("textsect.cfg");
 
   std::int64_t converted = 0;
   RecordFile records(s, gfile, section_record::kSize);
@@ -142,6 +158,7 @@ void ConvertTextSections(Session& s) {
         .security = static_cast<int>(GetInt(*rec, section_record::kSecurity)),
         .folder = {},
     };
+    const InArea in_area(s, "text section " + section.name);
     if (!IsPlainName(section.file_name)) {
       // Skipped whole: it takes no section number, so the folders and lists stay in step.
       s.Warn(gfile.dos_path(), number,
@@ -154,6 +171,7 @@ void ConvertTextSections(Session& s) {
     section.folder =
         FreeAreaName(s, gfile.dos_path(), number, "text section \"" + section.name + "\"",
                      "GFILE" + ZeroPad(section.number, 3), false);
+    NoteIfCut(s, gfile.dos_path(), number, "text section name", section.name, section_entry::kName);
 
     const Bytes entry = RecordBuilder(section_entry::kSize)
                             .Text(section_entry::kName, section.name)
@@ -176,7 +194,7 @@ void ConvertTextSections(Session& s) {
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kTextFilesListed] - listed - copied_now);
     s.Count(Tally::kTextSections);
   }
-  if (gfile.Size() == 0) WarnNothingIn(s, gfile, "", "no text sections will be carried over");
+  // A board without text sections has no GFILE.DAT: nothing to carry over, nothing lost.
 
   textsect.Close();
   gfile.Close();

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "run/config_dat.h"
+#include "formats/vbbs/userfile_dat.h"
+#include "formats/wwiv/config_dat.h"
+#include "formats/wwiv/user_lst.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/user_records.h"
 
 namespace pelorin {
 namespace {
@@ -46,12 +49,12 @@ int UserRecordLength(Session& s) {
 // numbers cannot hold is warned about.
 Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t number,
                   std::string_view rec, const wwiv_user::Layout& f, const std::string& list_path) {
-  Bytes name = GetText(rec, f.kName);
-  bool flag393 = FlagBit(rec, f.kExempt.offset + 1, 0) == "Y";
-  bool flag620 = FlagBit(rec, f.kSysStatus.offset + 1, 0) == "Y";
-  auto mail_user = GetInt(rec, f.kMailUser);
-  auto mail_node = GetInt(rec, f.kMailNode);
-  auto level = static_cast<int>(GetInt(rec, f.kSecurityLevel));
+  Bytes name = GetText(rec, f.name);
+  bool exempt = FlagBit(rec, f.exempt.offset + 1, 0) == "Y";
+  bool sysstatus = FlagBit(rec, f.sysstatus.offset + 1, 0) == "Y";
+  auto mail_user = GetInt(rec, f.forwardusr);
+  auto mail_node = GetInt(rec, f.forwardsys);
+  auto level = static_cast<int>(GetInt(rec, f.sl));
 
   bool fits = true;
   int node = MapNodeNumber(network, mail_node, &fits);
@@ -65,32 +68,81 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
 
   RecordBuilder out(vbbs_user::kSize, ' ');
   out.Text(vbbs_user::kUserName, name)
-      .Text(vbbs_user::kRealName, GetText(rec, f.kRealName))
-      .Text(vbbs_user::kPhone, GetText(rec, f.kPhone))
-      .Text(vbbs_user::kPassword, GetText(rec, f.kPassword))
-      .Text(vbbs_user::kDecimal196, SignedText(GetInt(rec, f.kUploadK)))
-      .Text(vbbs_user::kDecimal212, SignedText(GetInt(rec, f.kDownloadK)))
+      .Text(vbbs_user::kRealName, GetText(rec, f.realname))
+      .Text(vbbs_user::kPhone, GetText(rec, f.phone))
+      .Text(vbbs_user::kPassword, GetText(rec, f.pw))
+      .Text(vbbs_user::kUploadedK, SignedText(GetInt(rec, f.uk)))
+      .Text(vbbs_user::kDownloadedK, SignedText(GetInt(rec, f.dk)))
       .Int(vbbs_user::kMailUser, mail_user)
       .Int(vbbs_user::kMailNode, node)
-      .Int(vbbs_user::kNotFlag393, flag393 ? 0 : 1)
-      .Text(vbbs_user::kFlagLetter620, flag620 ? "Y" : "N")
-      .Int(vbbs_user::kByte390, GetInt(rec, f.kScreenLines))
+      .Int(vbbs_user::kNotExempt, exempt ? 0 : 1)
+      .Text(vbbs_user::kSysStatusLetter, sysstatus ? "Y" : "N")
+      .Int(vbbs_user::kScreenLines, GetInt(rec, f.screenlines))
       .Int(vbbs_user::kZero313, 0)
-      .Int(vbbs_user::kDateFirst, GetInt(rec, f.kBirthMonth))
-      .Int(vbbs_user::kDateSecond, GetInt(rec, f.kBirthDay))
-      .Int(vbbs_user::kDateYear, GetInt(rec, f.kBirthYear) + 1900)
-      .Int(vbbs_user::kByte444, GetInt(rec, f.kAr))
+      .Int(vbbs_user::kDateFirst, GetInt(rec, f.month))
+      .Int(vbbs_user::kDateSecond, GetInt(rec, f.day))
+      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)
+      .Int(vbbs_user::kAr, GetInt(rec, f.ar))
       .Int(vbbs_user::kZero319, 0)
       .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)
       .Text(vbbs_user::kFlagLetters,
-            flag620 ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
+            sysstatus ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
       .Int(vbbs_user::kSecurityLevel, level)
       .Int(vbbs_user::kLevelLimit, LevelLimit(config, level))
       .Int(vbbs_user::kZero360, 0)
-      .Int(vbbs_user::kWord458, GetInt(rec, f.kLogons))
+      .Int(vbbs_user::kLogons, GetInt(rec, f.logons))
       .Int(vbbs_user::kZero366, 0);
   return out.bytes();
 }
+
+// The names callers log on with, as VBBS keeps them: two users whose names are the same after the
+// cut, without regard to case, cannot both log on.
+class LogOnNames {
+ public:
+  void Add(Session& s, const std::string& list_path, std::int64_t number, const Bytes& name) {
+    NoteIfCut(s, list_path, number, "user " + NumberText(number) + ": the user name", name,
+              vbbs_user::kUserName);
+    Bytes kept = PadText(name, vbbs_user::kUserName.width);
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    if (kept.empty()) return;
+    auto [first, added] = first_.try_emplace(UpperCase(kept), number);
+    if (added) return;
+    s.Warn(list_path, number,
+           "user " + NumberText(number) + " (" + name + ") logs on as \"" + kept +
+               "\" in VBBS, as user " + NumberText(first->second) +
+               " does (without regard to case): the two cannot both log on; give one of "
+               "them another name");
+  }
+
+ private:
+  std::unordered_map<std::string, std::int64_t> first_;  // upper-case name -> first user
+};
+
+// Users WWIV deleted, kept as empty records so that every later user keeps its number.
+class DeletedUsers {
+ public:
+  void Add(std::int64_t number) {
+    if (numbers_.size() < kNamed) numbers_.push_back(number);
+    ++count_;
+  }
+  std::int64_t count() const { return count_; }
+  void Note(Session& s, const std::string& list_path) const {
+    if (count_ == 0) return;
+    std::string which;
+    for (std::int64_t n : numbers_) which += (which.empty() ? "" : ", ") + NumberText(n);
+    if (count_ > static_cast<std::int64_t>(numbers_.size())) which += ", ...";
+    s.Note(list_path, 0,
+           NumberText(count_) + (count_ == 1 ? " user" : " users") + " deleted in WWIV (" +
+               (count_ == 1 ? "user " : "users ") + which +
+               ") kept as empty records, without name or password, so that every later user "
+               "keeps its number");
+  }
+
+ private:
+  static constexpr std::size_t kNamed = 10;
+  std::vector<std::int64_t> numbers_;
+  std::int64_t count_ = 0;
+};
 
 }  // namespace
 
@@ -99,7 +151,7 @@ void ConvertUsers(Session& s) {
 
   ChangeTo(s, s.g.VbbsDir);
   s.dos.ChangeDirectory("data");
-  dos::File userfile = s.dos.OpenBinary("userfile.dat");
+  dos::File userfile = s.dos.OpenReplacement("userfile.dat");
 
   ChangeTo(s, s.g.WwivDir);
   ChangeTo(s, s.g.DataDir);
@@ -111,10 +163,21 @@ void ConvertUsers(Session& s) {
   s.g.UserCount = 0;
   s.progress.AreaStarted(Stage::kUsers, "");
   Bytes pending;  // records written in large blocks
-  while (const std::optional<std::string_view> rec = records.Next()) {
+  const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
+  LogOnNames names;
+  DeletedUsers deleted;
+  while (const std::optional<std::string_view> read = records.Next()) {
     ++s.g.UserCount;
+    std::string_view rec = *read;
+    // Nothing of a deleted user is carried over; the slot stays.
+    if (wwiv_user::IsDeleted(rec, s.g.UserRecordLength)) {
+      rec = no_user;
+      deleted.Add(s.g.UserCount);
+    } else {
+      names.Add(s, list.dos_path(), s.g.UserCount, GetText(rec, layout.name));
+    }
     pending +=
-        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, *rec, layout, list.dos_path());
+        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();
@@ -123,6 +186,8 @@ void ConvertUsers(Session& s) {
   userfile.Write(pending);
   s.progress.AreaFinished(s.g.UserCount, 0);
   if (s.g.UserCount == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
+  deleted.Note(s, list.dos_path());
+  s.Count(Tally::kDeletedUsers, deleted.count());
 
   list.Close();
   userfile.Close();

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/vbbs/vote_cfg.h"
+#include "formats/vbbs/vote_dat.h"
+#include "formats/wwiv/user_lst.h"
+#include "formats/wwiv/voting_dat.h"
 #include "run/paths.h"
 #include "run/record_file.h"
-#include "users/user_records.h"
 #include "users/users.h"
 
 namespace pelorin {
@@ -59,22 +62,24 @@ struct UserList {
 
 // One pass over user.lst, from the current position at its start, writes the vote files of a group
 // of questions.
-void WriteVoteFiles(Session& s, dos::File& list, const UserList& read, const Question* first,
+void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, const Question* first,
                     std::size_t count) {
   std::vector<dos::File> files;
   for (std::size_t q = 0; q < count; ++q) {
-    files.push_back(s.dos.OpenBinary("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
+    files.push_back(s.dos.OpenReplacement("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
   }
-  RecordFile records(s, list, read.record_length, 0);
+  RecordFile records(s, list, list_read.record_length, 0);
   records.Quiet();  // the user conversion has warned about its records
-  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(read.record_length);
-  const Bytes no_user(static_cast<std::size_t>(read.record_length), '\0');
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(list_read.record_length);
+  const Bytes no_user(static_cast<std::size_t>(list_read.record_length), '\0');
   records.Next();  // record 0 holds no user
 
   std::vector<Bytes> pending(count);
-  for (std::int64_t k = 1; k <= read.users; ++k) {
+  for (std::int64_t k = 1; k <= list_read.users; ++k) {
     const std::optional<std::string_view> record = records.Next();
-    const std::string_view user = record ? *record : std::string_view(no_user);
+    // A user WWIV deleted voted for nothing that is carried over.
+    const bool live = record && !wwiv_user::IsDeleted(*record, list_read.record_length);
+    const std::string_view user = live ? *record : std::string_view(no_user);
     for (std::size_t q = 0; q < count; ++q) {
       RecordBuilder entry(vote_entry::kSize);
       entry.Int(vote_entry::kChoice, Choice(user, layout, first[q].slot));
@@ -101,6 +106,7 @@ bool UsersHoldVotes(Session& s, int record_length) {
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(record_length);
   records.Next();  // record 0 holds no user
   while (const std::optional<std::string_view> user = records.Next()) {
+    if (wwiv_user::IsDeleted(*user, record_length)) continue;
     for (std::int64_t slot = 1; slot <= wwiv_user::kVoteSlots; ++slot) {
       if (Choice(*user, layout, slot) != 0) return true;
     }
@@ -115,7 +121,7 @@ void ConvertVoting(Session& s) {
   ChangeTo(s, s.g.DataDir);
   dos::File voting = s.dos.OpenReadOnly("voting.dat");
   ChangeTo(s, s.g.VbbsDir);
-  dos::File vote_cfg = s.dos.OpenBinary("vote.cfg");
+  dos::File vote_cfg = s.dos.OpenReplacement("vote.cfg");
   std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
   vote_cfg.Close();
   if (questions.empty()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 
 namespace pelorin::test {
@@ -14,12 +15,6 @@ Bytes P(std::string_view s, std::size_t width) {
   Bytes out(s.substr(0, width));
   out.resize(width, ' ');
   return out;
-}
-Bytes I16(int v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-Bytes I32(long v) {
-  return I16(static_cast<int>(v & 0xFFFF)) + I16(static_cast<int>(v >> 16));
 }
 Bytes Spaces(std::size_t n) {
   return Bytes(n, ' ');
@@ -41,11 +36,11 @@ struct MainValues {
 };
 
 Bytes ExpectedMainCfg(const MainValues& v) {
-  Bytes r = P(v.board_name, 40) + P(v.sysop_name, 16) + I32(300) + I16(v.level) + I16(v.limit) +
-            P("START", 12) + I16(0) + P("[PAUSE]", 24) + I16(0) + "000000000000" + I16(1) +
+  Bytes r = P(v.board_name, 40) + P(v.sysop_name, 16) + Le32(300) + Le16(v.level) + Le16(v.limit) +
+            P("START", 12) + Le16(0) + P("[PAUSE]", 24) + Le16(0) + "000000000000" + Le16(1) +
             P("1-" + v.hub, 32) + "00:0090010100:00900101" + Spaces(12) +
-            P(v.new_user_password, 8) + I16(0) + "900101" + I16(0) + I16(0) + I16(0) +
-            "terminal.bat" + I16(0) + I16(1) + I16(0) + P(v.system_password, 16) + Spaces(16) +
+            P(v.new_user_password, 8) + Le16(0) + "900101" + Le16(0) + Le16(0) + Le16(0) +
+            "terminal.bat" + Le16(0) + Le16(1) + Le16(0) + P(v.system_password, 16) + Spaces(16) +
             Nuls(12);
   EXPECT_EQ(r.size(), 268u);
   return r;
@@ -117,8 +112,8 @@ TEST(MainCfg, HubPhoneForm) {
 // --- channels.cfg --------------------------------------------------------------------------
 
 Bytes ExpectedChannels(std::string_view init, long baud, int port, int address, int irq) {
-  Bytes r = P(init, 40) + I32(baud) + I16(0) + I16(0) + I16(port) + I16(0) + I16(address) +
-            I16(irq) + Spaces(8);
+  Bytes r = P(init, 40) + Le32(baud) + Le16(0) + Le16(0) + Le16(port) + Le16(0) + Le16(address) +
+            Le16(irq) + Spaces(8);
   EXPECT_EQ(r.size(), 64u);
   return r;
 }
@@ -189,8 +184,8 @@ TEST(SecureCfg, RatioDecodedAsIeeeAndWrittenAsMbf) {
     wwiv.config.ratio = c.stored;
     IntakeRig intake(wwiv);
     WriteSecureCfg(intake.session());
-    const Bytes expected = I16(255) + I16(20) + I16(20) + I16(255) + I16(255) + I16(255) +
-                           c.written + Spaces(32) + I16(255) + I16(0) + I16(0) + I16(0);
+    const Bytes expected = Le16(255) + Le16(20) + Le16(20) + Le16(255) + Le16(255) + Le16(255) +
+                           c.written + Spaces(32) + Le16(255) + Le16(0) + Le16(0) + Le16(0);
     ASSERT_EQ(expected.size(), 56u);
     EXPECT_EQ(intake.Vbbs("SECURE.CFG"), expected);
     ASSERT_EQ(intake.rig.warnings.size(), c.warns ? 1u : 0u);
@@ -204,10 +199,10 @@ TEST(SecureCfg, RatioDecodedAsIeeeAndWrittenAsMbf) {
 
 Bytes ExpectedNetHost(int net_node, int net_host, std::string_view net_dir, int link_node,
                       std::string_view link_dir) {
-  Bytes r = Bytes("00:00") + "00:00" + I16(2) + I16(0) + I16(1) + P("800-555-1212", 32) +
-            Spaces(12) + I16(net_node) + I16(net_host) + Spaces(12) + P(net_dir, 32) + Spaces(12) +
-            I16(0) + Nuls(1) + Nuls(20) + I16(300) + Nuls(12) + I16(0) + "D" + I16(link_node) +
-            P(link_dir, 32);
+  Bytes r = Bytes("00:00") + "00:00" + Le16(2) + Le16(0) + Le16(1) + P("800-555-1212", 32) +
+            Spaces(12) + Le16(net_node) + Le16(net_host) + Spaces(12) + P(net_dir, 32) +
+            Spaces(12) + Le16(0) + Nuls(1) + Nuls(20) + Le16(300) + Nuls(12) + Le16(0) + "D" +
+            Le16(link_node) + P(link_dir, 32);
   EXPECT_EQ(r.size(), 194u);
   return r;
 }
@@ -348,7 +343,7 @@ TEST(NetworkFiles, ShortNodeListAndLongDataDirectory) {
 // --- doors.cfg -----------------------------------------------------------------------------
 
 Bytes Door(std::string_view description, std::string_view command, int level) {
-  return P(description, 32) + P(command, 32) + I16(level) + Spaces(8);
+  return P(description, 32) + P(command, 32) + Le16(level) + Spaces(8);
 }
 
 TEST(DoorsCfg, OneDoorPerChainInOrder) {

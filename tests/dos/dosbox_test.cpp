@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 
@@ -59,9 +60,7 @@ constexpr const char* kVcom =
 
 class DosboxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!OnPath("dosbox")) GTEST_SKIP() << "dosbox is not on the PATH";
-  }
+  void SetUp() override { PELORIN_NEED_TOOL("dosbox"); }
   TempDir temp_;
 };
 

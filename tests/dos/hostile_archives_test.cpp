@@ -5,10 +5,15 @@
 #include <cstdint>
 
 #include "dos/machine.h"
+#include "dos/process.h"
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::dos {
 namespace {
+
+using test::Le16;
+using test::Le32;
 
 using test::ReadFile;
 using test::TempDir;
@@ -121,12 +126,6 @@ TEST(UnzipLimit, ExtractionStopsBeforeTheArchivesOutputPassesTheLimit) {
 
 // A stored member whose headers declare 10 bytes while 100 follow: the archive's own CRC covers
 // all 100, so only the declared size tells.
-Bytes U16(unsigned v) {
-  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-Bytes U32(std::uint32_t v) {
-  return U16(v & 0xFFFF) + U16(v >> 16);
-}
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFF;
   for (unsigned char b : bytes) {
@@ -141,14 +140,16 @@ TEST(UnzipLimit, AMemberNeverGrowsPastItsDeclaredSize) {
   const Bytes data(100, 'b');
   const std::uint32_t crc = Crc32(data);
   // Local header: signature, version, flags, method 0 (stored), time, date, CRC, sizes.
-  const Bytes local = U32(0x04034b50) + U16(10) + U16(0) + U16(0) + U16(0) + U16(0x21) + U32(crc) +
-                      U32(100) + U32(10) + U16(static_cast<unsigned>(name.size())) + U16(0) + name;
-  const Bytes central = U32(0x02014b50) + U16(20) + U16(10) + U16(0) + U16(0) + U16(0) + U16(0x21) +
-                        U32(crc) + U32(100) + U32(10) + U16(static_cast<unsigned>(name.size())) +
-                        U16(0) + U16(0) + U16(0) + U16(0) + U32(0) + U32(0) + name;
-  const Bytes end = U32(0x06054b50) + U16(0) + U16(0) + U16(1) + U16(1) +
-                    U32(static_cast<std::uint32_t>(central.size())) +
-                    U32(static_cast<std::uint32_t>(local.size() + data.size())) + U16(0);
+  const Bytes local = Le32(0x04034b50) + Le16(10) + Le16(0) + Le16(0) + Le16(0) + Le16(0x21) +
+                      Le32(crc) + Le32(100) + Le32(10) + Le16(static_cast<unsigned>(name.size())) +
+                      Le16(0) + name;
+  const Bytes central = Le32(0x02014b50) + Le16(20) + Le16(10) + Le16(0) + Le16(0) + Le16(0) +
+                        Le16(0x21) + Le32(crc) + Le32(100) + Le32(10) +
+                        Le16(static_cast<unsigned>(name.size())) + Le16(0) + Le16(0) + Le16(0) +
+                        Le16(0) + Le32(0) + Le32(0) + name;
+  const Bytes end = Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(1) + Le16(1) +
+                    Le32(static_cast<std::uint32_t>(central.size())) +
+                    Le32(static_cast<std::uint32_t>(local.size() + data.size())) + Le16(0);
   TempDir temp;
   const fs::path vbbs = temp.path() / "c" / "VBBS";
   WriteFile(vbbs / "VBBS531.ZIP", local + data + central + end);
@@ -162,6 +163,94 @@ TEST(UnzipLimit, AMemberNeverGrowsPastItsDeclaredSize) {
   for (const auto& [file, bytes] : test::Snapshot(vbbs)) {
     EXPECT_EQ(file.find("$$$"), std::string::npos) << file << " was left behind";
   }
+}
+
+// One member of an archive made byte by byte: its name, packing method, the bytes as packed,
+// and the size and CRC of what it unpacks to.
+struct RawMember {
+  Bytes name;
+  unsigned method;
+  Bytes packed;
+  std::uint32_t size;
+  std::uint32_t crc;
+};
+
+Bytes RawZip(const std::vector<RawMember>& members) {
+  Bytes locals, central;
+  for (const RawMember& m : members) {
+    const auto at = static_cast<std::uint32_t>(locals.size());
+    const auto packed = static_cast<std::uint32_t>(m.packed.size());
+    const auto name = static_cast<unsigned>(m.name.size());
+    locals += Le32(0x04034b50) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) + Le16(0x21) +
+              Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) + m.name + m.packed;
+    central += Le32(0x02014b50) + Le16(20) + Le16(10) + Le16(0) + Le16(m.method) + Le16(0) +
+               Le16(0x21) + Le32(m.crc) + Le32(packed) + Le32(m.size) + Le16(name) + Le16(0) +
+               Le16(0) + Le16(0) + Le16(0) + Le32(0) + Le32(at) + m.name;
+  }
+  const auto count = static_cast<unsigned>(members.size());
+  return locals + central + Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(count) + Le16(count) +
+         Le32(static_cast<std::uint32_t>(central.size())) +
+         Le32(static_cast<std::uint32_t>(locals.size())) + Le16(0);
+}
+
+// "Shrunk" (method 1) the plainest way: every byte a 9-bit code of its own, low bits first, which
+// the old LZW decoder reads back as the bytes.
+RawMember Shrunk(const Bytes& name, const Bytes& data, std::uint32_t declared = 0) {
+  Bytes packed;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (unsigned char c : data) {
+    bits |= std::uint32_t{c} << count;
+    count += 9;
+    while (count >= 8) {
+      packed += static_cast<char>(bits & 0xFF);
+      bits >>= 8;
+      count -= 8;
+    }
+  }
+  if (count > 0) packed += static_cast<char>(bits & 0xFF);
+  return {name, 1, packed, declared ? declared : static_cast<std::uint32_t>(data.size()),
+          Crc32(data)};
+}
+
+// Info-ZIP unpacks what libzip cannot; a name holding its pattern characters is the one member,
+// never a pattern that takes every member of the archive.
+TEST(InfoZip, GetsTheMemberByItsNameNeverAsAPattern) {
+  if (!FindOnPath("unzip")) GTEST_SKIP() << "Info-ZIP unzip is not installed";
+  const Bytes other(300, 'o');
+  TempDir temp;
+  const fs::path vbbs = temp.path() / "c" / "VBBS";
+  WriteFile(vbbs / "VBBS531.ZIP",
+            RawZip({Shrunk("*", "the star"), Shrunk("A?B", "a query"), Shrunk("[X]", "a bracket"),
+                    Shrunk("-D", "a dash"), Shrunk("OTHER.DAT", other)}));
+  Machine m({{'C', temp.path() / "c"}}, vbbs);
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string&, const std::string& w) { warnings.push_back(w); });
+  m.Unzip("vbbs531");
+  for (const std::string& w : warnings) ADD_FAILURE() << w.substr(0, 300);
+  EXPECT_EQ(ReadFile(vbbs / "*"), "the star");
+  EXPECT_EQ(ReadFile(vbbs / "A?B"), "a query");
+  EXPECT_EQ(ReadFile(vbbs / "[X]"), "a bracket");
+  EXPECT_EQ(ReadFile(vbbs / "-D"), "a dash");
+  EXPECT_EQ(ReadFile(vbbs / "OTHER.DAT"), other);
+}
+
+// A member that unpacks to more than it declares is stopped there and leaves nothing.
+TEST(InfoZip, OutputPastTheDeclaredSizeIsStoppedAndRemoved) {
+  if (!FindOnPath("unzip")) GTEST_SKIP() << "Info-ZIP unzip is not installed";
+  TempDir temp;
+  const fs::path vbbs = temp.path() / "c" / "VBBS";
+  WriteFile(vbbs / "VBBS531.ZIP", RawZip({Shrunk("LIAR.DAT", Bytes(400, 'l'), 10)}));
+  Machine m({{'C', temp.path() / "c"}}, vbbs);
+  std::vector<std::string> warnings;
+  m.SetWarningSink([&](const std::string&, const std::string& w) { warnings.push_back(w); });
+  m.Unzip("vbbs531");
+  EXPECT_TRUE(test::AnyHolds(warnings,
+                             "cannot extract LIAR.DAT: it is packed with shrink and it "
+                             "came out longer than its declared 10 bytes"))
+      << ::testing::PrintToString(warnings);
+  std::map<std::string, Bytes> want{{"VBBS531.ZIP", ReadFile(vbbs / "VBBS531.ZIP")}};
+  EXPECT_EQ(test::Snapshot(vbbs), want);
 }
 
 }  // namespace

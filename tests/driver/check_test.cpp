@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 #include "support/wwiv_config.h"
@@ -98,12 +99,7 @@ TEST(Check, AsksForTheWwivDirectoryWhenNotGiven) {
   std::string command = "cd '" + board.vbbs().string() + "' && " PELORIN_BINARY " --check" +
                         " --drive 'C:=" + board.c_root().string() +
                         "' --drive 'D:=" + board.d_root().string() + "' </dev/null 2>&1";
-  std::string both;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) both.append(buf, n);
-    ::pclose(p);
-  }
+  const std::string both = RunShell(command).out;
   EXPECT_NE(both.find("What is the full path of your WWIV directory? \npelorin: input ended"),
             std::string::npos)
       << both;
@@ -130,8 +126,8 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
          PatchFile(b.data() / "USER.LST", 3 * 700 + 432, std::string("\x30\x75", 2));  // 30000
        },
        "D:\\WWIV\\DATA\\USER.LST: ", "node 30000 does not fit"},
-      {"missing index", [](const Board& b) { fs::remove(b.data() / "GEN2.SUB"); },
-       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is missing"},
+      {"empty index", [](const Board& b) { WriteFile(b.data() / "GEN2.SUB", ""); },
+       "D:\\WWIV\\DATA\\GEN2.SUB: ", "is empty"},
       {"cyclic block chain",
        [](const Board& b) {
          // the first message of GEN1 starts in block 1 and fills it: its link comes back to it

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "dos/dosbox.h"
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 
@@ -137,7 +138,7 @@ TEST_P(ChildrenTest, ACommandRunnerAndWhatItStartedEndWithPelorin) {
 }
 
 TEST_P(ChildrenTest, DosboxAndItsScratchFolderEndWithPelorin) {
-  if (!dos::OnPath("dosbox")) GTEST_SKIP() << "dosbox is not on the PATH";
+  PELORIN_NEED_TOOL("dosbox");
   std::vector<pid_t> watched;
   const int code = ConvertAndInterrupt(
       {"--dos-runner", "dosbox", "--dos-timeout", "600"}, "@echo off\r\npause\r\n",

@@ -71,14 +71,9 @@ TEST(DamagedBoard, TheCheckNamesTheFileAndTheConversionSaysTheSameWords) {
       {"DATA\\DIRS.DAT", Remove, ": is missing: no file areas will be carried over"},
       {"DATA\\DIRS.DAT", Empty, ": is empty: no file areas will be carried over"},
       {"DATA\\DIRS.DAT", CutShort, ": record 3: cut short"},
-      {"DATA\\GFILE.DAT", Remove, ": is missing: no text sections will be carried over"},
-      {"DATA\\GFILE.DAT", Empty, ": is empty: no text sections will be carried over"},
       {"DATA\\GFILE.DAT", CutShort, ": record 2: cut short"},
-      {"DATA\\GEN1.SUB", Remove, ": is missing: the sub-board's messages will not be carried over"},
       {"DATA\\GEN1.SUB", Empty, ": is empty: the sub-board's messages will not be carried over"},
       {"DATA\\GEN1.SUB", CutShort, ": record 5: cut short (90 of 100 bytes)"},
-      {"DATA\\COMM.DIR", Remove,
-       ": is missing: file area \"Communications Programs\" will have no files listed"},
       {"DATA\\COMM.DIR", Empty,
        ": is empty: file area \"Communications Programs\" will have no files listed"},
       {"DATA\\COMM.DIR", CutShort, ": record 3: cut short"},
@@ -110,6 +105,45 @@ TEST(DamagedBoard, TheCheckNamesTheFileAndTheConversionSaysTheSameWords) {
     std::sort(live.begin(), live.end());
     std::sort(grouped.begin(), grouped.end());
     EXPECT_EQ(live, grouped) << run.err;
+  }
+}
+
+// WWIV makes a sub-board's index and a file area's listing when the area is first used, and a
+// board without text sections has no GFILE.DAT: none of these missing is a problem. The areas are
+// converted empty and counted.
+TEST(DamagedBoard, AnAreaNobodyHasUsedIsAnEmptyAreaAndNoProblem) {
+  struct Unused {
+    const char* file;  // below D:\WWIV
+    void (*harm)(const fs::path&);
+    int empty_areas;  // counted as holding nothing yet
+    const char* count_line;
+  };
+  const Unused cases[] = {
+      {"DATA\\GEN1.SUB", Remove, 1, "  sub-boards:       6, with 25 messages\n"},
+      {"DATA\\COMM.DIR", Remove, 1, "  file areas:       3, with 6 files listed, 6 of them"},
+      {"DATA\\GFILE.DAT", Remove, 0, "  text sections:    0, with 0 texts listed"},
+      {"DATA\\GFILE.DAT", Empty, 0, "  text sections:    0, with 0 texts listed"},
+  };
+  for (const Unused& c : cases) {
+    Board board;
+    WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
+    std::string host_name = c.file;
+    std::replace(host_name.begin(), host_name.end(), '\\', '/');
+    c.harm(board.wwiv() / host_name);
+    SCOPED_TRACE(c.file);
+
+    RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    EXPECT_TRUE(CheckProblems(check.out).empty()) << check.out;
+    EXPECT_NE(check.out.find(c.count_line), std::string::npos) << check.out;
+    const std::string unused =
+        "  unused areas:     " + std::to_string(c.empty_areas) + " area holds nothing yet";
+    EXPECT_EQ(check.out.find(unused) != std::string::npos, c.empty_areas > 0) << check.out;
+
+    RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(LiveWarnings(run.err).empty()) << run.err;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
   }
 }
 
@@ -192,7 +226,8 @@ TEST(DamagedTarget, AnEarlierInstallationIsANoteNotAProblem) {
   const auto target = Snapshot(board.vbbs());
   RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_NE(check.out.find("Note: C:\\VBBS holds an earlier installation (MAIN.CFG"),
+  EXPECT_NE(check.out.find("1 note (nothing is lost by them), by file:\nC:\\VBBS: holds an "
+                           "earlier installation (MAIN.CFG"),
             std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("No problems found"), std::string::npos) << check.out;

@@ -1,6 +1,7 @@
 // The built program's contract with scripts: exit codes, the error trap's line, usage errors.
 #include <gtest/gtest.h>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 
@@ -241,12 +242,7 @@ TEST(Program, LongAndEndlessAnswerLines) {
                         " --drive C:=" + board.c_root().string() +
                         " --drive D:=" + board.d_root().string() +
                         " </dev/zero >/dev/null 2>&1; echo $?";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char status[16] = {};
-  ASSERT_NE(std::fgets(status, sizeof status, p), nullptr);
-  ::pclose(p);
-  EXPECT_EQ(std::string(status), "4\n");
+  EXPECT_EQ(RunShell(command).out, "4\n");
 }
 
 TEST(Program, ASecondRunSaysItWritesOverTheFirst) {
@@ -278,13 +274,7 @@ TEST(Program, VersionHelpAndAFailedWrite) {
   EXPECT_EQ(last.rfind("Report problems to ", 0), 0u) << last;
   for (const char* option : {"--version", "--help"}) {
     std::string command = std::string(PELORIN_BINARY) + " " + option + " >/dev/full 2>&1; echo $?";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char status[256] = {};
-    std::string all;
-    while (std::fgets(status, sizeof status, p)) all += status;
-    ::pclose(p);
-    EXPECT_EQ(all, "1\n") << option;
+    EXPECT_EQ(RunShell(command).out, "1\n") << option;
   }
 }
 

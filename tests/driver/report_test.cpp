@@ -9,40 +9,95 @@
 namespace pelorin::test {
 namespace {
 
-TEST(Report, OneLineAProblemTabSeparatedInUtf8ForTheCheckAndTheConversionAlike) {
+// The report's lines after its header, which is "# "-lines: what wrote it, when, and the folders.
+std::vector<std::string> Body(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line.rfind("# ", 0) != 0) out.push_back(line);
+  }
+  return out;
+}
+
+TEST(Report, OneLineAProblemOrNoteTabSeparatedInUtf8ForTheCheckAndTheConversionAlike) {
   Board board;
   WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
   Bytes users = ReadFile(board.data() / "USER.LST");
   WriteFile(board.data() / "USER.LST", users.substr(0, users.size() - 100));
-  fs::remove(board.data() / "GEN2.SUB");
+  WriteFile(board.data() / "GEN2.SUB", "");
   // A name with a tab and a code-page letter (0x82 is e acute).
   AppendFile(board.data() / "SUBS.DAT", SubBoardRecord({.name = "Caf\x82\tBar", .stem = "A*B"}));
+  // A sub-board name longer than VBBS's 32-character title.
+  AppendFile(board.data() / "SUBS.DAT",
+             SubBoardRecord({.name = "Decontamination Chamber: Unchecked", .stem = "DECON"}));
+  // A listed file that is not in its folder: the check names it, and so does a conversion's
+  // report, though the conversion only counts it on the screen.
+  for (const auto& entry : fs::directory_iterator(board.wwiv() / "DLOADS/COMM")) {
+    if (entry.path().stem() == "CO2") fs::remove(entry.path());
+  }
+  // Said before the WWIV folder is known: it comes after the header all the same.
+  fs::remove(board.vbbs() / "DSZ.COM");
   const fs::path report = board.vbbs() / ".." / "problems.tsv";
+  // kind, file, record, area, text
+  auto row = [](std::string_view kind, std::string_view file, std::string_view record,
+                std::string_view area, std::string_view text) {
+    return std::string(kind) + "\t" + std::string(file) + "\t" + std::string(record) + "\t" +
+           std::string(area) + "\t" + std::string(text);
+  };
+  const std::string cafe =
+      "Caf\xc3\xa9\\x09"
+      "Bar";
   const std::vector<std::string> want = {
-      "D:\\WWIV\\DATA\\USER.LST\t12\tcut short (600 of 700 bytes); the rest is read as zero bytes",
-      "D:\\WWIV\\DATA\\GEN2.SUB\t\tis missing: the sub-board's messages will not be carried over",
-      "D:\\WWIV\\DATA\\SUBS.DAT\t7\tsub-board \"Caf\xc3\xa9\\x09"
-      "Bar\": its file name \"A*B\" is not a plain file name; the sub-board is skipped",
+      row("problem", "C:\\VBBS\\DSZ.COM", "", "",
+          "is not there (nor DSZ.EXE): the board will be unable to send or receive files"),
+      row("problem", "D:\\WWIV\\DATA\\USER.LST", "12", "",
+          "cut short (600 of 700 bytes); the rest is read as zero bytes"),
+      row("problem", "D:\\WWIV\\DATA\\GEN2.SUB", "", "sub-board Sysop's Corner",
+          "is empty: the sub-board's messages will not be carried over"),
+      row("problem", "D:\\WWIV\\DATA\\SUBS.DAT", "7", "sub-board " + cafe,
+          "sub-board \"" + cafe +
+              "\": its file name \"A*B\" is not a plain file name; the sub-board is skipped"),
+      row("note", "D:\\WWIV\\DATA\\SUBS.DAT", "8", "sub-board Decontamination Chamber: Unchecked",
+          "sub-board name \"Decontamination Chamber: Unchecked\" is cut to the 32 characters VBBS "
+          "keeps: \"Decontamination Chamber: Uncheck\""),
+      row("problem", "D:\\WWIV\\DATA\\COMM.DIR", "1", "file area Communications Programs",
+          "listed file \"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM; it is listed but "
+          "not copied"),
   };
 
   RunResult check =
       board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV", "--report", report.string()});
   EXPECT_EQ(check.exit_code, 1) << check.out << check.err;
-  EXPECT_EQ(Lines(ReadFile(report)), want);
+  const std::vector<std::string> checked = Lines(ReadFile(report));
+  EXPECT_EQ(Body(checked), want);
+  // The header: what wrote it and when, the folders, and the columns.
+  ASSERT_GE(checked.size(), 4u);
+  EXPECT_EQ(checked[0].rfind("# pelorin " PELORIN_VERSION " report, 20", 0), 0u) << checked[0];
+  EXPECT_EQ(checked[0].substr(checked[0].size() - 4), " UTC") << checked[0];
+  EXPECT_EQ(checked[1], "# WWIV folder: D:\\WWIV");
+  EXPECT_EQ(checked[2], "# installation folder: C:\\VBBS");
+  EXPECT_EQ(checked[3], "# kind\tfile\trecord\tarea\ttext");
 
   RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"},
                                    {"--dos-runner", "none", "--report", report.string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(Lines(ReadFile(report)), want);
-  // The screen and stderr say what they said without it.
-  EXPECT_NE(run.err.find("pelorin: 3 warnings in all, by file:\n"), std::string::npos) << run.err;
+  const std::vector<std::string> converted = Lines(ReadFile(report));
+  EXPECT_EQ(Body(converted), want);
+  ASSERT_GE(converted.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(converted.begin() + 1, converted.begin() + 4),
+            std::vector<std::string>(checked.begin() + 1, checked.begin() + 4));
+  // The screen and stderr say what they said without it: the missing file is counted there.
+  EXPECT_NE(run.err.find("pelorin: 4 warnings in all, by file:\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("pelorin: 1 note (nothing is lost by them), by file:\n"),
+            std::string::npos)
+      << run.err;
 
-  // A clean check leaves an empty report.
-  WriteSampleBoard(board, {.users = 12, .messages = 30, .files = 9});
-  check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV", "--report", report.string()});
+  // A clean check leaves a report of its header alone.
+  Board clean;
+  WriteSampleBoard(clean, {.users = 12, .messages = 30, .files = 9});
+  check = clean.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV", "--report", report.string()});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Exists(report));
-  EXPECT_EQ(ReadFile(report), "");
+  EXPECT_EQ(Lines(ReadFile(report)).size(), 4u);
+  EXPECT_TRUE(Body(Lines(ReadFile(report))).empty());
 }
 
 TEST(Report, HoldsTheProblemsThatAreCountedButNotShown) {

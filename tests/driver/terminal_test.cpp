@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
@@ -18,20 +19,11 @@ namespace pelorin::test {
 namespace {
 
 std::string Shell(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
+  return RunShell(command).out;
 }
 
 std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+  return ShellQuoted(s);
 }
 
 class Tmux {
@@ -40,24 +32,30 @@ class Tmux {
   // with `show_mode`, the terminal's echo and canonical flags as stty has them.
   Tmux(const std::string& command, const fs::path& cwd, int columns = 80, int rows = 25,
        bool show_mode = false)
-      : name_("pelorin-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)),
-        rows_(rows) {
+      : tmux_("tmux -S " + Quote((socket_dir_.path() / "socket").string())), rows_(rows) {
     std::string after = "; echo EXIT=$?";
     if (show_mode)
       after += "; stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?\\(echo\\|icanon\\)' | tr '\\n' ' '";
-    Shell("tmux -L " + name_ + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
+    Shell(tmux_ + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
           std::to_string(rows) + " -c " + Quote(cwd.string()) + " " +
           Quote(command + after + "; sleep 30"));
   }
-  ~Tmux() { Shell("tmux -L " + name_ + " kill-server 2>/dev/null"); }
+  // The server ends, and its socket goes with the folder.
+  ~Tmux() { Shell(tmux_ + " kill-server 2>/dev/null"); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
   void Keys(const std::string& keys, bool literal = true) {
-    Shell("tmux -L " + name_ + " send-keys -t t " + (literal ? "-l " : "") + Quote(keys));
+    Shell(tmux_ + " send-keys -t t " + (literal ? "-l " : "") + Quote(keys));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  std::vector<std::string> Screen() {
-    std::string text = Shell("tmux -L " + name_ + " capture-pane -p -t t");
+  // Any other tmux command on the pane ("resize-window -x 60 -y 20").
+  void Command(const std::string& command) {
+    Shell(tmux_ + " " + command + " -t t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // The rows shown; with `history`, every line the pane had, those scrolled off included.
+  std::vector<std::string> Screen(bool history = false) {
+    std::string text = Shell(tmux_ + " capture-pane -p -t t" + (history ? " -S -" : ""));
     std::vector<std::string> rows;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -66,7 +64,7 @@ class Tmux {
       rows.push_back(text.substr(start, end - start));
       start = end + 1;
     }
-    rows.resize(static_cast<std::size_t>(rows_));
+    if (!history) rows.resize(static_cast<std::size_t>(rows_));
     return rows;
   }
   // Waits for `question`, then types `answer` and Enter.
@@ -89,8 +87,8 @@ class Tmux {
   }
 
  private:
-  static inline int count_ = 0;
-  std::string name_;
+  TempDir socket_dir_;
+  std::string tmux_;
   int rows_;
 };
 
@@ -110,7 +108,7 @@ std::string Row(const std::vector<std::string>& rows, int row) {
 }
 
 TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Board board;
   WwivBoard wwiv;
   wwiv.config.system_password = "HARBOUR";
@@ -222,7 +220,7 @@ bool ShowsLine(const std::vector<std::string>& rows, const std::string& line) {
 // Refused directories say why on the last row, and the second area's count, after one of four
 // digits, keeps no digit of it.
 TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   GenerateMessageBoard(rig.board.data(), rig.board.msgs(), 1, 1234, 3, 20);
   Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
@@ -256,14 +254,18 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
 
 // A terminal that cannot hold the screen, or cannot move its cursor, gets plain lines.
 TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   struct Case {
     const char* name;
     const char* env;
     int columns, rows;
+    const char* why;  // the line that says why, first of all
   } cases[] = {
-      {"TERM=dumb", "TERM=dumb ", 80, 25},
-      {"60x20", "", 60, 20},
+      {"TERM=dumb", "TERM=dumb ", 80, 25, nullptr},
+      {"60x20", "", 60, 20,
+       "pelorin: the terminal is 60x20, smaller than 80x25: plain lines follow"},
+      {"80x24", "", 80, 24,
+       "pelorin: the terminal is 80x24, smaller than 80x25: plain lines follow"},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -279,13 +281,156 @@ TEST(RealTerminal, PlainLinesWhenTheTerminalCannotHoldTheScreen) {
     EXPECT_TRUE(AnyRow(rows, "Electronic Mail: 0 letters")) << c.name;
     EXPECT_TRUE(AnyRow(rows, "Now type BBS 1 to start the VBBS software")) << c.name;
     for (const auto& row : rows) EXPECT_EQ(row.find('\x1b'), std::string::npos) << c.name;
+    const std::string all = Joined(tmux.Screen(true), static_cast<std::size_t>(c.columns));
+    if (c.why) {
+      EXPECT_EQ(all.find(std::string("\n") + c.why + "\n"), 0u) << c.name << all;
+    } else {
+      EXPECT_EQ(all.find("smaller than 80x25"), std::string::npos) << c.name;
+    }
   }
+}
+
+// A UTF-8 terminal shows a board's name in the code page's glyphs, on the screen and in plain
+// lines; a warning escapes its control bytes. The same name in the C locale is escaped whole.
+TEST(RealTerminal, BoardTextInTheCodePagesGlyphs) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const Bytes name =
+      "Gen\x1b[2J\xb0\xb1\xb2\x07"
+      "Disc\x8a"
+      "ss";
+  auto rig_with_name = [&](WwivBoard& wwiv) { wwiv.config.node_number = 0; };
+  struct Case {
+    const char* env;
+    const char* area_line;  // as the terminal shows it
+    const char* warned;     // a piece of the warning
+  } cases[] = {
+      {"TERM=dumb LANG=C.UTF-8 ",
+       "sub-board Gen\u2190[2J\u2591\u2592\u2593\u2022Disc\u00E8ss: 0 messages",
+       "\"Gen\\x1B[2J\u2591\u2592\u2593\\x07Disc\u00E8ss\""},
+      {"TERM=dumb LANG=C LC_ALL=C ",
+       "sub-board Gen\\x1B[2J\\xB0\\xB1\\xB2\\x07Disc\\x8Ass: 0 messages",
+       "\"Gen\\x1B[2J\\xB0\\xB1\\xB2\\x07Disc\\x8Ass\""},
+  };
+  for (const auto& c : cases) {
+    Rig rig(rig_with_name);
+    WriteSubsDat(rig.board.data(), {SubBoard{name, "GENERAL"}, SubBoard{name, "A*B"}});
+    WriteSubIndex(rig.board.data(), "GENERAL", {});
+    Tmux tmux(c.env + rig.Command(), rig.board.vbbs());
+    ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV")) << c.env;
+    ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR")) << c.env;
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << c.env;
+    std::string all;
+    for (const auto& row : tmux.Screen(true)) all += row;
+    EXPECT_NE(all.find(c.area_line), std::string::npos) << c.env << all;
+    EXPECT_NE(all.find(c.warned), std::string::npos) << c.env << all;
+    EXPECT_EQ(all.find('\x1b'), std::string::npos) << c.env;
+  }
+}
+
+// Refused again and again, the questions scroll above the reason, which stays on the last row
+// alone: no earlier reason stays among the rows, and none at all once an answer is taken.
+TEST(RealTerminal, RefusalsThatScrollLeaveNoStaleText) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
+  for (int n = 1; n <= 20; ++n) {
+    tmux.Keys("D:\\NOWWIV" + std::to_string(n));
+    tmux.Keys("Enter", false);
+  }
+  // The reason for the last answer, whatever its words, stands on the last row alone.
+  ASSERT_TRUE(tmux.WaitFor("D:\\NOWWIV20:"));
+  auto rows = tmux.Screen();
+  EXPECT_EQ(Row(rows, 25).rfind("D:\\NOWWIV20:", 0), 0u) << Row(rows, 25);
+  EXPECT_EQ(Row(rows, 23), kWwivDir + " D:\\NOWWIV20");
+  EXPECT_EQ(Row(rows, 24), kWwivDir);
+  // Every other row that names a refused answer is a question's.
+  auto only_questions = [](const std::vector<std::string>& shown, int last_row) {
+    for (int row = 1; row <= last_row; ++row) {
+      const std::string& text = Row(shown, row);
+      if (text.find("NOWWIV") != std::string::npos && text.rfind(kWwivDir, 0) != 0) {
+        return ::testing::AssertionFailure() << row << ": " << text;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(only_questions(rows, 24));
+  tmux.Keys("D:\\WWIV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor(kNetwork));
+  EXPECT_TRUE(only_questions(tmux.Screen(), 25));
+}
+
+// Ctrl-Z and fg at a question: the screen as it was, the question and what was typed, drawn
+// again over what the shell wrote meanwhile.
+TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
+  tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
+  tmux.Keys("D:\\WW");
+  tmux.Keys("C-z", false);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Keys("fg");
+  tmux.Keys("Enter", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto rows = tmux.Screen();
+  EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
+  EXPECT_EQ(Row(rows, 7), kWwivDir + " D:\\WW");
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.find("Stopped"), std::string::npos) << row;
+    EXPECT_EQ(row.find("$ "), std::string::npos) << row;
+  }
+  tmux.Keys("IV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
+}
+
+// A window made smaller than 80x25 while the run waits for an answer: one line says so, and
+// the run goes on in plain lines; made larger again, the screen is drawn again.
+TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  {
+    Rig rig;
+    Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs(), 100, 30);
+    ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+    ASSERT_TRUE(tmux.WaitFor(kNetwork));
+    tmux.Command("resize-window -x 90 -y 28");
+    auto rows = tmux.Screen();
+    EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
+    EXPECT_EQ(Row(rows, 12), kNetwork);
+    ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+    ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+    ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
+    EXPECT_EQ(Row(tmux.Screen(), 17), "GRACE HOPPER");
+  }
+  Rig rig;
+  Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.WaitFor(kPassword));
+  tmux.Command("resize-window -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitFor("smaller than 80x25"));
+  EXPECT_NE(Joined(tmux.Screen(), 60)
+                .find("\npelorin: the terminal is 60x20, smaller than 80x25: plain lines follow\n"),
+            std::string::npos);
+  tmux.Keys("HARBOUR");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  auto rows = tmux.Screen();
+  EXPECT_TRUE(AnyRow(rows, "users: 1"));
+  EXPECT_TRUE(AnyRow(rows, "Now type BBS 1 to start the VBBS software"));
+  for (const auto& row : rows) EXPECT_EQ(row.find("HARBOUR"), std::string::npos);
 }
 
 // stdout into a file from a terminal: the questions and the typed answers are on the terminal
 // (the password unseen), the file gets the plain lines.
 TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   fs::path log = rig.logs.path() / "log";
   Tmux tmux(rig.Command() + " >" + Quote(log.string()) + rig.ToErr(), rig.board.vbbs());
@@ -316,7 +461,7 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
 // Ctrl-C at a question or in the middle of the run: the terminal as it was, the warnings held for
 // the end, a line saying what is incomplete, exit 130.
 TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   struct Case {
     const char* name;
     bool mid_run;
@@ -368,7 +513,7 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
 
 // Ctrl-Z and fg at the password question: the rest of the password is still not shown.
 TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Rig rig;
   Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
   tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
@@ -392,7 +537,7 @@ TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
 // With stderr on the terminal too, warnings wait for the end, so that they do not tear through
 // the progress rows; those of the first screen, cleared with it, come back in the closing report.
 TEST(RealTerminal, WarningsHeldForTheEndComeInTheClosingReport) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  PELORIN_NEED_TOOL("tmux");
   Board board;
   WwivBoard wwiv;
   wwiv.config.system_password = "";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
 #include "support/wwiv_messages.h"
@@ -20,14 +21,6 @@ namespace {
 Bytes Pad(std::string_view text, std::size_t width) {
   Bytes out(text.substr(0, std::min(text.size(), width)));
   out.resize(width, ' ');
-  return out;
-}
-Bytes I16(int v) {
-  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-Bytes I32(std::int64_t v) {
-  Bytes out;
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
   return out;
 }
 Bytes Nul(std::size_t n) {
@@ -44,10 +37,10 @@ struct DbRecord {
   int active = 1;
 };
 Bytes Db(const DbRecord& r) {
-  return Pad(r.name, 8) + Pad(r.path, 32) + Pad(r.title, 32) + I16(r.mail) + I16(r.number) +
-         Bytes(1, r.kind) + I16(r.max) + I16(r.read) + I16(r.post) +
+  return Pad(r.name, 8) + Pad(r.path, 32) + Pad(r.title, 32) + Le16(r.mail) + Le16(r.number) +
+         Bytes(1, r.kind) + Le16(r.max) + Le16(r.read) + Le16(r.post) +
          Bytes(1, static_cast<char>(r.restrictions)) + Bytes(1, static_cast<char>(r.age)) +
-         I32(r.net) + Nul(32) + I32(r.link) + I16(r.active) + Nul(58);
+         Le32(r.net) + Nul(32) + Le32(r.link) + Le16(r.active) + Nul(58);
 }
 Bytes FixedDatabases() {
   return Db({"EMAIL", "VNET0100", "E-Mail: Local and Network", 1, 100, 'E', 0, 10, 20, 0, 0}) +
@@ -69,19 +62,20 @@ struct Header {
   std::int64_t position = 1, length = 0;
 };
 Bytes Hdr(const Header& h) {
-  return I32(h.user) + I32(h.recipient) + Pad(h.name, 16) + Pad("", 16) + I16(h.origin) +
-         I16(h.destination) + Pad("", 16) + Pad(h.title, 64) + I16(0) + Pad(h.date, 16) +
-         Pad(h.time, 5) + I16(0) + I32(0) + Pad("", 12) + I16(2) + I32(0) + I16(h.mail) +
-         I32(h.position) + I32(h.length);
+  return Le32(h.user) + Le32(h.recipient) + Pad(h.name, 16) + Pad("", 16) + Le16(h.origin) +
+         Le16(h.destination) + Pad("", 16) + Pad(h.title, 64) + Le16(0) + Pad(h.date, 16) +
+         Pad(h.time, 5) + Le16(0) + Le32(0) + Pad("", 12) + Le16(2) + Le32(0) + Le16(h.mail) +
+         Le32(h.position) + Le32(h.length);
 }
 
 // A file entry of a .DAT file (181 bytes).
 Bytes FileEntry(int user, const std::string& uploader, int origin, const std::string& description,
                 const std::string& date, std::int32_t size, const std::string& name, int downloads,
                 std::int64_t position, std::int64_t length) {
-  return I32(user) + I32(0) + Pad(uploader, 16) + Pad("", 16) + I16(origin) + I16(0) + Pad("", 16) +
-         Pad(description, 64) + I16(0) + Pad(date, 16) + Pad("", 5) + I16(0) + I32(size) +
-         Pad(name, 12) + I16(1) + I32(downloads) + I16(0) + I32(position) + I32(length);
+  return Le32(user) + Le32(0) + Pad(uploader, 16) + Pad("", 16) + Le16(origin) + Le16(0) +
+         Pad("", 16) + Pad(description, 64) + Le16(0) + Pad(date, 16) + Pad("", 5) + Le16(0) +
+         Le32(size) + Pad(name, 12) + Le16(1) + Le32(downloads) + Le16(0) + Le32(position) +
+         Le32(length);
 }
 
 std::string DriveRootOf(const std::string& dir) {
@@ -185,7 +179,7 @@ TEST_P(WholeRunLayout, EveryStepFindsItsFoldersAndTheFilesLandInTheTarget) {
   EXPECT_EQ(out("DATABASE/SYSOP.BIN"), "Ten bytes.");
   EXPECT_EQ(out("SYSOP/TOOLS.ZIP"), "PK tools");
 
-  EXPECT_EQ(out("TEXTSECT.CFG"), Pad("General Texts", 32) + Pad("GFILE001", 32) + I16(10) + " ");
+  EXPECT_EQ(out("TEXTSECT.CFG"), Pad("General Texts", 32) + Pad("GFILE001", 32) + Le16(10) + " ");
   EXPECT_EQ(out("DATA/TEXT1.DAT"), Pad("How to log on", 32) + Pad("LOGON.TXT", 12));
   EXPECT_EQ(out("GFILE001/LOGON.TXT"), "Type your name.\r\n");
 
@@ -295,10 +289,10 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
   EXPECT_EQ(ReadFile(board.vbbs() / "GAMES1" / "A.ZIP"), "a3");
 }
 
-// A second run over the target of the first: database.cfg is made anew, the batch files and
-// the tagline are replaced, and every other file is written from its start over the old one,
-// keeping what lay beyond the new end.
-TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
+// A second run over the target of the first: database.cfg, the users, the databases and the
+// text lists are made anew and end with their last record; the batch files and the tagline are
+// replaced, and the configuration files written over from their start.
+TEST(WholeRun, SecondRunOverTheSameTargetEndsEachListWithItsLastRecord) {
   Board board;
   WwivBoard wwiv;
   wwiv.config.board_name = "A board with a long name";
@@ -346,10 +340,11 @@ TEST(WholeRun, SecondRunOverTheSameTargetKeepsTheTailsOfLongerFiles) {
   ASSERT_EQ(second.exit_code, 0) << second.err;
 
   const Bytes users2 = ReadFile(board.vbbs() / "DATA" / "USERFILE.DAT");
-  EXPECT_EQ(users2, users1);  // the same two users, the third's record left behind
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.DAT"), dat1);
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"), bin1);
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"), list1);
+  // The same two users, messages and texts, and nothing of the third's left behind.
+  EXPECT_EQ(users2, users1.substr(0, 2 * 370));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.DAT"), dat1.substr(0, 2 * 181));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"), "aaaaaaaaaabbbbbbbbb");
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"), list1.substr(0, 2 * 44));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE.CFG"),
             FixedDatabases() + Db({"LOC00001", "", "General", 0, 0, 'A', 50, 10, 20, 0, 0}));
   EXPECT_EQ(ReadFile(board.vbbs() / "TEXT" / "TAGLINE.1"),
@@ -400,18 +395,18 @@ TEST_P(WholeRunNetwork, TheNetworkKindReachesEveryStep) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "USERFILE.DAT").substr(292, 4),
-            I16(2) + I16(n.map(813)));
+            Le16(2) + Le16(n.map(813)));
   const std::string name = std::string(n.prefix) + "00009";
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE.CFG").substr(3 * 185),
             Db({name, "", "Net", 0, 0, 'A', 50, 10, 20, 0, 0, n.net, n.link}) +
                 FileAreaDb("F", "F", 10, 500));
   const Bytes headers = ReadFile(board.vbbs() / "DATABASE" / (name + ".DAT"));
   ASSERT_EQ(headers.size(), 2u * 181);
-  EXPECT_EQ(headers.substr(40, 2), I16(n.map(77)));
-  EXPECT_EQ(headers.substr(181 + 40, 2), I16(n.node > 0 ? n.map(n.node) : 0));
-  EXPECT_EQ(headers.substr(165, 2), I16(n.code));
-  EXPECT_EQ(headers.substr(181 + 173, 8), I32(2) + I32(2));
-  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "F.DAT").substr(40, 2), I16(n.map(5)));
+  EXPECT_EQ(headers.substr(40, 2), Le16(n.map(77)));
+  EXPECT_EQ(headers.substr(181 + 40, 2), Le16(n.node > 0 ? n.map(n.node) : 0));
+  EXPECT_EQ(headers.substr(165, 2), Le16(n.code));
+  EXPECT_EQ(headers.substr(181 + 173, 8), Le32(2) + Le32(2));
+  EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "F.DAT").substr(40, 2), Le16(n.map(5)));
 
   for (const char* suffix : {"UP", "CALL", "NET"}) {
     for (const char* prefix : {"WWIV", "LINK"}) {

@@ -39,6 +39,7 @@ struct FileAreaRig {
     return ReadFile(board.vbbs() / "DATABASE" / (stem + ".BIN"));
   }
   bool Warned(std::string_view part) const { return AnyHolds(rig.warnings, part); }
+  bool Noted(std::string_view part) const { return AnyHolds(NoteLines(rig.session), part); }
 
   Board board;
   StepRig rig{board};

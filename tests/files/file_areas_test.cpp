@@ -2,8 +2,11 @@
 // folders, the .DAT entries and .BIN texts, and the copied files.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/error.h"
 #include "common/record.h"
+#include "dos/names.h"
 #include "files/file_area_rig.h"
 #include "files/files.h"
 #include "support/vbbs_records.h"
@@ -124,6 +127,7 @@ struct NameClash {
   const char* file_name;                           // the area's, in dirs.dat
   const char* converted;                           // the name it converts under
   std::vector<std::pair<std::string, Bytes>> own;  // files the installation holds (VBBS/...)
+  std::set<std::string> earlier = {};              // folders an earlier run listed as areas
 };
 
 void PrintTo(const NameClash& c, std::ostream* os) {
@@ -141,6 +145,7 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
   }
   for (const auto& [name, bytes] : c.own) WriteFile(t.board.vbbs() / name, bytes);
   t.rig.session.message_databases = {"EMAIL", "RECEIPTS", "UPLOADS", "LOC00001"};
+  t.rig.session.earlier_area_folders = c.earlier;
   WriteFileAreas(
       t.board,
       {{.directory = {.name = "Clash", .file_name = c.file_name, .path = "FILES\\C"},
@@ -165,11 +170,18 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
     if (name == "DATABASE.CFG") continue;  // the list being written
     EXPECT_EQ(own_after.at(name), bytes) << name;
   }
-  if (std::string(c.converted) != c.file_name) {
-    EXPECT_TRUE(t.Warned(std::string("its name ") + c.file_name + " is already")) << c.what;
-    EXPECT_TRUE(t.Warned(std::string("it is converted as ") + c.converted)) << c.what;
+  // A rename loses nothing: a note, not a warning.
+  EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+  if (c.converted != dos::DosName(c.file_name)) {  // trailing dots are DOS's own spelling
+    EXPECT_TRUE(t.Noted(std::string("its name ") + c.file_name + " is already")) << c.what;
+    EXPECT_TRUE(t.Noted(std::string("it is converted as ") + c.converted)) << c.what;
   } else {
-    EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
+    // An earlier run's copy the listing no longer names stays, and is named.
+    for (const std::string& n : NoteLines(t.rig.session)) {
+      EXPECT_NE(n.find("is not in the listing of file area \"Clash\" now and stays: OLD.ZIP"),
+                std::string::npos)
+          << n;
+    }
   }
 }
 
@@ -194,8 +206,23 @@ INSTANTIATE_TEST_SUITE_P(
         NameClash{"FixedDatabase", "RECEIPTS", "RECEIPT1", {}},
         NameClash{"AFileOfTheInstallation", "NOTES", "NOTES1", {{"NOTES", "the sysop's"}}},
         NameClash{"TheFirstNumberTakenToo", "TEXT", "TEXT2", {{"TEXT1", "a file"}}},
+        NameClash{"AFolderOfAnEarlierRunIsTakenAsItIs",
+                  "SYSOP",
+                  "SYSOP",
+                  {{"SYSOP/OLD.ZIP", "old"}},
+                  {"SYSOP"}},
+        // A folder no earlier run listed is the sysop's (DOORS, GAMES), not the area's to merge
+        // into.
+        NameClash{"AFolderNoEarlierRunListedIsInUse", "DOORS", "DOORS1", {{"DOORS/DOOR.EXE", "x"}}},
+        // DOS drops trailing dots and folds case: DATA. is VBBS's DATA, and the copied
+        // USERFILE.DAT would replace the converted users.
         NameClash{
-            "AFolderOfAnEarlierRunIsTakenAsItIs", "SYSOP", "SYSOP", {{"SYSOP/OLD.ZIP", "old"}}}),
+            "ATrailingDotNamesTheSameFolder", "DATA.", "DATA1", {{"DATA/USERFILE.DAT", "users"}}},
+        NameClash{"AnEarlierRunsFolderWithATrailingDot",
+                  "sysop..",
+                  "sysop",
+                  {{"SYSOP/OLD.ZIP", "old"}},
+                  {"SYSOP"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
@@ -218,7 +245,7 @@ TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(Raw(records[0], db::kName), "SHARED  ");
   EXPECT_EQ(Raw(records[1], db::kName), "shared1 ");
-  EXPECT_TRUE(t.Warned("its name shared is already the name of an earlier area"));
+  EXPECT_TRUE(t.Noted("its name shared is already the name of an earlier area"));
   EXPECT_EQ(t.Entries("SHARED").size(), 2u);
   EXPECT_EQ(t.Texts("SHARED"), "aaaa");
   const std::vector<Bytes> second = t.Entries("SHARED1");

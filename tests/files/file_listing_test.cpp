@@ -178,11 +178,13 @@ TEST(FileListing, TheFirstRecordOfANameWinsAndBlanksDoNotCount) {
                                      {{"AB.ZIP", "ab"}, {"ab.zip", "lower"}})});
   t.Run();
   const std::vector<Bytes> entries = t.Entries("SYSOP");
-  EXPECT_EQ(Names(entries),
-            (std::vector<Bytes>{PadText("AB.ZIP", 12), PadText("ab.zip", 12), "ABCDEFGH.ZIP"}));
+  // To DOS, ab.zip is AB.ZIP: one file, whose first record wins.
+  EXPECT_EQ(Names(entries), (std::vector<Bytes>{PadText("AB.ZIP", 12), "ABCDEFGH.ZIP"}));
   EXPECT_EQ(Raw(entries.at(0), mh::kTitle), PadText("first", 64));
   EXPECT_EQ(t.Texts("SYSOP"), "ext");
   EXPECT_EQ(Num(entries.at(1), mh::kTextPosition), 4);
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "AB.ZIP"), "ab");
+  EXPECT_FALSE(Exists(t.board.vbbs() / "SYSOP" / "ab.zip"));
 }
 
 TEST(FileListing, ConvertsOnlyTheLiveRecordsTheHeaderCounts) {
@@ -227,17 +229,21 @@ TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "EMPTY.BIN"), "");
 }
 
-TEST(FileListing, WritesOverAnOldDatabaseFromItsStartAndKeepsItsTail) {
+TEST(FileListing, WritesAnOldDatabaseAnewEndingWithItsLastEntry) {
   FileAreaRig t;
   WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", Bytes(400, 'o'));
   WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.BIN", Bytes(6, 'o'));
+  // A second name of the old database (a hard link) is not written through.
+  fs::create_hard_link(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", t.board.vbbs() / "LINKED.DAT");
   WriteFileAreas(t.board,
                  {SysopArea({Listed("A.ZIP")}, {{.name = WwivFileName("A.ZIP"), .text = "new"}})});
   t.Run();
   const Bytes dat = ReadFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT");
-  ASSERT_EQ(dat.size(), 400u);
-  EXPECT_EQ(dat.substr(181), Bytes(400 - 181, 'o'));
-  EXPECT_EQ(t.Texts("SYSOP"), "newooo");
+  ASSERT_EQ(dat.size(), 181u);
+  EXPECT_EQ(t.Texts("SYSOP"), "new");
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "LINKED.DAT"), Bytes(400, 'o'));
+  // Nothing is left under a name of its own.
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "DATABASE"), {}), 2);
 }
 
 TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
@@ -269,6 +275,7 @@ TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
 TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
   FileAreaRig t;
   WriteFile(t.board.vbbs() / "SYSOP" / "old.zip", "old copy");
+  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
   WriteFileAreas(t.board,
                  {SysopArea({Listed("tools.zip"), Listed("OLD.ZIP"), Listed("NEW.ZIP")}, {},
                             {{"TOOLS.ZIP", "tools"}, {"old.zip", "fresh"}, {"new.zip", "new"}})});
@@ -306,6 +313,7 @@ TEST(FileListing, CopiesEachListedFileOnceInListingOrderAndWarnsAfterTheListing)
   t.rig.session.settings.name_missing_files = true;
   // A folder where B.ZIP's copy would go makes that copy fail.
   fs::create_directories(t.board.vbbs() / "SYSOP" / "B.ZIP");
+  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
   WwivFileArea area =
       SysopArea({Listed("A.ZIP", "first"), Listed("*.ZIP"), Listed("A.ZIP", "again"),
                  Listed("GONE.ZIP"), Listed("B.ZIP"), Listed("LOST.ZIP"), Listed("C.ZIP")},

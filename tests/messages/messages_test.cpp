@@ -367,6 +367,47 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
   }
 }
 
+// A line longer than 64 KiB is cut there with a warning, and the lines after it are read as ever;
+// one of exactly 64 KiB (with its CR) is whole. Without line ends at all, the whole file is one
+// line: read once, not searched again for every piece.
+TEST_F(MessagesTest, SubsXtrLinesLongerThan64KiBAreCutWithAWarning) {
+  struct Case {
+    const char* what;
+    Bytes xtr;
+    std::vector<SubWant> want;
+    std::vector<const char*> warned;
+  } cases[] = {
+      {"a long line between entries",
+       "!0\r\n$WWIVnet 2 0 813 0\r\n" + Bytes(200'000, 'x') + "\r\n!1\r\n$WWIVnet 3 0 813 0\r\n",
+       {{"NET00002", 2, 0, 10813}, {"NET00003", 3, 0, 10813}},
+       {"SUBS.XTR: line 3 is longer than 64 KiB; only its first 65536 bytes are read"}},
+      {"a line of exactly 64 KiB",
+       "!0\r\n$WWIVnet 2 0 813 0" + Bytes(65536 - 19, ' ') + "\r\n",
+       {{"NET00002", 2, 0, 10813}, {"LOC00002", 0, 0, 10005}},
+       {}},
+      {"no line end at all",
+       "!0 " + Bytes(3 << 20, ' '),
+       {{"LOC00001", 0, 0, 10005}, {"LOC00002", 0, 0, 10005}},
+       {"SUBS.XTR: line 1 is longer than 64 KiB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseBoard k;
+    k.s.g.network = NetworkNamedBy("N");
+    k.s.g.NetworkName = "WWIVnet";
+    OnePostEach(k.board, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
+                          {"On the second", "TWO", 10, 20, 0, 50, 0, 7}});
+    WriteSubsXtr(k.board.data(), c.xtr);
+    ConvertAndClose(k.s);
+    ExpectSubs(k.board, c.want);
+    const std::vector<std::string>& warnings = k.rig.warnings;
+    ASSERT_EQ(warnings.size(), c.warned.size());
+    for (std::size_t w = 0; w < c.warned.size(); ++w) {
+      EXPECT_NE(warnings[w].find(c.warned[w]), std::string::npos) << warnings[w];
+    }
+  }
+}
+
 // Without SUBS.XTR, bit 7 of the age byte marks the name's last byte as the network's number in
 // NETWORKS.DAT; only the chosen network's sub-boards stay network ones.
 TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
@@ -569,16 +610,22 @@ TEST_F(MessagesTest, StaleIndexRecordsAndShortRecords) {
 TEST_F(MessagesTest, EmptyOrMissingIndexes) {
   WriteSubsDat(board.data(), {{"Missing", "MISSING"}, {"Header only", "HDR"}});
   WriteFile(board.data() / "HDR.SUB", SubIndexHeader(0));
-  WriteFile(board.vbbs() / "DATABASE" / "LOC00002.DAT", "old");  // kept: no truncation
+  WriteFile(board.vbbs() / "DATABASE" / "LOC00002.DAT", "old");  // an earlier run's
   RunAreas();
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "LOC00001.DAT"));
   EXPECT_EQ(Database("LOC00001.DAT"), "");
   EXPECT_EQ(Database("LOC00001.BIN"), "");
-  EXPECT_EQ(Database("LOC00002.DAT"), "old");
+  EXPECT_EQ(Database("LOC00002.DAT"), "");             // the database holds what the index holds
   EXPECT_FALSE(Exists(board.data() / "MISSING.SUB"));  // never created on the WWIV side
-  // A real board always has its sub-boards' indexes: the one missing is named.
+  // WWIV makes the index at the first post: a sub-board nobody posted in has none, and holds
+  // nothing yet. The header alone is a sub-board whose posts were all deleted.
+  EXPECT_TRUE(rig.warnings.empty()) << rig.warnings.front();
+  EXPECT_EQ(s.tallies[Tally::kEmptyAreas], 1);
+  // An index that is there but empty is damaged: named.
+  WriteFile(board.data() / "MISSING.SUB", "");
+  RunAreas();
   EXPECT_EQ(rig.warnings,
-            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is missing: the "
+            std::vector<std::string>{"D:\\WWIV\\DATA\\MISSING.SUB: is empty: the "
                                      "sub-board's messages will not be carried over"});
 }
 
@@ -641,7 +688,7 @@ TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
     WriteSubIndex(board.data(), stem,
                   {{stem, 0, 0, 0, 2, blocks.Add(MessageText("A #1", kDate, std::string(stem)))}});
   }
-  // An older, longer file keeps its tail past what is written.
+  // An older, longer file is written anew: nothing of it stays past the second area's text.
   WriteFile(board.vbbs() / "DATABASE" / "NET00009.BIN", Bytes(20, '-'));
   RunAreas();
   Bytes cfg = Cfg();
@@ -653,7 +700,7 @@ TEST_F(MessagesTest, DuplicateDatabaseNamesAreMerged) {
   EXPECT_EQ(dat.substr(60, 5), "FIRST");
   EXPECT_EQ(dat.substr(181 + 60, 6), "SECOND");
   EXPECT_EQ(Int(dat, 181 + 173, 4), 6);
-  EXPECT_EQ(Database("NET00009.BIN"), "FIRSTSECOND" + Bytes(9, '-'));
+  EXPECT_EQ(Database("NET00009.BIN"), "FIRSTSECOND");
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_NE(rig.warnings[0].find("NET00009"), std::string::npos);
 }

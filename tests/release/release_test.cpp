@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 
@@ -18,15 +19,8 @@ struct Output {
 };
 
 Output Shell(const std::string& command) {
-  Output out;
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
-  int status = ::pclose(p);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  CommandResult ran = RunShell(command + " 2>&1");
+  return {ran.status, ran.out};
 }
 
 std::string Quote(const fs::path& path) {
@@ -64,7 +58,7 @@ TEST(Release, InstalledIntoAPrefixTheProgramRuns) {
 }
 
 TEST(Release, TheManualPageRendersCleanAndNamesEveryOption) {
-  if (Shell("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
+  PELORIN_NEED_TOOL("groff");
   Output groff = Shell("groff -ww -z -man " + Quote(kPage));
   EXPECT_EQ(groff.status, 0);
   EXPECT_EQ(groff.text, "");
@@ -96,9 +90,7 @@ TEST(Release, TheManualPageRendersCleanAndNamesEveryOption) {
 }
 
 TEST(Release, TheDebianPackageHoldsTheProgramsAndThePage) {
-  if (Shell("command -v cpack && command -v dpkg-deb && command -v dpkg-shlibdeps").status != 0) {
-    GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps is not installed";
-  }
+  for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"}) PELORIN_NEED_TOOL(tool);
   TempDir out;
   Output pack = Shell("cpack --config " + Quote(fs::path(PELORIN_BUILD_DIR) / "CPackConfig.cmake") +
                       " -B " + Quote(out.path()));

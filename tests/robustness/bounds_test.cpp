@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/record.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_dat.h"
 #include "robustness/robust_checks.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"

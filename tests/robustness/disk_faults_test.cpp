@@ -111,10 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         TargetFault{"ReadOnlyTarget",
                     [](const Board& b, FaultyDisk& disk) { disk.ReadOnly(b.vbbs()); }, 75,
                     "C:\\VBBS"},
-        // A file of the target that the disk refuses to open.
+        // A file of the target that the disk refuses to open (it is written under a name of its
+        // own, then put in place).
         TargetFault{"MainCfgRefused",
-                    [](const Board&, FaultyDisk& disk) { disk.FailOpen("MAIN.CFG", EIO); }, 51,
-                    "C:\\VBBS\\MAIN.CFG"},
+                    [](const Board&, FaultyDisk& disk) {
+                      disk.FailOpen("MAIN.CFG", EIO);
+                      disk.FailOpen(".pelorin-MAIN.CFG", EIO);
+                    },
+                    51, "C:\\VBBS\\MAIN.CFG"},
         // WWIV files that cannot be read.
         TargetFault{"UserListIsAFolder",
                     [](const Board& b, FaultyDisk&) {

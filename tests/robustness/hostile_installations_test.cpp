@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "robustness/robust_checks.h"
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
@@ -232,8 +235,13 @@ struct Hostile {
   // Makes the installation folder the run starts in (the board's VBBS folder when empty).
   std::function<fs::path(const Board&)> folder = {};
   Streams streams = {};
+  // The WWIV tree that must stay as it was, when it is not all of drive D: (the installation
+  // then lies on D: too).
+  std::function<fs::path(const Board&)> wwiv = {};
   int exit_code = 0;
   const char* message = "";  // on stderr
+  // An exit 3 that comes after the distribution was unpacked.
+  bool stops_after_writing = false;
   // Whether the installation must hold what a clean run of the board leaves, byte for byte.
   bool same_as_clean = false;
   std::function<void(const Board&, const fs::path&, const RunResult&)> check = {};
@@ -259,21 +267,22 @@ TEST_P(HostileInstallations, EndAsTheyShouldAndLeaveWhatIsNotTheirs) {
   Board board;
   h.write(board);
   const fs::path folder = h.folder ? h.folder(board) : board.vbbs();
-  const auto wwiv_before = Snapshot(board.d_root());
+  const fs::path wwiv = h.wwiv ? h.wwiv(board) : board.d_root();
+  const auto wwiv_before = Snapshot(wwiv);
   const auto outside_before = SnapshotWithout(board.c_root(), folder);
   const auto folder_before = Snapshot(folder);
 
   Launched run = Launch(board, folder, Input(h.wwiv_answer), h.streams, "none",
                         h.extra ? h.extra(board) : std::vector<std::string>{},
                         h.wrap ? h.wrap(board, folder) : std::vector<std::string>{});
-  if (h.streams.out == Out::kPipeCutEarly) CutScreenEarly(run, Input());
+  if (h.streams.out == Out::kPipeCutEarly) CutScreenEarly(run, Input(h.wwiv_answer));
   const RunResult result = Wait(run);
 
   EXPECT_EQ(result.exit_code, h.exit_code) << result.err;
   EXPECT_NE(result.err.find(h.message), std::string::npos) << result.err;
-  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  EXPECT_EQ(Snapshot(wwiv), wwiv_before);
   EXPECT_EQ(SnapshotWithout(board.c_root(), folder), outside_before);
-  if (h.exit_code == 3) {
+  if (h.exit_code == 3 && !h.stops_after_writing) {
     EXPECT_EQ(Snapshot(folder), folder_before) << "written before the stop";
   }
   // No text meant for the screen or stderr went into a file.
@@ -412,7 +421,7 @@ void ExpectRefusedAsTheWwivFolder(const Board&, const fs::path&, const RunResult
 }
 
 std::optional<std::string> NoMountNamespace() {
-  if (std::system("unshare -Urm true >/dev/null 2>&1") == 0) return std::nullopt;
+  if (RunShell("unshare -Urm true >/dev/null 2>&1").status == 0) return std::nullopt;
   return "this kernel gives no user and mount namespace (unshare -Urm) to bind-mount in";
 }
 
@@ -440,6 +449,108 @@ Hostile RefusedFolderName(const char* what, const char* name, const char* shown)
                 << run.err;
           },
   };
+}
+
+// A file area for each name, in D:\HOSTILE\NAME, listing one file there.
+void AddFileAreas(const Board& board,
+                  const std::vector<std::pair<std::string, std::string>>& name_and_file) {
+  constexpr std::size_t kDirsRecord = 141;
+  Bytes dirs = ReadFile(board.data() / "DIRS.DAT");
+  dirs.resize(dirs.size() - dirs.size() % kDirsRecord);  // the cut record of the base goes
+  for (const auto& [name, file] : name_and_file) {
+    const std::string folder = std::to_string(dirs.size() / kDirsRecord);
+    dirs += DirectoryRecordBytes(
+        {.name = "Area " + name, .file_name = name, .path = "D:\\HOSTILE\\" + folder});
+    WriteFile(board.data() / (name + ".DIR"),
+              ListingBytes({{.name = WwivFileName(file), .description = "download"}}));
+    WriteFile(board.d_root() / "HOSTILE" / folder / file, "a WWIV download");
+  }
+  WriteFile(board.data() / "DIRS.DAT", dirs);
+}
+
+// VBBS installed at the root of drive D:, which holds WWIV in D:\WWIV: a file area named WWIV,
+// listing a CONFIG.DAT, would be copied into WWIV's own folder.
+fs::path InstallationAtTheRootOfTheWwivDrive(const Board& b) {
+  for (const char* name : {"PKUNZIP.EXE", "DSZ.COM", "VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    fs::copy_file(b.vbbs() / name, b.d_root() / name);
+  }
+  return b.d_root();
+}
+
+void WriteAreaNamedLikeTheWwivFolder(const Board& board) {
+  WriteHostileBase(board);
+  AddFileAreas(board, {{"WWIV", "CONFIG.DAT"}});
+}
+
+void ExpectTheWwivFolderNotTaken(const Board& b, const fs::path& vbbs, const RunResult& run) {
+  EXPECT_EQ(ReadFile(vbbs / "WWIV1" / "CONFIG.DAT"), "a WWIV download");
+  EXPECT_NE(run.err.find("its name WWIV is already a folder of the WWIV installation; it is "
+                         "converted as WWIV1"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(ReadFile(b.d_root() / "WWIV" / "CONFIG.DAT"), "a WWIV download");
+}
+
+// A folder of the sysop's in the installation folder, named like the board's SYSOP area: no
+// earlier conversion listed it, so the area does not merge into it.
+void WriteSysopFolderNamedLikeAnArea(const Board& board) {
+  WriteHostileBase(board);
+  WriteFile(board.vbbs() / "SYSOP" / "TOOLS.ZIP", "the sysop's own");
+}
+
+void ExpectTheSysopFolderKept(const Board&, const fs::path& vbbs, const RunResult& run) {
+  EXPECT_EQ(ReadFile(vbbs / "SYSOP" / "TOOLS.ZIP"), "the sysop's own");
+  EXPECT_EQ(std::distance(fs::directory_iterator(vbbs / "SYSOP"), {}), 1);
+  EXPECT_TRUE(Exists(vbbs / "SYSOP1" / "TOOLS.ZIP"));
+  EXPECT_NE(run.err.find("its name SYSOP is already a folder in C:\\VBBS; it is converted as "
+                         "SYSOP1"),
+            std::string::npos)
+      << run.err;
+}
+
+// Names DOS takes for others: DATA. is VBBS's DATA folder, SYSOP. the SYSOP area's folder.
+void WriteAreasWithTrailingDots(const Board& board) {
+  WriteHostileBase(board);
+  AddFileAreas(board, {{"DATA.", "USERFILE.DAT"}, {"SYSOP.", "OTHER.ZIP"}});
+}
+
+void ExpectTrailingDotsTakenAsDosTakesThem(const Board&, const fs::path& vbbs,
+                                           const RunResult& run) {
+  // The converted users stay; the listed USERFILE.DAT went into an area folder of its own.
+  EXPECT_NE(ReadFile(vbbs / "DATA" / "USERFILE.DAT"), "a WWIV download");
+  EXPECT_EQ(ReadFile(vbbs / "DATA1" / "USERFILE.DAT"), "a WWIV download");
+  EXPECT_EQ(ReadFile(vbbs / "SYSOP1" / "OTHER.ZIP"), "a WWIV download");
+  EXPECT_FALSE(Exists(vbbs / "SYSOP" / "OTHER.ZIP"));
+  EXPECT_TRUE(Exists(vbbs / "DATABASE" / "SYSOP1.DAT"));
+  for (const auto& [name, bytes] : Snapshot(vbbs / "DATABASE")) {
+    EXPECT_EQ(name.find(".."), std::string::npos) << name;
+  }
+  EXPECT_NE(run.err.find("its name DATA. is already a folder of VBBS; it is converted as DATA1"),
+            std::string::npos)
+      << run.err;
+}
+
+// Members whose names DOS takes for the prerequisites the keep list protects.
+void WriteDistributionWithTrailingDots(const Board& board) {
+  WriteHostileBase(board);
+  auto members = Distribution::DefaultVbbsMembers();
+  for (const char* name : {"PKUNZIP.EXE.", "DSZ.COM.", "VWW4-531.ZIP..", "vbbs531.zip.", "CON."}) {
+    members.emplace_back(name, "from the archive");
+  }
+  WriteZip(board.vbbs() / "VBBS531.ZIP", members);
+}
+
+// A WWIV directory whose name would end a line of a batch file early: "cd D:\W>NUL".
+void WriteWwivFolderDosRefuses(const Board& board) {
+  WriteHostileBase(board);
+  fs::create_directories(board.d_root() / "W>NUL");
+  fs::copy_file(board.d_root() / "WWIV" / "CONFIG.DAT", board.d_root() / "W>NUL" / "CONFIG.DAT");
+}
+
+// A VBBS531.ZIP that holds nothing of VBBS.
+void WriteDistributionWithoutVbbs(const Board& board) {
+  WriteHostileBase(board);
+  WriteZip(board.vbbs() / "VBBS531.ZIP", {{"README.TXT", "not VBBS"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -540,6 +651,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFolderName("FolderNameHoldsAPipe", "VB|DEL", "the character | (124)"),
         RefusedFolderName("FolderNameHoldsAPlus", "A+B", "the character + (43)"),
         RefusedFolderName("FolderNameHoldsABracket", "SYS[1]", "the character [ (91)"),
+        Hostile{.what = "AreaNamedLikeTheWwivFolder",
+                .write = WriteAreaNamedLikeTheWwivFolder,
+                .folder = InstallationAtTheRootOfTheWwivDrive,
+                .wwiv = [](const Board& b) { return b.d_root() / "WWIV"; },
+                .check = ExpectTheWwivFolderNotTaken},
+        Hostile{.what = "SysopFolderNamedLikeAnArea",
+                .write = WriteSysopFolderNamedLikeAnArea,
+                .check = ExpectTheSysopFolderKept},
+        Hostile{.what = "AreaNamesWithTrailingDots",
+                .write = WriteAreasWithTrailingDots,
+                .check = ExpectTrailingDotsTakenAsDosTakesThem},
+        Hostile{.what = "MembersWithTrailingDots",
+                .write = WriteDistributionWithTrailingDots,
+                .message = "C:\\VBBS\\VBBS531.ZIP: the member PKUNZIP.EXE would replace a file "
+                           "the installation needs",
+                .check = ExpectPrerequisitesKept},
+        Hostile{.what = "WwivFolderNameDosRefuses",
+                .write = WriteWwivFolderDosRefuses,
+                .exit_code = 3,
+                .message = "the WWIV directory D:\\W>NUL holds the character > (62), which DOS "
+                           "does not allow in a name",
+                .wwiv_answer = "D:\\W>NUL"},
+        Hostile{.what = "DistributionWithoutVbbs",
+                .write = WriteDistributionWithoutVbbs,
+                .exit_code = 3,
+                .message = "C:\\VBBS\\VBBS531.ZIP holds no BBS.EXE nor VCOM.EXE: it is not the "
+                           "VBBS 5.31 distribution",
+                .stops_after_writing = true,
+                .check =
+                    [](const Board&, const fs::path& vbbs, const RunResult& run) {
+                      EXPECT_EQ(run.out.find("BBS 1"), std::string::npos) << run.out;
+                      EXPECT_FALSE(Exists(vbbs / "MAIN.CFG"));
+                    }},
         Hostile{
             .what = "PathTooLongForSysPaths",
             .folder =
@@ -563,6 +707,81 @@ INSTANTIATE_TEST_SUITE_P(
                             PadText("C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\DATA", 40));
                 }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// ---------------------------------------------------------------- the DOS program
+
+// A "vcom" that writes wherever its folder lets it: over WWIV's CONFIG.DAT and into its DATA.
+TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
+  Board board;
+  WriteHostileBase(board);
+  const fs::path vbbs = InstallationAtTheRootOfTheWwivDrive(board);
+  TempDir bin;
+  const fs::path vcom = bin.path() / "vcom";
+  WriteFile(vcom, "#!/bin/sh\necho hacked > WWIV/CONFIG.DAT\necho hacked > WWIV/DATA/HACKED.TXT\n");
+  fs::permissions(vcom, fs::perms::owner_all);
+  const auto wwiv_before = Snapshot(board.wwiv());
+
+  Launched run = Launch(board, vbbs, Input(), {}, vcom.string());
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  EXPECT_NE(result.err.find("pelorin: note: \"vcom start\" was not run: the WWIV tree D:\\WWIV "
+                            "lies in D:, where it could write over it; run it under DOS in D:"),
+            std::string::npos)
+      << result.err;
+}
+
+// ---------------------------------------------------------------- a rerun over a bigger board
+
+// The board grown: three more users, a third listed file, a second text listed again. Undone by
+// writing the base board again.
+void GrowBoard(const Board& board) {
+  const Bytes users = ReadFile(board.data() / "USER.LST");
+  const std::size_t record = users.size() / 3;  // record 0 and two users
+  WriteFile(board.data() / "USER.LST", users + users.substr(record, record) +
+                                           users.substr(2 * record) + users.substr(record, record));
+  WriteFile(board.data() / "SYSOP.DIR",
+            ListingBytes({{.name = WwivFileName("TOOLS.ZIP"), .description = "Tools"},
+                          {.name = WwivFileName("README"), .description = "Read me"},
+                          {.name = WwivFileName("EXTRA.ZIP"), .description = "More"}}));
+  WriteFile(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP", "more");
+  const Bytes gfl = ReadFile(board.data() / "GENERAL.GFL");
+  WriteFile(board.data() / "GENERAL.GFL", gfl + gfl.substr(gfl.size() - 98));
+}
+
+TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
+  for (const bool vbbs_tried : {false, true}) {
+    SCOPED_TRACE(vbbs_tried ? "VBBS was tried in between" : "straight after");
+    Board board;
+    WriteHostileBase(board);
+    GrowBoard(board);
+    Launched first = Launch(board, board.vbbs(), Input(), {});
+    const RunResult grown = Wait(first);
+    ASSERT_EQ(grown.exit_code, 0) << grown.err;
+    ASSERT_NE(grown.err.find("converted 5 users"), std::string::npos) << grown.err;
+    if (vbbs_tried) {
+      // VBBS adds users and messages to what the conversion wrote.
+      for (const char* added : {"DATA/USERFILE.DAT", "DATABASE/LOC00001.DAT", "VOTE.CFG"}) {
+        WriteFile(board.vbbs() / added, ReadFile(board.vbbs() / added) + Bytes(600, 'v'));
+      }
+    }
+    WriteHostileBase(board);
+    fs::remove(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP");
+    Launched second = Launch(board, board.vbbs(), Input(), {});
+    const RunResult rerun = Wait(second);
+    ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+
+    // The copy of a file no longer listed is not Pelorin's to delete: it stays, named.
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\SYSOP: 1 file of an earlier conversion is not in the "
+                             "listing of file area \"Sysop Files\" now and stays: EXTRA.ZIP"),
+              std::string::npos)
+        << rerun.err;
+    auto installed = Snapshot(board.vbbs());
+    EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
+    installed.erase("SYSOP/EXTRA.ZIP");
+    ExpectSameFiles(installed, CleanConversion(WriteHostileBase));
+  }
+}
 
 // ---------------------------------------------------------------- two conversions at once
 
@@ -633,14 +852,7 @@ TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
 
 // Runs a shell script, returning its exit status.
 int Shell(const std::string& script) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return RunShell(script).status;
 }
 
 std::string Quoted(const fs::path& path) {
@@ -686,6 +898,40 @@ TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
   EXPECT_TRUE(Exists(result / "VBBS" / "TEXT" / "BULLETIN.TXT"));
   EXPECT_FALSE(Exists(result / "VBBS" / "BULLETIN.TXT"));
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// ---------------------------------------------------------------- a path too long for the host
+
+// An installation folder so deep that no file in it can be named by its whole path: the run
+// says that, not that the files it holds are missing.
+TEST(PathTooLong, AnInstallationFolderTheHostCannotNameFilesInIsSaidToBeSo) {
+  Board board;
+  WriteHostileBase(board);
+  fs::path deep = board.c_root();
+  while (deep.native().size() + 201 < PATH_MAX - 8) deep /= std::string(200, 'L');
+  deep /= std::string(PATH_MAX - 8 - deep.native().size() - 1, 'M');
+  ASSERT_EQ(deep.native().size(), static_cast<std::size_t>(PATH_MAX - 8));
+  fs::create_directories(deep);
+  // By names relative to the folder: whole, they are too long for the host.
+  const std::string copy = "cd '" + deep.string() + "' && cp '" + board.vbbs().string() +
+                           "'/PKUNZIP.EXE '" + board.vbbs().string() + "'/DSZ.COM '" +
+                           board.vbbs().string() + "'/*.ZIP .";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  const auto wwiv_before = Snapshot(board.d_root());
+  Launched run = Launch(board, deep, Input(), {});
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_NE(result.err.find("the installation folder's host path is 4088 characters long, too "
+                            "long for the files made in it"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("PKUNZIP.EXE"), std::string::npos) << result.err;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  // The folder holds only what was copied in.
+  const std::string count = "cd '" + deep.string() + "' && test $(ls | wc -l) -eq 4";
+  EXPECT_EQ(std::system(count.c_str()), 0);
+  const std::string remove = "rm -rf '" + (board.c_root() / std::string(200, 'L')).string() + "'";
+  EXPECT_EQ(std::system(remove.c_str()), 0);
 }
 
 // A run ended by a signal while it copies a large listed file: whatever stands under the file's

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "common/record.h"
-#include "messages/message_header.h"
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/text_list.h"
+#include "formats/vbbs/textsect_cfg.h"
+#include "formats/vbbs/userfile_dat.h"
+#include "formats/vbbs/vote_cfg.h"
 #include "support/fixture.h"
-#include "textsections/section_records.h"
-#include "users/user_records.h"
 
 namespace pelorin::test {
 

@@ -122,6 +122,12 @@ bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part) {
   return false;
 }
 
+std::vector<std::string> NoteLines(const Session& s) {
+  std::vector<std::string> out;
+  for (const Problem& note : s.notes.kept()) out.push_back(note.Line());
+  return out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);

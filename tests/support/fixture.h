@@ -63,6 +63,8 @@ std::vector<std::string> Lines(const std::string& text);
 std::vector<Bytes> Records(const fs::path& host, std::size_t size);
 // Whether one of the warnings holds `part`.
 bool AnyHolds(const std::vector<std::string>& warnings, std::string_view part);
+// The lines of the notes a session kept ("FILE: record N: text"), in order.
+std::vector<std::string> NoteLines(const Session& s);
 // The warnings that hold `part`, in order.
 std::vector<std::string> Holding(const std::vector<std::string>& warnings, std::string_view part);
 

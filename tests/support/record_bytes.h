@@ -23,13 +23,25 @@ inline void PutText(Bytes& rec, std::size_t offset, std::size_t width, std::stri
   PutBytes(rec, offset, field);
 }
 
-// A little-endian integer of `width` bytes, cut to them.
-inline void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
+// A little-endian integer of `width` bytes, cut to them (a negative value as two's complement).
+// The one byte writer of the test support: records, expected values and hand-built files use it.
+inline Bytes LittleEndian(std::int64_t value, std::size_t width) {
   Bytes field(width, '\0');
   for (std::size_t i = 0; i < width; ++i) {
     field[i] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
   }
-  PutBytes(rec, offset, field);
+  return field;
+}
+inline Bytes Le16(std::int64_t value) {
+  return LittleEndian(value, 2);
+}
+inline Bytes Le32(std::int64_t value) {
+  return LittleEndian(value, 4);
+}
+
+// A little-endian integer of `width` bytes placed in a record.
+inline void PutInt(Bytes& rec, std::size_t offset, std::size_t width, std::int64_t value) {
+  PutBytes(rec, offset, LittleEndian(value, width));
 }
 
 }  // namespace pelorin::test

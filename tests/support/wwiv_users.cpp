@@ -39,6 +39,7 @@ Bytes WwivUser::Build(std::size_t record_length) const {
   PutInt(rec, at.date_first, 1, date_first);
   PutInt(rec, at.date_second, 1, date_second);
   PutInt(rec, at.date_year, 1, date_year);
+  if (record_length >= 1024) PutInt(rec, 576, 1, inact);
   for (auto [slot, choice] : votes) {
     auto offset = static_cast<std::size_t>(at.first_vote + slot - 1);
     if (slot < 1 || offset >= record_length)

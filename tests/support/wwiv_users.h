@@ -34,6 +34,9 @@ struct WwivUser {
   int date_second = 2;                // 657
   int date_year = 70;                 // 658, year less 1900
   std::map<std::int64_t, int> votes;  // voting.dat slot (1-based) -> choice at 401 + slot
+  // `inact` at 576 of the 4.22+ layout (0x01 deleted, 0x02 inactive); the early layout has no
+  // such byte and this is not written there.
+  int inact = 0;
 
   Bytes Build(std::size_t record_length = 700) const;
 };

@@ -52,6 +52,29 @@ void WriteWholeBoard(const Board& board) {
                              {{"LOGON.TXT", "Type your name.\r\n"}, {"HISTORY", "1990"}}}});
 }
 
+void WriteNewInstallBoard(const Board& board) {
+  WwivBoard wwiv;
+  wwiv.config.node_number = 0;
+  wwiv.config.user_record_length = 1024;
+  wwiv.config.size = 6228;
+  wwiv.config.board_name = "My WWIV BBS";
+  wwiv.config.sysop_name = "The SysOp";
+  wwiv.nodes.clear();
+  wwiv.chains.clear();
+  WriteBoard(board, wwiv);
+  // Record 1: deleted (inact 0x01 at offset 576), its name empty, every other byte zero.
+  Bytes list(2048, '\0');
+  list[1024 + 576] = '\x01';
+  WriteFile(board.data() / "USER.LST", list);
+  WriteSubsDat(board.data(), {{"General", "GENERAL", 10, 20, 0, 50, 0, 0}});
+  WriteFileAreas(board, {{{"Sysop", "SYSOP", "DLOADS\\SYSOP\\", 100, 0, 0, 50}},
+                         {{"Miscellaneous", "MISC", "DLOADS\\MISC\\", 10, 0, 0, 50}}});
+  // The file-area builder writes a listing for each area (and makes its folder); a new install
+  // has the folders and no listing.
+  RemoveFile(board.data() / "SYSOP.DIR");
+  RemoveFile(board.data() / "MISC.DIR");
+}
+
 std::vector<std::string> WholeBoardFiles() {
   return {"CONFIG.DAT",       "DATA/USER.LST",     "DATA/VOTING.DAT", "DATA/CHAINS.DAT",
           "DATA/BBSDATA.NET", "DATA/SUBS.DAT",     "DATA/NN1.NET",    "DATA/GENERAL.SUB",

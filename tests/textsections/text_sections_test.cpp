@@ -133,18 +133,22 @@ TEST(TextSections, MissingFilesFoldersAndOddNamesCostOnlyTheirCopies) {
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE002" / "X.TXT"));
 }
 
-TEST(TextSections, WritesOverOldListsFromTheirStartAndPadsShortRecords) {
+TEST(TextSections, WritesOldListsAnewAndPadsShortRecords) {
   TextSectionRig t;
-  WriteFile(t.board.vbbs() / "TEXTSECT.CFG", Bytes(100, 'o'));
-  fs::create_directories(t.board.vbbs() / "GFILE001");  // a rerun
+  // A rerun: the earlier list names the folder, which is taken again.
+  WriteFile(t.board.vbbs() / "TEXTSECT.CFG",
+            PadText("Old", 32) + PadText("GFILE001", 32) + Bytes(3, '\0') + Bytes(33, 'o'));
+  WriteFile(t.board.vbbs() / "DATA" / "TEXT1.DAT", Bytes(200, 'o'));
+  fs::create_directories(t.board.vbbs() / "GFILE001");
   Bytes gfl = TextFileRecordBytes({.description = "whole", .name = "A.TXT"});
   gfl += TextFileRecordBytes({.description = "cut", .name = "B.TXT"}).substr(0, 85);
   WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}}});
   WriteFile(t.board.data() / "ONE.GFL", gfl);
   t.Run();
   const Bytes cfg = ReadFile(t.board.vbbs() / "TEXTSECT.CFG");
-  ASSERT_EQ(cfg.size(), 100u);
-  EXPECT_EQ(cfg.substr(67), Bytes(33, 'o'));
+  ASSERT_EQ(cfg.size(), 67u);
+  EXPECT_EQ(cfg.substr(32, 32), PadText("GFILE001", 32));
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATA" / "TEXT1.DAT").size(), 2u * 44);
   const std::vector<Bytes> list = t.List(1);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1], PadText("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
@@ -182,7 +186,8 @@ TEST(TextSections, ASectionFolderNameTheInstallationUsesIsPassedForTheFirstFreeO
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE004" / "A.TXT"), "a");
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE003" / "A.TXT"));
   EXPECT_EQ(t.List(2), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
-  EXPECT_TRUE(AnyHolds(t.rig.warnings,
+  EXPECT_TRUE(t.rig.warnings.empty());
+  EXPECT_TRUE(AnyHolds(NoteLines(t.rig.session),
                        "its name GFILE002 is already a file in C:\\VBBS; it is "
                        "converted as GFILE004"));
 }

@@ -1,9 +1,9 @@
-// The sample tool: where it wrote and how to convert it, sub-boards a WWIV index can count, and a
-// tour that refuses a folder that is no VBBS installation.
+// The sample tool: where it wrote and how to convert it, and sub-boards a WWIV index can count.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "support/command.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 #include "support/wwiv_config.h"
@@ -22,9 +22,8 @@ Output Sample(const std::vector<std::string>& args) {
   std::string command = PELORIN_SAMPLE_BINARY;
   for (const auto& a : args) command += " '" + a + "'";
   command += " >" + (io.path() / "out").string() + " 2>" + (io.path() / "err").string();
-  int status = std::system(command.c_str());
   Output o;
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.status = RunShell(command).status;
   o.out = ReadFile(io.path() / "out");
   o.err = ReadFile(io.path() / "err");
   return o;
@@ -62,23 +61,6 @@ TEST(Sample, SaysWhereItWroteTheDrivesAndThePassword) {
       << made.out;
   EXPECT_NE(made.out.find("the system password SYSOP\n"), std::string::npos) << made.out;
   EXPECT_TRUE(Exists(dir.path() / "d" / "WWIV" / "CONFIG.DAT"));
-}
-
-TEST(Sample, TourRefusesAFolderThatIsNoInstallation) {
-  TempDir empty;
-  Output tour = Sample({"--tour", empty.path().string()});
-  EXPECT_EQ(tour.status, 1);
-  EXPECT_EQ(tour.err, "pelorin-sample: " + empty.path().string() +
-                          " is not a VBBS installation: it holds no MAIN.CFG\n");
-  EXPECT_EQ(tour.out, "");
-
-  Board board;
-  WwivBoard wwiv;
-  WriteBoard(board, wwiv);
-  ASSERT_EQ(board.Run(Answers(wwiv)).exit_code, 0);
-  tour = Sample({"--tour", board.vbbs().string()});
-  EXPECT_EQ(tour.status, 0) << tour.err;
-  EXPECT_NE(tour.out.find("A tour of the VBBS installation in "), std::string::npos);
 }
 
 }  // namespace

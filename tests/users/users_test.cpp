@@ -399,16 +399,145 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
   }
 }
 
-TEST_F(UsersStep, LongerUserfileKeepsItsTail) {
+// WWIV 4.22 on deletes a user by bit 0 of `inact` (576), leaving name and password in the
+// record: VBBS gets the record of a WWIV record of zero bytes, so the slot stays and every later
+// user keeps its number, and the deleted user's votes are not carried over. Inactive (bit 1) is
+// a user as any other. The early layout has no deletion byte: byte 576 means nothing there.
+TEST_F(UsersStep, ADeletedUserKeepsItsNumberAndNothingElse) {
+  struct Case {
+    const char* what;
+    int record_length;
+    int inact;  // in the 4.22+ layout; in the early one, the byte at 576
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"live", 1024, 0x00, false},
+      {"deleted", 1024, 0x01, true},
+      {"inactive", 1024, 0x02, false},
+      {"deleted and inactive", 1024, 0x03, true},
+      {"deleted, longer stride", 1100, 0x01, true},
+      {"early layout, byte 576 set", 700, 0x01, false},
+      {"early layout of 832 bytes", 832, 0x03, false},
+  };
+  // What a WWIV record of zero bytes becomes on a WWIVnet board (config level 0's limit is 0).
+  VbbsUser zero;
+  zero.decimal196 = " 0";
+  zero.decimal212 = " 0";
+  zero.mail_node = 10000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b;
+    StepRig r(b);
+    PrepareFolders(b, r.session);
+    r.session.g.network = Network::kWwivnet;
+    r.session.g.WwivConfig = UserConfig({}, c.record_length);
+    WwivUser gone;
+    gone.name = "GONE USER";
+    gone.password = "OLDPASS";
+    gone.votes = {{1, 2}};
+    gone.inact = c.inact;
+    WwivUser after;
+    after.name = "STAYS";
+    after.votes = {{1, 1}};
+    Bytes list = UserList({gone, after}, static_cast<std::size_t>(c.record_length));
+    // The early layout: the byte where the 4.22+ layout has `inact`.
+    if (c.record_length < 1024) list[static_cast<std::size_t>(c.record_length) + 576] = '\x01';
+    WriteFile(b.data() / "USER.LST", list);
+    WriteFile(b.data() / "VOTING.DAT", VotingFile({{"Q?", {"a", "b"}, {}}}));
+
+    ConvertUsers(r.session);
+    ConvertVoting(r.session);
+
+    const Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
+    ASSERT_EQ(out.size(), 740u);
+    if (c.deleted) {
+      ExpectRecord(std::string_view(out).substr(0, 370), zero, c.what);
+    } else {
+      EXPECT_EQ(out.substr(16, 16), Pad("GONE USER", 16));
+      EXPECT_EQ(out.substr(156, 8), Pad("OLDPASS", 8));
+    }
+    EXPECT_EQ(out.substr(370 + 16, 16), Pad("STAYS", 16));  // user 2 stays user 2
+    EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Le(c.deleted ? 0 : 2, 2) + Le(1, 2));
+    EXPECT_EQ(r.session.g.UserCount, 2);
+    EXPECT_EQ(r.session.tallies[Tally::kUsers], 2);
+    EXPECT_EQ(r.session.tallies[Tally::kDeletedUsers], c.deleted ? 1 : 0);
+    // Not a warning: a note.
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    EXPECT_EQ(NoteLines(r.session).size(), c.deleted ? 1u : 0u);
+  }
+}
+
+// User names: 16 characters fit; a longer one is cut with a note; two users whose names are the
+// same after the cut, also when they differ in case only, cannot both log on: a warning naming
+// both. A deleted user has no name to clash with.
+TEST_F(UsersStep, NamesThatDoNotFitAndNamesThatClash) {
+  struct Case {
+    const char* what;
+    std::vector<Bytes> names;
+    std::vector<int> inact;  // per user, 4.22+ layout
+    std::vector<std::string> notes;
+    std::vector<std::string> warnings;
+  };
+  const std::string list = "D:\\WWIV\\DATA\\USER.LST: ";
+  const Case cases[] = {
+      {"16 fits", {"ABCDEFGHIJKLMNOP"}, {0}, {}, {}},
+      {"17 is cut",
+       {"ABCDEFGHIJKLMNOPQ"},
+       {0},
+       {list + "record 1: user 1: the user name \"ABCDEFGHIJKLMNOPQ\" is cut to the 16 characters "
+               "VBBS keeps: \"ABCDEFGHIJKLMNOP\""},
+       {}},
+      {"equal after the cut",
+       {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ"},
+       {0, 0},
+       {list + "record 2: user 2: the user name \"ABCDEFGHIJKLMNOPQ\" is cut to the 16 characters "
+               "VBBS keeps: \"ABCDEFGHIJKLMNOP\""},
+       {list + "record 2: user 2 (ABCDEFGHIJKLMNOPQ) logs on as \"ABCDEFGHIJKLMNOP\" in VBBS, as "
+               "user 1 does (without regard to case): the two cannot both log on; give one of "
+               "them another name"}},
+      {"equal in case only",
+       {"Sam", "x", "SAM"},
+       {0, 0, 0},
+       {},
+       {list + "record 3: user 3 (SAM) logs on as \"SAM\" in VBBS, as user 1 does (without regard "
+               "to case): the two cannot both log on; give one of them another name"}},
+      {"a deleted user clashes with none", {"SAM", "SAM"}, {1, 0}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b;
+    StepRig r(b);
+    PrepareFolders(b, r.session);
+    r.session.g.WwivConfig = UserConfig({}, 1024);
+    std::vector<WwivUser> users;
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      users.emplace_back();
+      users.back().name = c.names[i];
+      users.back().inact = c.inact[i];
+    }
+    WriteFile(b.data() / "USER.LST", UserList(users, 1024));
+    ConvertUsers(r.session);
+    std::vector<std::string> notes = NoteLines(r.session);
+    // The deleted users' note is another matter.
+    std::erase_if(notes, [](const std::string& n) { return n.find("deleted in WWIV") != n.npos; });
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(r.warnings, c.warnings);
+  }
+}
+
+// An earlier run's user file (or one VBBS added users to) ends, written anew, with the last user
+// converted; a second name of it (a hard link) is not written through.
+TEST_F(UsersStep, ALongerUserfileIsWrittenAnew) {
   WriteFile(board.vbbs() / "DATA" / "USERFILE.DAT", Bytes(1000, 'x'));
+  fs::create_hard_link(board.vbbs() / "DATA" / "USERFILE.DAT", board.vbbs() / "LINKED.DAT");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
 
   ConvertUsers(rig.session);
 
   Bytes out = Userfile();
-  ASSERT_EQ(out.size(), 1000u);
+  ASSERT_EQ(out.size(), 370u);
   EXPECT_EQ(out.substr(16, 16), Pad("SAM SYSOP", 16));
-  EXPECT_EQ(out.substr(370), Bytes(630, 'x'));
+  EXPECT_EQ(ReadFile(board.vbbs() / "LINKED.DAT"), Bytes(1000, 'x'));
 }
 
 TEST_F(UsersStep, MissingDataFolderEndsTheRun) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_users.h"
 #include "users/users.h"
 #include "users/users_rig.h"
@@ -21,14 +22,13 @@ Bytes Pad(std::string_view s, std::size_t width) {
 // A vote file: one little-endian 16-bit choice per user.
 Bytes Votes(const std::vector<int>& choices) {
   Bytes out;
-  for (int c : choices) out += Bytes{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  for (int c : choices) out += Le16(c);
   return out;
 }
 
 // The vote.cfg record: question, answer count, eight answer fields.
 Bytes Question(std::string_view question, int count, const std::vector<Bytes>& answers) {
-  Bytes out =
-      Pad(question, 64) + Bytes{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+  Bytes out = Pad(question, 64) + Le16(count);
   for (std::size_t i = 0; i < 8; ++i) out += Pad(i < answers.size() ? answers[i] : "", 60);
   return out;
 }
@@ -63,6 +63,8 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
       {"Count beyond the answers stored", {"One"}, 255},
   };
   WwivUser u1, u2, u3;
+  u2.name = "ZED";
+  u3.name = "ANN";
   u1.votes = {{1, 2}, {2, 9}, {3, 7}, {4, 8}, {5, 1}, {6, 3}};
   u2.votes = {{1, 255}, {2, 9}, {3, 0}, {5, 4}};
   u3.votes = {{2, 9}, {4, 8}};
@@ -102,6 +104,7 @@ TEST_F(VotingStep, VotesBySlotInEitherLayout) {
       {"Fourth slot?", {"a"}, std::nullopt},
   };
   WwivUser u1, u2;
+  u2.name = "ZED";
   u1.votes = {{1, 2}, {2, 9}, {3, 7}, {4, 200}};
   u2.votes = {{1, 1}, {3, 5}};
   for (int stride : {700, 832, 1024, 1100}) {
@@ -147,7 +150,7 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
     ConvertVoting(r.session);
 
     EXPECT_TRUE(Exists(b.vbbs() / "VOTE.CFG")) << c.what;
-    EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), c.old_cfg.value_or("")) << c.what;
+    EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), "") << c.what;  // an old one holds none now
     EXPECT_FALSE(Exists(b.vbbs() / "DATA" / "VOTE1.DAT")) << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS") << c.what;
@@ -163,7 +166,7 @@ TEST_F(VotingStep, NoUsersGivesEmptyVoteFiles) {
   EXPECT_EQ(VoteFile(2), "");
 }
 
-TEST_F(VotingStep, LongerOldFilesKeepTheirTails) {
+TEST_F(VotingStep, LongerOldFilesAreWrittenAnew) {
   WriteFile(board.vbbs() / "VOTE.CFG", Bytes(600, 'x'));
   WriteFile(board.vbbs() / "DATA" / "VOTE1.DAT", Bytes(10, 'y'));
   WwivUser u1, u2;
@@ -171,8 +174,8 @@ TEST_F(VotingStep, LongerOldFilesKeepTheirTails) {
   u2.votes = {{1, 6}};
   Convert({u1, u2}, {{"Q?", {"a"}, std::nullopt}});
 
-  EXPECT_EQ(VoteCfg(), Question("Q?", 1, {"a"}) + Bytes(54, 'x'));
-  EXPECT_EQ(VoteFile(1), Votes({5, 6}) + Bytes(6, 'y'));
+  EXPECT_EQ(VoteCfg(), Question("Q?", 1, {"a"}));
+  EXPECT_EQ(VoteFile(1), Votes({5, 6}));
 }
 
 TEST_F(VotingStep, ShortLastSlotIsPaddedWithZero) {

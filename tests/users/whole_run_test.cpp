@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_users.h"
 
 namespace pelorin::test {
 namespace {
-
-Bytes Le16(int v) {
-  return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
 
 TEST(UsersInAWholeRun, LongRecordsLevelLimitsAndVotesBySlot) {
   Board board;

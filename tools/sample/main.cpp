@@ -1,5 +1,5 @@
-// pelorin-sample: writes a sample WWIV board and the stand-in VBBS distribution for the demo, and
-// tours a converted VBBS installation afterwards.
+// pelorin-sample: writes a sample WWIV board and the stand-in VBBS distribution for the demo
+// (pelorin --tour shows what a conversion made of it).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "messages/message_header.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
-#include "textsections/section_records.h"
 
 namespace fs = std::filesystem;
 using namespace pelorin;
@@ -22,7 +20,6 @@ constexpr const char* kUsage =
     "Usage: pelorin-sample DIR [--users N] [--messages N] [--files N] [--own-files N]\n"
     "                          [--sub-boards N] [--wwiv-names] [--one-file-area]\n"
     "                          [--mixed-case] [--seed N] [--wwiv-version old|4.24]\n"
-    "       pelorin-sample --tour VBBSDIR\n"
     "\n"
     "Writes a sample WWIV board into DIR/d/WWIV (drive D:) and the VBBS starting folder with the\n"
     "stand-in distribution into DIR/c/VBBS (drive C:). The WWIV system password is SYSOP.\n"
@@ -32,9 +29,7 @@ constexpr const char* kUsage =
     "file in one area; --mixed-case gives the files and folders names in mixed case.\n"
     "--wwiv-version 4.24 (the default) lays the board out as WWIV 4.24 does: 1024-byte user\n"
     "records, NETWORKS.DAT with WWIVnet and WWIVlink, SUBS.XTR; old as WWIV before 4.22.\n"
-    "With --tour, shows what a converted VBBS installation holds.\n";
-
-constexpr int kUserRecord = 370;  // one user of userfile.dat
+    "pelorin --tour, started in the VBBS folder, shows what a conversion made of it.\n";
 
 [[noreturn]] void Usage(const std::string& what) {
   std::fprintf(stderr, "pelorin-sample: %s\n%s", what.c_str(), kUsage);
@@ -67,90 +62,6 @@ fs::path Lookup(const fs::path& folder, const std::string& name) {
   return folder / name;
 }
 
-std::uintmax_t SizeOf(const fs::path& file) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(file, ec);
-  return ec ? 0 : size;
-}
-
-int FilesIn(const fs::path& folder) {
-  int n = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) n += entry.is_regular_file() ? 1 : 0;
-  return n;
-}
-
-std::string Trimmed(Bytes text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
-int Tour(const fs::path& vbbs) {
-  std::error_code ec;
-  if (!fs::is_directory(vbbs, ec)) {
-    std::fprintf(stderr, "pelorin-sample: %s is no folder\n", vbbs.c_str());
-    return 1;
-  }
-  // Counting the files of any folder would show zeros as if a conversion had carried nothing.
-  for (const char* name : {"MAIN.CFG", "DATABASE.CFG"}) {
-    if (!fs::is_regular_file(Lookup(vbbs, name), ec)) {
-      std::fprintf(stderr, "pelorin-sample: %s is not a VBBS installation: it holds no %s\n",
-                   vbbs.c_str(), name);
-      return 1;
-    }
-  }
-  std::printf("A tour of the VBBS installation in %s\n", vbbs.c_str());
-  const fs::path data = Lookup(vbbs, "DATA");
-  std::printf("  users: %ju in DATA\\USERFILE.DAT\n",
-              SizeOf(Lookup(data, "USERFILE.DAT")) / kUserRecord);
-
-  namespace db = database_record;
-  Bytes list = ReadFile(Lookup(vbbs, "DATABASE.CFG"));
-  std::map<std::string, int> kinds;
-  std::vector<std::string> lines;
-  std::int64_t messages = 0;
-  const fs::path database = Lookup(vbbs, "DATABASE");
-  for (std::size_t at = 0; at + db::kSize <= list.size(); at += db::kSize) {
-    Bytes rec = list.substr(at, db::kSize);
-    std::string name = Trimmed(GetText(rec, db::kName));
-    std::string kind = Trimmed(GetText(rec, db::kKind));
-    std::string title = Trimmed(GetText(rec, db::kTitle));
-    ++kinds[kind];
-    std::uintmax_t items = SizeOf(Lookup(database, name + ".DAT")) / message_header::kSize;
-    std::string line = "    " + name + std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') +
-                       kind + "  " + title + ": " + std::to_string(items);
-    if (kind == "F") {
-      line += " files listed, " + std::to_string(FilesIn(Lookup(vbbs, name))) + " copied";
-    } else {
-      line += " messages";
-      messages += static_cast<std::int64_t>(items);
-    }
-    lines.push_back(line);
-  }
-  std::printf("  databases: %zu in DATABASE.CFG (", lines.size());
-  const char* sep = "";
-  for (const auto& [kind, n] : kinds) {
-    std::printf("%s%d of kind %s", sep, n, kind.c_str());
-    sep = ", ";
-  }
-  std::printf("), %jd messages in all\n", static_cast<std::intmax_t>(messages));
-  for (const auto& line : lines) std::printf("%s\n", line.c_str());
-
-  Bytes sections = ReadFile(Lookup(vbbs, "TEXTSECT.CFG"));
-  std::printf("  text sections: %zu in TEXTSECT.CFG\n", sections.size() / section_entry::kSize);
-  for (std::size_t at = 0, n = 1; at + section_entry::kSize <= sections.size();
-       at += section_entry::kSize, ++n) {
-    Bytes rec = sections.substr(at, section_entry::kSize);
-    std::string folder = Trimmed(GetText(rec, section_entry::kFolder));
-    std::uintmax_t texts =
-        SizeOf(Lookup(data, "TEXT" + std::to_string(n) + ".DAT")) / text_list_entry::kSize;
-    std::printf("    %s  %s: %ju texts listed, %d copied\n", folder.c_str(),
-                Trimmed(GetText(rec, section_entry::kName)).c_str(), texts,
-                FilesIn(Lookup(vbbs, folder)));
-  }
-  return 0;
-}
-
 void CopyTree(const fs::path& from, const fs::path& to) {
   fs::create_directories(to);
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -164,10 +75,6 @@ int main(int argc, char** argv) {
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(kUsage, stdout);
     return 0;
-  }
-  if (args[0] == "--tour") {
-    if (args.size() != 2) Usage("--tour wants the VBBS folder");
-    return Tour(args[1]);
   }
   fs::path target;
   SampleSizes sizes;

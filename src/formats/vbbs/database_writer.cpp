@@ -1,6 +1,6 @@
-#include "messages/database_writer.h"
+#include "formats/vbbs/database_writer.h"
 
-#include "messages/message_header.h"
+#include "formats/vbbs/database_dat.h"
 
 namespace pelorin {
 

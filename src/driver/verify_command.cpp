@@ -1,0 +1,96 @@
+#include "driver/verify_command.h"
+
+#include <unistd.h>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "driver/driver.h"
+#include "files/files.h"
+#include "install/install.h"
+#include "intake/intake.h"
+#include "run/paths.h"
+#include "verify/verify.h"
+
+namespace pelorin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The conversion again, as far as it carries the board's data over: the intake with the WWIV
+// directory given (no password asked), then every step but the unpacking of the distribution
+// and the final set-up, which carry nothing of the board.
+std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
+  const std::string vbbs_dir = CurrentDirectory(s);
+  std::string wwiv_dir;
+  if (command.wwiv_dir) {
+    wwiv_dir = StripTrailingBackslash(*command.wwiv_dir);
+  } else {
+    ConsoleParts parts = MakeProcessConsole();
+    Console ask(*parts.screen, *parts.answers);
+    try {
+      wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
+    } catch (const InputEnded& ended) {
+      ask.LineEnd();
+      return std::string(ended.what()) + "; nothing was verified";
+    }
+    parts.screen->Flush();
+  }
+  if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+  if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
+  wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
+  if (!FileExists(s, wwiv_dir + "\\config.dat")) {
+    return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
+  }
+  s.g.VbbsDir = vbbs_dir;
+  s.g.WwivDir = wwiv_dir;
+  try {
+    ReadWwivConfig(s);
+  } catch (const RunStopped&) {
+    return vbbs_dir + " is the WWIV data directory";
+  } catch (const DosError& e) {
+    return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();
+  }
+  s.g.network = command.network != Network::kNone ? command.network
+                : s.g.NodeNumber > 0              ? Network::kWwivnet
+                                                  : Network::kNone;
+  ChooseNetwork(s);
+  for (const NamedStep& step : StepsAfterIntake()) {
+    if (step.run == ExpandArchives || step.run == FinalSetUp) continue;
+    try {
+      // The file areas finish database.cfg; a failed message step leaves none open.
+      if (step.run == ConvertFileAreas && !s.database_cfg) {
+        s.database_cfg = s.dos.OpenBinary(s.g.VbbsDir + "\\database.cfg");
+      }
+      step.run(s);
+    } catch (const DosError& e) {
+      s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
+                           e.operation() + ": " + e.reason() + "), in " + step.name);
+      s.database_cfg.reset();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path& cwd,
+                          const VerifyCommand& command) {
+  verify::Options options;
+  options.report = command.report;
+  options.progress = ::isatty(STDOUT_FILENO) != 0;
+  return verify::Verify(
+      drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+}
+
+int TourFromCommandLine(const std::map<char, fs::path>& drives, const fs::path& cwd) {
+  try {
+    dos::Machine machine(drives, cwd);
+    return verify::Tour(machine, stdout);
+  } catch (const std::invalid_argument&) {
+    std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
+    return verify::exit_code::kUnreadable;
+  }
+}
+
+}  // namespace pelorin

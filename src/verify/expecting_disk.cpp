@@ -1,0 +1,353 @@
+#include "verify/expecting_disk.h"
+
+#include <cerrno>
+
+#include "common/codec.h"
+
+namespace pelorin::verify {
+
+namespace {
+
+constexpr std::size_t kPiece = 256 * 1024;
+
+// A file of the board opened for reading, that remembers its path, so that a copy made from it
+// can name its source.
+class SourceFile : public dos::HostFile {
+ public:
+  SourceFile(std::unique_ptr<dos::HostFile> file, fs::path host)
+      : file_(std::move(file)), host_(std::move(host)) {}
+  int Read(char* to, std::size_t count, std::size_t& got) override {
+    return file_->Read(to, count, got);
+  }
+  int Write(std::string_view bytes) override { return file_->Write(bytes); }
+  int Seek(std::uint64_t offset) override { return file_->Seek(offset); }
+  std::uint64_t Position() const override { return file_->Position(); }
+  int Size(std::uint64_t& size) override { return file_->Size(size); }
+  int Close() override { return file_->Close(); }
+  dos::HostInfo Info() override { return file_->Info(); }
+  const fs::path& host() const { return host_; }
+
+ private:
+  std::unique_ptr<dos::HostFile> file_;
+  fs::path host_;
+};
+
+// A list of the installation as the conversion writes it, kept whole.
+class ListFile : public dos::HostFile {
+ public:
+  explicit ListFile(std::string& bytes) : bytes_(bytes) {}
+  int Read(char* to, std::size_t count, std::size_t& got) override {
+    got = position_ < bytes_.size() ? std::min(count, bytes_.size() - position_) : 0;
+    bytes_.copy(to, got, position_);
+    position_ += got;
+    return 0;
+  }
+  int Write(std::string_view bytes) override {
+    if (bytes_.size() < position_ + bytes.size()) bytes_.resize(position_ + bytes.size(), '\0');
+    bytes_.replace(position_, bytes.size(), bytes);
+    position_ += bytes.size();
+    return 0;
+  }
+  int Seek(std::uint64_t offset) override {
+    position_ = static_cast<std::size_t>(offset);
+    return 0;
+  }
+  std::uint64_t Position() const override { return position_; }
+  int Size(std::uint64_t& size) override {
+    size = bytes_.size();
+    return 0;
+  }
+  int Close() override { return 0; }
+  dos::HostInfo Info() override { return {dos::HostType::kOther}; }
+
+ private:
+  std::string& bytes_;
+  std::size_t position_ = 0;
+};
+
+// One of the two files of a database: what is written goes to the comparison as it comes.
+class DatabaseFile : public dos::HostFile {
+ public:
+  DatabaseFile(ExpectingDisk& disk, DatabaseCheck& db, bool dat)
+      : disk_(disk), db_(db), dat_(dat) {}
+  int Read(char*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return 0;
+  }
+  int Write(std::string_view bytes) override {
+    disk_.DatabaseWrite(db_, dat_, bytes);
+    position_ += bytes.size();
+    end_ = std::max(end_, position_);
+    return 0;
+  }
+  int Seek(std::uint64_t offset) override {
+    position_ = offset;
+    return 0;
+  }
+  std::uint64_t Position() const override { return position_; }
+  int Size(std::uint64_t& size) override {
+    size = end_;
+    return 0;
+  }
+  // The database's own files are read only while the conversion writes it: a board of many areas
+  // holds only one area's buffers (and open files) at a time.
+  int Close() override {
+    (dat_ ? db_.dat : db_.bin).reset();
+    return 0;
+  }
+  dos::HostInfo Info() override { return {dos::HostType::kOther}; }
+
+ private:
+  ExpectingDisk& disk_;
+  DatabaseCheck& db_;
+  bool dat_;
+  std::uint64_t position_ = 0;
+  std::uint64_t end_ = 0;
+};
+
+std::string Upper(const std::string& s) {
+  return UpperCase(s);
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+ExpectingDisk::ExpectingDisk(dos::HostDisk& under, Findings& findings,
+                             std::function<std::string(const fs::path&)> dos_path)
+    : under_(under), findings_(findings), dos_path_(std::move(dos_path)) {}
+
+std::string ExpectingDisk::Relative(const fs::path& host) const {
+  if (vbbs_.empty()) return "";
+  const fs::path rel = host.lexically_normal().lexically_relative(vbbs_.lexically_normal());
+  if (rel.empty() || *rel.begin() == ".." || rel == ".") return "";
+  std::string out;
+  for (const auto& part : rel) out += (out.empty() ? "" : "/") + Upper(part.string());
+  return out;
+}
+
+const std::string* ExpectingDisk::List(const std::string& relative) const {
+  auto it = lists_.find(relative);
+  return it == lists_.end() ? nullptr : &it->second;
+}
+
+dos::HostInfo ExpectingDisk::Info(const fs::path& host) {
+  if (folders_.count(host)) return {dos::HostType::kFolder};
+  return under_.Info(host);
+}
+
+int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
+                        std::unique_ptr<dos::HostFile>& file) {
+  if (!dos::Writes(mode)) {
+    std::unique_ptr<dos::HostFile> read;
+    if (int err = under_.Open(host, mode, read)) return err;
+    const std::string name = Upper(host.filename().string());
+    if (EndsWith(name, ".SUB") || EndsWith(name, ".DIR") || name == "EMAIL.DAT") {
+      last_index_ = host;
+    }
+    file = std::make_unique<SourceFile>(std::move(read), host);
+    return 0;
+  }
+  // What the disk would refuse, this one refuses too, as the conversion would meet it.
+  if (Info(host).type == dos::HostType::kFolder) return EISDIR;
+  const std::string rel = Relative(host);
+  // A database written anew is written under a name of its own; it is checked as the database.
+  const std::string filename = host.filename().string();
+  if (filename.starts_with(dos::kReplacementPrefix)) {
+    const std::string named =
+        Relative(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()));
+    if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
+      return Open(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()), mode, file);
+    }
+  }
+  if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
+      rel.find('/', 9) == std::string::npos) {
+    const std::string stem = rel.substr(9, rel.size() - 13);
+    DatabaseCheck& db = databases_[stem];
+    const bool dat = EndsWith(rel, ".DAT");
+    if (db.name.empty()) db.name = stem;
+    (dat ? db.dat_host : db.bin_host) = host;
+    file = std::make_unique<DatabaseFile>(*this, db, dat);
+    return 0;
+  }
+  std::string& bytes = lists_[rel.empty() ? "/outside" : rel];
+  if (mode == dos::OpenMode::kOutput || rel.empty()) bytes.clear();
+  file = std::make_unique<ListFile>(bytes);
+  return 0;
+}
+
+int ExpectingDisk::MakeFolder(const fs::path& host) {
+  if (Info(host).type != dos::HostType::kMissing) return EEXIST;
+  folders_.insert(host);
+  return 0;
+}
+
+int ExpectingDisk::RemoveFile(const fs::path& host) {
+  lists_.erase(Relative(host));
+  return 0;
+}
+
+int ExpectingDisk::Rename(const fs::path& from, const fs::path& to) {
+  auto it = lists_.find(Relative(from));
+  if (it != lists_.end()) {
+    std::string bytes = std::move(it->second);
+    lists_.erase(it);
+    lists_[Relative(to)] = std::move(bytes);
+  }
+  return 0;
+}
+
+int ExpectingDisk::List(const fs::path& folder,
+                        const std::function<void(std::string_view, dos::HostType)>& each) {
+  int err = folders_.count(folder) ? 0 : under_.List(folder, each);
+  for (auto it = folders_.lower_bound(folder); it != folders_.end(); ++it) {
+    if (it->parent_path() == folder) each(it->filename().native(), dos::HostType::kFolder);
+  }
+  return err;
+}
+
+void ExpectingDisk::DatabaseWrite(DatabaseCheck& db, bool dat, std::string_view bytes) {
+  if (db.source.empty()) db.source = last_index_;
+  if (!dat) {
+    db.text.Add(bytes);
+    return;
+  }
+  db.header += bytes;
+  while (db.header.size() >= static_cast<std::size_t>(item_entry::kSize)) {
+    CompareEntry(db);
+    db.header.erase(0, item_entry::kSize);
+  }
+}
+
+void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
+  namespace e = item_entry;
+  Counted();
+  const std::int64_t k = db.entries++;
+  const std::string expected = db.header.substr(0, e::kSize);
+  const std::string expected_hash = db.text.Hex();
+  const std::int64_t expected_length = GetInt(expected, e::kTextLength);
+  if (!db.dat) db.dat = std::make_unique<ReadBack>(under_, db.dat_host);
+  if (!db.bin) db.bin = std::make_unique<ReadBack>(under_, db.bin_host);
+  // Paths are named only for a difference: a matching entry costs no path work.
+  const auto dat_path = [&] { return dos_path_(db.dat_host); };
+  const auto from = [&] {
+    return db.source.empty() ? std::string() : " (from " + dos_path_(db.source) + ")";
+  };
+  const std::optional<std::string_view> found = db.dat->Record(k, e::kSize);
+  if (!found) {
+    findings_.Difference(dat_path(), k + 1,
+                         "is missing" + from() + ": the database holds " +
+                             std::to_string(db.dat->Records(e::kSize)) + " entries; expected \"" +
+                             Trimmed(expected, e::kTitle) + "\" by " +
+                             Trimmed(expected, e::kSenderName));
+    return;
+  }
+  const std::string actual(*found);
+  std::vector<std::string> differ;
+  struct Named {
+    const char* name;
+    Field field;
+  };
+  for (const Named& f :
+       {Named{"sender", e::kSenderName}, Named{"title", e::kTitle}, Named{"date", e::kDate},
+        Named{"time", e::kTime}, Named{"file name", e::kFileName}}) {
+    const std::string a = Trimmed(expected, f.field), b = Trimmed(actual, f.field);
+    if (a != b) differ.push_back(ExpectedFound(f.name, a, b));
+  }
+  if (GetInt(expected, e::kFileSize) != GetInt(actual, e::kFileSize)) {
+    differ.push_back(ExpectedFound("file size", std::to_string(GetInt(expected, e::kFileSize)),
+                                   std::to_string(GetInt(actual, e::kFileSize))));
+  }
+  const std::int64_t position = GetInt(actual, e::kTextPosition);
+  const std::int64_t length = GetInt(actual, e::kTextLength);
+  Sha256 hash;
+  if (position < 1 || length < 0 ||
+      !db.bin->Hash(static_cast<std::uint64_t>(position - 1), static_cast<std::uint64_t>(length),
+                    hash)) {
+    differ.push_back("text: its " + std::to_string(length) + " bytes at " +
+                     std::to_string(position) + " run past the end of " + dos_path_(db.bin_host) +
+                     " (" + std::to_string(db.bin->size()) + " bytes)");
+  } else if (const std::string found_hash = hash.Hex();
+             length != expected_length || found_hash != expected_hash) {
+    differ.push_back("text: expected " + std::to_string(expected_length) + " bytes (SHA-256 " +
+                     expected_hash + "), found " + std::to_string(length) + " bytes (SHA-256 " +
+                     found_hash + ")");
+  }
+  if (differ.empty()) {
+    ++db.matching;
+    return;
+  }
+  for (const std::string& d : differ) findings_.Difference(dat_path(), k + 1, d + from());
+}
+
+int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
+  const auto* source = dynamic_cast<SourceFile*>(&from);
+  const std::string rel = Relative(to);
+  // Only the copies into the installation's folders from outside it are the board's files.
+  if (rel.empty() || rel.find('/') == std::string::npos ||
+      (source && !Relative(source->host()).empty())) {
+    if (copied) *copied = dos::kUncounted;
+    return 0;
+  }
+  Counted();
+  Sha256 hash;
+  std::uint64_t size = 0;
+  piece_.resize(kPiece);  // once for the run
+  for (std::size_t got = 0;;) {
+    if (int err = from.Read(piece_.data(), piece_.size(), got)) return err;
+    if (got == 0) break;
+    hash.Add(std::string_view(piece_.data(), got));
+    size += got;
+  }
+  if (copied) *copied = size;
+  const std::string expected = hash.Hex();
+  const std::string folder = rel.substr(0, rel.find('/'));
+  FolderCopies& place = copies_[folder];
+  ++place.copied;
+  place.names.insert(Upper(to.filename().string()));
+
+  const std::string target = dos_path_(to);
+  const std::string source_path = source ? dos_path_(source->host()) : std::string("its source");
+  ReadBack actual(under_, to);
+  if (!actual.is_open()) {
+    findings_.Difference(
+        target, 0,
+        "is missing: expected a copy of " + source_path + " (" + std::to_string(size) + " bytes)");
+    return 0;
+  }
+  if (actual.size() != size) {
+    findings_.Difference(target, 0,
+                         ExpectedFound("size", std::to_string(size) + " bytes as " + source_path,
+                                       std::to_string(actual.size()) + " bytes"));
+    return 0;
+  }
+  Sha256 found;
+  actual.Hash(0, size, found);
+  const std::string found_hash = found.Hex();
+  if (found_hash != expected) {
+    findings_.Difference(target, 0,
+                         ExpectedFound("SHA-256", expected + " as " + source_path, found_hash));
+    return 0;
+  }
+  ++place.identical;
+  return 0;
+}
+
+int ExpectingDisk::CopyFile(const fs::path& from, const fs::path& to) {
+  std::unique_ptr<dos::HostFile> in;
+  if (int err = Open(from, dos::OpenMode::kRead, in)) return err;
+  return Copied(*in, to, nullptr);
+}
+
+int ExpectingDisk::CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
+  return Copied(from, to, copied);
+}
+
+int ExpectingDisk::CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t,
+                             std::uint64_t* copied) {
+  return Copied(from, to, copied);
+}
+
+}  // namespace pelorin::verify

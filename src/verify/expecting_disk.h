@@ -1,0 +1,107 @@
+// The disk the conversion runs again on: it reads the real disk (the WWIV board) and writes
+// nothing anywhere. What the conversion would write into the installation's lists is kept (they
+// are small, a record per user or area); what it would write into a database is compared with
+// the installation's database as it comes, message by message; what it would copy is hashed and
+// compared with the copy there, file by file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/host_disk.h"
+#include "verify/findings.h"
+#include "verify/sha256.h"
+#include "verify/vbbs_files.h"
+
+namespace pelorin::verify {
+
+namespace fs = std::filesystem;
+
+// One database of the installation (DATABASE\name.DAT and .BIN) against the entries the
+// conversion would write into it.
+struct DatabaseCheck {
+  std::string name;  // upper case, as DATABASE.CFG names it
+  fs::path dat_host, bin_host;
+  std::unique_ptr<ReadBack> dat, bin;
+  Sha256 text;               // of the text the conversion is writing for the next entry
+  std::string header;        // the entry's bytes as they come
+  std::int64_t entries = 0;  // the conversion wrote
+  std::int64_t matching = 0;
+  fs::path source;  // the WWIV index (or listing) it is made from
+};
+
+// One file the conversion would copy into the installation.
+struct CopyCheck {
+  fs::path folder;  // the target's folder
+  bool identical = false;
+};
+
+class ExpectingDisk : public dos::HostDisk {
+ public:
+  ExpectingDisk(dos::HostDisk& under, Findings& findings,
+                std::function<std::string(const fs::path&)> dos_path);
+
+  // The installation's folder: what is written below it is what the read-back looks at.
+  void SetInstallation(const fs::path& host) { vbbs_ = host; }
+
+  // The bytes the conversion wrote into one of the lists (USERFILE.DAT, DATABASE.CFG ...) by its
+  // path relative to the installation, upper case, "/" between parts; empty when it wrote none.
+  const std::string* List(const std::string& relative) const;
+  std::map<std::string, DatabaseCheck>& databases() { return databases_; }
+  // Per folder of the installation (upper case name): the files copied into it and how many
+  // came out identical.
+  struct FolderCopies {
+    std::int64_t copied = 0, identical = 0;
+    std::set<std::string> names;  // upper case
+  };
+  const std::map<std::string, FolderCopies>& copies() const { return copies_; }
+  // Items compared so far, for the progress line.
+  std::int64_t items() const { return items_; }
+  // Called now and then while items are compared.
+  void SetTick(std::function<void()> tick) { tick_ = std::move(tick); }
+
+  fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
+  dos::HostInfo Info(const fs::path& host) override;
+  int Open(const fs::path& host, dos::OpenMode mode, std::unique_ptr<dos::HostFile>& file) override;
+  int MakeFolder(const fs::path& host) override;
+  int RemoveFile(const fs::path& host) override;
+  int Rename(const fs::path& from, const fs::path& to) override;
+  int List(const fs::path& folder,
+           const std::function<void(std::string_view, dos::HostType)>& each) override;
+  int CopyFile(const fs::path& from, const fs::path& to) override;
+  int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override;
+  int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
+                std::uint64_t* copied) override;
+
+  // A write into the database `db`'s .DAT (`dat`) or .BIN.
+  void DatabaseWrite(DatabaseCheck& db, bool dat, std::string_view bytes);
+
+ private:
+  std::string Relative(const fs::path& host) const;  // "" when outside the installation
+  void CompareEntry(DatabaseCheck& db);
+  int Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied);
+
+  dos::HostDisk& under_;
+  Findings& findings_;
+  std::function<std::string(const fs::path&)> dos_path_;
+  fs::path vbbs_;
+  fs::path last_index_;         // the last message index or file listing the conversion opened
+  std::set<fs::path> folders_;  // made by the conversion
+  std::map<std::string, std::string> lists_;        // by relative path
+  std::map<std::string, DatabaseCheck> databases_;  // by name
+  std::map<std::string, FolderCopies> copies_;      // by folder name
+  std::int64_t items_ = 0;
+  std::function<void()> tick_;
+  std::string piece_;  // what a copy's source is read into
+  void Counted() {
+    if (++items_ % 256 == 0 && tick_) tick_();
+  }
+};
+
+}  // namespace pelorin::verify

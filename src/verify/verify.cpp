@@ -1,0 +1,512 @@
+#include "verify/verify.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+
+#include "common/codec.h"
+#include "common/console.h"
+#include "common/cp437.h"
+#include "verify/expecting_disk.h"
+#include "verify/findings.h"
+#include "verify/vbbs_files.h"
+
+namespace pelorin::verify {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The DOS path of a host path on one of the drives, found parts in upper case.
+std::string DosPathOf(const std::map<char, fs::path>& drives, const fs::path& host) {
+  for (const auto& [letter, folder] : drives) {
+    const fs::path rel = host.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") continue;
+    std::string out(1, letter);
+    out += ":";
+    for (const auto& part : rel) {
+      if (part != ".") out += "\\" + UpperCase(part.string());
+    }
+    return out == std::string(1, letter) + ":" ? out + "\\" : out;
+  }
+  return host.string();
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string Number(std::int64_t n) {
+  return std::to_string(n);
+}
+
+// What the closing line counts: the items the WWIV side gives.
+struct Counts {
+  std::int64_t users = 0, questions = 0, messages = 0, letters = 0, files = 0, texts = 0;
+};
+
+// The installation read back: its files by DOS path, on the real disk.
+class Installation {
+ public:
+  Installation(dos::Machine& machine, std::string dir) : machine_(machine), dir_(std::move(dir)) {}
+  std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
+  std::optional<fs::path> Host(const std::string& name) const { return machine_.Find(Path(name)); }
+  std::unique_ptr<ReadBack> Open(const std::string& name) const {
+    const auto host = Host(name);
+    return std::make_unique<ReadBack>(dos::RealDisk(), host ? *host : fs::path("/nonexistent/"));
+  }
+  // The file names (upper case) in one of its folders.
+  std::vector<std::string> FilesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    const auto host = Host(folder);
+    if (!host) return names;
+    dos::RealDisk().List(*host, [&](std::string_view name, dos::HostType type) {
+      if (type == dos::HostType::kFolder) return;
+      if (type == dos::HostType::kMissing &&
+          dos::RealDisk().Info(*host / std::string(name)).type != dos::HostType::kFile) {
+        return;
+      }
+      names.push_back(UpperCase(name));
+    });
+    return names;
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  dos::Machine& machine_;
+  std::string dir_;
+};
+
+// The records of a list the conversion would write, one at a time.
+class Expected {
+ public:
+  Expected(const std::string* bytes, int size)
+      : bytes_(bytes ? *bytes : kEmpty), size_(static_cast<std::size_t>(size)) {}
+  std::int64_t count() const { return static_cast<std::int64_t>(bytes_.size() / size_); }
+  std::string_view operator[](std::int64_t k) const {
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(k) * size_, size_);
+  }
+
+ private:
+  static inline const std::string kEmpty;
+  const std::string& bytes_;
+  std::size_t size_;
+};
+
+struct FieldName {
+  const char* name;
+  Field field;
+};
+
+// The differing fields of two records, by the table given.
+std::vector<std::string> Differ(std::string_view expected, std::string_view actual,
+                                std::initializer_list<FieldName> fields) {
+  std::vector<std::string> out;
+  for (const FieldName& f : fields) {
+    const bool text = f.field.enc == Enc::kText;
+    const std::string a = text ? Trimmed(expected, f.field) : Number(GetInt(expected, f.field));
+    const std::string b = text ? Trimmed(actual, f.field) : Number(GetInt(actual, f.field));
+    if (a != b) out.push_back(ExpectedFound(f.name, a, b));
+  }
+  return out;
+}
+
+class Verifier {
+ public:
+  // `user_list` is the DOS path of the board's USER.LST, the other side of the user file.
+  Verifier(ExpectingDisk& disk, Installation& vbbs, Findings& findings, std::string user_list)
+      : disk_(disk), vbbs_(vbbs), findings_(findings), user_list_(std::move(user_list)) {}
+
+  void Users() {
+    namespace u = user_entry;
+    const std::string name = "DATA\\USERFILE.DAT";
+    Expected expected(disk_.List("DATA/USERFILE.DAT"), u::kSize);
+    auto actual = vbbs_.Open(name);
+    std::int64_t matching = 0;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const std::string_view e = expected[k];
+      const auto a = actual->Record(k, u::kSize);
+      const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) + ", " +
+                              user_list_ + " record " + Number(k + 1) + ")";
+      if (!a) {
+        Missing(name, k + 1, expected.count(), actual->Records(u::kSize), "users");
+        break;
+      }
+      std::vector<std::string> differ = Differ(
+          e, *a,
+          {{"name", u::kName}, {"full name", u::kFullName}, {"security level", u::kSecurityLevel}});
+      // A password is named as differing, never shown.
+      if (Trimmed(e, u::kPassword) != Trimmed(*a, u::kPassword))
+        differ.push_back("password: differs");
+      Report(name, k + 1, who, differ, matching);
+    }
+    for (std::int64_t k = expected.count(); auto a = actual->Record(k, u::kSize); ++k) {
+      findings_.Added("user " + Number(k + 1) + " " + Quoted(Trimmed(*a, u::kName)) + " (" +
+                      vbbs_.Path(name) + " record " + Number(k + 1) + ")");
+    }
+    counts_.users = expected.count();
+    lines_.push_back("users: " + Number(matching) + " of " + Number(expected.count()) + " match");
+    users_ = expected.count();
+  }
+
+  void Questions() {
+    namespace q = question_entry;
+    Expected expected(disk_.List("VOTE.CFG"), q::kSize);
+    auto actual = vbbs_.Open("VOTE.CFG");
+    std::int64_t matching = 0;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const std::string_view e = expected[k];
+      const auto a = actual->Record(k, q::kSize);
+      if (!a) {
+        Missing("VOTE.CFG", k + 1, expected.count(), actual->Records(q::kSize), "questions");
+        break;
+      }
+      std::vector<std::string> differ =
+          Differ(e, *a, {{"question", q::kQuestion}, {"number of answers", q::kAnswerCount}});
+      for (int i = 1; i <= q::kAnswers; ++i) {
+        const std::string field = "answer " + Number(i);
+        const std::string x = Trimmed(e, q::Answer(i)), y = Trimmed(*a, q::Answer(i));
+        if (x != y) differ.push_back(ExpectedFound(field, x, y));
+      }
+      const std::string votes_name = "DATA\\VOTE" + Number(k + 1) + ".DAT";
+      const std::string who = "question " + Number(k + 1) + " (" + Trimmed(e, q::kQuestion) + ")";
+      const bool votes_match = Votes(votes_name, "DATA/VOTE" + Number(k + 1) + ".DAT", who);
+      std::int64_t record_matches = 0;
+      Report("VOTE.CFG", k + 1, who, differ, record_matches);
+      if (record_matches == 1 && votes_match) ++matching;
+    }
+    for (std::int64_t k = expected.count(); auto a = actual->Record(k, q::kSize); ++k) {
+      findings_.Added("voting question " + Number(k + 1) + " " + Quoted(Trimmed(*a, q::kQuestion)) +
+                      " (" + vbbs_.Path("VOTE.CFG") + " record " + Number(k + 1) + ")");
+    }
+    counts_.questions = expected.count();
+    lines_.push_back("voting questions: " + Number(matching) + " of " + Number(expected.count()) +
+                     " match, with the votes of " + Number(users_) + " users");
+  }
+
+  void Areas() {
+    namespace d = area_entry;
+    Expected expected(disk_.List("DATABASE.CFG"), d::kSize);
+    auto actual = vbbs_.Open("DATABASE.CFG");
+    std::int64_t matching = 0;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const std::string_view e = expected[k];
+      const std::string name = Trimmed(e, d::kName);
+      const auto a = actual->Record(k, d::kSize);
+      if (!a) {
+        Missing("DATABASE.CFG", k + 1, expected.count(), actual->Records(d::kSize), "databases");
+        break;
+      }
+      Report("DATABASE.CFG", k + 1, "database " + name,
+             Differ(e, *a,
+                    {{"name", d::kName},
+                     {"folder", d::kFolder},
+                     {"title", d::kTitle},
+                     {"kind", d::kKind},
+                     {"read level", d::kReadLevel},
+                     {"post level", d::kPostLevel},
+                     {"most items", d::kMaxItems},
+                     {"restrictions", d::kRestrictions},
+                     {"minimum age", d::kMinimumAge}}),
+             matching);
+    }
+    for (std::int64_t k = expected.count(); auto a = actual->Record(k, d::kSize); ++k) {
+      findings_.Added("database " + Trimmed(*a, d::kName) + " " + Quoted(Trimmed(*a, d::kTitle)) +
+                      " (" + vbbs_.Path("DATABASE.CFG") + " record " + Number(k + 1) + ")");
+    }
+    area_lines_.push_back("database.cfg: " + Number(matching) + " of " + Number(expected.count()) +
+                          " databases match");
+    // One line per area, in the list's order.
+    std::set<std::string> seen;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const std::string_view e = expected[k];
+      const std::string name = UpperCase(Trimmed(e, d::kName));
+      const std::string kind = Trimmed(e, d::kKind), title = Trimmed(e, d::kTitle);
+      auto it = disk_.databases().find(name);
+      if (!seen.insert(name).second) continue;
+      if (it == disk_.databases().end()) {
+        // A database the conversion only lists (return receipts, uploads): what VBBS wrote
+        // there since is all added.
+        DatabaseCheck listed;
+        listed.name = name;
+        const auto host = vbbs_.Host("DATABASE\\" + name + ".DAT");
+        if (host) {
+          listed.dat_host = *host;
+          AddedEntries(listed, (kind == "U" ? "uploads " : "database ") + title);
+        }
+        continue;
+      }
+      DatabaseCheck& db = it->second;
+      AddedEntries(db, kind == "F" ? "file area " + title : "sub-board " + title);
+      if (kind == "F") {
+        const auto copies = disk_.copies().find(UpperCase(Trimmed(e, d::kFolder)));
+        std::int64_t copied = 0, identical = 0;
+        if (copies != disk_.copies().end()) {
+          copied = copies->second.copied;
+          identical = copies->second.identical;
+          AddedFiles(Trimmed(e, d::kFolder), copies->second.names, "file area " + title);
+        }
+        counts_.files += db.entries;
+        area_lines_.push_back("file area " + title + ": " + Number(db.entries) + " listed, " +
+                              Number(copied) + " copied, " + Number(identical) + " identical");
+      } else if (name == "EMAIL") {
+        counts_.letters += db.entries;
+        area_lines_.push_back("private mail: " + Number(db.matching) + " of " + Number(db.entries) +
+                              " letters match");
+      } else {
+        counts_.messages += db.entries;
+        area_lines_.push_back("sub-board " + title + ": " + Number(db.matching) + " of " +
+                              Number(db.entries) + " messages match");
+      }
+    }
+  }
+
+  void Sections() {
+    namespace t = section_entry;
+    Expected expected(disk_.List("TEXTSECT.CFG"), t::kSize);
+    auto actual = vbbs_.Open("TEXTSECT.CFG");
+    std::int64_t matching = 0;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const std::string_view e = expected[k];
+      const auto a = actual->Record(k, t::kSize);
+      if (!a) {
+        Missing("TEXTSECT.CFG", k + 1, expected.count(), actual->Records(t::kSize), "sections");
+        break;
+      }
+      const std::string title = Trimmed(e, t::kName), folder = Trimmed(e, t::kFolder);
+      Report("TEXTSECT.CFG", k + 1, "text section " + title,
+             Differ(e, *a, {{"name", t::kName}, {"folder", t::kFolder}, {"level", t::kLevel}}),
+             matching);
+      const std::string list = "DATA\\TEXT" + Number(k + 1) + ".DAT";
+      Expected texts(disk_.List("DATA/TEXT" + Number(k + 1) + ".DAT"), text_entry::kSize);
+      auto found = vbbs_.Open(list);
+      std::int64_t texts_matching = 0;
+      for (std::int64_t j = 0; j < texts.count(); ++j) {
+        const auto b = found->Record(j, text_entry::kSize);
+        if (!b) {
+          Missing(list, j + 1, texts.count(), found->Records(text_entry::kSize), "texts");
+          break;
+        }
+        Report(list, j + 1, "text " + Trimmed(texts[j], text_entry::kName),
+               Differ(texts[j], *b,
+                      {{"description", text_entry::kDescription}, {"name", text_entry::kName}}),
+               texts_matching);
+      }
+      for (std::int64_t j = texts.count(); auto b = found->Record(j, text_entry::kSize); ++j) {
+        findings_.Added("text " + Quoted(Trimmed(*b, text_entry::kName)) + " of text section " +
+                        title + " (" + vbbs_.Path(list) + " record " + Number(j + 1) + ")");
+      }
+      std::int64_t copied = 0, identical = 0;
+      const auto copies = disk_.copies().find(UpperCase(folder));
+      if (copies != disk_.copies().end()) {
+        copied = copies->second.copied;
+        identical = copies->second.identical;
+        AddedFiles(folder, copies->second.names, "text section " + title);
+      }
+      counts_.texts += texts.count();
+      area_lines_.push_back("text section " + title + ": " + Number(texts.count()) + " listed, " +
+                            Number(copied) + " copied, " + Number(identical) + " identical");
+    }
+    for (std::int64_t k = expected.count(); auto a = actual->Record(k, t::kSize); ++k) {
+      findings_.Added("text section " + Quoted(Trimmed(*a, t::kName)) + " (" +
+                      vbbs_.Path("TEXTSECT.CFG") + " record " + Number(k + 1) + ")");
+    }
+    area_lines_.push_back("textsect.cfg: " + Number(matching) + " of " + Number(expected.count()) +
+                          " sections match");
+  }
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> all = lines_;
+    all.insert(all.end(), area_lines_.begin(), area_lines_.end());
+    return all;
+  }
+  const Counts& counts() const { return counts_; }
+
+ private:
+  // The votes of one question, user by user; whether all match.
+  bool Votes(const std::string& name, const std::string& relative, const std::string& question) {
+    Expected expected(disk_.List(relative), vote_entry::kSize);
+    auto actual = vbbs_.Open(name);
+    bool all = true;
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const auto a = actual->Record(k, vote_entry::kSize);
+      if (!a) {
+        Missing(name, k + 1, expected.count(), actual->Records(vote_entry::kSize), "votes");
+        return false;
+      }
+      const auto x = GetInt(expected[k], vote_entry::kChoice), y = GetInt(*a, vote_entry::kChoice);
+      if (x != y) {
+        findings_.Difference(vbbs_.Path(name), k + 1,
+                             "the vote of user " + Number(k + 1) + " on " + question + ": " +
+                                 ExpectedFound("choice", Number(x), Number(y)));
+        all = false;
+      }
+    }
+    return all;
+  }
+
+  void Report(const std::string& name, std::int64_t record, const std::string& who,
+              const std::vector<std::string>& differ, std::int64_t& matching) {
+    if (differ.empty()) {
+      ++matching;
+      return;
+    }
+    for (const std::string& d : differ)
+      findings_.Difference(vbbs_.Path(name), record, who + ": " + d);
+  }
+
+  void Missing(const std::string& name, std::int64_t from, std::int64_t expected,
+               std::int64_t holds, const char* what) {
+    findings_.Difference(vbbs_.Path(name), from,
+                         "is cut short: it holds " + Number(holds) + " " + what + " of " +
+                             Number(expected) + "; records " + Number(from) + " to " +
+                             Number(expected) + " are missing");
+  }
+
+  // The entries VBBS added to a database after those the conversion wrote.
+  void AddedEntries(DatabaseCheck& db, const std::string& area) {
+    namespace e = item_entry;
+    if (!db.dat) db.dat = std::make_unique<ReadBack>(dos::RealDisk(), db.dat_host);
+    for (std::int64_t k = db.entries; auto a = db.dat->Record(k, e::kSize); ++k) {
+      const std::string name = Trimmed(*a, e::kFileName);
+      findings_.Added(area + ": " + (name.empty() ? "" : name + " ") +
+                      Quoted(Trimmed(*a, e::kTitle)) + " by " + Trimmed(*a, e::kSenderName) + ", " +
+                      Trimmed(*a, e::kDate) + " (" + vbbs_.Path("DATABASE\\" + db.name) +
+                      ".DAT record " + Number(k + 1) + ")");
+    }
+  }
+
+  // Files in an area's folder that the conversion did not copy there.
+  void AddedFiles(const std::string& folder, const std::set<std::string>& copied,
+                  const std::string& area) {
+    for (const std::string& name : vbbs_.FilesIn(folder)) {
+      if (!copied.count(name)) findings_.Added(area + ": " + vbbs_.Path(folder + "\\" + name));
+    }
+  }
+
+  ExpectingDisk& disk_;
+  Installation& vbbs_;
+  Findings& findings_;
+  std::string user_list_;
+  Counts counts_;
+  std::int64_t users_ = 0;
+  std::vector<std::string> lines_, area_lines_;
+};
+
+std::string Plural(std::int64_t n, const char* one, const char* many) {
+  return Number(n) + " " + (n == 1 ? one : many);
+}
+
+// Whether the folder holds an installation a conversion wrote; why not, when it does not.
+std::optional<std::string> NoInstallation(dos::Machine& machine, const std::string& dir) {
+  for (const char* name : {"DATABASE.CFG", "DATA\\USERFILE.DAT"}) {
+    if (!machine.Find(dir + "\\" + name)) {
+      return dir + " is not a VBBS installation: it holds no " + name;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Options& options,
+           const Replay& replay, std::FILE* out) {
+  Findings findings;
+  findings.report = options.report;
+  ExpectingDisk disk(dos::RealDisk(), findings,
+                     [&drives](const fs::path& host) { return DosPathOf(drives, host); });
+  std::optional<dos::Machine> machine;
+  try {
+    machine.emplace(drives, cwd, disk);
+  } catch (const std::invalid_argument&) {
+    std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
+    return exit_code::kUnreadable;
+  }
+  const std::string vbbs_dir = machine->CurrentDirectory();
+  if (auto why = NoInstallation(*machine, vbbs_dir)) {
+    std::fprintf(stderr, "pelorin: %s\n", why->c_str());
+    return exit_code::kUnreadable;
+  }
+  disk.SetInstallation(*machine->Find(vbbs_dir));
+
+  MemoryScreen screen;
+  ScriptedAnswers answers({});
+  Console console(screen, answers);
+  Session s(*machine, console);
+  s.settings.name_missing_files = true;
+  s.warning_sink = [](const std::string&) {};
+  // What the conversion says of the board: messages it leaves out, files it cannot copy.
+  std::vector<std::string> said;
+  std::int64_t said_count = 0;
+  s.report_sink = [&](const Problem& p) {
+    ++said_count;
+    if (said.size() < Findings::kShown) said.push_back(p.Line());
+  };
+  auto last = std::chrono::steady_clock::now();
+  disk.SetTick([&] {
+    if (!options.progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(200)) return;
+    last = now;
+    std::fprintf(out, "\rverifying: %lld items compared", static_cast<long long>(disk.items()));
+    std::fflush(out);
+  });
+  const std::optional<std::string> unreadable = replay(s);
+  if (options.progress) std::fputs("\r\x1b[K", out);
+  if (unreadable) {
+    std::fprintf(stderr, "pelorin: %s\n", unreadable->c_str());
+    return exit_code::kUnreadable;
+  }
+
+  Installation vbbs(*machine, vbbs_dir);
+  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(s.g.DataDir + "\\USER.LST"));
+  verifier.Users();
+  verifier.Questions();
+  verifier.Areas();
+  verifier.Sections();
+
+  std::string text;
+  const auto say = [&text](const std::string& line) { text += line + "\n"; };
+  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + s.g.WwivDir);
+  for (const std::string& line : verifier.lines()) say(line);
+  if (said_count > 0) {
+    say("Left out or changed by the conversion, as it says (no differences):");
+    for (const std::string& line : said) say("  " + line);
+    if (said_count > static_cast<std::int64_t>(said.size())) {
+      say("  and " + Number(said_count - static_cast<std::int64_t>(said.size())) + " more");
+    }
+  }
+  if (findings.added() > 0) {
+    say("Added since the conversion (no differences): " + Number(findings.added()));
+    for (const std::string& line : findings.added_lines()) say("  " + line);
+    if (findings.added() > static_cast<std::int64_t>(findings.added_lines().size())) {
+      say("  and " +
+          Number(findings.added() - static_cast<std::int64_t>(findings.added_lines().size())) +
+          " more");
+    }
+  }
+  const auto shown = static_cast<std::int64_t>(findings.difference_lines().size());
+  if (findings.differences() > 0) {
+    say("Differences:");
+    for (const std::string& line : findings.difference_lines()) say("  " + line);
+    if (findings.differences() > shown) {
+      say("  and " + Number(findings.differences() - shown) +
+          " more (--report FILE holds them all)");
+    }
+  }
+  const Counts& c = verifier.counts();
+  const std::string tally =
+      Plural(c.users, "user", "users") + ", " + Plural(c.questions, "question", "questions") +
+      ", " + Plural(c.messages, "message", "messages") + ", " +
+      Plural(c.letters, "letter", "letters") + ", " + Plural(c.files, "file", "files") + ", " +
+      Plural(c.texts, "text", "texts");
+  say("verified: " + tally + ": " +
+      (findings.differences() == 0 ? std::string("all match")
+                                   : Plural(findings.differences(), "difference", "differences")));
+  // Board texts are shown as the output can take them: glyphs on a UTF-8 terminal, else escaped.
+  std::fputs(ShownLines(text, FormFor(::fileno(out))).c_str(), out);
+  return findings.differences() == 0 ? exit_code::kAllMatch : exit_code::kDifferences;
+}
+
+}  // namespace pelorin::verify
