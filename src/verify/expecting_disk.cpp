@@ -230,12 +230,15 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
   const std::int64_t expected_length = GetInt(expected, e::kTextLength);
   if (!db.dat) db.dat = std::make_unique<ReadBack>(under_, db.dat_host);
   if (!db.bin) db.bin = std::make_unique<ReadBack>(under_, db.bin_host);
-  const std::string dat_path = dos_path_(db.dat_host);
-  const std::string from = db.source.empty() ? "" : " (from " + dos_path_(db.source) + ")";
+  // Paths are named only for a difference: a matching entry costs no path work.
+  const auto dat_path = [&] { return dos_path_(db.dat_host); };
+  const auto from = [&] {
+    return db.source.empty() ? std::string() : " (from " + dos_path_(db.source) + ")";
+  };
   const std::optional<std::string_view> found = db.dat->Record(k, e::kSize);
   if (!found) {
-    findings_.Difference(dat_path, k + 1,
-                         "is missing" + from + ": the database holds " +
+    findings_.Difference(dat_path(), k + 1,
+                         "is missing" + from() + ": the database holds " +
                              std::to_string(db.dat->Records(e::kSize)) + " entries; expected \"" +
                              Trimmed(expected, e::kTitle) + "\" by " +
                              Trimmed(expected, e::kSenderName));
@@ -276,7 +279,7 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
     ++db.matching;
     return;
   }
-  for (const std::string& d : differ) findings_.Difference(dat_path, k + 1, d + from);
+  for (const std::string& d : differ) findings_.Difference(dat_path(), k + 1, d + from());
 }
 
 int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
@@ -291,11 +294,11 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   Counted();
   Sha256 hash;
   std::uint64_t size = 0;
-  std::string piece(kPiece, '\0');
+  piece_.resize(kPiece);  // once for the run
   for (std::size_t got = 0;;) {
-    if (int err = from.Read(piece.data(), piece.size(), got)) return err;
+    if (int err = from.Read(piece_.data(), piece_.size(), got)) return err;
     if (got == 0) break;
-    hash.Add(std::string_view(piece.data(), got));
+    hash.Add(std::string_view(piece_.data(), got));
     size += got;
   }
   if (copied) *copied = size;

@@ -98,6 +98,7 @@ class ExpectingDisk : public dos::HostDisk {
   std::map<std::string, FolderCopies> copies_;      // by folder name
   std::int64_t items_ = 0;
   std::function<void()> tick_;
+  std::string piece_;  // what a copy's source is read into
   void Counted() {
     if (++items_ % 256 == 0 && tick_) tick_();
   }

@@ -110,6 +110,17 @@ TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
   }
 }
 
+TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {
+  Converted c;
+  const RunResult run = c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\NOWWIV"});
+  EXPECT_EQ(run.exit_code, 3) << run.out << run.err;
+  EXPECT_EQ(run.err, "pelorin: D:\\NOWWIV: no such folder\n");
+  RemoveFile(c.board().wwiv() / "CONFIG.DAT");
+  const RunResult gone = c.Verify();
+  EXPECT_EQ(gone.exit_code, 3) << gone.out << gone.err;
+  EXPECT_EQ(gone.err, "pelorin: D:\\WWIV\\CONFIG.DAT is missing: D:\\WWIV is no WWIV directory\n");
+}
+
 TEST(Verify, FindsAndNamesEachPlantedDifference) {
   Converted c;
   struct Case {
@@ -191,9 +202,17 @@ TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
   }
   AppendFile(c.vbbs("DATABASE/LOC00001.DAT"), header);
   AppendFile(c.vbbs("DATABASE/LOC00001.BIN"), "Hello");
+  // A receipt in the database the conversion only lists.
+  header.replace(60, 14, "Receipt for it");
+  header.replace(173, 4, Bytes(4, '\0'));
+  header[173] = 1;
+  WriteFile(c.vbbs("DATABASE/RECEIPTS.DAT"), header);
+  WriteFile(c.vbbs("DATABASE/RECEIPTS.BIN"), "Hello");
   const RunResult run = c.Verify();
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_TRUE(Holds(run.out, "Added since the conversion (no differences): 1\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "Added since the conversion (no differences): 2\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "  database Return Receipts (OneLINERS): \"Receipt for it\" by VISIT"))
+      << run.out;
   EXPECT_TRUE(Holds(run.out,
                     "  sub-board General Discussion: \"A new post now\" by VISIT, Mon Jan 04 2027 "
                     "(C:\\VBBS\\DATABASE\\LOC00001.DAT record 11)\n"))
