@@ -427,6 +427,31 @@ TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
   for (const auto& row : rows) EXPECT_EQ(row.find("HARBOUR"), std::string::npos);
 }
 
+// Made smaller while the conversion runs (the DOS program takes its time): the rest of the run
+// comes in plain lines after the line that says why.
+TEST(RealTerminal, AResizeWhileConvertingGoesOnInPlainLines) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  const fs::path slow = rig.logs.path() / "slow-runner";
+  WriteFile(slow, "#!/bin/sh\nsleep 2\n");
+  fs::permissions(slow, fs::perms::owner_all);
+  Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())) + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Setting up directory and file structures"));
+  tmux.Command("resize-window -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  const std::string all = Joined(tmux.Screen(true), 60);
+  const std::size_t note =
+      all.find("\npelorin: the terminal is 60x20, smaller than 80x25: plain lines follow\n");
+  ASSERT_NE(note, std::string::npos) << all;
+  EXPECT_NE(all.find("\nusers: 1\n", note), std::string::npos) << all;
+  EXPECT_NE(all.find("\nNow type BBS 1 to start the VBBS software\n", note), std::string::npos)
+      << all;
+  EXPECT_EQ(all.find('\x1b'), std::string::npos);
+}
+
 // stdout into a file from a terminal: the questions and the typed answers are on the terminal
 // (the password unseen), the file gets the plain lines.
 TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
