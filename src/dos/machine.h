@@ -74,6 +74,10 @@ struct DosProgramCall {
   std::vector<std::string> args;
   std::string dos_directory;
   fs::path host_directory;
+  // Where the program's output is kept (LOGS\PROGRAM.LOG in the folder it runs in), so a failure
+  // can be looked into; empty when there is no LOGS folder.
+  std::string dos_log;
+  fs::path host_log;
   std::string CommandLine() const;  // "PROGRAM ARG...", as it is typed
 };
 using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
@@ -157,6 +161,9 @@ class Machine {
   // A DOS program of the distribution ("vcom start"): through the runner, or a note.
   void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
   const std::vector<std::string>& notes() const { return notes_; }
+  // Whether a DOS program was to run and did not (not started, failed, timed out): the
+  // installation is not ready until it is run by hand. Not so when no runner was given.
+  bool DosProgramFailed() const { return dos_program_failed_; }
 
   HostDisk& disk() const { return disk_; }
 
@@ -268,6 +275,7 @@ class Machine {
   WarningSink warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
+  bool dos_program_failed_ = false;
   std::uint64_t extraction_limit_ = kExtractionLimit;
   mutable std::set<fs::path> refused_links_;  // warned about already
 };

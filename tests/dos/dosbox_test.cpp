@@ -156,7 +156,7 @@ TEST_F(DosboxTest, TheConversionRunsVcomStartInDosbox) {
   EXPECT_NE(c.run.err.find("pelorin: ran \"vcom start\" in DOSBox in C:\\VBBS ("),
             std::string::npos)
       << c.run.err;
-  EXPECT_EQ(c.run.err.find("note:"), std::string::npos) << c.run.err;
+  EXPECT_EQ(c.run.err.find("note: \"vcom"), std::string::npos) << c.run.err;
   EXPECT_EQ(c.outside_after, c.outside_before);
 }
 
@@ -165,16 +165,20 @@ TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
   Conversion c = Convert(board, "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n",
                          {"--dos-runner", "dosbox", "--dos-timeout", "3"});
 
-  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  // Converted, but not ready: exit status 5 and a closing line saying what is left to do.
+  ASSERT_EQ(c.run.exit_code, 5) << c.run.err;
   EXPECT_NE(c.run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
   EXPECT_FALSE(test::Exists(board.vbbs() / "VCOM.ARG"));
-  EXPECT_NE(
-      c.run.err.find("pelorin: warning: C:\\VBBS: \"vcom start\" did not end within 3 s in DOSBox "
-                     "and was stopped\n"),
-      std::string::npos)
+  EXPECT_NE(c.run.err.find("\n  C:\\VBBS: \"vcom start\" did not end within 3 s in DOSBox and was "
+                           "stopped\n"),
+            std::string::npos)
       << c.run.err;
-  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish: run it under DOS in "
-                           "C:\\VBBS\n"),
+  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish; its output is in "
+                           "C:\\VBBS\\LOGS\\VCOM.LOG: run it under DOS in C:\\VBBS\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_NE(c.run.err.find("pelorin: the board is not ready: run \"vcom start\" under DOS in "
+                           "C:\\VBBS, then type BBS 1 there (exit status 5)\n"),
             std::string::npos)
       << c.run.err;
   EXPECT_EQ(c.outside_after, c.outside_before);
