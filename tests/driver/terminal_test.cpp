@@ -536,6 +536,34 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
   }
 }
 
+// An earlier installation: asked first, on the terminal; n leaves it as it was, y converts.
+TEST(RealTerminal, TheOverwriteQuestionAnsweredNoThenYes) {
+  PELORIN_NEED_TOOL("tmux");
+  Rig rig;
+  ASSERT_EQ(rig.board.RunProgram({"D:\\WWIV", "N", "HARBOUR"}, {"--dos-runner", "none"}).exit_code,
+            0);
+  const auto converted = Snapshot(rig.board.c_root());
+  {
+    Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+    ASSERT_TRUE(tmux.WaitFor("write over it? [y/N]"));
+    std::string shown;
+    for (const auto& row : tmux.Screen()) shown += row;
+    EXPECT_NE(shown.find("C:\\VBBS holds a VBBS installation (converted "), std::string::npos)
+        << shown;
+    tmux.Keys("n");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=3"));
+    EXPECT_EQ(rig.Err(), "pelorin: nothing was written; C:\\VBBS stays as it was\n");
+    EXPECT_EQ(Snapshot(rig.board.c_root()), converted);
+  }
+  Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer("write over it? [y/N]", "y"));
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << rig.Err();
+}
+
 // Ctrl-Z and fg at the password question: the rest of the password is still not shown.
 TEST(RealTerminal, StoppedAndContinuedThePasswordStaysUnseen) {
   PELORIN_NEED_TOOL("tmux");
