@@ -236,6 +236,10 @@ class Machine {
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
   // The same from a file opened for reading, with no same-file check.
   std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
+  // A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it:
+  // empty, or why it failed.
+  std::string ExtractPart(const fs::path& archive, const std::string& member, const fs::path& part,
+                          std::uint64_t limit);
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
 

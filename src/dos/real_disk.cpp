@@ -20,6 +20,9 @@ namespace pelorin::dos {
 
 std::string HostReason(int err) {
   if (err == kSameFile) return "source and target are the same file";
+  // Only the walk from a drive's folder gives it for a file or folder: a rename or a copy stays
+  // in one folder.
+  if (err == EXDEV) return "a link on its way leads out of every mapped drive";
   return std::strerror(err);
 }
 

@@ -79,8 +79,9 @@ std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Option
     return exit_code::kMissingPrerequisite;
   }
   try {
-    const std::string answer =
-        AnswerValue(console.AskLine(what + "; write over it? [y/N] ", false, ""));
+    // Two lines, so that each fits the 80 columns of the screen.
+    console.PrintLine(what + ";");
+    const std::string answer = AnswerValue(console.AskLine("write over it? [y/N] ", false, ""));
     if (answer == "y" || answer == "Y" || UpperCase(answer) == "YES") return std::nullopt;
   } catch (const InputEnded& ended) {
     console.LineEnd();

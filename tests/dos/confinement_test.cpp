@@ -117,6 +117,26 @@ TEST_P(Confinement, ALinkInsideTheDrivesLeadsWhereItPoints) {
   EXPECT_EQ(ReadFile(d / "SHARED" / "B.DAT"), "b");
 }
 
+// The disk itself, asked by path for what lies through a link out of every drive: nothing is
+// made there, whatever the call, and the reason says why.
+TEST_P(Confinement, TheDiskRefusesEveryCallThroughALinkOutOfTheDrives) {
+  const fs::path c = temp_.path() / "c", outside = temp_.path() / "outside";
+  fs::create_directories(c);
+  WriteFile(outside / "SECRET.TXT", "secret");
+  fs::create_directory_symlink(outside, c / "LINK");
+  HostDisk& disk = RealDisk();
+  disk.Confine(c);
+  std::unique_ptr<HostFile> file;
+  EXPECT_EQ(disk.Open(c / "LINK" / "NEW.DAT", OpenMode::kOutput, file), EXDEV);
+  EXPECT_EQ(disk.Open(c / "LINK" / "SECRET.TXT", OpenMode::kRead, file), EXDEV);
+  EXPECT_EQ(disk.MakeFolder(c / "LINK" / "SUB"), EXDEV);
+  EXPECT_EQ(disk.RemoveFile(c / "LINK" / "SECRET.TXT"), EXDEV);
+  EXPECT_EQ(disk.List(c / "LINK", [](std::string_view, HostType) {}), EXDEV);
+  EXPECT_EQ(HostReason(EXDEV), "a link on its way leads out of every mapped drive");
+  std::map<std::string, Bytes> want{{"SECRET.TXT", "secret"}};
+  EXPECT_EQ(test::Snapshot(outside), want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dos, Confinement,
                          ::testing::Values(Walk{"Openat2", false}, Walk{"ByComponents", true}),
                          [](const auto& info) { return std::string(info.param.name); });
