@@ -78,8 +78,14 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   verify::Options options;
   options.report = command.report;
   options.progress = ::isatty(STDOUT_FILENO) != 0;
-  return verify::Verify(
-      drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+  try {
+    return verify::Verify(
+        drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+  } catch (const std::exception& e) {
+    // The read-back ends with a line saying why, whatever the board held.
+    std::fprintf(stderr, "pelorin: the verify stopped: %s\n", e.what());
+    return verify::exit_code::kUnreadable;
+  }
 }
 
 int TourFromCommandLine(const std::map<char, fs::path>& drives, const fs::path& cwd) {

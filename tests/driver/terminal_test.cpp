@@ -390,6 +390,32 @@ TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
   ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
 }
 
+// In plain lines on a terminal the question and what was typed are written again on a line of
+// their own, below what the shell wrote.
+TEST(RealTerminal, StoppedAndContinuedThePlainQuestionIsAskedAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
+  tmux.Keys("PS1='$ '; TERM=dumb " + rig.Command() + rig.ToErr());
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
+  tmux.Keys("D:\\WW");
+  tmux.Keys("C-z", false);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Keys("fg");
+  tmux.Keys("Enter", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto rows = tmux.Screen();
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), kWwivDir + " D:\\WW");
+  tmux.Keys("IV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
+}
+
 // A window made smaller than 80x25 while the run waits for an answer: one line says so, and
 // the run goes on in plain lines; made larger again, the screen is drawn again.
 TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
