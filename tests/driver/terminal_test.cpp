@@ -390,6 +390,32 @@ TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
   ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
 }
 
+// In plain lines on a terminal the question and what was typed are written again on a line of
+// their own, below what the shell wrote.
+TEST(RealTerminal, StoppedAndContinuedThePlainQuestionIsAskedAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
+  tmux.Keys("PS1='$ '; TERM=dumb " + rig.Command() + rig.ToErr());
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
+  tmux.Keys("D:\\WW");
+  tmux.Keys("C-z", false);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Keys("fg");
+  tmux.Keys("Enter", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto rows = tmux.Screen();
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), kWwivDir + " D:\\WW");
+  tmux.Keys("IV");
+  tmux.Keys("Enter", false);
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 30));
+}
+
 // A window made smaller than 80x25 while the run waits for an answer: one line says so, and
 // the run goes on in plain lines; made larger again, the screen is drawn again.
 TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
@@ -425,6 +451,31 @@ TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
   EXPECT_TRUE(AnyRow(rows, "users: 1"));
   EXPECT_TRUE(AnyRow(rows, "Now type BBS 1 to start the VBBS software"));
   for (const auto& row : rows) EXPECT_EQ(row.find("HARBOUR"), std::string::npos);
+}
+
+// Made smaller while the conversion runs (the DOS program takes its time): the rest of the run
+// comes in plain lines after the line that says why.
+TEST(RealTerminal, AResizeWhileConvertingGoesOnInPlainLines) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  const fs::path slow = rig.logs.path() / "slow-runner";
+  WriteFile(slow, "#!/bin/sh\nsleep 2\n");
+  fs::permissions(slow, fs::perms::owner_all);
+  Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())) + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Setting up directory and file structures"));
+  tmux.Command("resize-window -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  const std::string all = Joined(tmux.Screen(true), 60);
+  const std::size_t note =
+      all.find("\npelorin: the terminal is 60x20, smaller than 80x25: plain lines follow\n");
+  ASSERT_NE(note, std::string::npos) << all;
+  EXPECT_NE(all.find("\nusers: 1\n", note), std::string::npos) << all;
+  EXPECT_NE(all.find("\nNow type BBS 1 to start the VBBS software\n", note), std::string::npos)
+      << all;
+  EXPECT_EQ(all.find('\x1b'), std::string::npos);
 }
 
 // stdout into a file from a terminal: the questions and the typed answers are on the terminal

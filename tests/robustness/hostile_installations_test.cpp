@@ -641,6 +641,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .message = "VOTE.CFG: it is another name (a hard link) for "
                            "D:\\WWIV\\DATA\\VOTING.DAT in the WWIV tree D:\\WWIV"},
+        Hostile{
+            .what = "ReportInTheInstallationFolder",
+            .check =
+                [](const Board&, const fs::path& vbbs, const RunResult&) {
+                  // Not moved into TEXT by the *.TXT move, and every problem in it.
+                  EXPECT_FALSE(Exists(vbbs / "TEXT" / "PROBLEMS.TXT"));
+                  EXPECT_NE(ReadFile(vbbs / "PROBLEMS.TXT").find("DIRS.DAT"), std::string::npos);
+                },
+            .extra =
+                [](const Board& b) {
+                  return std::vector<std::string>{"--report", (b.vbbs() / "PROBLEMS.TXT").string()};
+                }},
         Hostile{.what = "ScreenOutputInTheInstallationFolder",
                 .streams = {.out = Out::kFileInFolder},
                 .check =

@@ -184,7 +184,8 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
   };
   EXPECT_TRUE(in_report("C:\\VBBS\\DATA\\USERFILE.DAT\t1", "user 1 ("))
       << ReadFile(io.path() / "report");
-  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1", "text: expected "))
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1",
+                        "sub-board General Discussion\ttext: expected "))
       << ReadFile(io.path() / "report");
 }
 
@@ -224,14 +225,23 @@ TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
 TEST(Verify, MessagesTheConversionLeftOutAreNamedWithItsReason) {
   SampleSizes sizes;
   sizes.own_file_every = 7;
-  // Before the conversion the message file of one post went: the conversion left the post out.
-  Converted c(sizes, [](const Board& board) { RemoveFile(board.msgs() / "03"); });
+  // Before the conversion the message file of one post went, and a listed file: the conversion
+  // left the post out and listed the file without copying it.
+  Converted c(sizes, [](const Board& board) {
+    RemoveFile(board.msgs() / "03");
+    RemoveFile(board.wwiv() / "DLOADS" / "COMM" / "CO2.TXT");
+  });
   const RunResult run = c.Verify();
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_TRUE(
       Holds(run.out, "Left out or changed by the conversion, as it says (no differences):\n"))
       << run.out;
   EXPECT_TRUE(Holds(run.out, "message file 03 not found in ")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "listed file \"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM"))
+      << run.out;
+  EXPECT_TRUE(
+      Holds(run.out, "file area Communications Programs: 8 listed, 7 copied, 7 identical\n"))
+      << run.out;
   EXPECT_TRUE(Holds(Lines(run.out).back(), " 59 messages, ")) << run.out;
   EXPECT_TRUE(Holds(Lines(run.out).back(), ": all match")) << run.out;
 }
