@@ -1,6 +1,7 @@
 // Messages stored one file each: WWIV names the files in plain hexadecimal, so the name looked up
-// first is missing for every message and the folder is searched without regard to case. The time
-// per message must not grow with the number of files in the folder (2,000 against 8,000).
+// first is missing for every message; it is found missing in the folder's index, not by an open.
+// The time per message must not grow with the number of files in the folder (2,000 against
+// 8,000).
 #include <benchmark/benchmark.h>
 
 #include "support/fixture.h"

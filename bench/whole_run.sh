@@ -1,41 +1,74 @@
 #!/usr/bin/env bash
 # Whole conversions of generated boards against `cp -r` of the same WWIV tree, run alternately on
-# the same machine: the time of each, the system calls per message and per copied file, and the
-# peak memory of the conversion at each size; and pelorin --verify of each converted board against
-# the conversion's time (it must stay within 1.5x) with its peak memory.
+# the same machine: the time of each and their ratio, the cost a message (beyond that of the same
+# board's files alone) and how it grows from a board a quarter the size, the system calls a message and a copied file, and the peak memory of
+# the conversion; and pelorin --verify of each converted board against the conversion's time (it
+# must stay within 1.5x) with its peak memory. Two shapes of board:
+#   own    the project's own: 45,000 listed files over three areas, every fourth message in a file
+#          of its own named as the lookup first tries, names in upper case, WWIV 4.24's layout;
+#   mixed  folder and file names in mixed case ("VbBS", "Data", "user.lst"), 50 sub-boards,
+#          every seventh message in a file of its own as WWIV names it (so all of them in one
+#          large folder), 14,696 listed files in one area, the old user layout.
 #   bench/whole_run.sh BUILD_DIR WORK_DIR [MESSAGES...]
-# MESSAGES are board sizes (posts and letters; default 50000 200000 1000000). Every board has
-# 45,000 listed files in its file areas and every fourth message in a file of its own.
+# MESSAGES are board sizes (posts and letters; default 50000 200000 250000 1000000).
+# PELORIN_BENCH_SHAPES (default "own mixed"), PELORIN_BENCH_ROUNDS (default 3).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$2
 shift 2
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(50000 200000 1000000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(50000 200000 250000 1000000)
 rounds=${PELORIN_BENCH_ROUNDS:-3}
-files=${PELORIN_BENCH_FILES:-45000}
+read -r -a shapes <<<"${PELORIN_BENCH_SHAPES:-own mixed}"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
-# One board: DIR/d/WWIV and the starting folder DIR/c/VBBS (kept aside as DIR/vbbs.fresh).
+# The sample's options for a shape, the listed files given apart.
+shape_options() {
+  case $1 in
+    own) echo "--users 200 --own-files 4" ;;
+    mixed)
+      echo "--users 200 --sub-boards 50 --own-files 7 --wwiv-names --one-file-area --mixed-case" \
+        "--wwiv-version old"
+      ;;
+    *)
+      echo "unknown board shape '$1' (own or mixed)" >&2
+      exit 2
+      ;;
+  esac
+}
+shape_files() { [ "$1" = mixed ] && echo 14696 || echo 45000; }
+
+# One board: DIR/d/WWIV and the starting folder DIR/c/VBBS (whatever their case), the starting
+# folder kept aside as DIR/vbbs.fresh.
 make_board() {
-  local dir=$1 messages=$2 files=$3
+  local dir=$1 shape=$2 messages=$3 files=$4
   rm -rf "$dir"
   # The sample's posts come with a fifth as many letters on top.
-  "$build/pelorin-sample" "$dir" --users 200 --messages $((messages * 5 / 6)) --files "$files" \
-    --own-files 4 >/dev/null
-  cp -a "$dir/c/VBBS" "$dir/vbbs.fresh"
+  # shellcheck disable=SC2046
+  "$build/pelorin-sample" "$dir" $(shape_options "$shape") --messages $((messages * 5 / 6)) \
+    --files "$files" >/dev/null
+  cp -a "$(vbbs_of "$dir")" "$dir/vbbs.fresh"
+}
+vbbs_of() { find "$1/c" -mindepth 1 -maxdepth 1 -iname vbbs; }
+wwiv_of() { find "$1/d" -mindepth 1 -maxdepth 1 -iname wwiv; }
+
+# The starting folder made fresh; prints its path.
+fresh_start() {
+  local dir=$1 vbbs
+  vbbs=$(vbbs_of "$dir")
+  rm -rf "$vbbs"
+  cp -a "$dir/vbbs.fresh" "$vbbs"
+  echo "$vbbs"
 }
 
 # Converts the board once, from a fresh starting folder; prints "SECONDS PEAK_KIB".
 convert() {
-  local dir=$1
-  shift
-  rm -rf "$dir/c/VBBS"
-  cp -a "$dir/vbbs.fresh" "$dir/c/VBBS"
-  (cd "$dir/c/VBBS" &&
+  local dir=$1 vbbs
+  vbbs=$(fresh_start "$dir")
+  (cd "$vbbs" &&
     printf 'D:\\WWIV\nN\nSYSOP\n' |
-    /usr/bin/time -f '%e %M' -o "$dir/time" "$@" "$build/pelorin" --drive C:=.. --drive D:=../../d \
+    /usr/bin/time -f '%e %M' -o "$dir/time" "$build/pelorin" --drive C:=.. --drive D:=../../d \
       --dos-runner none >/dev/null 2>"$dir/err") || {
     echo "the conversion failed:" >&2
     tail -5 "$dir/err" >&2
@@ -48,7 +81,7 @@ convert() {
 verify() {
   local dir=$1
   local status=0
-  (cd "$dir/c/VBBS" &&
+  (cd "$(vbbs_of "$dir")" &&
     /usr/bin/time -f '%e %M' -o "$dir/time" "$build/pelorin" --verify --drive C:=.. \
       --drive D:=../../d --wwiv 'D:\WWIV' >"$dir/verify" 2>"$dir/err") || status=$?
   if [ "$status" != 0 ]; then
@@ -62,61 +95,87 @@ verify() {
 copy_tree() {
   local dir=$1
   rm -rf "$dir/copy"
-  /usr/bin/time -f '%e' -o "$dir/time" cp -r "$dir/d/WWIV" "$dir/copy"
+  /usr/bin/time -f '%e' -o "$dir/time" cp -r "$(wwiv_of "$dir")" "$dir/copy"
   rm -rf "$dir/copy"
   cat "$dir/time"
 }
 
 # System calls of one conversion, from strace's summary.
 syscalls() {
-  local dir=$1
-  rm -rf "$dir/c/VBBS"
-  cp -a "$dir/vbbs.fresh" "$dir/c/VBBS"
-  (cd "$dir/c/VBBS" &&
+  local dir=$1 vbbs
+  vbbs=$(fresh_start "$dir")
+  (cd "$vbbs" &&
     printf 'D:\\WWIV\nN\nSYSOP\n' |
     strace -f -c -o "$dir/strace" "$build/pelorin" --drive C:=.. --drive D:=../../d \
       --dos-runner none >/dev/null 2>&1)
   awk '$NF == "total" { print $(NF-2) }' "$dir/strace"
 }
 
-echo "== system calls (strace -c)"
-make_board "$work/calls-m" 20000 0
-calls_m=$(syscalls "$work/calls-m")
-make_board "$work/calls-f" 6 20000
-calls_f=$(syscalls "$work/calls-f")
-make_board "$work/calls-0" 6 0
-calls_0=$(syscalls "$work/calls-0")
-awk -v m="$calls_m" -v f="$calls_f" -v z="$calls_0" 'BEGIN {
-  printf "  per message:     %.2f  (20,000 messages, a quarter in files of their own)\n", (m - z) / 20000
-  printf "  per copied file: %.2f  (20,000 listed files)\n", (f - z) / 20000
-}'
-rm -rf "$work/calls-m" "$work/calls-f" "$work/calls-0"
+summary=()
+for shape in "${shapes[@]}"; do
+  files=$(shape_files "$shape")
+  echo "== $shape board: system calls (strace -c)"
+  make_board "$work/calls-m" "$shape" 20000 0
+  calls_m=$(syscalls "$work/calls-m")
+  make_board "$work/calls-f" "$shape" 6 20000
+  calls_f=$(syscalls "$work/calls-f")
+  make_board "$work/calls-0" "$shape" 6 0
+  calls_0=$(syscalls "$work/calls-0")
+  read -r per_message per_file < <(awk -v m="$calls_m" -v f="$calls_f" -v z="$calls_0" \
+    'BEGIN { printf "%.2f %.2f\n", (m - z) / 20000, (f - z) / 20000 }')
+  echo "  per message:     $per_message  (20,000 messages)"
+  echo "  per copied file: $per_file  (20,000 listed files)"
+  rm -rf "$work/calls-m" "$work/calls-f" "$work/calls-0"
 
-for n in "${sizes[@]}"; do
-  dir="$work/board-$n"
-  echo "== $n messages, $files files"
-  make_board "$dir" "$n" "$files"
-  du -sh "$dir/d/WWIV" | awk '{ print "  WWIV tree: " $1 }'
-  total_convert=0 total_copy=0 total_verify=0 peak=0 verify_peak=0
-  for ((round = 1; round <= rounds; ++round)); do
-    read -r copy_s < <(copy_tree "$dir")
-    read -r convert_s peak_kib < <(convert "$dir")
-    read -r verify_s verify_kib < <(verify "$dir")
-    echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s, peak RSS ${peak_kib} KiB;" \
-      "--verify ${verify_s}s, peak RSS ${verify_kib} KiB"
-    total_copy=$(awk -v a="$total_copy" -v b="$copy_s" 'BEGIN { print a + b }')
-    total_convert=$(awk -v a="$total_convert" -v b="$convert_s" 'BEGIN { print a + b }')
-    total_verify=$(awk -v a="$total_verify" -v b="$verify_s" 'BEGIN { print a + b }')
-    [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
-    [ "$verify_kib" -gt "$verify_peak" ] && verify_peak=$verify_kib
+  # The same files with next to no messages, converted in each round too: what a message costs
+  # is the rest.
+  files_only="$work/board-$shape-files"
+  make_board "$files_only" "$shape" 6 "$files"
+
+  declare -A cost=()
+  for n in "${sizes[@]}"; do
+    dir="$work/board-$shape-$n"
+    echo "== $shape board: $n messages, $files files"
+    make_board "$dir" "$shape" "$n" "$files"
+    du -sh "$(wwiv_of "$dir")" | awk '{ print "  WWIV tree: " $1 }'
+    total_convert=0 total_copy=0 total_files=0 total_verify=0 peak=0 verify_peak=0
+    for ((round = 1; round <= rounds; ++round)); do
+      read -r copy_s < <(copy_tree "$dir")
+      read -r convert_s peak_kib < <(convert "$dir")
+      read -r verify_s verify_kib < <(verify "$dir")
+      read -r files_s _ < <(convert "$files_only")
+      echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s (the files alone" \
+        "${files_s}s), peak RSS ${peak_kib} KiB; --verify ${verify_s}s, peak RSS ${verify_kib} KiB"
+      total_copy=$(awk -v a="$total_copy" -v b="$copy_s" 'BEGIN { print a + b }')
+      total_convert=$(awk -v a="$total_convert" -v b="$convert_s" 'BEGIN { print a + b }')
+      total_files=$(awk -v a="$total_files" -v b="$files_s" 'BEGIN { print a + b }')
+      total_verify=$(awk -v a="$total_verify" -v b="$verify_s" 'BEGIN { print a + b }')
+      [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
+      [ "$verify_kib" -gt "$verify_peak" ] && verify_peak=$verify_kib
+    done
+    cost[$n]=$(awk -v c="$total_convert" -v f="$total_files" -v r="$rounds" -v n="$n" \
+      'BEGIN { print 1e6 * (c - f) / r / n }')
+    growth=""
+    if [ $((n % 4)) = 0 ] && [ -n "${cost[$((n / 4))]:-}" ]; then
+      growth=$(awk -v a="${cost[$n]}" -v b="${cost[$((n / 4))]}" -v q=$((n / 4)) \
+        'BEGIN { printf "; %.2fx the %d board'"'"'s a message", a / b, q }')
+    fi
+    line=$(awk -v c="$total_convert" -v p="$total_copy" -v r="$rounds" -v k="$peak" \
+      -v u="${cost[$n]}" -v g="$growth" 'BEGIN {
+      printf "conversion %.2fs, cp -r %.2fs: %.2fx cp -r; %.2f us a message%s; peak RSS %.1f MiB",
+        c / r, p / r, c / p, u, g, k / 1024 }')
+    echo "  $line"
+    summary+=("$shape $n: $line")
+    line=$(awk -v v="$total_verify" -v c="$total_convert" -v r="$rounds" -v k="$verify_peak" \
+      'BEGIN { printf "--verify %.2fs: %.2fx the conversion (at most 1.5x); peak RSS %.1f MiB",
+        v / r, v / c, k / 1024 }')
+    echo "  $line"
+    summary+=("$shape $n: $line")
+    rm -rf "$dir"
   done
-  awk -v c="$total_convert" -v p="$total_copy" -v r="$rounds" -v k="$peak" -v n="$n" 'BEGIN {
-    printf "  conversion %.2fs, cp -r %.2fs: %.2fx cp -r; %.1f us a message; peak RSS %.1f MiB\n",
-      c / r, p / r, c / p, 1e6 * c / r / n, k / 1024
-  }'
-  awk -v v="$total_verify" -v c="$total_convert" -v r="$rounds" -v k="$verify_peak" 'BEGIN {
-    printf "  --verify %.2fs: %.2fx the conversion (at most 1.5x); peak RSS %.1f MiB\n",
-      v / r, v / c, k / 1024
-  }'
-  rm -rf "$dir"
+  unset cost
+  rm -rf "$files_only"
+  summary+=("$shape: $per_message system calls a message, $per_file a copied file")
 done
+echo "== summary"
+printf '  %s\n' "${summary[@]}"

@@ -206,10 +206,10 @@ void Console::NumberField(int row, int column, std::int64_t n) {
   Field(row, column, NumberMask(n));
 }
 
-std::string Console::AskLine(std::string_view question, bool hidden) {
+std::string Console::AskLine(std::string_view question, bool hidden, std::string_view ending) {
   screen_.Write(question);
-  screen_.Write("? ");
-  answers_.Asked(std::string(question) + "? ");
+  screen_.Write(ending);
+  answers_.Asked(std::string(question) + std::string(ending));
   screen_.Flush();
   return answers_.ReadLine(screen_, hidden);
 }

@@ -151,7 +151,9 @@ class Console {
   void NumberField(int row, int column, std::int64_t n);
 
   // Prints the question, "? ", and returns the whole answer line typed.
-  std::string AskLine(std::string_view question, bool hidden = false);
+  // `ending` replaces "? " where the question carries its own ("... it? [y/N] ").
+  std::string AskLine(std::string_view question, bool hidden = false,
+                      std::string_view ending = "? ");
   // The answer value of AskLine.
   std::string Ask(std::string_view question) { return AnswerValue(AskLine(question)); }
   // A question whose answer line was given beforehand (on the command line): shown with its

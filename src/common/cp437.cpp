@@ -63,12 +63,11 @@ std::string ShownText(std::string_view bytes, TextForm form) {
   out.reserve(bytes.size());
   for (char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if (Printable(u)) {
+    const bool upper = u >= 128;
+    if (Printable(u) || (form == TextForm::kControlsEscaped && upper)) {
       out += c;
-    } else if (form == TextForm::kGlyphs || (form == TextForm::kUtf8 && u >= 128)) {
+    } else if (form == TextForm::kGlyphs || (form == TextForm::kUtf8 && upper)) {
       out += kGlyphs[u];
-    } else if (form == TextForm::kControlsEscaped && u >= 128) {
-      out += c;
     } else {
       Escape(out, u);
     }

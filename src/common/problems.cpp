@@ -35,7 +35,7 @@ void ProblemLog::AddUnkept(const std::string& file) {
   }
 }
 
-std::vector<std::string> ProblemLog::GroupedLines() const {
+std::vector<std::string> ProblemLog::GroupedLines(const std::string& unkept_where) const {
   std::vector<std::string> order;
   std::map<std::string, std::vector<const Problem*>> by_file;
   for (const Problem& p : kept_) {
@@ -48,11 +48,11 @@ std::vector<std::string> ProblemLog::GroupedLines() const {
     for (const Problem* p : by_file[file]) out.push_back(p->Line());
     auto unkept = unkept_by_file_.find(file);
     if (unkept != unkept_by_file_.end() && unkept->second > 0) {
-      out.push_back(file + ": " + More(unkept->second) + " not shown");
+      out.push_back(file + ": " + More(unkept->second) + " " + unkept_where);
     }
   }
   if (unkept_elsewhere_ > 0) {
-    out.push_back(More(unkept_elsewhere_) + " about other files not shown");
+    out.push_back(More(unkept_elsewhere_) + " about other files " + unkept_where);
   }
   return out;
 }

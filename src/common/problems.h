@@ -57,8 +57,8 @@ class ProblemLog {
 
   // The kept problems' lines grouped by file, the files in the order their first problem came;
   // after a file's lines one saying how many more of its problems were not kept, and at the end
-  // one for those of files not shown at all.
-  std::vector<std::string> GroupedLines() const;
+  // one for those of files not shown at all, saying where they are (`unkept_where`).
+  std::vector<std::string> GroupedLines(const std::string& unkept_where = "not shown") const;
 
  private:
   std::string More(std::int64_t n) const;

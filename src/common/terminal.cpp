@@ -45,12 +45,12 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 bool Utf8Locale() {
-  static const bool utf8 = [] {
+  static const bool kUtf8 = [] {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     return codeset && std::strcmp(codeset, "UTF-8") == 0;
   }();
-  return utf8;
+  return kUtf8;
 }
 
 // Plain lines: what a row shows when the program moves on from it, so a log holds each row once,
@@ -234,6 +234,10 @@ class GridScreen : public MemoryScreen {
   explicit GridScreen(int fd) : fd_(fd), form_(FormFor(fd, true)), drawn_(25, kUnknown) {
     HookStopsOnce();
   }
+  GridScreen(const GridScreen&) = delete;
+  GridScreen& operator=(const GridScreen&) = delete;
+  GridScreen(GridScreen&&) = delete;
+  GridScreen& operator=(GridScreen&&) = delete;
   ~GridScreen() override { Flush(); }
   void Clear() override {
     if (plain_) return plain_->Clear();
@@ -420,9 +424,14 @@ class TerminalAnswers : public AnswerSource {
     EnterRaw();
     in_.OnWake([&screen] { screen.Flush(); });
     struct Unhook {
-      BlockReader& in;
+      explicit Unhook(BlockReader& reader) : in(reader) {}
+      Unhook(const Unhook&) = delete;
+      Unhook& operator=(const Unhook&) = delete;
+      Unhook(Unhook&&) = delete;
+      Unhook& operator=(Unhook&&) = delete;
       ~Unhook() { in.OnWake({}); }
-    } unhook{in_};
+      BlockReader& in;
+    } unhook(in_);
     LineEditor editor;
     using Key = LineEditor::Key;
     std::size_t length = 0;

@@ -15,7 +15,10 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
     ProcessLaunch launch;
     launch.argv = {command, call.program};
     launch.argv.insert(launch.argv.end(), call.args.begin(), call.args.end());
-    launch.directory = call.host_directory;  // output to "nul", as the command interpreter's
+    launch.directory = call.host_directory;
+    // Kept where the sysop can read it when the program fails.
+    launch.output = call.host_log;
+    launch.errors_with_output = true;
     launch.limit = std::chrono::seconds(limit_seconds);
     const std::string shown = call.CommandLine();
     const ProcessResult run = RunProcess(launch);
@@ -28,7 +31,9 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
           warn("\"" + shown + "\" did not end within " + std::to_string(limit_seconds) +
                " s under " + command + " and was stopped");
         }
-        return "\"" + shown + "\" did not finish: run it under DOS in " + call.dos_directory;
+        return "\"" + shown + "\" did not finish" +
+               (call.dos_log.empty() ? "" : "; its output is in " + call.dos_log) +
+               ": run it under DOS in " + call.dos_directory;
       case ProcessResult::kExited:
         break;
     }
@@ -39,7 +44,8 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
     if (ran)
       ran("ran \"" + shown + "\" under " + command + " in " + call.dos_directory + ": " + ended);
     if (run.signal != 0 || run.status != 0) {
-      return "\"" + shown + "\" did not succeed under " + command + " (" + ended +
+      const std::string output = call.dos_log.empty() ? "" : "; its output is in " + call.dos_log;
+      return "\"" + shown + "\" did not succeed under " + command + " (" + ended + output +
              "): run it under DOS in " + call.dos_directory;
     }
     return std::nullopt;

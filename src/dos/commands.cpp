@@ -252,6 +252,12 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.dos_directory = CurrentDirectory();
   call.host_directory = *Find(call.dos_directory);
   const std::string command = call.CommandLine();
+  if (const std::string logs = call.dos_directory + "\\LOGS"; IsDirectory(logs)) {
+    std::string name;
+    for (char c : call.program) name += static_cast<char>(UpperChar(c));
+    call.dos_log = logs + "\\" + name + ".LOG";
+    call.host_log = HostPathForCreate(call.dos_log);
+  }
   // A program sees the host's files only: on any other disk it is not started.
   if (!runner_ || !disk_.SeenByPrograms()) {
     notes_.push_back("\"" + command + "\" was not run: run it under DOS in " + call.dos_directory);
@@ -267,9 +273,13 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
                      call.dos_directory + ", where it could write over it; run it under DOS in " +
                      call.dos_directory + " with " + tree.name + " out of its reach (moved, or " +
                      "on a drive the emulator mounts read-only)");
+    dos_program_failed_ = true;
     return;
   }
-  if (auto note = runner_(call)) notes_.push_back(*note);
+  if (auto note = runner_(call)) {
+    notes_.push_back(*note);
+    dos_program_failed_ = true;
+  }
   ForgetFolders();  // the program may have changed any of them
 }
 

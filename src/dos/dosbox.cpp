@@ -191,6 +191,29 @@ Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::p
 
 }  // namespace
 
+std::optional<std::string> BoardConfig(const std::map<char, fs::path>& drives,
+                                       const std::string& dos_directory, std::string& why) {
+  std::string text =
+      "# Starts the VBBS board Pelorin converted: dosbox -conf THIS-FILE\n"
+      "[autoexec]\n";
+  for (const auto& [letter, host] : drives) {
+    const std::string path = fs::absolute(host).lexically_normal().string();
+    if (UpperChar(letter) == 'Z') {
+      why = "drive Z: is DOSBox's own and cannot be mounted";
+      return std::nullopt;
+    }
+    if (!FitsAutoexec(path)) {
+      why = "the folder " + path + " of drive " + std::string(1, UpperChar(letter)) +
+            ": has characters a DOSBox mount line cannot hold";
+      return std::nullopt;
+    }
+    text += "mount " + std::string(1, UpperChar(letter)) + " \"" + path + "\"\n";
+  }
+  const std::string rest = dos_directory.size() > 2 ? dos_directory.substr(2) : "\\";
+  text += dos_directory.substr(0, 2) + "\ncd " + rest + "\nBBS 1\n";
+  return text;
+}
+
 bool OnPath(const std::string& command) {
   return FindOnPath(command).has_value();
 }
@@ -281,6 +304,19 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
 
     auto started = Clock::now();
     Outcome outcome = Run(settings, scratch.path(), conf);
+    // The program's output (and DOSBox's own, when DOSBox failed) is kept in the installation.
+    std::string kept;
+    if (!call.host_log.empty()) {
+      std::ofstream log(call.host_log, std::ios::binary | std::ios::trunc);
+      std::ifstream program(scratch.path() / "OUT" / "OUTPUT.TXT", std::ios::binary);
+      // (An empty stream inserted would mark the log failed.)
+      if (program && program.peek() != EOF) log << program.rdbuf();
+      if (outcome.kind == Outcome::kFailed) {
+        std::ifstream own(scratch.path() / "dosbox.log", std::ios::binary);
+        if (own && own.peek() != EOF) log << own.rdbuf();
+      }
+      if (log.close(), log) kept = "; its output is in " + call.dos_log;
+    }
     auto tenths =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() / 100;
     switch (outcome.kind) {
@@ -298,10 +334,11 @@ DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
           settings.warn("\"" + shown + "\" did not end within " + std::to_string(seconds) +
                         " s in DOSBox and was stopped");
         }
-        return "\"" + shown + "\" did not finish: run it under DOS in " + call.dos_directory;
+        return "\"" + shown + "\" did not finish" + kept + ": run it under DOS in " +
+               call.dos_directory;
       }
       case Outcome::kFailed:
-        return refuse(settings.command + " failed (" + outcome.reason + ")");
+        return refuse(settings.command + " failed (" + outcome.reason + kept + ")");
     }
     return by_hand;
   };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "dos/machine.h"
@@ -25,6 +26,12 @@ struct DosboxSettings {
 // program's output; removed afterwards. Returns a note saying what to run by hand when the
 // program could not be run to its end.
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings);
+
+// The DOSBox configuration that starts the converted board (dosbox -conf FILE): every mapped
+// drive mounted at its letter, `dos_directory` made current, "BBS 1" run. Nothing, with the
+// reason in `why`, when a host folder cannot be written into a mount line.
+std::optional<std::string> BoardConfig(const std::map<char, fs::path>& drives,
+                                       const std::string& dos_directory, std::string& why);
 
 // Whether a program of that name is on the PATH.
 bool OnPath(const std::string& command);

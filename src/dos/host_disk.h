@@ -125,6 +125,9 @@ class HostDisk {
                         std::uint64_t* copied);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
+  // A drive's folder: what lies below it is reached from a descriptor of it, so that no link,
+  // one swapped in during the run included, leads a read or a write out of the drives.
+  virtual void Confine(const fs::path& root) { (void)root; }
 
   // The identity of what the path names, links followed; unknown when nothing is there.
   virtual FileIdentity Identity(const fs::path& host) { return IdentityOf(Info(host)); }
@@ -158,6 +161,7 @@ class DryRunDisk : public HostDisk {
   const std::vector<Change>& changes() const { return changes_; }
 
   fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
+  void Confine(const fs::path& root) override { under_.Confine(root); }
   HostInfo Info(const fs::path& host) override;
   // A folder the run made exists only here: the folders up from it are those of the disk under.
   int FoldersUp(const fs::path& host,

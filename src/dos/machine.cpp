@@ -10,6 +10,18 @@
 #include "dos/names.h"
 
 namespace pelorin::dos {
+namespace {
+
+// A failure of the disk, in its own words where they say more than the errno's.
+[[noreturn]] void FailFromDisk(int err, const std::string& operation, const std::string& path,
+                               const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (err == EXDEV) {
+    throw DosError(pelorin::dos_error::kAccessDenied, operation, path, HostReason(err), file, line);
+  }
+  FailFromErrno(err, operation, path, file, line);
+}
+
+}  // namespace
 
 Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
     : disk_(disk) {
@@ -20,6 +32,7 @@ Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cw
     char drive = UpperChar(letter);
     fs::path canon = disk_.Canonical(root);
     drives_[drive] = canon;
+    disk_.Confine(canon);
     cwd_[drive] = {};
     fs::path rel = cwd.lexically_relative(canon);
     if (rel.empty() || *rel.begin() == "..") continue;
@@ -125,7 +138,7 @@ File Machine::OpenReadOnly(std::string_view path) {
     throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
                    "not a file");
   }
-  if (err) FailFromErrno(err, "open for reading", file.dos_path_);
+  if (err) FailFromDisk(err, "open for reading", file.dos_path_);
   file.host_path_ = *host;
   return file;
 }
@@ -156,7 +169,7 @@ std::optional<File> Machine::OpenIfThere(std::string_view path) {
     throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
                    "not a file");
   }
-  if (err) FailFromErrno(err, "open for reading", file.dos_path_);
+  if (err) FailFromDisk(err, "open for reading", file.dos_path_);
   return file;
 }
 
@@ -166,8 +179,7 @@ File Machine::OpenBinary(std::string_view path) {
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
   std::unique_ptr<HostFile> file;
-  if (int err = disk_.Open(target, OpenMode::kReadWrite, file))
-    FailFromErrno(err, "open", dos_path);
+  if (int err = disk_.Open(target, OpenMode::kReadWrite, file)) FailFromDisk(err, "open", dos_path);
   if (!host) Changed(target.parent_path());
   return File(std::move(file), dos_path, target);
 }
@@ -179,7 +191,7 @@ File Machine::OpenOutput(std::string_view path) {
   GuardWrite(target, "open for output");
   std::unique_ptr<HostFile> file;
   if (int err = disk_.Open(target, OpenMode::kOutput, file)) {
-    FailFromErrno(err, "open for output", dos_path);
+    FailFromDisk(err, "open for output", dos_path);
   }
   if (!host) Changed(target.parent_path());
   return File(std::move(file), dos_path, target);
@@ -194,7 +206,7 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   const fs::path part = ReplacementOf(target);
   GuardWrite(part, "open");
   std::unique_ptr<HostFile> file;
-  if (int err = disk_.Open(part, OpenMode::kOutput, file)) FailFromErrno(err, "open", dos_path);
+  if (int err = disk_.Open(part, OpenMode::kOutput, file)) FailFromDisk(err, "open", dos_path);
   Changed(target.parent_path());
   File out(std::move(file), dos_path, target, [this, part, target](bool whole) {
     int err = whole ? disk_.Rename(part, target) : 0;
@@ -223,7 +235,7 @@ void Machine::DeleteFile(std::string_view path) {
                    "file not found");
   }
   GuardWrite(*host, "delete");
-  if (int err = disk_.RemoveFile(*host)) FailFromErrno(err, "delete", AbsoluteDosPath(path));
+  if (int err = disk_.RemoveFile(*host)) FailFromDisk(err, "delete", AbsoluteDosPath(path));
   Changed(host->parent_path());
 }
 

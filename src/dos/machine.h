@@ -74,6 +74,10 @@ struct DosProgramCall {
   std::vector<std::string> args;
   std::string dos_directory;
   fs::path host_directory;
+  // Where the program's output is kept (LOGS\PROGRAM.LOG in the folder it runs in), so a failure
+  // can be looked into; empty when there is no LOGS folder.
+  std::string dos_log;
+  fs::path host_log;
   std::string CommandLine() const;  // "PROGRAM ARG...", as it is typed
 };
 using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
@@ -157,6 +161,9 @@ class Machine {
   // A DOS program of the distribution ("vcom start"): through the runner, or a note.
   void RunDosProgram(std::string_view program, const std::vector<std::string>& args);
   const std::vector<std::string>& notes() const { return notes_; }
+  // Whether a DOS program was to run and did not (not started, failed, timed out): the
+  // installation is not ready until it is run by hand. Not so when no runner was given.
+  bool DosProgramFailed() const { return dos_program_failed_; }
 
   HostDisk& disk() const { return disk_; }
 
@@ -229,6 +236,10 @@ class Machine {
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
   // The same from a file opened for reading, with no same-file check.
   std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
+  // A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it:
+  // empty, or why it failed.
+  std::string ExtractPart(const fs::path& archive, const std::string& member, const fs::path& part,
+                          std::uint64_t limit);
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
 
@@ -268,6 +279,7 @@ class Machine {
   WarningSink warn_;
   DosProgramRunner runner_;
   std::vector<std::string> notes_;
+  bool dos_program_failed_ = false;
   std::uint64_t extraction_limit_ = kExtractionLimit;
   mutable std::set<fs::path> refused_links_;  // warned about already
 };

@@ -298,12 +298,13 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   ForEachChild([&](pid_t pid, unsigned long long started) { before.emplace_back(pid, started); });
   int in = OpenFor(launch.input, O_RDONLY);
   // Counted output goes through a pipe, to the file Pelorin writes.
-  const bool counted = launch.output_limit > 0 && !launch.output.empty();
+  const bool sink = launch.output_limit > 0 && launch.output_sink != nullptr;
+  const bool counted = sink || (launch.output_limit > 0 && !launch.output.empty());
   int counted_file = -1;
   int counted_pipe[2] = {-1, -1};
   if (counted) {
-    counted_file = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    if (counted_file < 0 || ::pipe2(counted_pipe, O_CLOEXEC) != 0) {
+    if (!sink) counted_file = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if ((!sink && counted_file < 0) || ::pipe2(counted_pipe, O_CLOEXEC) != 0) {
       result.error = errno;
       for (int fd : {in, counted_file, counted_pipe[0]}) {
         if (fd >= 0) ::close(fd);
@@ -404,6 +405,12 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
     if (result.output_bytes + got > launch.output_limit) {
       result.output_cut = true;
       return false;
+    }
+    if (sink) {
+      result.output_error = launch.output_sink(std::string_view(buffer, got));
+      if (result.output_error) return false;
+      result.output_bytes += got;
+      return true;
     }
     for (ssize_t at = 0; at < n;) {
       const ssize_t w = ::write(counted_file, buffer + at, static_cast<std::size_t>(n - at));

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::dos {
@@ -26,9 +28,13 @@ struct ProcessLaunch {
   fs::path errors;  // the same for standard error; empty: with the output when
                     // `errors_with_output`, /dev/null otherwise
   bool errors_with_output = false;
-  // Non-zero, with `output`: the output passes through Pelorin, counted, and past this many bytes
-  // the program is ended (and `output_cut` set), so that it can never fill the disk.
+  // Non-zero, with `output` or `output_sink`: the output passes through Pelorin, counted, and
+  // past this many bytes the program is ended (and `output_cut` set), so that it can never fill
+  // the disk.
   std::uint64_t output_limit = 0;
+  // Where counted output goes instead of `output` (a file the caller opened its own way): each
+  // piece as it comes; an errno value ends the program.
+  std::function<int(std::string_view)> output_sink;
   std::chrono::milliseconds limit{0};  // 0: no limit
   std::chrono::milliseconds grace{2000};
 };

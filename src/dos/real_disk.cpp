@@ -2,12 +2,16 @@
 // kernel.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "dos/host_disk.h"
@@ -16,6 +20,9 @@ namespace pelorin::dos {
 
 std::string HostReason(int err) {
   if (err == kSameFile) return "source and target are the same file";
+  // Only the walk from a drive's folder gives it for a file or folder: a rename or a copy stays
+  // in one folder.
+  if (err == EXDEV) return "a link on its way leads out of every mapped drive";
   return std::strerror(err);
 }
 
@@ -186,6 +193,149 @@ class RealFile : public HostFile {
   int error_ = 0;
 };
 
+// ---- files and folders reached from a descriptor of their drive's root
+//
+// A path below a drive's folder is walked from a descriptor of that folder, never by its whole
+// name: with openat2 and RESOLVE_BENEATH the kernel refuses any step out of the drive (a link
+// swapped in mid-run leads nowhere); where the kernel lacks openat2, one component at a time
+// with O_NOFOLLOW. A link the walk will not take (to another drive, or any link without
+// openat2) is resolved by the program itself, and used only when it ends inside a drive.
+
+std::mutex g_roots_mutex;
+std::vector<fs::path> g_roots;  // every drive's folder, canonical
+
+// The drive folder `host` lies in (the deepest), and the path below it ("." for the folder).
+bool RootOf(const fs::path& host, fs::path& root, fs::path& below) {
+  const fs::path normal = host.lexically_normal();
+  std::lock_guard<std::mutex> hold(g_roots_mutex);
+  std::size_t best = 0;
+  bool found = false;
+  for (const fs::path& candidate : g_roots) {
+    fs::path rel = normal.lexically_relative(candidate);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const std::size_t depth = candidate.native().size();
+    if (found && depth <= best) continue;
+    found = true;
+    best = depth;
+    root = candidate;
+    below = rel;
+  }
+  return found;
+}
+
+// openat2 beneath `dir`, or, without it, the walk by components. -1 with errno on failure.
+int Beneath(int dir, const char* path, int flags, mode_t mode) {
+  static const bool kernel_has_it = [] {
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+    if (fd < 0) return false;
+    ::close(static_cast<int>(fd));
+    return true;
+  }();
+  // The walk by components can be had on a kernel with openat2 too, to try it.
+  if (kernel_has_it && !std::getenv("PELORIN_WALK_BY_COMPONENTS")) {
+    open_how how{};
+    how.flags = static_cast<__u64>(static_cast<unsigned>(flags));
+    how.mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    for (int tries = 0;; ++tries) {
+      const long fd = ::syscall(SYS_openat2, dir, path, &how, sizeof how);
+      // EAGAIN: a rename or mount raced with the walk; the kernel asks for another go.
+      if (fd >= 0 || errno != EAGAIN || tries == 8) return static_cast<int>(fd);
+    }
+  }
+  std::string_view rest(path);
+  int at = ::dup(dir);
+  if (at < 0) return -1;
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    const std::string part(rest.substr(0, slash));
+    if (part == "..") {
+      ::close(at);
+      errno = EXDEV;
+      return -1;
+    }
+    const bool last = slash == std::string_view::npos;
+    // A link as the last component is left to the caller to resolve (O_PATH would open the link
+    // itself): said as O_NOFOLLOW says it.
+    struct stat st {};
+    if (last && !(flags & O_NOFOLLOW) &&
+        ::fstatat(at, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      ::close(at);
+      errno = ELOOP;
+      return -1;
+    }
+    const int next =
+        last ? ::openat(at, part.c_str(), flags | O_NOFOLLOW, mode)
+             : ::openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int err = errno;
+    // A folder on the way that is a link: O_DIRECTORY with O_NOFOLLOW says ENOTDIR.
+    if (next < 0 && !last && err == ENOTDIR &&
+        ::fstatat(at, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      err = ELOOP;
+    }
+    ::close(at);
+    if (next < 0 || last) {
+      errno = err;
+      return next;
+    }
+    at = next;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
+// Opens `host` as ::open would, but from its drive's root (a path on no drive is opened as it
+// stands). -1 with errno on failure; EXDEV for a path that leads out of every drive.
+int OpenConfined(const fs::path& host, int flags, mode_t mode = 0666) {
+  fs::path root, below;
+  if (!RootOf(host, root, below)) return ::open(host.c_str(), flags, mode);
+  for (int go = 0;; ++go) {
+    const int top = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0) return -1;
+    const int fd = Beneath(top, below.c_str(), flags, mode);
+    const int err = errno;
+    ::close(top);
+    if (fd >= 0 || go == 1 || (err != EXDEV && err != ELOOP)) {
+      errno = err;
+      return fd;
+    }
+    // A link the walk does not take: resolved here, and used only when it stays in a drive. A
+    // name that is to be no link keeps its own last component.
+    std::error_code ec;
+    const fs::path canon = (flags & O_NOFOLLOW)
+                               ? fs::weakly_canonical(host.parent_path(), ec) / host.filename()
+                               : fs::weakly_canonical(host, ec);
+    fs::path again;
+    if (ec || !RootOf(canon, root, again)) {
+      errno = EXDEV;
+      return -1;
+    }
+    if (again == below) {  // nothing resolved: the link is the last component
+      errno = err;
+      return -1;
+    }
+    below = again;
+  }
+}
+
+// The folder a name is made, removed or renamed in, and the name: reached as OpenConfined does.
+struct Parent {
+  int fd = -1;
+  std::string name;
+  Parent(const Parent&) = delete;
+  Parent& operator=(const Parent&) = delete;
+  explicit Parent(const fs::path& host) {
+    const fs::path folder = host.parent_path();
+    name = host.filename().string();
+    fd = OpenConfined(folder.empty() ? fs::path(".") : folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Parent() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // Writes and reads go in pieces of up to 1 MiB; a small file gets no more room than it needs.
 constexpr std::size_t kBuffer = 1 << 20;
 
@@ -197,6 +347,13 @@ std::size_t ReadBuffer(const struct stat& st) {
 class Real : public HostDisk {
  public:
   bool SeenByPrograms() const override { return true; }
+  void Confine(const fs::path& root) override {
+    const fs::path normal = root.lexically_normal();
+    std::lock_guard<std::mutex> hold(g_roots_mutex);
+    if (std::find(g_roots.begin(), g_roots.end(), normal) == g_roots.end()) {
+      g_roots.push_back(normal);
+    }
+  }
   fs::path Canonical(const fs::path& host) override {
     std::error_code ec;
     fs::path canon = fs::weakly_canonical(host, ec);
@@ -233,7 +390,7 @@ class Real : public HostDisk {
         flags |= O_WRONLY | O_CREAT | O_TRUNC;
         break;
     }
-    int fd = ::open(host.c_str(), flags, 0666);
+    int fd = OpenConfined(host, flags);
     if (fd < 0) return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -289,17 +446,34 @@ class Real : public HostDisk {
   }
 
   int MakeFolder(const fs::path& host) override {
-    return ::mkdir(host.c_str(), 0777) == 0 ? 0 : errno;
+    const Parent in(host);
+    if (in.fd < 0) return errno;
+    return ::mkdirat(in.fd, in.name.c_str(), 0777) == 0 ? 0 : errno;
   }
-  int RemoveFile(const fs::path& host) override { return ::unlink(host.c_str()) == 0 ? 0 : errno; }
+  int RemoveFile(const fs::path& host) override {
+    const Parent in(host);
+    if (in.fd < 0) return errno;
+    return ::unlinkat(in.fd, in.name.c_str(), 0) == 0 ? 0 : errno;
+  }
   int Rename(const fs::path& from, const fs::path& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    const Parent source(from);
+    if (source.fd < 0) return errno;
+    const Parent target(to);
+    if (target.fd < 0) return errno;
+    return ::renameat(source.fd, source.name.c_str(), target.fd, target.name.c_str()) == 0 ? 0
+                                                                                           : errno;
   }
 
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return errno;
+    const int fd = OpenConfined(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
     int err = 0;
     for (;;) {
       errno = 0;
@@ -325,10 +499,10 @@ class Real : public HostDisk {
   int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                 std::uint64_t* copied) override {
     auto* in = dynamic_cast<RealFile*>(&from);
-    const fs::path folder = to.parent_path();
-    int out = in && in->regular() ? ::open(folder.empty() ? "." : folder.c_str(),
-                                           O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
-                                  : -1;
+    if (!in || !in->regular()) return HostDisk::CopyWhole(from, to, size, copied);
+    const Parent place(to);
+    if (place.fd < 0) return errno;
+    int out = ::openat(place.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (out < 0) return HostDisk::CopyWhole(from, to, size, copied);
     off_t at = 0;
     int err = 0;
@@ -349,7 +523,7 @@ class Real : public HostDisk {
     }
     if (!err) {
       const std::string self = "/proc/self/fd/" + std::to_string(out);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (::linkat(AT_FDCWD, self.c_str(), place.fd, place.name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         ::close(out);
         // Taken (a file to replace), or no /proc: the base way.
         return HostDisk::CopyWhole(from, to, size, copied);
@@ -366,7 +540,7 @@ class Real : public HostDisk {
     if (!in || !in->regular()) return HostDisk::CopyInto(from, to, copied);
     const std::uint64_t size = in->Info().size;
     // Never through a link planted under the target's name.
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int out = OpenConfined(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     if (out < 0) return errno;
     int err = 0;
     bool kernel = true;
@@ -407,7 +581,7 @@ class Real : public HostDisk {
       if (n == 0) break;
     }
     if (::close(out) != 0 && !err) err = errno;
-    if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) ::unlink(to.c_str());
+    if (err == ENOSPC || err == EFBIG || err == EIO || err == EDQUOT) RemoveFile(to);
     if (copied) *copied = static_cast<std::uint64_t>(at);
     return err;
   }

@@ -127,7 +127,7 @@ std::string LiteralForInfoZip(std::string_view name) {
 
 // Info-ZIP's unzip decodes the old PKZIP methods: run directly (no shell), the member to a file.
 // Its output is counted as it comes: past `limit` bytes it is ended and `cut` is set.
-bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, const fs::path& to,
+bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, HostFile& to,
                         std::uint64_t limit, bool& cut, std::string& why) {
   cut = false;
   if (!FindOnPath("unzip")) {
@@ -137,7 +137,8 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
   ProcessLaunch launch;
   // -p: to standard output; -C: match the name given without regard to case; the name is data.
   launch.argv = {"unzip", "-p", "-C", archive.string(), LiteralForInfoZip(member)};
-  launch.output = to;
+  // Through the disk, as every other file the run writes.
+  launch.output_sink = [&to](std::string_view bytes) { return to.Write(bytes); };
   // One byte more than allowed is enough to know it is too much.
   launch.output_limit = limit + 1;
   const ProcessResult run = RunProcess(launch);
@@ -161,6 +162,19 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, cons
 }
 
 }  // namespace
+
+std::string Machine::ExtractPart(const fs::path& archive, const std::string& member,
+                                 const fs::path& part, std::uint64_t limit) {
+  std::unique_ptr<HostFile> out;
+  if (int err = disk_.Open(part, OpenMode::kOutput, out)) return HostReason(err);
+  bool cut = false;
+  std::string why;
+  const bool got = ExtractWithInfoZip(archive, member, *out, limit, cut, why);
+  const int closed = out->Close();
+  if (cut) return "it came out longer than its declared " + SizeText(limit);
+  if (!got) return why;
+  return closed ? HostReason(closed) : std::string();
+}
 
 void Machine::Unzip(std::string_view archive, std::string_view member,
                     const std::vector<std::string>& keep, std::set<std::string>* held) {
@@ -253,18 +267,15 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       bool done = false;
       if (!disk_.SeenByPrograms()) {
         why = "Info-ZIP cannot reach the archive";
-      } else if (bool cut = false;
-                 !ExtractWithInfoZip(*host, entry, part,
-                                     std::min(declared, extraction_limit_ - written), cut, why)) {
-        if (cut) why = "it came out longer than its declared " + SizeText(declared);
       } else {
-        if (disk_.Info(part).size > declared) {
-          why = "it came out longer than its declared " + SizeText(declared);
-        } else if (int err = disk_.Rename(part, to)) {
-          why = HostReason(err);
-        } else {
-          done = true;
-          written += declared;
+        why = ExtractPart(*host, entry, part, std::min(declared, extraction_limit_ - written));
+        if (why.empty()) {
+          if (int err = disk_.Rename(part, to)) {
+            why = HostReason(err);
+          } else {
+            done = true;
+            written += declared;
+          }
         }
       }
       Changed(here);

@@ -149,8 +149,8 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   try {
     PrerequisiteChecks(s);
   } catch (const RunStopped& stop) {
-    distribution = !s.g.VbbsDir.empty();  // stopped at PKUNZIP.EXE or the archive
-    // A missing PKUNZIP.EXE or distribution archive is a problem already; the board can still
+    distribution = !s.g.VbbsDir.empty();  // stopped at the distribution archive
+    // A missing distribution archive is a problem already; the board can still
     // be read.
     if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
       return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
@@ -161,6 +161,9 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
   s.g.VbbsDir = vbbs_dir;
   s.g.WwivDir = wwiv_dir;
+  if (const auto why = UnfitInstallation(vbbs_dir)) {
+    s.Warn(vbbs_dir, *why + "; a conversion stops before it writes anything");
+  }
   try {
     ReadWwivConfig(s);
   } catch (const RunStopped&) {

@@ -1,5 +1,8 @@
 #include "driver/driver.h"
 
+#include <new>
+#include <string>
+
 #include "common/cp437.h"
 #include "common/error.h"
 #include "common/interrupt.h"
@@ -51,9 +54,24 @@ std::string ErrorLine(int number, int place) {
   return "Error " + ConsoleNumber(number) + " at Address " + ConsoleNumber(place);
 }
 
+namespace {
+
+// Whatever else ends a step still ends the run the way a failure does: the screen finished, the
+// reason on stderr, and back to the caller, which writes the closing report.
+int StoppedUnexpectedly(Session& s, std::FILE* err, const std::string& why) {
+  s.progress.Stopped();
+  if (!s.con.screen().AtLineStart()) s.con.LineEnd();
+  s.con.Finish();
+  Say(err, "pelorin: the conversion stopped on " + why + "; files written so far are kept.\n");
+  return exit_code::kError;
+}
+
+}  // namespace
+
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
     PrerequisiteChecks(s);  // 1
+    RefuseUnfitInstallation(s);
     if (s.folders_known) s.folders_known();
     ReadWwivConfig(s);  // 2
     VerifySysop(s);
@@ -87,6 +105,12 @@ int ConversionDriver(Session& s, std::FILE* err) {
                  ": " + e.reason() + "\n");
     std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
     return exit_code::kError;
+  } catch (const std::bad_alloc&) {
+    return StoppedUnexpectedly(s, err, "the memory ran out");
+  } catch (const std::exception& e) {
+    return StoppedUnexpectedly(s, err, std::string("an unexpected failure: ") + e.what());
+  } catch (...) {
+    return StoppedUnexpectedly(s, err, "an unexpected failure");
   }
   s.con.Finish();
   return exit_code::kDone;

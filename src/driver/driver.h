@@ -16,6 +16,8 @@ inline constexpr int kError = 1;
 inline constexpr int kUsage = 2;
 inline constexpr int kMissingPrerequisite = 3;
 inline constexpr int kInputEnded = 4;
+// Converted, but the distribution's DOS program (vcom start) did not run: not ready yet.
+inline constexpr int kDosProgramNotRun = 5;
 }  // namespace exit_code
 
 using Step = void (*)(Session&);

@@ -26,6 +26,7 @@
 #include "dos/process.h"
 #include "driver/check.h"
 #include "driver/driver.h"
+#include "driver/earlier_installation.h"
 #include "driver/host_guards.h"
 #include "driver/options.h"
 #include "driver/progress_view.h"
@@ -67,15 +68,66 @@ std::string PasswordLine(const std::string& from) {
   return line;
 }
 
-// The files a conversion writes first in the installation folder: one of them there means an
-// earlier conversion (or a half-done one) is about to be written over.
-std::optional<std::string> EarlierInstallation(const dos::Machine& machine) {
-  const std::string here = machine.CurrentDirectory();
-  for (const char* name : {"MAIN.CFG", "DATABASE.CFG", "SYSPATHS.CFG", "DATA\\USERFILE.DAT"}) {
-    if (machine.Find(here + "\\" + name)) {
-      return here + " holds an earlier VBBS installation (" + name + "); this run writes over it";
-    }
+// Asked before anything is written: an earlier installation is written over only when the
+// sysop says so, on the terminal or with --overwrite. Returns the exit status when the run ends
+// here.
+std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Options& options,
+                                Console& console, bool terminal) {
+  const std::string what = earlier.Description();
+  if (options.overwrite) return std::nullopt;
+  if (!terminal) {
+    Say(stderr, "pelorin: " + what + "; nothing was written: give --overwrite to write over it\n");
+    return exit_code::kMissingPrerequisite;
   }
+  try {
+    // Two lines, so that each fits the 80 columns of the screen.
+    console.PrintLine(what + ";");
+    const std::string answer = AnswerValue(console.AskLine("write over it? [y/N] ", false, ""));
+    if (answer == "y" || answer == "Y" || UpperCase(answer) == "YES") return std::nullopt;
+  } catch (const InputEnded& ended) {
+    console.LineEnd();
+    console.Finish();
+    Say(stderr, std::string("pelorin: ") + ended.what() + "; nothing was written\n");
+    return exit_code::kInputEnded;
+  }
+  console.Finish();
+  Say(stderr, "pelorin: nothing was written; " + earlier.folder + " stays as it was\n");
+  return exit_code::kMissingPrerequisite;
+}
+
+// A path as the sysop can paste it into a shell.
+std::string ShellWord(const std::string& text) {
+  if (text.find_first_not_of(
+          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+") ==
+      std::string::npos) {
+    return text;
+  }
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// dosbox-vbbs.conf in the installation folder (a host file, never followed as a link): the
+// command that starts the board, or nothing with a note why.
+std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options& options,
+                                            const std::string& vbbs_dir) {
+  std::string why;
+  const std::optional<std::string> text = dos::BoardConfig(options.drives, vbbs_dir, why);
+  const std::optional<fs::path> folder = machine.Find(vbbs_dir);
+  if (text && folder) {
+    const fs::path path = *folder / kBoardDosboxConfig;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+      ok = ::write(fd, text->data(), text->size()) == static_cast<ssize_t>(text->size());
+      ok = ::close(fd) == 0 && ok;
+    }
+    if (ok) return "dosbox -conf " + ShellWord(path.string());
+    why = "cannot write " + path.string() + ": " + std::strerror(errno);
+  }
+  Say(stderr, "pelorin: note: no " + std::string(kBoardDosboxConfig) + " was written (" + why +
+                  "); start the board under DOS\n");
   return std::nullopt;
 }
 
@@ -237,17 +289,11 @@ int main(int argc, char** argv) {
   if (parts.kind == ConsoleKind::kScreen) {
     interrupt::SetScreenEnding(STDOUT_FILENO, "\x1b[25;1H\r\n");
   }
-  // Warnings go to stderr as they come, and all of them into the closing report. When stderr is
-  // the terminal the screen is drawn on, only the report shows them, so they do not tear through
-  // the positioned progress rows; a signal that ends the run before the report writes them.
-  bool hold_warnings = parts.kind == ConsoleKind::kScreen && ::isatty(STDERR_FILENO);
+  // Warnings are held for the closing report, which lists each once, grouped by file: on a
+  // screen they would tear through the positioned progress rows, in a log they would be said
+  // twice. A signal that ends the run before the report writes them.
   session.warning_sink = [&](const std::string& line) {
-    if (hold_warnings) {
-      interrupt::Hold(ShownLines("pelorin: warning: " + line + "\n", FormFor(STDERR_FILENO)));
-      return;
-    }
-    screen.BeforeOtherOutput();
-    Say(stderr, "pelorin: warning: " + line + "\n");
+    interrupt::Hold(ShownLines("pelorin: warning: " + line + "\n", FormFor(STDERR_FILENO)));
   };
   // The DOS program's warnings are about the installation folder it runs in.
   auto program_warning = [&](const std::string& text) {
@@ -258,15 +304,16 @@ int main(int argc, char** argv) {
                  "cannot be locked (" + unlocked +
                      "); make sure no other conversion runs in this folder at the same time");
   }
-  std::optional<std::string> earlier = EarlierInstallation(*machine);
-  if (earlier) {
+  if (const std::optional<EarlierInstallation> earlier = FindEarlierInstallation(*machine)) {
+    const bool terminal = parts.kind != ConsoleKind::kLines || ::isatty(STDIN_FILENO);
+    if (const std::optional<int> end = MayWriteOver(*earlier, options, console, terminal)) {
+      close_report();
+      return *end;
+    }
     session.Note(installation, 0,
                  "holds an earlier installation (" +
                      EarlierInstallationFiles(*machine, installation) +
-                     "): a conversion writes over it");
-    console.Notice(*earlier);
-    if (hold_warnings)
-      interrupt::Hold(ShownLines("pelorin: " + *earlier + "\n", FormFor(STDERR_FILENO)));
+                     "): this conversion writes over it");
   }
 
   std::vector<std::string> ran;  // what ran where, for the closing lines
@@ -293,13 +340,24 @@ int main(int argc, char** argv) {
 
   int code = ConversionDriver(session);
   console.Finish();
-  // On the screen the notice stood on the last row; it is said again with the closing lines.
-  if (earlier && hold_warnings) Say(stderr, "pelorin: " + *earlier + "\n");
-  for (const auto& line : ran) Say(stderr, "pelorin: " + line + "\n");
+  // Warnings grouped by file first, then what ran, the counts and the notes: what is read last
+  // is the summary and what is left to do.
   if (code == exit_code::kDone) {
-    Say(stderr, ClosingSummary(session));
+    const std::optional<std::string> dosbox =
+        WriteBoardConfig(*machine, options, session.g.VbbsDir);
+    Say(stderr, ClosingSummary(session, ran, options.report));
+    const std::string& here = session.g.VbbsDir;
+    if (machine->DosProgramFailed()) {
+      code = exit_code::kDosProgramNotRun;
+      Say(stderr, "pelorin: the board is not ready: run \"vcom start\" under DOS in " + here +
+                      ", then type BBS 1 there (exit status 5)\n");
+    } else {
+      Say(stderr, "pelorin: type BBS 1 in " + here + " under DOS to start the board\n");
+    }
+    if (dosbox) Say(stderr, "pelorin: in DOSBox: " + *dosbox + "\n");
   } else {
-    Say(stderr, WarningReport(session));
+    Say(stderr, WarningReport(session, options.report));
+    for (const auto& line : ran) Say(stderr, "pelorin: " + line + "\n");
     for (const auto& note : machine->notes()) Say(stderr, "pelorin: note: " + note + "\n");
   }
   // Said only when a write was lost, and that the conversion went on only when it did.

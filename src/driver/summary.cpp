@@ -2,26 +2,30 @@
 
 namespace pelorin {
 
-std::string WarningReport(const Session& s) {
+std::string WarningReport(const Session& s, const std::optional<std::string>& report) {
   std::string out;
+  const std::string where =
+      report ? "in the report (" + *report + ")" : "not shown (--report FILE keeps them all)";
   if (const std::int64_t total = s.problems.total(); total > 0) {
     out += "pelorin: " + std::to_string(total) + (total == 1 ? " warning" : " warnings") +
            " in all, by file:\n";
-    for (const std::string& line : s.problems.GroupedLines()) out += "  " + line + "\n";
+    for (const std::string& line : s.problems.GroupedLines(where)) out += "  " + line + "\n";
   }
   // Apart from the warnings: nothing is lost by a note.
   if (const std::int64_t notes = s.notes.total(); notes > 0) {
     out += "pelorin: " + std::to_string(notes) + (notes == 1 ? " note" : " notes") +
            " (nothing is lost by them), by file:\n";
-    for (const std::string& line : s.notes.GroupedLines()) out += "  " + line + "\n";
+    for (const std::string& line : s.notes.GroupedLines(where)) out += "  " + line + "\n";
   }
   return out;
 }
 
-std::string ClosingSummary(const Session& s) {
+std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran,
+                           const std::optional<std::string>& report) {
   const Tallies& t = s.tallies;
   auto n = [&](Tally what) { return CountOf(what, t[what]); };
-  std::string out;
+  std::string out = WarningReport(s, report);
+  for (const auto& line : ran) out += "pelorin: " + line + "\n";
   out += "pelorin: converted " + n(Tally::kUsers) + " and " + n(Tally::kVotingQuestions) + "\n";
   // Kept so that every later user keeps its number: no loss.
   if (const std::int64_t deleted = t[Tally::kDeletedUsers]; deleted > 0) {
@@ -63,8 +67,11 @@ std::string ClosingSummary(const Session& s) {
       where += (warned ? "; " : "") + std::string("pelorin --check names each file");
     out += "pelorin: not carried over: " + skipped + " (" + where + ")\n";
   }
-  out += WarningReport(s);
   for (const auto& note : s.dos.notes()) out += "pelorin: note: " + note + "\n";
+  if (s.settings.hub_phone == Settings{}.hub_phone) {
+    out += "pelorin: note: the hub number is the default " + s.settings.hub_phone +
+           " (--hub-phone sets it)\n";
+  }
   return out;
 }
 

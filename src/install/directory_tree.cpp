@@ -30,9 +30,6 @@ void WriteSysPaths(Session& s, const std::string& v) {
   RecordBuilder r(SysPathsCfg::kSize, ' ');
   r.Text(SysPathsCfg::Home, DriveRoot(v));
   for (const auto& [field, folder] : kSysPathFolders) r.Text(field, v + "\\" + folder);
-  if (const std::optional<std::string> cut = SysPathsCut(v)) {
-    s.Warn(s.dos.AbsoluteDosPath("syspaths.cfg"), *cut);
-  }
   dos::File file = s.dos.OpenReplacement("syspaths.cfg", true);
   file.Write(r.bytes());
   file.Close();
@@ -71,6 +68,41 @@ void ShowIdentity(Console& con, const BoardIdentity& board) {
 }
 
 }  // namespace
+
+// Whether `name` is a DOS 8.3 name: up to 8 characters, then a dot and up to 3, no blank.
+bool IsShortName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  return !base.empty() && base.size() <= 8 && ext.size() <= 3 &&
+         ext.find('.') == std::string_view::npos && name.find(' ') == std::string_view::npos &&
+         (dot == std::string_view::npos || !ext.empty());
+}
+
+std::optional<std::string> UnfitInstallation(const std::string& vbbs_dir) {
+  // "C:\BOARDS\NEW" -> BOARDS, NEW
+  std::string_view rest =
+      std::string_view(vbbs_dir).substr(std::min<std::size_t>(3, vbbs_dir.size()));
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\\');
+    const std::string_view part = rest.substr(0, end);
+    if (!IsShortName(part)) {
+      return "the installation folder " + vbbs_dir + " has " + std::string(part) +
+             " in its path, which is no DOS name (at most 8 characters, a dot and 3 more, no "
+             "blank): DOS and VBBS cannot use the path; rename it (or install in another "
+             "folder)";
+    }
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return SysPathsCut(vbbs_dir);
+}
+
+void RefuseUnfitInstallation(Session& s) {
+  const std::optional<std::string> why = UnfitInstallation(s.g.VbbsDir);
+  if (!why) return;
+  s.con.PrintLine("*** VBBS cannot run in this folder - Aborting ***");
+  throw RunStopped{3, *why + "; nothing was written"};
+}
 
 std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
   std::vector<std::string> cut;

@@ -137,15 +137,10 @@ void PrerequisiteChecks(Session& s) {
   // All are probed first, so that the warnings name every file that is missing, also when the
   // run stops at the first; the screen's lines go with the banner, the warnings stay for the
   // closing report.
-  const bool pkunzip = FileExists(s, "pkunzip.exe");
+  // PKUNZIP.EXE is not looked for: the archives are unpacked by Pelorin itself.
   const bool dsz = FileExists(s, "dsz.com") || FileExists(s, "dsz.exe");
   const bool vbbs = FileExists(s, "vbbs531.zip");
   const bool network = HasNetworkArchive(s);
-  if (!pkunzip) {
-    s.Warn(s.dos.AbsoluteDosPath("pkunzip.exe"),
-           "is not there: the conversion cannot start without it (any stand-in file will do: "
-           "Pelorin unpacks the archives itself)");
-  }
   if (!dsz) {
     s.Warn(s.dos.AbsoluteDosPath("dsz.com"),
            "is not there (nor DSZ.EXE): the board will be unable to send or receive files");
@@ -160,9 +155,8 @@ void PrerequisiteChecks(Session& s) {
            "WWIVlink");
   }
   const std::string start_here = s.dos.CurrentDirectory() +
-                                 " must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the "
-                                 "folder where VBBS is to be installed";
-  if (!pkunzip) Abort(s, "*** Can't find PKUNZIP.EXE - Aborting ***", start_here);
+                                 " must hold VBBS531.ZIP: start pelorin in the folder where VBBS "
+                                 "is to be installed";
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
   if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
   if (!network) {

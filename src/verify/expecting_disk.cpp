@@ -133,6 +133,47 @@ const std::string* ExpectingDisk::List(const std::string& relative) const {
   return it == lists_.end() ? nullptr : &it->second;
 }
 
+const std::string* ExpectingDisk::Written(const std::string& relative) const {
+  if (const std::string* bytes = List(relative)) return bytes;
+  const std::size_t slash = relative.rfind('/') + 1;  // 0 when there is none
+  return List(relative.substr(0, slash) + Upper(std::string(dos::kReplacementPrefix)) +
+              relative.substr(slash));
+}
+
+std::string ExpectingDisk::AreaOfDatabase(const std::string& name) const {
+  namespace d = area_entry;
+  const std::string* list = Written("DATABASE.CFG");
+  for (std::size_t at = 0; list && at + d::kSize <= list->size(); at += d::kSize) {
+    const std::string_view rec = std::string_view(*list).substr(at, d::kSize);
+    if (Upper(Trimmed(rec, d::kName)) != name) continue;
+    const std::string kind = Trimmed(rec, d::kKind), title = Trimmed(rec, d::kTitle);
+    if (kind == "F") return "file area " + title;
+    return name == "EMAIL" ? "private mail" : "sub-board " + title;
+  }
+  return "";
+}
+
+std::string ExpectingDisk::AreaOfFolder(const std::string& folder) const {
+  const std::string* areas = Written("DATABASE.CFG");
+  for (std::size_t at = 0; areas && at + area_entry::kSize <= areas->size();
+       at += area_entry::kSize) {
+    const std::string_view rec = std::string_view(*areas).substr(at, area_entry::kSize);
+    if (Trimmed(rec, area_entry::kKind) == "F" &&
+        Upper(Trimmed(rec, area_entry::kFolder)) == folder) {
+      return "file area " + Trimmed(rec, area_entry::kTitle);
+    }
+  }
+  const std::string* sections = Written("TEXTSECT.CFG");
+  for (std::size_t at = 0; sections && at + section_entry::kSize <= sections->size();
+       at += section_entry::kSize) {
+    const std::string_view rec = std::string_view(*sections).substr(at, section_entry::kSize);
+    if (Upper(Trimmed(rec, section_entry::kFolder)) == folder) {
+      return "text section " + Trimmed(rec, section_entry::kName);
+    }
+  }
+  return "";
+}
+
 dos::HostInfo ExpectingDisk::Info(const fs::path& host) {
   if (folders_.count(host)) return {dos::HostType::kFolder};
   return under_.Info(host);
@@ -230,15 +271,19 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
   const std::int64_t expected_length = GetInt(expected, e::kTextLength);
   if (!db.dat) db.dat = std::make_unique<ReadBack>(under_, db.dat_host);
   if (!db.bin) db.bin = std::make_unique<ReadBack>(under_, db.bin_host);
-  const std::string dat_path = dos_path_(db.dat_host);
-  const std::string from = db.source.empty() ? "" : " (from " + dos_path_(db.source) + ")";
+  // Paths are named only for a difference: a matching entry costs no path work.
+  const auto dat_path = [&] { return dos_path_(db.dat_host); };
+  const auto from = [&] {
+    return db.source.empty() ? std::string() : " (from " + dos_path_(db.source) + ")";
+  };
   const std::optional<std::string_view> found = db.dat->Record(k, e::kSize);
   if (!found) {
-    findings_.Difference(dat_path, k + 1,
-                         "is missing" + from + ": the database holds " +
+    findings_.Difference(dat_path(), k + 1,
+                         "is missing" + from() + ": the database holds " +
                              std::to_string(db.dat->Records(e::kSize)) + " entries; expected \"" +
                              Trimmed(expected, e::kTitle) + "\" by " +
-                             Trimmed(expected, e::kSenderName));
+                             Trimmed(expected, e::kSenderName),
+                         AreaOfDatabase(db.name));
     return;
   }
   const std::string actual(*found);
@@ -276,7 +321,8 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
     ++db.matching;
     return;
   }
-  for (const std::string& d : differ) findings_.Difference(dat_path, k + 1, d + from);
+  const std::string area = AreaOfDatabase(db.name);
+  for (const std::string& d : differ) findings_.Difference(dat_path(), k + 1, d + from(), area);
 }
 
 int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
@@ -291,11 +337,11 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   Counted();
   Sha256 hash;
   std::uint64_t size = 0;
-  std::string piece(kPiece, '\0');
+  piece_.resize(kPiece);  // once for the run
   for (std::size_t got = 0;;) {
-    if (int err = from.Read(piece.data(), piece.size(), got)) return err;
+    if (int err = from.Read(piece_.data(), piece_.size(), got)) return err;
     if (got == 0) break;
-    hash.Add(std::string_view(piece.data(), got));
+    hash.Add(std::string_view(piece_.data(), got));
     size += got;
   }
   if (copied) *copied = size;
@@ -305,30 +351,30 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   ++place.copied;
   place.names.insert(Upper(to.filename().string()));
 
-  const std::string target = dos_path_(to);
-  const std::string source_path = source ? dos_path_(source->host()) : std::string("its source");
   ReadBack actual(under_, to);
+  std::string found_hash;
+  if (actual.is_open() && actual.size() == size) {
+    Sha256 found;
+    actual.Hash(0, size, found);
+    found_hash = found.Hex();
+    if (found_hash == expected) {
+      ++place.identical;
+      return 0;
+    }
+  }
+  // Named only for a difference: a matching copy costs no path work.
+  const std::string from_path = source ? dos_path_(source->host()) : std::string("its source");
+  std::string differs;
   if (!actual.is_open()) {
-    findings_.Difference(
-        target, 0,
-        "is missing: expected a copy of " + source_path + " (" + std::to_string(size) + " bytes)");
-    return 0;
+    differs =
+        "is missing: expected a copy of " + from_path + " (" + std::to_string(size) + " bytes)";
+  } else if (actual.size() != size) {
+    differs = ExpectedFound("size", std::to_string(size) + " bytes as " + from_path,
+                            std::to_string(actual.size()) + " bytes");
+  } else {
+    differs = ExpectedFound("SHA-256", expected + " as " + from_path, found_hash);
   }
-  if (actual.size() != size) {
-    findings_.Difference(target, 0,
-                         ExpectedFound("size", std::to_string(size) + " bytes as " + source_path,
-                                       std::to_string(actual.size()) + " bytes"));
-    return 0;
-  }
-  Sha256 found;
-  actual.Hash(0, size, found);
-  const std::string found_hash = found.Hex();
-  if (found_hash != expected) {
-    findings_.Difference(target, 0,
-                         ExpectedFound("SHA-256", expected + " as " + source_path, found_hash));
-    return 0;
-  }
-  ++place.identical;
+  findings_.Difference(dos_path_(to), 0, differs, AreaOfFolder(folder));
   return 0;
 }
 

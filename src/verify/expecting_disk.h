@@ -84,6 +84,13 @@ class ExpectingDisk : public dos::HostDisk {
 
  private:
   std::string Relative(const fs::path& host) const;  // "" when outside the installation
+  // The list as the conversion wrote it so far, under its name or the name of its own it is
+  // written under until it is whole.
+  const std::string* Written(const std::string& relative) const;
+  // The area a database or a folder of the installation belongs to, from the lists written so
+  // far ("sub-board General"); empty when none names it.
+  std::string AreaOfDatabase(const std::string& name) const;
+  std::string AreaOfFolder(const std::string& folder) const;
   void CompareEntry(DatabaseCheck& db);
   int Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied);
 
@@ -98,6 +105,7 @@ class ExpectingDisk : public dos::HostDisk {
   std::map<std::string, FolderCopies> copies_;      // by folder name
   std::int64_t items_ = 0;
   std::function<void()> tick_;
+  std::string piece_;  // what a copy's source is read into
   void Counted() {
     if (++items_ % 256 == 0 && tick_) tick_();
   }

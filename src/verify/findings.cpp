@@ -2,9 +2,10 @@
 
 namespace pelorin::verify {
 
-void Findings::Difference(const std::string& file, std::int64_t record, const std::string& text) {
+void Findings::Difference(const std::string& file, std::int64_t record, const std::string& text,
+                          const std::string& area) {
   ++differences_;
-  Problem problem{file, record, text};
+  Problem problem{file, record, text, Kind::kProblem, area};
   if (difference_lines_.size() < kShown) difference_lines_.push_back(problem.Line());
   if (report) report(problem);
 }

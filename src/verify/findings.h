@@ -17,7 +17,9 @@ class Findings {
 
   std::function<void(const Problem&)> report;
 
-  void Difference(const std::string& file, std::int64_t record, const std::string& text);
+  // `area` names the area it belongs to ("sub-board General"), when there is one.
+  void Difference(const std::string& file, std::int64_t record, const std::string& text,
+                  const std::string& area = {});
   void Added(const std::string& line);
 
   std::int64_t differences() const { return differences_; }

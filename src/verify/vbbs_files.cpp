@@ -30,7 +30,9 @@ std::string_view ReadBack::At(std::uint64_t offset, std::size_t count) {
   if (!file_ || offset >= size_) return {};
   count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset));
   if (offset < buffer_at_ || offset + count > buffer_at_ + buffer_.size()) {
-    buffer_.resize(std::max(kPiece, count));
+    // No more than the file holds from there: a small file costs a small buffer.
+    buffer_.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kPiece, count), size_ - offset)));
     std::size_t got = 0, total = 0;
     if (file_->Seek(offset) != 0) return {};
     while (total < buffer_.size()) {

@@ -224,7 +224,19 @@ class Verifier {
       const std::string name = UpperCase(Trimmed(e, d::kName));
       const std::string kind = Trimmed(e, d::kKind), title = Trimmed(e, d::kTitle);
       auto it = disk_.databases().find(name);
-      if (it == disk_.databases().end() || !seen.insert(name).second) continue;
+      if (!seen.insert(name).second) continue;
+      if (it == disk_.databases().end()) {
+        // A database the conversion only lists (return receipts, uploads): what VBBS wrote
+        // there since is all added.
+        DatabaseCheck listed;
+        listed.name = name;
+        const auto host = vbbs_.Host("DATABASE\\" + name + ".DAT");
+        if (host) {
+          listed.dat_host = *host;
+          AddedEntries(listed, (kind == "U" ? "uploads " : "database ") + title);
+        }
+        continue;
+      }
       DatabaseCheck& db = it->second;
       AddedEntries(db, kind == "F" ? "file area " + title : "sub-board " + title);
       if (kind == "F") {

@@ -156,8 +156,65 @@ TEST_F(DosboxTest, TheConversionRunsVcomStartInDosbox) {
   EXPECT_NE(c.run.err.find("pelorin: ran \"vcom start\" in DOSBox in C:\\VBBS ("),
             std::string::npos)
       << c.run.err;
-  EXPECT_EQ(c.run.err.find("note:"), std::string::npos) << c.run.err;
+  EXPECT_EQ(c.run.err.find("note: \"vcom"), std::string::npos) << c.run.err;
   EXPECT_EQ(c.outside_after, c.outside_before);
+}
+
+// A stand-in BBS.COM, 8086 code: creates BBSRAN.TXT in the current directory and writes its
+// command tail (" 1" for "BBS 1") into it, so a test sees that the board was started and how.
+Bytes StandInBoard() {
+  const unsigned char code[] = {
+      0xB4, 0x3C,              // mov ah, 3Ch (create file)
+      0x31, 0xC9,              // xor cx, cx
+      0xBA, 0x21, 0x01,        // mov dx, name (0121h)
+      0xCD, 0x21,              // int 21h
+      0x89, 0xC3,              // mov bx, ax
+      0xB4, 0x40,              // mov ah, 40h (write)
+      0x8A, 0x0E, 0x80, 0x00,  // mov cl, [0080h] (the tail's length)
+      0x30, 0xED,              // xor ch, ch
+      0xBA, 0x81, 0x00,        // mov dx, 0081h (the tail)
+      0xCD, 0x21,              // int 21h
+      0xB4, 0x3E,              // mov ah, 3Eh (close)
+      0xCD, 0x21,              // int 21h
+      0xB8, 0x00, 0x4C,        // mov ax, 4C00h (exit)
+      0xCD, 0x21,              // int 21h
+  };
+  return Bytes(reinterpret_cast<const char*>(code), sizeof code) + Bytes("BBSRAN.TXT\0", 11);
+}
+
+// The configuration a conversion writes beside the installation starts the new board in one
+// command: booted headless, DOSBox mounts every drive, enters the installation and runs BBS 1.
+TEST_F(DosboxTest, TheWrittenConfigurationStartsTheBoard) {
+  test::Board board;
+  Conversion c = Convert(board, "@echo off\r\n", {"--dos-runner", "none"});
+  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  const fs::path conf = board.vbbs() / "dosbox-vbbs.conf";
+  EXPECT_EQ(ReadFile(conf),
+            "# Starts the VBBS board Pelorin converted: dosbox -conf THIS-FILE\n"
+            "[autoexec]\n"
+            "mount C \"" +
+                board.c_root().string() +
+                "\"\n"
+                "mount D \"" +
+                board.d_root().string() +
+                "\"\n"
+                "C:\ncd \\VBBS\nBBS 1\n");
+  EXPECT_TRUE(
+      c.run.err.ends_with("pelorin: type BBS 1 in C:\\VBBS under DOS to start the board\n"
+                          "pelorin: in DOSBox: dosbox -conf " +
+                          conf.string() + "\n"))
+      << c.run.err;
+
+  WriteFile(board.vbbs() / "BBS.COM", StandInBoard());
+  TempDir home;
+  WriteFile(home.path() / "exit.conf", "[autoexec]\nexit\n");  // the test's own: DOSBox ends
+  const test::CommandResult booted = test::RunShell(
+      "cd " + test::ShellQuoted(home.path().string()) +
+      " && HOME=" + test::ShellQuoted(home.path().string()) +
+      " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
+      test::ShellQuoted(conf.string()) + " -conf exit.conf >/dev/null 2>&1; echo $?");
+  EXPECT_EQ(booted.out, "0\n");
+  EXPECT_EQ(ReadFile(board.vbbs() / "BBSRAN.TXT"), Bytes(" 1"));
 }
 
 TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
@@ -165,16 +222,20 @@ TEST_F(DosboxTest, TheConversionGoesOnWhenVcomHangs) {
   Conversion c = Convert(board, "@echo off\r\npause\r\necho %1> VCOM.ARG\r\n",
                          {"--dos-runner", "dosbox", "--dos-timeout", "3"});
 
-  ASSERT_EQ(c.run.exit_code, 0) << c.run.err;
+  // Converted, but not ready: exit status 5 and a closing line saying what is left to do.
+  ASSERT_EQ(c.run.exit_code, 5) << c.run.err;
   EXPECT_NE(c.run.out.find("Now type BBS 1 to start the VBBS software"), std::string::npos);
   EXPECT_FALSE(test::Exists(board.vbbs() / "VCOM.ARG"));
-  EXPECT_NE(
-      c.run.err.find("pelorin: warning: C:\\VBBS: \"vcom start\" did not end within 3 s in DOSBox "
-                     "and was stopped\n"),
-      std::string::npos)
+  EXPECT_NE(c.run.err.find("\n  C:\\VBBS: \"vcom start\" did not end within 3 s in DOSBox and was "
+                           "stopped\n"),
+            std::string::npos)
       << c.run.err;
-  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish: run it under DOS in "
-                           "C:\\VBBS\n"),
+  EXPECT_NE(c.run.err.find("pelorin: note: \"vcom start\" did not finish; its output is in "
+                           "C:\\VBBS\\LOGS\\VCOM.LOG: run it under DOS in C:\\VBBS\n"),
+            std::string::npos)
+      << c.run.err;
+  EXPECT_NE(c.run.err.find("pelorin: the board is not ready: run \"vcom start\" under DOS in "
+                           "C:\\VBBS, then type BBS 1 there (exit status 5)\n"),
             std::string::npos)
       << c.run.err;
   EXPECT_EQ(c.outside_after, c.outside_before);

@@ -35,7 +35,8 @@ std::vector<std::string> ReportLines(const std::string& err) {
   return out;
 }
 
-// What a conversion printed as it went: "pelorin: warning: LINE".
+// What a conversion printed as it went: "pelorin: warning: LINE" (nothing: it holds them for
+// the closing report).
 std::vector<std::string> LiveWarnings(const std::string& err) {
   std::vector<std::string> out;
   for (const std::string& line : Lines(err)) {
@@ -98,13 +99,11 @@ TEST(DamagedBoard, TheCheckNamesTheFileAndTheConversionSaysTheSameWords) {
 
     RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    // The same lines, as the check groups them; and each was shown as it came.
+    // The same lines, as the check groups them, each shown once: in the closing report, before
+    // the summary, none as it came.
     EXPECT_EQ(ReportLines(run.err), problems) << run.err;
-    std::vector<std::string> live = LiveWarnings(run.err);
-    std::vector<std::string> grouped = problems;
-    std::sort(live.begin(), live.end());
-    std::sort(grouped.begin(), grouped.end());
-    EXPECT_EQ(live, grouped) << run.err;
+    EXPECT_TRUE(LiveWarnings(run.err).empty()) << run.err;
+    EXPECT_LT(run.err.find(" in all, by file:"), run.err.find("pelorin: converted ")) << run.err;
   }
 }
 
@@ -175,7 +174,6 @@ TEST(DamagedTarget, TheCheckNamesWhatTheConversionWouldMeet) {
        1},
       {"VBBS531.ZIP", Remove,
        ": is not there: the conversion cannot start without the VBBS distribution archive", 3},
-      {"PKUNZIP.EXE", Remove, ": is not there: the conversion cannot start without it", 3},
       {"VWW4-531.ZIP", Remove,
        ": is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
        "WWIVlink",
@@ -197,7 +195,7 @@ TEST(DamagedTarget, TheCheckNamesWhatTheConversionWouldMeet) {
 
     RunResult run = board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none"});
     EXPECT_EQ(run.exit_code, c.conversion_exit) << run.err;
-    EXPECT_FALSE(Holding(LiveWarnings(run.err), named).empty()) << run.err;
+    EXPECT_FALSE(Holding(ReportLines(run.err), named).empty()) << run.err;
   }
 }
 

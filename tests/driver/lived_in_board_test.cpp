@@ -131,11 +131,13 @@ TEST(LongNames, EveryNameCutIsANoteAndUsersEqualAfterTheCutAreAProblem) {
 
   RunResult run = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  std::vector<std::string> live;
-  for (const std::string& line : Lines(run.err)) {
-    if (line.rfind("pelorin: warning: ", 0) == 0) live.push_back(line.substr(18));
+  // The warnings once, in the closing report (none as they came).
+  std::vector<std::string> warned;
+  for (const std::string& line : Section(run.err, "pelorin: 2 warnings in all, by file:")) {
+    if (line.rfind("  ", 0) == 0) warned.push_back(line.substr(2));
   }
-  EXPECT_EQ(live, problems) << run.err;
+  EXPECT_EQ(warned, problems) << run.err;
+  EXPECT_EQ(run.err.find("pelorin: warning: "), std::string::npos) << run.err;
   std::vector<std::string> closing;
   for (const std::string& line : Section(run.err, "pelorin: 6 notes (nothing is lost by them)")) {
     if (line.rfind("  ", 0) == 0) closing.push_back(line.substr(2));
@@ -168,7 +170,7 @@ TEST(PlainLines, TheErrorTrapsLineStartsOnALineOfItsOwn) {
   // Through a pipe, with stderr on it too: the same line of its own.
   const std::string command =
       "cd '" + board.vbbs().string() + "' && printf 'D:\\\\WWIV\\nN\\nSYSOP\\n' | " +
-      PELORIN_BINARY " --dos-runner none --drive 'C:=" + board.c_root().string() +
+      PELORIN_BINARY " --dos-runner none --overwrite --drive 'C:=" + board.c_root().string() +
       "' --drive 'D:=" + board.d_root().string() + "' 2>&1 | cat";
   std::string piped;
   if (std::FILE* p = ::popen(command.c_str(), "r")) {

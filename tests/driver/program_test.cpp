@@ -1,6 +1,8 @@
 // The built program's contract with scripts: exit codes, the error trap's line, usage errors.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "support/command.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
@@ -27,12 +29,18 @@ TEST(Program, ExitCodesOfTheWaysARunEnds) {
        0,
        "Now type BBS 1 to start the VBBS software",
        "pelorin: converted "},
-      {"no pkunzip",
-       [](Board&, WwivBoard& w) { w.distribution.pkunzip = false; },
+      {"no distribution archive",
+       [](Board&, WwivBoard& w) { w.distribution.vbbs_zip = false; },
        {},
        3,
-       "*** Can't find PKUNZIP.EXE - Aborting ***",
-       "pelorin: C:\\VBBS must hold PKUNZIP.EXE and VBBS531.ZIP: start pelorin in the folder"},
+       "*** Can't find VBBS531.ZIP - Aborting ***",
+       "pelorin: C:\\VBBS must hold VBBS531.ZIP: start pelorin in the folder"},
+      {"no pkunzip: not needed",
+       [](Board&, WwivBoard& w) { w.distribution.pkunzip = false; },
+       {},
+       0,
+       "Now type BBS 1 to start the VBBS software",
+       "pelorin: converted "},
       {"input ends at the password",
        [](Board&, WwivBoard&) {},
        {"D:\\WWIV", "N"},
@@ -241,21 +249,40 @@ TEST(Program, LongAndEndlessAnswerLines) {
   std::string command = "cd " + board.vbbs().string() + " && " + PELORIN_BINARY +
                         " --drive C:=" + board.c_root().string() +
                         " --drive D:=" + board.d_root().string() +
-                        " </dev/zero >/dev/null 2>&1; echo $?";
+                        " --overwrite </dev/zero >/dev/null 2>&1; echo $?";
   EXPECT_EQ(RunShell(command).out, "4\n");
 }
 
-TEST(Program, ASecondRunSaysItWritesOverTheFirst) {
+// An earlier installation is written over only when asked for: piped, without --overwrite, the
+// run stops at once, naming the installation's conversion date (and whether it changed since),
+// and writes nothing.
+TEST(Program, AnEarlierInstallationIsWrittenOverOnlyWithOverwrite) {
   Board board;
   WwivBoard wwiv;
   WriteBoard(board, wwiv);
-  const std::string says = "pelorin: C:\\VBBS holds an earlier VBBS installation";
   RunResult first = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
   ASSERT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_FALSE(Has(first.err, says)) << first.err;
+  ASSERT_TRUE(Exists(board.vbbs() / "dosbox-vbbs.conf"));
+  const auto converted = Snapshot(board.c_root());
+  const std::regex refused(
+      "pelorin: C:\\\\VBBS holds a VBBS installation \\(converted "
+      "20[0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9](, changed since)?\\); nothing "
+      "was written: give --overwrite to write over it\n");
   RunResult second = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
-  EXPECT_EQ(second.exit_code, 0) << second.err;
-  EXPECT_EQ(second.err.rfind(says, 0), 0u) << second.err;  // at the start
+  EXPECT_EQ(second.exit_code, 3) << second.err;
+  EXPECT_TRUE(std::regex_match(second.err, refused)) << second.err;
+  EXPECT_FALSE(Has(second.err, "changed since")) << second.err;
+  EXPECT_EQ(second.out, "");  // asked nothing, showed nothing
+  EXPECT_EQ(Snapshot(board.c_root()), converted);
+  // The board ran under VBBS meanwhile: a file of it is newer than the conversion.
+  const fs::path users = board.vbbs() / "DATA" / "USERFILE.DAT";
+  fs::last_write_time(users, fs::last_write_time(users) + std::chrono::minutes(5));
+  second = board.RunProgram(Answers(wwiv), {"--dos-runner", "none"});
+  EXPECT_EQ(second.exit_code, 3) << second.err;
+  EXPECT_TRUE(Has(second.err, ", changed since); nothing was written")) << second.err;
+  RunResult over = board.RunProgram(Answers(wwiv), {"--dos-runner", "none", "--overwrite"});
+  EXPECT_EQ(over.exit_code, 0) << over.err;
+  EXPECT_EQ(Snapshot(board.c_root()).size(), converted.size());
 }
 
 // The GNU conventions: the version with its copyright and licence, -h documented, where to
@@ -278,27 +305,53 @@ TEST(Program, VersionHelpAndAFailedWrite) {
   }
 }
 
-// Whatever becomes of the DOS program, the closing lines say it.
+// Whatever becomes of the DOS program, the closing lines say it: not run on purpose (none) is
+// exit 0 with the note; not started, failed or timed out is exit 5, the runner's output kept in
+// LOGS\VCOM.LOG and named, and the last line says what is left to do.
 TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
   TempDir tools;
   fs::path slow = tools.path() / "slow";
   WriteFile(slow, "#!/bin/sh\nsleep 20\n");
   fs::permissions(slow, fs::perms::owner_all);
+  fs::path talks = tools.path() / "talks";
+  WriteFile(talks, "#!/bin/sh\necho \"vcom says: $*\"\necho \"and fails\" >&2\nexit 2\n");
+  fs::permissions(talks, fs::perms::owner_all);
+  const std::string ready = "pelorin: type BBS 1 in C:\\VBBS under DOS to start the board\n";
+  const std::string not_ready =
+      "pelorin: the board is not ready: run \"vcom start\" under DOS in C:\\VBBS, then type BBS 1 "
+      "there (exit status 5)\n";
   struct Case {
     std::vector<std::string> args;
+    int exit_code;
     std::vector<std::string> says;
+    std::string log;  // what LOGS\VCOM.LOG holds; "-": there is none
   } cases[] = {
       {{"--dos-runner", "false"},
+       5,
        {"pelorin: ran \"vcom start\" under false in C:\\VBBS: it exited with status 1\n",
-        "pelorin: note: \"vcom start\" did not succeed under false (it exited with status 1): run "
-        "it under DOS in C:\\VBBS\n"}},
+        "pelorin: note: \"vcom start\" did not succeed under false (it exited with status 1; its "
+        "output is in C:\\VBBS\\LOGS\\VCOM.LOG): run it under DOS in C:\\VBBS\n",
+        not_ready},
+       ""},
+      {{"--dos-runner", talks.string()},
+       5,
+       {"(it exited with status 2; its output is in C:\\VBBS\\LOGS\\VCOM.LOG)", not_ready},
+       "vcom says: vcom start\nand fails\n"},
       {{"--dos-runner", "true"},
-       {"pelorin: ran \"vcom start\" under true in C:\\VBBS: it exited with status 0\n"}},
+       0,
+       {"pelorin: ran \"vcom start\" under true in C:\\VBBS: it exited with status 0\n", ready},
+       ""},
       {{"--dos-runner", slow.string(), "--dos-timeout", "1"},
+       5,
        {"\"vcom start\" did not end within 1 s under " + slow.string() + " and was stopped\n",
-        "pelorin: note: \"vcom start\" did not finish: run it under DOS in C:\\VBBS\n"}},
+        "pelorin: note: \"vcom start\" did not finish; its output is in "
+        "C:\\VBBS\\LOGS\\VCOM.LOG: run it under DOS in C:\\VBBS\n",
+        not_ready},
+       ""},
       {{"--dos-runner", "none"},
-       {"pelorin: note: \"vcom start\" was not run: run it under DOS in C:\\VBBS\n"}},
+       0,
+       {"pelorin: note: \"vcom start\" was not run: run it under DOS in C:\\VBBS\n", ready},
+       "-"},
   };
   for (const auto& c : cases) {
     Board board;
@@ -306,8 +359,17 @@ TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
     wwiv.distribution.vbbs_members.emplace_back("VCOM.BAT", "@echo off\r\n");
     WriteBoard(board, wwiv);
     RunResult run = board.RunProgram(Answers(wwiv), c.args);
-    EXPECT_EQ(run.exit_code, 0) << c.args[1] << "\n" << run.err;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args[1] << "\n" << run.err;
     for (const auto& line : c.says) EXPECT_TRUE(Has(run.err, line)) << c.args[1] << "\n" << run.err;
+    // The summary comes last: after it only what is left to do and how to start the board.
+    const std::string last =
+        "pelorin: in DOSBox: dosbox -conf " + (board.vbbs() / "dosbox-vbbs.conf").string() + "\n";
+    EXPECT_TRUE(run.err.ends_with((c.exit_code == 0 ? ready : not_ready) + last)) << run.err;
+    if (c.log == "-") {
+      EXPECT_FALSE(Exists(board.vbbs() / "LOGS" / "VCOM.LOG"));
+    } else {
+      EXPECT_EQ(ReadFile(board.vbbs() / "LOGS" / "VCOM.LOG"), c.log) << c.args[1];
+    }
   }
 }
 

@@ -427,6 +427,31 @@ TEST(RealTerminal, AResizeRedrawsOrGivesWayToPlainLines) {
   for (const auto& row : rows) EXPECT_EQ(row.find("HARBOUR"), std::string::npos);
 }
 
+// Made smaller while the conversion runs (the DOS program takes its time): the rest of the run
+// comes in plain lines after the line that says why.
+TEST(RealTerminal, AResizeWhileConvertingGoesOnInPlainLines) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  const fs::path slow = rig.logs.path() / "slow-runner";
+  WriteFile(slow, "#!/bin/sh\nsleep 2\n");
+  fs::permissions(slow, fs::perms::owner_all);
+  Tmux tmux(rig.Command("--dos-runner " + Quote(slow.string())) + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("Setting up directory and file structures"));
+  tmux.Command("resize-window -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  const std::string all = Joined(tmux.Screen(true), 60);
+  const std::size_t note =
+      all.find("\npelorin: the terminal is 60x20, smaller than 80x25: plain lines follow\n");
+  ASSERT_NE(note, std::string::npos) << all;
+  EXPECT_NE(all.find("\nusers: 1\n", note), std::string::npos) << all;
+  EXPECT_NE(all.find("\nNow type BBS 1 to start the VBBS software\n", note), std::string::npos)
+      << all;
+  EXPECT_EQ(all.find('\x1b'), std::string::npos);
+}
+
 // stdout into a file from a terminal: the questions and the typed answers are on the terminal
 // (the password unseen), the file gets the plain lines.
 TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
@@ -509,6 +534,34 @@ TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {
       EXPECT_NE(::kill(child, 0), 0) << "the DOS program still runs";
     }
   }
+}
+
+// An earlier installation: asked first, on the terminal; n leaves it as it was, y converts.
+TEST(RealTerminal, TheOverwriteQuestionAnsweredNoThenYes) {
+  PELORIN_NEED_TOOL("tmux");
+  Rig rig;
+  ASSERT_EQ(rig.board.RunProgram({"D:\\WWIV", "N", "HARBOUR"}, {"--dos-runner", "none"}).exit_code,
+            0);
+  const auto converted = Snapshot(rig.board.c_root());
+  {
+    Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+    ASSERT_TRUE(tmux.WaitFor("write over it? [y/N]"));
+    std::string shown;
+    for (const auto& row : tmux.Screen()) shown += row;
+    EXPECT_NE(shown.find("C:\\VBBS holds a VBBS installation (converted "), std::string::npos)
+        << shown;
+    tmux.Keys("n");
+    tmux.Keys("Enter", false);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=3"));
+    EXPECT_EQ(rig.Err(), "pelorin: nothing was written; C:\\VBBS stays as it was\n");
+    EXPECT_EQ(Snapshot(rig.board.c_root()), converted);
+  }
+  Tmux tmux(rig.Command() + rig.ToErr(), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer("write over it? [y/N]", "y"));
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30)) << rig.Err();
 }
 
 // Ctrl-Z and fg at the password question: the rest of the password is still not shown.

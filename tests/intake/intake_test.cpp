@@ -42,14 +42,8 @@ Distribution With(void (*change)(Distribution&)) {
 TEST(Prerequisites, MissingToolsAbortOrWarn) {
   const PrerequisiteCase cases[] = {
       {"all present", Distribution{}, -1, {kWwivQuestion}},
-      {"no pkunzip",
-       With([](Distribution& d) { d.pkunzip = false; }),
-       3,
-       {"*** Can't find PKUNZIP.EXE - Aborting ***"}},
-      {"no pkunzip, no dsz: stops first",
-       With([](Distribution& d) { d.pkunzip = false, d.dsz_com = false; }),
-       3,
-       {"*** Can't find PKUNZIP.EXE - Aborting ***"}},
+      // The archives are unpacked natively: PKUNZIP.EXE is not needed.
+      {"no pkunzip", With([](Distribution& d) { d.pkunzip = false; }), -1, {kWwivQuestion}},
       {"no dsz and no vbbs zip",
        With([](Distribution& d) { d.dsz_com = false, d.vbbs_zip = false; }),
        3,

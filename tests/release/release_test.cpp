@@ -35,15 +35,24 @@ bool Has(const std::string& text, const std::string& part) {
 
 const fs::path kPage = fs::path(PELORIN_SOURCE_DIR) / "doc" / "pelorin.1";
 
+// cmake --install --strip: stripped programs (a few MB, not tens), the pages compressed.
 TEST(Release, InstalledIntoAPrefixTheProgramRuns) {
+  PELORIN_NEED_TOOL("readelf");
   TempDir prefix;
-  Output install =
-      Shell("cmake --install " + Quote(PELORIN_BUILD_DIR) + " --prefix " + Quote(prefix.path()));
+  Output install = Shell("cmake --install " + Quote(PELORIN_BUILD_DIR) + " --prefix " +
+                         Quote(prefix.path()) + " --strip");
   ASSERT_EQ(install.status, 0) << install.text;
-  for (const char* file : {"bin/pelorin", "bin/pelorin-sample", "share/man/man1/pelorin.1"}) {
+  for (const char* file : {"bin/pelorin", "bin/pelorin-sample", "share/man/man1/pelorin.1.gz",
+                           "share/man/man1/pelorin-sample.1.gz"}) {
     EXPECT_TRUE(Exists(prefix.path() / file)) << file;
   }
-  EXPECT_EQ(ReadFile(prefix.path() / "share/man/man1/pelorin.1"), ReadFile(kPage));
+  EXPECT_EQ(Shell("gzip -dc " + Quote(prefix.path() / "share/man/man1/pelorin.1.gz")).text,
+            ReadFile(kPage));
+  for (const char* program : {"bin/pelorin", "bin/pelorin-sample"}) {
+    Output sections = Shell("readelf -S " + Quote(prefix.path() / program));
+    ASSERT_EQ(sections.status, 0) << sections.text;
+    EXPECT_FALSE(Has(sections.text, ".symtab")) << program << " is not stripped";
+  }
 
   // One conversion by the installed program.
   Board board;
@@ -102,7 +111,9 @@ TEST(Release, TheDebianPackageHoldsTheProgramsAndThePage) {
   ASSERT_FALSE(deb.empty()) << pack.text;
   const std::string contents = Shell("dpkg-deb --contents " + Quote(deb)).text;
   for (const char* file :
-       {"./usr/bin/pelorin\n", "./usr/bin/pelorin-sample\n", "./usr/share/man/man1/pelorin.1\n"}) {
+       {"./usr/bin/pelorin\n", "./usr/bin/pelorin-sample\n", "./usr/share/man/man1/pelorin.1.gz\n",
+        "./usr/share/man/man1/pelorin-sample.1.gz\n", "./usr/share/doc/pelorin/copyright\n",
+        "./usr/share/doc/pelorin/changelog.gz\n"}) {
     EXPECT_TRUE(Has(contents, file)) << file << "\n" << contents;
   }
   const std::string info = Shell("dpkg-deb --info " + Quote(deb)).text;
@@ -114,6 +125,12 @@ TEST(Release, TheDebianPackageHoldsTheProgramsAndThePage) {
   for (const char* library : {"libzip", "libc6", "libstdc++6"}) {
     EXPECT_TRUE(Has(depends[1].str(), library)) << library << ": " << depends[1];
   }
+  EXPECT_TRUE(Has(info, " Suggests: dosbox, unzip\n")) << info;
+  // Debian's own check: no error and no warning (hardening is the package script's, so the
+  // informational tags are not looked at here).
+  PELORIN_NEED_TOOL("lintian");
+  Output lintian = Shell("lintian --fail-on error,warning --allow-root " + Quote(deb));
+  EXPECT_EQ(lintian.status, 0) << lintian.text;
 }
 
 }  // namespace

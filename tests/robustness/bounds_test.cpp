@@ -98,7 +98,8 @@ TEST(Bounds, AMillionIndexRecordsPointingAtNothingAreSkippedAndCounted) {
   // The warnings for the sysop stay readable: not one per record.
   EXPECT_LT(run.warnings.size(), 200u);
   // The closing report says how many were not shown, and counts them all.
-  EXPECT_NE(run.err.find("  D:\\WWIV\\DATA\\EMAIL.DAT: 999980 more warnings not shown\n"),
+  EXPECT_NE(run.err.find("  D:\\WWIV\\DATA\\EMAIL.DAT: 999980 more warnings not shown (--report "
+                         "FILE keeps them all)\n"),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("pelorin: 1000000 warnings in all, by file:\n"), std::string::npos)

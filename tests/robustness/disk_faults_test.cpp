@@ -9,6 +9,7 @@
 #include "robustness/robust_checks.h"
 #include "support/faulty_disk.h"
 #include "support/wwiv_config.h"
+#include "support/wwiv_users.h"
 #include "support/wwiv_whole.h"
 
 namespace pelorin::test {
@@ -47,6 +48,28 @@ TEST(DiskFull, EveryPointOfAWholeRunEndsOnTheTrapWithWholeRecords) {
 
 // An extracted member is renamed into place when whole: when the rename fails the member is
 // missing with a warning naming it, the run goes on, and the part written is not left behind.
+// Whatever a step throws, the run ends as on a failure: the reason said, the warnings so far in
+// the closing report, the WWIV tree untouched.
+TEST(UnexpectedFailure, AStepOutOfMemoryStillGivesTheClosingReport) {
+  Board board;
+  WriteWholeBoard(board);
+  // A second GUEST: a warning of the user step, before the memory runs out in the next.
+  WwivUser guest;
+  guest.name = "GUEST";
+  WriteFile(board.data() / "USER.LST", UserList({WwivUser{}, guest, guest}));
+  const auto wwiv_before = Snapshot(board.d_root());
+  FaultyDisk disk;
+  disk.ExhaustMemoryOnOpen("VOTING.DAT");
+  const RunResult run = board.Run(WholeBoardAnswers(), {}, disk);
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("pelorin: the conversion stopped on the memory ran out; files written so "
+                         "far are kept.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(" warning"), std::string::npos) << run.err;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
 TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
   Board board;
   WriteWholeBoard(board);

@@ -210,11 +210,11 @@ std::map<std::string, Bytes> CleanConversion(const std::function<void(const Boar
 }
 
 // The same files with the same bytes, naming each that differs. The archives the fixture makes
-// carry the time they were made.
+// carry the time they were made; the DOSBox configuration names the board's own host folders.
 void ExpectSameFiles(const std::map<std::string, Bytes>& got,
                      const std::map<std::string, Bytes>& want) {
   for (const auto& [name, bytes] : want) {
-    if (name.ends_with(".ZIP")) continue;
+    if (name.ends_with(".ZIP") || name == "dosbox-vbbs.conf" || name == "LOGS/VCOM.LOG") continue;
     auto at = got.find(name);
     if (at == got.end()) {
       ADD_FAILURE() << name << " is missing";
@@ -224,7 +224,10 @@ void ExpectSameFiles(const std::map<std::string, Bytes>& got,
     }
   }
   for (const auto& [name, bytes] : got) {
-    if (!want.count(name)) ADD_FAILURE() << name << " is there too";
+    // The runner's output is kept when there is a runner.
+    if (!want.count(name) && name != "dosbox-vbbs.conf" && name != "LOGS/VCOM.LOG") {
+      ADD_FAILURE() << name << " is there too";
+    }
   }
 }
 
@@ -325,7 +328,7 @@ void ExpectOwnFilesKept(const Board&, const fs::path& vbbs, const RunResult& run
   ASSERT_EQ(Wait(clean).exit_code, 0);
   const auto converted = Snapshot(vbbs);
   for (const auto& [name, bytes] : Snapshot(clean_board.vbbs())) {
-    if (name == "DATABASE.CFG" || name.ends_with(".ZIP")) continue;
+    if (name == "DATABASE.CFG" || name.ends_with(".ZIP") || name == "dosbox-vbbs.conf") continue;
     EXPECT_EQ(converted.at(name), bytes) << name;
   }
   const std::vector<Bytes> records = Records(vbbs / "DATABASE.CFG", database_record::kSize);
@@ -652,6 +655,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .message = "VOTE.CFG: it is another name (a hard link) for "
                            "D:\\WWIV\\DATA\\VOTING.DAT in the WWIV tree D:\\WWIV"},
+        Hostile{
+            .what = "ReportInTheInstallationFolder",
+            .check =
+                [](const Board&, const fs::path& vbbs, const RunResult&) {
+                  // Not moved into TEXT by the *.TXT move, and every problem in it.
+                  EXPECT_FALSE(Exists(vbbs / "TEXT" / "PROBLEMS.TXT"));
+                  EXPECT_NE(ReadFile(vbbs / "PROBLEMS.TXT").find("DIRS.DAT"), std::string::npos);
+                },
+            .extra =
+                [](const Board& b) {
+                  return std::vector<std::string>{"--report", (b.vbbs() / "PROBLEMS.TXT").string()};
+                }},
         Hostile{.what = "ScreenOutputInTheInstallationFolder",
                 .streams = {.out = Out::kFileInFolder},
                 .check =
@@ -737,24 +752,29 @@ INSTANTIATE_TEST_SUITE_P(
             .what = "PathTooLongForSysPaths",
             .folder =
                 [](const Board& b) { return Installation(b, "BOARDS/SYSOPNAM/OLD_BBS/NEWVBBS"); },
-            .message = "C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\SYSPATHS.CFG: the "
-                       "installation folder C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS (34 "
-                       "characters) is too long",
+            .exit_code = 3,
+            .message =
+                "pelorin: the installation folder C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS (34 "
+                "characters) is too long",
             .check =
                 [](const Board&, const fs::path& vbbs, const RunResult& run) {
                   EXPECT_NE(run.err.find("the paths of SCRIPTS, NETWORK, CONTROL and DATABASE "
                                          "are cut (\"C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\SCRIP"
                                          "\"), so VBBS cannot find them; an installation "
-                                         "folder of at most 31 characters fits every field"),
+                                         "folder of at most 31 characters fits every field; "
+                                         "nothing was written"),
                             std::string::npos)
                       << run.err;
-                  // The fields are cut all the same, as VBBS reads 40 characters.
-                  const Bytes paths = ReadFile(vbbs / "SYSPATHS.CFG");
-                  ASSERT_EQ(paths.size(), 320u);
-                  EXPECT_EQ(paths.substr(280, 40), "C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\DATAB");
-                  EXPECT_EQ(paths.substr(80, 40),
-                            PadText("C:\\BOARDS\\SYSOPNAM\\OLD_BBS\\NEWVBBS\\DATA", 40));
-                }}),
+                  EXPECT_FALSE(Exists(vbbs / "SYSPATHS.CFG"));
+                }},
+        Hostile{
+            .what = "FolderNameNotEightThree",
+            .folder = [](const Board& b) { return Installation(b, "VBBSNEWBOARD"); },
+            .exit_code = 3,
+            .message = "pelorin: the installation folder C:\\VBBSNEWBOARD has VBBSNEWBOARD in its "
+                       "path, which is no DOS name",
+            .check = [](const Board&, const fs::path& vbbs,
+                        const RunResult&) { EXPECT_FALSE(Exists(vbbs / "MAIN.CFG")); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // ---------------------------------------------------------------- the DOS program
@@ -772,7 +792,7 @@ TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
 
   Launched run = Launch(board, vbbs, Input(), {}, vcom.string());
   const RunResult result = Wait(run);
-  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.exit_code, 5) << result.err;  // converted, not ready: vcom start is left to do
   EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
   EXPECT_NE(result.err.find("pelorin: note: \"vcom start\" was not run: the WWIV tree D:\\WWIV "
                             "lies in D:, where it could write over it; run it under DOS in D:"),
@@ -853,7 +873,7 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
     }
     WriteHostileBase(board);
     fs::remove(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP");
-    Launched second = Launch(board, board.vbbs(), Input(), {});
+    Launched second = Launch(board, board.vbbs(), Input(), {}, "none", {"--overwrite"});
     const RunResult rerun = Wait(second);
     ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
 
@@ -926,7 +946,7 @@ TEST(TwoConversions, TheFolderIsFreeAgainOnceTheFirstHasEnded) {
   Board board;
   WriteHostileBase(board);
   for (int i = 0; i < 2; ++i) {
-    Launched run = Launch(board, board.vbbs(), Input(), {});
+    Launched run = Launch(board, board.vbbs(), Input(), {}, "none", {"--overwrite"});
     const RunResult result = Wait(run);
     EXPECT_EQ(result.exit_code, 0) << "run " << i + 1 << ": " << result.err;
   }

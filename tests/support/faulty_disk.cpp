@@ -1,6 +1,7 @@
 #include "support/faulty_disk.h"
 
 #include <cerrno>
+#include <new>
 
 namespace pelorin::test {
 namespace {
@@ -45,6 +46,7 @@ std::string FaultyDisk::Upper(const std::string& name) {
 
 int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
                      std::unique_ptr<dos::HostFile>& file) {
+  if (no_memory_.count(Upper(host.filename().string()))) throw std::bad_alloc();
   if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) return it->second;
   if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
     return EACCES;

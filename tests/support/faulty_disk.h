@@ -26,6 +26,8 @@ class FaultyDisk : public dos::HostDisk {
   void FailOpen(const std::string& name, int err) { open_[Upper(name)] = err; }
   // Renames from or to a file of this name fail with `err`.
   void FailRename(const std::string& name, int err) { rename_[Upper(name)] = err; }
+  // An open of a file of this name throws std::bad_alloc, as any step might run out of memory.
+  void ExhaustMemoryOnOpen(const std::string& name) { no_memory_.insert(Upper(name)); }
   // No name in this folder can be made, removed or renamed: EACCES.
   void ReadOnly(const fs::path& folder) { read_only_.insert(folder.lexically_normal()); }
 
@@ -51,6 +53,7 @@ class FaultyDisk : public dos::HostDisk {
   std::shared_ptr<std::int64_t> room_;  // shared with the open files; negative: no limit
   std::map<std::string, int> open_;
   std::map<std::string, int> rename_;
+  std::set<std::string> no_memory_;
   std::set<fs::path> read_only_;
 };
 

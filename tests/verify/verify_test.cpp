@@ -110,6 +110,17 @@ TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
   }
 }
 
+TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {
+  Converted c;
+  const RunResult run = c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\NOWWIV"});
+  EXPECT_EQ(run.exit_code, 3) << run.out << run.err;
+  EXPECT_EQ(run.err, "pelorin: D:\\NOWWIV: no such folder\n");
+  RemoveFile(c.board().wwiv() / "CONFIG.DAT");
+  const RunResult gone = c.Verify();
+  EXPECT_EQ(gone.exit_code, 3) << gone.out << gone.err;
+  EXPECT_EQ(gone.err, "pelorin: D:\\WWIV\\CONFIG.DAT is missing: D:\\WWIV is no WWIV directory\n");
+}
+
 TEST(Verify, FindsAndNamesEachPlantedDifference) {
   Converted c;
   struct Case {
@@ -173,7 +184,8 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
   };
   EXPECT_TRUE(in_report("C:\\VBBS\\DATA\\USERFILE.DAT\t1", "user 1 ("))
       << ReadFile(io.path() / "report");
-  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1", "text: expected "))
+  EXPECT_TRUE(in_report("C:\\VBBS\\DATABASE\\LOC00001.DAT\t1",
+                        "sub-board General Discussion\ttext: expected "))
       << ReadFile(io.path() / "report");
 }
 
@@ -191,9 +203,17 @@ TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
   }
   AppendFile(c.vbbs("DATABASE/LOC00001.DAT"), header);
   AppendFile(c.vbbs("DATABASE/LOC00001.BIN"), "Hello");
+  // A receipt in the database the conversion only lists.
+  header.replace(60, 14, "Receipt for it");
+  header.replace(173, 4, Bytes(4, '\0'));
+  header[173] = 1;
+  WriteFile(c.vbbs("DATABASE/RECEIPTS.DAT"), header);
+  WriteFile(c.vbbs("DATABASE/RECEIPTS.BIN"), "Hello");
   const RunResult run = c.Verify();
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_TRUE(Holds(run.out, "Added since the conversion (no differences): 1\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "Added since the conversion (no differences): 2\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "  database Return Receipts (OneLINERS): \"Receipt for it\" by VISIT"))
+      << run.out;
   EXPECT_TRUE(Holds(run.out,
                     "  sub-board General Discussion: \"A new post now\" by VISIT, Mon Jan 04 2027 "
                     "(C:\\VBBS\\DATABASE\\LOC00001.DAT record 11)\n"))
@@ -205,14 +225,23 @@ TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
 TEST(Verify, MessagesTheConversionLeftOutAreNamedWithItsReason) {
   SampleSizes sizes;
   sizes.own_file_every = 7;
-  // Before the conversion the message file of one post went: the conversion left the post out.
-  Converted c(sizes, [](const Board& board) { RemoveFile(board.msgs() / "03"); });
+  // Before the conversion the message file of one post went, and a listed file: the conversion
+  // left the post out and listed the file without copying it.
+  Converted c(sizes, [](const Board& board) {
+    RemoveFile(board.msgs() / "03");
+    RemoveFile(board.wwiv() / "DLOADS" / "COMM" / "CO2.TXT");
+  });
   const RunResult run = c.Verify();
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_TRUE(
       Holds(run.out, "Left out or changed by the conversion, as it says (no differences):\n"))
       << run.out;
   EXPECT_TRUE(Holds(run.out, "message file 03 not found in ")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "listed file \"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM"))
+      << run.out;
+  EXPECT_TRUE(
+      Holds(run.out, "file area Communications Programs: 8 listed, 7 copied, 7 identical\n"))
+      << run.out;
   EXPECT_TRUE(Holds(Lines(run.out).back(), " 59 messages, ")) << run.out;
   EXPECT_TRUE(Holds(Lines(run.out).back(), ": all match")) << run.out;
 }

@@ -1,0 +1,372 @@
+// The record tables of src/formats against the records as C structs, written out by hand from the
+// files' documentation (WWIV's own field names where it has them): each struct's offsets are
+// checked at compile time, then each table field against the struct.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "formats/vbbs/database_cfg.h"
+#include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/userfile_dat.h"
+#include "formats/wwiv/message_index.h"
+#include "formats/wwiv/subs_dat.h"
+#include "formats/wwiv/user_lst.h"
+
+namespace pelorin {
+namespace {
+
+using U8 = unsigned char;
+
+#pragma pack(push, 1)
+
+// WWIV user.lst before 4.22: 700 bytes (832 with fields past these).
+struct WwivUserOld {
+  char name[31];
+  char realname[21];
+  U8 gap52[7];
+  char phone[13];
+  char pw[9];
+  U8 gap81[309];
+  U8 screenlines;
+  U8 sl;
+  U8 gap392;
+  U8 exempt;
+  U8 gap394[8];
+  U8 votes[20];
+  U8 gap422[8];
+  U8 forwardusr[2];
+  U8 forwardsys[2];
+  U8 gap434[10];
+  U8 ar[2];
+  U8 gap446[12];
+  U8 logons[2];
+  U8 gap460[4];
+  U8 uk[4];
+  U8 dk[4];
+  U8 gap472[148];
+  U8 sysstatus;
+  U8 gap621[35];
+  U8 month;
+  U8 day;
+  U8 year;
+  U8 rest[41];
+};
+static_assert(sizeof(WwivUserOld) == 700);
+static_assert(offsetof(WwivUserOld, phone) == 59 && offsetof(WwivUserOld, pw) == 72);
+static_assert(offsetof(WwivUserOld, screenlines) == 390 && offsetof(WwivUserOld, exempt) == 393);
+static_assert(offsetof(WwivUserOld, votes) == 402 && offsetof(WwivUserOld, forwardusr) == 430);
+static_assert(offsetof(WwivUserOld, ar) == 444 && offsetof(WwivUserOld, logons) == 458);
+static_assert(offsetof(WwivUserOld, uk) == 464 && offsetof(WwivUserOld, dk) == 468);
+static_assert(offsetof(WwivUserOld, sysstatus) == 620 && offsetof(WwivUserOld, month) == 656);
+
+// WWIV user.lst from 4.22 on: 1024 bytes or more.
+struct WwivUserNew {
+  char name[31];
+  char realname[21];
+  U8 gap52[7];
+  char phone[13];
+  U8 gap72[93];
+  char pw[9];
+  U8 gap174[402];
+  U8 inact;
+  U8 gap577[4];
+  U8 screenlines;
+  U8 gap582[2];
+  U8 sl;
+  U8 gap585;
+  U8 exempt;
+  U8 gap587[20];
+  U8 votes[20];
+  U8 gap627[3];
+  U8 month;
+  U8 day;
+  U8 year;
+  U8 gap633[55];
+  U8 forwardusr[2];
+  U8 forwardsys[2];
+  U8 gap692[14];
+  U8 ar[2];
+  U8 gap708[12];
+  U8 logons[2];
+  U8 gap722[66];
+  U8 uk[4];
+  U8 dk[4];
+  U8 gap796[4];
+  U8 sysstatus;
+  U8 rest[223];
+};
+static_assert(sizeof(WwivUserNew) == 1024);
+static_assert(offsetof(WwivUserNew, pw) == 165 && offsetof(WwivUserNew, inact) == 576);
+static_assert(offsetof(WwivUserNew, screenlines) == 581 && offsetof(WwivUserNew, sl) == 584);
+static_assert(offsetof(WwivUserNew, votes) == 607 && offsetof(WwivUserNew, month) == 630);
+static_assert(offsetof(WwivUserNew, forwardusr) == 688 && offsetof(WwivUserNew, ar) == 706);
+static_assert(offsetof(WwivUserNew, logons) == 720 && offsetof(WwivUserNew, uk) == 788);
+static_assert(offsetof(WwivUserNew, sysstatus) == 800);
+
+// VBBS userfile.dat: 370 bytes.
+struct VbbsUser {
+  char blanks0[16];
+  char user_name[16];
+  char real_name[32];
+  char blanks64[68];
+  char phone[12];
+  char blanks144[12];
+  char password[8];
+  char blanks164[32];
+  char uploaded_k[16];
+  char downloaded_k[16];
+  char blanks228[64];
+  U8 mail_user[2];
+  U8 mail_node[2];
+  char blanks296[11];
+  U8 not_exempt;
+  char sysstatus_letter;
+  U8 screen_lines;
+  char blanks310[3];
+  U8 zero313;
+  U8 date_first;
+  U8 date_second;
+  U8 date_year[2];
+  U8 ar;
+  U8 zero319;
+  U8 has_mail_address;
+  char blanks321[3];
+  char flag_letters[26];
+  U8 security_level[2];
+  char blanks352[6];
+  U8 level_limit[2];
+  U8 zero360[2];
+  U8 logons[4];
+  U8 zero366[4];
+};
+static_assert(sizeof(VbbsUser) == 370);
+static_assert(offsetof(VbbsUser, user_name) == 16 && offsetof(VbbsUser, phone) == 132);
+static_assert(offsetof(VbbsUser, uploaded_k) == 196 && offsetof(VbbsUser, mail_user) == 292);
+static_assert(offsetof(VbbsUser, not_exempt) == 307 && offsetof(VbbsUser, date_year) == 316);
+static_assert(offsetof(VbbsUser, flag_letters) == 324 && offsetof(VbbsUser, level_limit) == 358);
+static_assert(offsetof(VbbsUser, logons) == 362);
+
+// WWIV subs.dat (subboardrec): 63 bytes.
+struct WwivSub {
+  char name[41];
+  char filename[9];
+  U8 key;
+  U8 readsl;
+  U8 postsl;
+  U8 anony;
+  U8 age;
+  U8 maxmsgs[2];
+  U8 ar[2];
+  U8 storage_type[2];
+  U8 type[2];
+};
+static_assert(sizeof(WwivSub) == 63);
+static_assert(offsetof(WwivSub, filename) == 41 && offsetof(WwivSub, readsl) == 51);
+static_assert(offsetof(WwivSub, age) == 54 && offsetof(WwivSub, ar) == 57);
+static_assert(offsetof(WwivSub, type) == 61);
+
+// WWIV message index entry (postrec / mailrec): 100 bytes.
+struct WwivPost {
+  char title[81];
+  U8 anony;
+  U8 status;
+  U8 fromsys[2];
+  U8 fromuser[2];  // in a .SUB's header record: the post count
+  U8 tosys[2];
+  U8 touser[2];
+  U8 daten[4];
+  U8 storage_type;
+  U8 stored_as[4];
+};
+static_assert(sizeof(WwivPost) == 100);
+static_assert(offsetof(WwivPost, fromuser) == 85 && offsetof(WwivPost, tosys) == 87);
+static_assert(offsetof(WwivPost, storage_type) == 95 && offsetof(WwivPost, stored_as) == 96);
+
+// VBBS database.cfg: 185 bytes.
+struct VbbsDatabase {
+  char name[8];
+  char path[32];
+  char title[32];
+  U8 mail_flag[2];
+  U8 number[2];
+  char kind;
+  U8 max_items[2];
+  U8 read_level[2];
+  U8 post_level[2];
+  U8 restrictions;
+  U8 minimum_age;
+  U8 wwivnet_sub_type[4];
+  U8 gap89[32];
+  U8 wwivlink_sub_type[4];
+  U8 active[2];
+  U8 gap127[58];
+};
+static_assert(sizeof(VbbsDatabase) == 185);
+static_assert(offsetof(VbbsDatabase, kind) == 76 && offsetof(VbbsDatabase, restrictions) == 83);
+static_assert(offsetof(VbbsDatabase, wwivlink_sub_type) == 121);
+
+// VBBS database .DAT header: 181 bytes.
+struct VbbsMessageHeader {
+  U8 sender_user[4];
+  U8 recipient_user[4];
+  char sender_name[16];
+  char blank24[16];
+  U8 origin_node[2];
+  U8 destination_node[2];
+  char blank44[16];
+  char title[64];
+  U8 zero124[2];
+  char date[16];
+  char time[5];
+  U8 zero147[2];
+  U8 file_size[4];
+  char file_name[12];
+  U8 network_code[2];
+  U8 downloads[4];
+  U8 mail_number[2];
+  U8 text_position[4];
+  U8 text_length[4];
+};
+static_assert(sizeof(VbbsMessageHeader) == 181);
+static_assert(offsetof(VbbsMessageHeader, title) == 60 && offsetof(VbbsMessageHeader, date) == 126);
+static_assert(offsetof(VbbsMessageHeader, file_name) == 153);
+static_assert(offsetof(VbbsMessageHeader, text_position) == 173);
+
+#pragma pack(pop)
+
+struct Expected {
+  const char* name;
+  Field field;
+  std::size_t offset;
+  std::size_t width;
+};
+
+#define AT(S, member) offsetof(S, member), sizeof(S::member)
+
+void ExpectAll(const char* record, int table_size, std::size_t struct_size,
+               std::initializer_list<Expected> fields) {
+  EXPECT_EQ(static_cast<std::size_t>(table_size), struct_size) << record;
+  for (const Expected& e : fields) {
+    EXPECT_EQ(static_cast<std::size_t>(e.field.offset), e.offset) << record << " " << e.name;
+    EXPECT_EQ(static_cast<std::size_t>(e.field.width), e.width) << record << " " << e.name;
+  }
+}
+
+TEST(Offsets, WwivUserRecordsInBothLayouts) {
+  for (const auto* layout : {&wwiv_user::kOldLayout, &wwiv_user::kNewLayout}) {
+    const bool old = layout == &wwiv_user::kOldLayout;
+    const auto& l = *layout;
+    // The tables read one byte of ar (its low byte) and the first vote byte.
+#define USER(member, width)                                                                        \
+  Expected{#member, l.member, old ? offsetof(WwivUserOld, member) : offsetof(WwivUserNew, member), \
+           width}
+    ExpectAll(old ? "user.lst (early)" : "user.lst (4.22+)",
+              old ? wwiv_user::kSize : wwiv_user::kNewLayoutSize,
+              old ? sizeof(WwivUserOld) : sizeof(WwivUserNew),
+              {USER(name, 31), USER(realname, 21), USER(phone, 13), USER(pw, 9),
+               USER(screenlines, 1), USER(sl, 1), USER(exempt, 1), USER(votes, 1),
+               USER(forwardusr, 2), USER(forwardsys, 2), USER(ar, 1), USER(logons, 2), USER(uk, 4),
+               USER(dk, 4), USER(sysstatus, 1), USER(month, 1), USER(day, 1), USER(year, 1)});
+#undef USER
+  }
+  EXPECT_EQ(static_cast<std::size_t>(wwiv_user::kNewInactive.offset), offsetof(WwivUserNew, inact));
+  EXPECT_EQ(wwiv_user::kVoteSlots, sizeof(WwivUserOld::votes));
+}
+
+TEST(Offsets, VbbsUserRecord) {
+  namespace v = vbbs_user;
+  ExpectAll("userfile.dat", v::kSize, sizeof(VbbsUser),
+            {{"user name", v::kUserName, AT(VbbsUser, user_name)},
+             {"real name", v::kRealName, AT(VbbsUser, real_name)},
+             {"phone", v::kPhone, AT(VbbsUser, phone)},
+             {"password", v::kPassword, AT(VbbsUser, password)},
+             {"uploaded", v::kUploadedK, AT(VbbsUser, uploaded_k)},
+             {"downloaded", v::kDownloadedK, AT(VbbsUser, downloaded_k)},
+             {"mail user", v::kMailUser, AT(VbbsUser, mail_user)},
+             {"mail node", v::kMailNode, AT(VbbsUser, mail_node)},
+             {"not exempt", v::kNotExempt, AT(VbbsUser, not_exempt)},
+             {"sysstatus letter", v::kSysStatusLetter, AT(VbbsUser, sysstatus_letter)},
+             {"screen lines", v::kScreenLines, AT(VbbsUser, screen_lines)},
+             {"zero 313", v::kZero313, AT(VbbsUser, zero313)},
+             {"date first", v::kDateFirst, AT(VbbsUser, date_first)},
+             {"date second", v::kDateSecond, AT(VbbsUser, date_second)},
+             {"date year", v::kDateYear, AT(VbbsUser, date_year)},
+             {"ar", v::kAr, AT(VbbsUser, ar)},
+             {"zero 319", v::kZero319, AT(VbbsUser, zero319)},
+             {"has mail address", v::kHasMailAddress, AT(VbbsUser, has_mail_address)},
+             {"flag letters", v::kFlagLetters, AT(VbbsUser, flag_letters)},
+             {"security level", v::kSecurityLevel, AT(VbbsUser, security_level)},
+             {"level limit", v::kLevelLimit, AT(VbbsUser, level_limit)},
+             {"zero 360", v::kZero360, AT(VbbsUser, zero360)},
+             {"logons", v::kLogons, AT(VbbsUser, logons)},
+             {"zero 366", v::kZero366, AT(VbbsUser, zero366)}});
+}
+
+TEST(Offsets, WwivSubBoardsAndMessageIndexes) {
+  namespace s = sub_board_record;
+  ExpectAll("subs.dat", s::kSize, sizeof(WwivSub),
+            {{"name", s::kName, AT(WwivSub, name)},
+             {"filename", s::kStem, AT(WwivSub, filename)},
+             {"readsl", s::kReadLevel, AT(WwivSub, readsl)},
+             {"postsl", s::kPostLevel, AT(WwivSub, postsl)},
+             {"age", s::kMinimumAge, AT(WwivSub, age)},
+             {"maxmsgs", s::kMaxMessages, AT(WwivSub, maxmsgs)},
+             {"ar", s::kRestrictions, AT(WwivSub, ar)},
+             {"type", s::kNetSubType, AT(WwivSub, type)}});
+  namespace i = index_record;
+  ExpectAll("message index", i::kSize, sizeof(WwivPost),
+            {{"title", i::kTitle, AT(WwivPost, title)},
+             {"anony", i::kAnonymous, AT(WwivPost, anony)},
+             {"tosys", i::kRecipientNode, AT(WwivPost, tosys)},
+             {"touser", i::kRecipientUser, AT(WwivPost, touser)},
+             {"storage_type", i::kStorageKind, AT(WwivPost, storage_type)},
+             {"stored_as", i::kStorageRef, AT(WwivPost, stored_as)}});
+  ExpectAll(".SUB header", sub_index_header::kSize, sizeof(WwivPost),
+            {{"post count", sub_index_header::kPostCount, AT(WwivPost, fromuser)}});
+}
+
+TEST(Offsets, VbbsDatabaseListAndHeaders) {
+  namespace d = database_record;
+  ExpectAll("database.cfg", d::kSize, sizeof(VbbsDatabase),
+            {{"name", d::kName, AT(VbbsDatabase, name)},
+             {"path", d::kPath, AT(VbbsDatabase, path)},
+             {"title", d::kTitle, AT(VbbsDatabase, title)},
+             {"mail flag", d::kMailFlag, AT(VbbsDatabase, mail_flag)},
+             {"number", d::kNumber, AT(VbbsDatabase, number)},
+             {"kind", d::kKind, AT(VbbsDatabase, kind)},
+             {"max items", d::kMaxItems, AT(VbbsDatabase, max_items)},
+             {"read level", d::kReadLevel, AT(VbbsDatabase, read_level)},
+             {"post level", d::kPostLevel, AT(VbbsDatabase, post_level)},
+             {"restrictions", d::kRestrictions, AT(VbbsDatabase, restrictions)},
+             {"minimum age", d::kMinimumAge, AT(VbbsDatabase, minimum_age)},
+             {"WWIVnet sub type", d::kWwivnetSubType, AT(VbbsDatabase, wwivnet_sub_type)},
+             {"gap 89", d::kGap89, AT(VbbsDatabase, gap89)},
+             {"WWIVlink sub type", d::kWwivlinkSubType, AT(VbbsDatabase, wwivlink_sub_type)},
+             {"active", d::kActive, AT(VbbsDatabase, active)},
+             {"gap 127", d::kGap127, AT(VbbsDatabase, gap127)}});
+  namespace m = message_header;
+  using H = VbbsMessageHeader;
+  ExpectAll("database .DAT header", m::kSize, sizeof(H),
+            {{"sender user", m::kSenderUser, AT(H, sender_user)},
+             {"recipient user", m::kRecipientUser, AT(H, recipient_user)},
+             {"sender name", m::kSenderName, AT(H, sender_name)},
+             {"blank 24", m::kBlank24, AT(H, blank24)},
+             {"origin node", m::kOriginNode, AT(H, origin_node)},
+             {"destination node", m::kDestinationNode, AT(H, destination_node)},
+             {"blank 44", m::kBlank44, AT(H, blank44)},
+             {"title", m::kTitle, AT(H, title)},
+             {"zero 124", m::kZero124, AT(H, zero124)},
+             {"date", m::kDate, AT(H, date)},
+             {"time", m::kTime, AT(H, time)},
+             {"zero 147", m::kZero147, AT(H, zero147)},
+             {"file size", m::kFileSize, AT(H, file_size)},
+             {"file name", m::kFileName, AT(H, file_name)},
+             {"network code", m::kNetworkCode, AT(H, network_code)},
+             {"downloads", m::kDownloads, AT(H, downloads)},
+             {"mail number", m::kMailNumber, AT(H, mail_number)},
+             {"text position", m::kTextPosition, AT(H, text_position)},
+             {"text length", m::kTextLength, AT(H, text_length)}});
+}
+
+}  // namespace
+}  // namespace pelorin
