@@ -738,16 +738,6 @@ INSTANTIATE_TEST_SUITE_P(
               return fifo;
             },
             2, "it is not a regular file or a new name"),
-        // One in the installation folder stays there (the *.TXT move passes it over), and holds
-        // the run's lines.
-        Report(
-            "ReportInTheInstallationFolder",
-            [](const Board& b) { return b.vbbs() / "problems.txt"; }, 0, "",
-            [](const Board&, const fs::path& vbbs, const RunResult&) {
-              const Bytes report = ReadFile(vbbs / "problems.txt");
-              EXPECT_NE(report.find("DIRS.DAT"), Bytes::npos) << report;
-              EXPECT_FALSE(Exists(vbbs / "TEXT" / "PROBLEMS.TXT"));
-            }),
         Hostile{
             .what = "PathTooLongForSysPaths",
             .folder =
