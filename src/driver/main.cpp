@@ -81,8 +81,9 @@ std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Option
   }
   try {
     // Two lines, so that each fits the 80 columns of the screen.
-    console.PrintLine(what + ";");
-    const std::string answer = AnswerValue(console.AskLine("write over it? [y/N] ", false, ""));
+    console.Tell(what + ";");
+    const std::string answer =
+        AnswerValue(console.AskLine("write over it? [y/N] ", false, "", "write over it"));
     if (answer == "y" || answer == "Y" || UpperCase(answer) == "YES") return std::nullopt;
   } catch (const InputEnded& ended) {
     console.LineEnd();
