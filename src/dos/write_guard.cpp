@@ -23,6 +23,9 @@ void Machine::ProtectTree(std::string_view dos_path, std::string name) {
   if (!host) return;
   const FileIdentity identity = disk_.Identity(*host);
   if (!identity.known() || disk_.Info(*host).type != HostType::kFolder) return;
+  // A folder read from that is the installation folder itself is the conversion's to write in
+  // (the WWIV folder there stops the run before anything is written).
+  if (identity == own_tree_) return;
   for (const Protected& tree : trees_) {
     if (tree.identity == identity) return;
   }

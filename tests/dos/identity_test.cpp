@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "common/error.h"
 #include "dos/host_disk.h"
+#include "dos/machine.h"
 #include "support/fixture.h"
 
 namespace pelorin::dos {
@@ -74,6 +78,45 @@ TEST(Identity, TheDryRunAndTheMemoryDiskTellTheSame) {
   EXPECT_TRUE(memory.Within("/b/WWIV/CONFIG.DAT", in_memory));
   EXPECT_TRUE(memory.Within("/b/VBBS/../WWIV/NEW", in_memory));
   EXPECT_FALSE(memory.Within("/b/VBBS/MAIN.CFG", in_memory));
+}
+
+// Which writes the guard lets through: the nearest of the installation folder and the protected
+// folders up a path decides, so VBBS may live inside the WWIV tree, and a folder read from that is
+// the installation folder itself is the conversion's.
+TEST(WriteGuard, TheNearestOfTheInstallationAndAProtectedFolderDecides) {
+  TempDir temp;
+  const fs::path c = temp.path() / "c";
+  fs::create_directories(c / "WWIV" / "VBBS" / "AREA");
+  fs::create_directories(c / "WWIV" / "DATA");
+  Machine m({{'C', c}}, c / "WWIV" / "VBBS");
+  m.OwnTree("C:\\WWIV\\VBBS");
+  m.ProtectTree("C:\\WWIV", "the WWIV tree");
+  m.ProtectTree("C:\\WWIV\\VBBS", "the folder of a file area");  // the installation: not kept
+  m.ProtectTree("C:\\WWIV\\VBBS\\AREA", "the folder of WWIV file area \"Area\"");
+  struct Case {
+    const char* path;
+    const char* refused;  // what the refusal names; nullptr: written
+  } cases[] = {
+      {"C:\\WWIV\\VBBS\\MAIN.CFG", nullptr},
+      {"C:\\WWIV\\VBBS\\AREA\\X.DAT", "the folder of WWIV file area \"Area\" C:\\WWIV\\VBBS\\AREA"},
+      {"C:\\WWIV\\DATA\\USER.LST", "the WWIV tree C:\\WWIV"},
+      {"C:\\WWIV\\CONFIG.DAT", "the WWIV tree C:\\WWIV"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    try {
+      File out = m.OpenOutput(k.path);
+      out.Close();
+      EXPECT_EQ(k.refused, nullptr) << "written";
+    } catch (const DosError& e) {
+      ASSERT_NE(k.refused, nullptr) << e.reason();
+      EXPECT_NE(e.reason().find(std::string("it lies in ") + k.refused), std::string::npos)
+          << e.reason();
+      std::string host = std::string(k.path).substr(3);
+      std::replace(host.begin(), host.end(), '\\', '/');
+      EXPECT_FALSE(fs::exists(c / host)) << "written all the same";
+    }
+  }
 }
 
 }  // namespace
