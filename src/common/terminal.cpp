@@ -407,13 +407,13 @@ class TerminalAnswers : public AnswerSource {
     question_.assign(question);
     if (beside_log_) WriteAll(echo_fd_, question);
   }
+  bool AsksElsewhere() const override { return beside_log_; }
   std::string ReadLine(Screen& shown, bool hidden) override {
     std::string line = Edit(shown, hidden);
-    if (echo_fd_ >= 0) {
-      if (beside_log_) {
-        WriteAll(echo_fd_, "\r\n");
-        if (!hidden) shown.Write(line);
-      }
+    if (beside_log_) {
+      // The log gets its line from the console; the terminal the end of the typed line.
+      WriteAll(echo_fd_, "\r\n");
+    } else if (echo_fd_ >= 0) {
       shown.LineEnd();
       shown.Flush();
     }
@@ -574,7 +574,9 @@ ConsoleParts MakeProcessConsole() {
       parts.answers = MakeTerminalAnswers(STDIN_FILENO);
       break;
     case ConsoleKind::kLines:
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // Typed on the terminal, the refusals stay on it when stderr goes to a log.
+      parts.screen = MakePlainScreen(
+          STDOUT_FILENO, in && !::isatty(STDERR_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
       // On a terminal that shows plain lines the keys are echoed on it as they are typed.
       if (in) {
         parts.answers =
@@ -584,8 +586,9 @@ ConsoleParts MakeProcessConsole() {
       }
       break;
     case ConsoleKind::kLinesAskingTerminal: {
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // The questions, the typed answers and the refusals on the terminal alone.
       int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      parts.screen = MakePlainScreen(STDOUT_FILENO, tty >= 0 ? tty : STDERR_FILENO);
       if (tty >= 0) {
         parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true, true);
       } else {
