@@ -10,8 +10,9 @@
 #          every seventh message in a file of its own as WWIV names it (so all of them in one
 #          large folder), 14,696 listed files in one area, the old user layout.
 #   bench/whole_run.sh BUILD_DIR WORK_DIR [MESSAGES...]
-# MESSAGES are board sizes (posts and letters; default 50000 200000 250000 1000000).
-# PELORIN_BENCH_SHAPES (default "own mixed"), PELORIN_BENCH_ROUNDS (default 3).
+# MESSAGES are board sizes (posts and letters; default 50000 200000 250000 1000000). Each size is
+# converted and copied PELORIN_BENCH_ROUNDS times (default 3); the medians are compared.
+# PELORIN_BENCH_SHAPES (default "own mixed").
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$2
@@ -92,6 +93,8 @@ verify() {
   cat "$dir/time"
 }
 
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 copy_tree() {
   local dir=$1
   rm -rf "$dir/copy"
@@ -138,7 +141,7 @@ for shape in "${shapes[@]}"; do
     echo "== $shape board: $n messages, $files files"
     make_board "$dir" "$shape" "$n" "$files"
     du -sh "$(wwiv_of "$dir")" | awk '{ print "  WWIV tree: " $1 }'
-    total_convert=0 total_copy=0 total_files=0 total_verify=0 peak=0 verify_peak=0
+    copies=() converts=() files_alone=() verifies=() peak=0 verify_peak=0
     for ((round = 1; round <= rounds; ++round)); do
       read -r copy_s < <(copy_tree "$dir")
       read -r convert_s peak_kib < <(convert "$dir")
@@ -146,29 +149,29 @@ for shape in "${shapes[@]}"; do
       read -r files_s _ < <(convert "$files_only")
       echo "  round $round: cp -r ${copy_s}s, conversion ${convert_s}s (the files alone" \
         "${files_s}s), peak RSS ${peak_kib} KiB; --verify ${verify_s}s, peak RSS ${verify_kib} KiB"
-      total_copy=$(awk -v a="$total_copy" -v b="$copy_s" 'BEGIN { print a + b }')
-      total_convert=$(awk -v a="$total_convert" -v b="$convert_s" 'BEGIN { print a + b }')
-      total_files=$(awk -v a="$total_files" -v b="$files_s" 'BEGIN { print a + b }')
-      total_verify=$(awk -v a="$total_verify" -v b="$verify_s" 'BEGIN { print a + b }')
+      copies+=("$copy_s") converts+=("$convert_s") files_alone+=("$files_s")
+      verifies+=("$verify_s")
       [ "$peak_kib" -gt "$peak" ] && peak=$peak_kib
       [ "$verify_kib" -gt "$verify_peak" ] && verify_peak=$verify_kib
     done
-    cost[$n]=$(awk -v c="$total_convert" -v f="$total_files" -v r="$rounds" -v n="$n" \
-      'BEGIN { print 1e6 * (c - f) / r / n }')
+    # Medians: on a shared machine one round may meet another's load.
+    copy_s=$(median "${copies[@]}") convert_s=$(median "${converts[@]}")
+    files_s=$(median "${files_alone[@]}") verify_s=$(median "${verifies[@]}")
+    cost[$n]=$(awk -v c="$convert_s" -v f="$files_s" -v n="$n" 'BEGIN { print 1e6 * (c - f) / n }')
     growth=""
     if [ $((n % 4)) = 0 ] && [ -n "${cost[$((n / 4))]:-}" ]; then
       growth=$(awk -v a="${cost[$n]}" -v b="${cost[$((n / 4))]}" -v q=$((n / 4)) \
         'BEGIN { printf "; %.2fx the %d board'"'"'s a message", a / b, q }')
     fi
-    line=$(awk -v c="$total_convert" -v p="$total_copy" -v r="$rounds" -v k="$peak" \
-      -v u="${cost[$n]}" -v g="$growth" 'BEGIN {
+    line=$(awk -v c="$convert_s" -v p="$copy_s" -v k="$peak" -v u="${cost[$n]}" -v g="$growth" \
+      'BEGIN {
       printf "conversion %.2fs, cp -r %.2fs: %.2fx cp -r; %.2f us a message%s; peak RSS %.1f MiB",
-        c / r, p / r, c / p, u, g, k / 1024 }')
+        c, p, c / p, u, g, k / 1024 }')
     echo "  $line"
     summary+=("$shape $n: $line")
-    line=$(awk -v v="$total_verify" -v c="$total_convert" -v r="$rounds" -v k="$verify_peak" \
+    line=$(awk -v v="$verify_s" -v c="$convert_s" -v k="$verify_peak" \
       'BEGIN { printf "--verify %.2fs: %.2fx the conversion (at most 1.5x); peak RSS %.1f MiB",
-        v / r, v / c, k / 1024 }')
+        v, v / c, k / 1024 }')
     echo "  $line"
     summary+=("$shape $n: $line")
     rm -rf "$dir"

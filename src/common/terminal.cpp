@@ -157,6 +157,7 @@ volatile sig_atomic_t g_raw = 0;
 // Set when the terminal may show something else than the screen drawn on it: the program went
 // on after a stop (the shell drew its prompt), or the window changed its size.
 volatile sig_atomic_t g_redraw = 0;
+volatile sig_atomic_t g_continued = 0;  // the program went on after a stop
 
 void RestoreTerminal() {
   if (g_raw) {
@@ -185,6 +186,7 @@ void OnContinue(int) {
   int saved_errno = errno;
   if (g_raw) ::tcsetattr(g_terminal_fd, TCSANOW, &g_raw_mode);
   g_redraw = 1;
+  g_continued = 1;
   errno = saved_errno;
 }
 
@@ -402,15 +404,16 @@ class TerminalAnswers : public AnswerSource {
     if (owns_) ::close(fd_);
   }
   void Asked(std::string_view question) override {
+    question_.assign(question);
     if (beside_log_) WriteAll(echo_fd_, question);
   }
+  bool AsksElsewhere() const override { return beside_log_; }
   std::string ReadLine(Screen& shown, bool hidden) override {
     std::string line = Edit(shown, hidden);
-    if (echo_fd_ >= 0) {
-      if (beside_log_) {
-        WriteAll(echo_fd_, "\r\n");
-        if (!hidden) shown.Write(line);
-      }
+    if (beside_log_) {
+      // The log gets its line from the console; the terminal the end of the typed line.
+      WriteAll(echo_fd_, "\r\n");
+    } else if (echo_fd_ >= 0) {
       shown.LineEnd();
       shown.Flush();
     }
@@ -422,7 +425,17 @@ class TerminalAnswers : public AnswerSource {
     EchoScreen echo(echo_fd_);
     Screen& screen = echo_fd_ >= 0 ? static_cast<Screen&>(echo) : shown;
     EnterRaw();
-    in_.OnWake([&screen] { screen.Flush(); });
+    LineEditor editor;
+    // Going on after a stop, the shell has written its lines: the screen draws itself again,
+    // and lines echoed straight on the terminal show the question and what was typed anew.
+    in_.OnWake([&] {
+      const bool continued = g_continued != 0;
+      g_continued = 0;
+      if (continued && echo_fd_ >= 0) {
+        WriteAll(echo_fd_, "\r\n" + question_ + (hidden ? std::string() : editor.line()));
+      }
+      screen.Flush();
+    });
     struct Unhook {
       explicit Unhook(BlockReader& reader) : in(reader) {}
       Unhook(const Unhook&) = delete;
@@ -432,7 +445,6 @@ class TerminalAnswers : public AnswerSource {
       ~Unhook() { in.OnWake({}); }
       BlockReader& in;
     } unhook(in_);
-    LineEditor editor;
     using Key = LineEditor::Key;
     std::size_t length = 0;
     for (;;) {
@@ -484,6 +496,7 @@ class TerminalAnswers : public AnswerSource {
   int echo_fd_;
   bool beside_log_;
   bool owns_;
+  std::string question_;  // the question waiting for its answer
   BlockReader in_;
 };
 
@@ -561,7 +574,9 @@ ConsoleParts MakeProcessConsole() {
       parts.answers = MakeTerminalAnswers(STDIN_FILENO);
       break;
     case ConsoleKind::kLines:
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // Typed on the terminal, the refusals stay on it when stderr goes to a log.
+      parts.screen = MakePlainScreen(
+          STDOUT_FILENO, in && !::isatty(STDERR_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
       // On a terminal that shows plain lines the keys are echoed on it as they are typed.
       if (in) {
         parts.answers =
@@ -571,8 +586,9 @@ ConsoleParts MakeProcessConsole() {
       }
       break;
     case ConsoleKind::kLinesAskingTerminal: {
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // The questions, the typed answers and the refusals on the terminal alone.
       int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      parts.screen = MakePlainScreen(STDOUT_FILENO, tty >= 0 ? tty : STDERR_FILENO);
       if (tty >= 0) {
         parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true, true);
       } else {

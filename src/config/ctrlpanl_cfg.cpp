@@ -48,10 +48,10 @@ Bytes ControlPanelRecord(Network network, int host_node) {
 
 }  // namespace
 
-void WriteControlPanel(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void WriteControlPanel(Session& s, const Board& board, HostNode host) {
+  ChangeTo(s, board.VbbsDir);
   dos::File file = s.dos.OpenReplacement("ctrlpanl.cfg", true);
-  file.Write(ControlPanelRecord(s.g.network, s.g.HostNode));
+  file.Write(ControlPanelRecord(board.network, host.node));
   file.Close();
 }
 

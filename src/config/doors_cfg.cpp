@@ -29,11 +29,11 @@ static_assert(FieldsFit(kFields, kSize), "a field of DoorsCfg lies outside its r
 static_assert(FieldsApart(kFields), "two fields of DoorsCfg share bytes");
 }  // namespace DoorsCfg
 
-void WriteDoors(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void WriteDoors(Session& s, const Board& board) {
+  ChangeTo(s, board.VbbsDir);
   dos::File doors = s.dos.OpenReplacement("doors.cfg", true);
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  ChangeTo(s, board.WwivDir);
+  ChangeTo(s, board.DataDir);
   dos::File chains = s.dos.OpenReadOnly("chains.dat");
 
   RecordFile records(s, chains, ChainsDat::kSize);

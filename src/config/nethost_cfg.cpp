@@ -100,15 +100,17 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
 
 }  // namespace
 
-void WriteNetworkHostFiles(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(s.g, s.g.DataDir)) : 0;
-  const Bytes record = NetHostRecord(s.g, s.g.DataDir, s.g.HostNode, s.settings.hub_phone);
+HostNode WriteNetworkHostFiles(Session& s, const Board& board) {
+  ChangeTo(s, board.VbbsDir);
+  const HostNode host{board.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(board, board.DataDir))
+                                           : 0};
+  const Bytes record = NetHostRecord(board, board.DataDir, host.node, s.settings.hub_phone);
 
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, board.VbbsDir);
   dos::File file = s.dos.OpenReplacement("nethost.cfg", true);
   file.Write(record);
   file.Close();
+  return host;
 }
 
 }  // namespace pelorin

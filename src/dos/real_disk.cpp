@@ -201,24 +201,32 @@ class RealFile : public HostFile {
 // with O_NOFOLLOW. A link the walk will not take (to another drive, or any link without
 // openat2) is resolved by the program itself, and used only when it ends inside a drive.
 
+// Every drive's folder, canonical, with a descriptor of it opened when a Machine takes it as a
+// drive and kept: a walk starts from it without opening the folder again (-1: opened each time).
+struct Root {
+  fs::path path;
+  int fd = -1;
+};
 std::mutex g_roots_mutex;
-std::vector<fs::path> g_roots;  // every drive's folder, canonical
+std::vector<Root> g_roots;
 
-// The drive folder `host` lies in (the deepest), and the path below it ("." for the folder).
-bool RootOf(const fs::path& host, fs::path& root, fs::path& below) {
+// The drive folder `host` lies in (the deepest), the path below it ("." for the folder) and the
+// folder's kept descriptor.
+bool RootOf(const fs::path& host, fs::path& root, fs::path& below, int& kept) {
   const fs::path normal = host.lexically_normal();
   std::lock_guard<std::mutex> hold(g_roots_mutex);
   std::size_t best = 0;
   bool found = false;
-  for (const fs::path& candidate : g_roots) {
-    fs::path rel = normal.lexically_relative(candidate);
+  for (const Root& candidate : g_roots) {
+    fs::path rel = normal.lexically_relative(candidate.path);
     if (rel.empty() || *rel.begin() == "..") continue;
-    const std::size_t depth = candidate.native().size();
+    const std::size_t depth = candidate.path.native().size();
     if (found && depth <= best) continue;
     found = true;
     best = depth;
-    root = candidate;
+    root = candidate.path;
     below = rel;
+    kept = candidate.fd;
   }
   return found;
 }
@@ -290,13 +298,14 @@ int Beneath(int dir, const char* path, int flags, mode_t mode) {
 // stands). -1 with errno on failure; EXDEV for a path that leads out of every drive.
 int OpenConfined(const fs::path& host, int flags, mode_t mode = 0666) {
   fs::path root, below;
-  if (!RootOf(host, root, below)) return ::open(host.c_str(), flags, mode);
+  int kept = -1;
+  if (!RootOf(host, root, below, kept)) return ::open(host.c_str(), flags, mode);
   for (int go = 0;; ++go) {
-    const int top = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int top = kept >= 0 ? kept : ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (top < 0) return -1;
     const int fd = Beneath(top, below.c_str(), flags, mode);
     const int err = errno;
-    ::close(top);
+    if (top != kept) ::close(top);
     if (fd >= 0 || go == 1 || (err != EXDEV && err != ELOOP)) {
       errno = err;
       return fd;
@@ -308,7 +317,7 @@ int OpenConfined(const fs::path& host, int flags, mode_t mode = 0666) {
                                ? fs::weakly_canonical(host.parent_path(), ec) / host.filename()
                                : fs::weakly_canonical(host, ec);
     fs::path again;
-    if (ec || !RootOf(canon, root, again)) {
+    if (ec || !RootOf(canon, root, again, kept)) {
       errno = EXDEV;
       return -1;
     }
@@ -350,9 +359,12 @@ class Real : public HostDisk {
   void Confine(const fs::path& root) override {
     const fs::path normal = root.lexically_normal();
     std::lock_guard<std::mutex> hold(g_roots_mutex);
-    if (std::find(g_roots.begin(), g_roots.end(), normal) == g_roots.end()) {
-      g_roots.push_back(normal);
-    }
+    auto it = std::find_if(g_roots.begin(), g_roots.end(),
+                           [&](const Root& known) { return known.path == normal; });
+    if (it == g_roots.end()) it = g_roots.insert(g_roots.end(), Root{normal});
+    // Opened afresh for each Machine: a folder made again under the same name is the one used.
+    if (it->fd >= 0) ::close(it->fd);
+    it->fd = ::open(normal.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   fs::path Canonical(const fs::path& host) override {
     std::error_code ec;

@@ -178,19 +178,18 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   ChooseNetwork(s);
   NoteEarlierInstallation(s);
 
+  const Board& board = s.g;
+  Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
-    if (!distribution && step.run == ExpandArchives) continue;
+    if (!distribution && step.part == StepPart::kDistribution) continue;
     try {
-      // The file areas finish database.cfg; a failed message step leaves none open.
-      if (step.run == ConvertFileAreas && !s.database_cfg) {
-        s.database_cfg = machine.OpenBinary(Join(s.g.VbbsDir, "database.cfg"));
-      }
-      step.run(s);
+      step.run(s, board, handover);
     } catch (const DosError& e) {
       s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
                            e.operation() + ": " + e.reason() + "), in " + step.name);
-      s.database_cfg.reset();
+      // The check goes on past it: a later step that adds to database.cfg opens it anew.
+      handover.databases.Drop();
     }
   }
 

@@ -17,6 +17,7 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
+#include "common/error.h"
 #include "common/interrupt.h"
 #include "config/config.h"
 #include "dos/command_runner.h"
@@ -80,8 +81,9 @@ std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Option
   }
   try {
     // Two lines, so that each fits the 80 columns of the screen.
-    console.PrintLine(what + ";");
-    const std::string answer = AnswerValue(console.AskLine("write over it? [y/N] ", false, ""));
+    console.Tell(what + ";");
+    const std::string answer =
+        AnswerValue(console.AskLine("write over it? [y/N] ", false, "", "write over it"));
     if (answer == "y" || answer == "Y" || UpperCase(answer) == "YES") return std::nullopt;
   } catch (const InputEnded& ended) {
     console.LineEnd();
@@ -183,7 +185,19 @@ int main(int argc, char** argv) {
   if (options.report && !report.Open(*options.report, why)) {
     UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
   }
+  // What can be told before the answers is told now; the WWIV tree once it is known.
+  auto report_refused = [&](const std::string& wwiv, const std::string& vbbs) {
+    std::optional<std::string> no = report.Refusal(*machine, wwiv, vbbs);
+    if (no) no = "--report " + *options.report + ": " + *no;
+    return no;
+  };
+  if (auto no = report_refused(options.wwiv_dir.value_or(""), machine->CurrentDirectory())) {
+    UsageError(*no);
+  }
   ProtectOwnFiles(*machine, options.report);
+  report.WhenMade([&](const dos::FileIdentity& made) {
+    machine->ProtectFile(made, "the report " + *options.report);
+  });
   // Said last, after everything else on stderr; the exit status stays the run's.
   auto close_report = [&] {
     if (options.report && !report.Close(why)) {
@@ -207,6 +221,7 @@ int main(int argc, char** argv) {
     if (options.report) {
       check.report = [&](const Problem& p) { report.Add(p); };
       check.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        if (auto no = report_refused(wwiv, vbbs)) UsageError(*no);
         report.Folders(wwiv, vbbs);
       };
     }
@@ -261,7 +276,12 @@ int main(int argc, char** argv) {
       report_folders();
       report.Add(p);
     };
-    session.folders_known = report_folders;
+    session.folders_known = [&] {
+      if (auto no = report_refused(session.g.WwivDir, session.g.VbbsDir)) {
+        throw RunStopped{exit_code::kUsage, *no + "; nothing was written"};
+      }
+      report_folders();
+    };
   }
   // A conversion says more when a signal ends it: what it leaves incomplete.
   interrupt::AtInterrupt(dos::EndAllChildren);

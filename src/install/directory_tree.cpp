@@ -130,13 +130,13 @@ std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
          std::to_string(longest) + " characters fits every field";
 }
 
-void BuildDirectoryTree(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void BuildDirectoryTree(Session& s, const Board& board) {
+  ChangeTo(s, board.VbbsDir);
   s.progress.Note(Stage::kDirectoryTree, "Setting up directory and file structures");
-  WriteSysPaths(s, s.g.VbbsDir);
+  WriteSysPaths(s, board.VbbsDir);
   MakeSubdirectories(s);
   s.dos.RunDosProgram("vcom", {"start"});
-  ShowIdentity(s.con, s.g);
+  ShowIdentity(s.con, board);
   // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
     for (const std::string& failure : s.dos.Move(pattern, folder).failed) {

@@ -65,6 +65,7 @@ bool HasNetworkArchive(Session& s) {
 }
 
 constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
+constexpr const char* kWwivLabel = "WWIV directory";  // the answer's line in a log
 
 }  // namespace
 
@@ -112,7 +113,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   // The probe comes before the first question: a drive root holding config.dat is taken unasked.
   if (!given && FileExists(s, "\\config.dat")) return "";
   if (given) {
-    const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given));
+    const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given, false, kWwivLabel));
     if (auto why = WhyNotWwivDirectory(s, typed, true)) {
       throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
     }
@@ -122,7 +123,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
     // Piped, the first line is the directory's own; a later one may be meant for another
     // question (the password), so it is neither echoed nor repeated in the refusal.
     const bool later_line = !first && con.AnswerLineNumber() > 0;
-    const std::string typed = AnswerValue(con.AskLine(kWwivQuestion, later_line));
+    const std::string typed = AnswerValue(con.AskLine(kWwivQuestion, later_line, "? ", kWwivLabel));
     const auto why = WhyNotWwivDirectory(s, typed, !later_line);
     if (!why) {
       con.Accepted();

@@ -138,8 +138,8 @@ void RememberEarlierSections(Session& s) {
 
 }  // namespace
 
-void ConvertTextSections(Session& s) {
-  const BoardPaths& paths = s.g;
+void ConvertTextSections(Session& s, const Board& board) {
+  const BoardPaths& paths = board;
   ChangeTo(s, paths.WwivDir);
   ChangeTo(s, paths.DataDir);
   dos::File gfile = s.dos.OpenReadOnly("gfile.dat");

@@ -116,34 +116,34 @@ bool UsersHoldVotes(Session& s, int record_length) {
 
 }  // namespace
 
-void ConvertVoting(Session& s) {
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+void ConvertVoting(Session& s, const Board& board, const UsersResult& users) {
+  ChangeTo(s, board.WwivDir);
+  ChangeTo(s, board.DataDir);
   dos::File voting = s.dos.OpenReadOnly("voting.dat");
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, board.VbbsDir);
   dos::File vote_cfg = s.dos.OpenReplacement("vote.cfg");
   std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
   vote_cfg.Close();
   if (questions.empty()) {
-    ChangeTo(s, s.g.WwivDir);
-    ChangeTo(s, s.g.DataDir);
-    if (UsersHoldVotes(s, s.g.UserRecordLength)) {
+    ChangeTo(s, board.WwivDir);
+    ChangeTo(s, board.DataDir);
+    if (UsersHoldVotes(s, users.record_length)) {
       WarnNothingIn(s, voting, "holds no question", "the users' votes will not be carried over");
     }
-    ChangeTo(s, s.g.VbbsDir);
+    ChangeTo(s, board.VbbsDir);
   }
   voting.Close();
 
   if (!questions.empty()) {
-    ChangeTo(s, s.g.WwivDir);
-    ChangeTo(s, s.g.DataDir);
+    ChangeTo(s, board.WwivDir);
+    ChangeTo(s, board.DataDir);
     dos::File list = s.dos.OpenReadOnly("user.lst");
-    ChangeTo(s, s.g.VbbsDir);
+    ChangeTo(s, board.VbbsDir);
     s.dos.ChangeDirectory("DATA");
     for (std::size_t at = 0; at < questions.size(); at += kVoteFilesAtOnce) {
       std::size_t count = std::min(kVoteFilesAtOnce, questions.size() - at);
       if (at > 0) list.Seek(0);
-      WriteVoteFiles(s, list, {s.g.UserRecordLength, s.g.UserCount}, questions.data() + at, count);
+      WriteVoteFiles(s, list, {users.record_length, users.count}, questions.data() + at, count);
     }
     list.Close();
   }

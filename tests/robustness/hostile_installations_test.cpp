@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -556,6 +557,19 @@ void WriteDistributionWithoutVbbs(const Board& board) {
   WriteZip(board.vbbs() / "VBBS531.ZIP", {{"README.TXT", "not VBBS"}});
 }
 
+// --report FILE, with the host path `at` gives.
+Hostile Report(const char* what, std::function<fs::path(const Board&)> at, int exit_code,
+               const char* message,
+               std::function<void(const Board&, const fs::path&, const RunResult&)> check = {}) {
+  return Hostile{.what = what,
+                 .exit_code = exit_code,
+                 .message = message,
+                 .check = std::move(check),
+                 .extra = [at](const Board& b) {
+                   return std::vector<std::string>{"--report", at(b).string()};
+                 }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Robustness, HostileInstallations,
     ::testing::Values(
@@ -699,6 +713,31 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(run.out.find("BBS 1"), std::string::npos) << run.out;
                       EXPECT_FALSE(Exists(vbbs / "MAIN.CFG"));
                     }},
+        Report(
+            "ReportOverAWwivFile", [](const Board& b) { return b.data() / "USER.LST"; }, 2,
+            "/DATA/USER.LST: it lies in the WWIV directory D:\\WWIV, where nothing is "
+            "written; nothing was written"),
+        Report(
+            "ReportNewInTheWwivTree", [](const Board& b) { return b.data() / "NEW.TSV"; }, 2,
+            "it lies in the WWIV directory D:\\WWIV"),
+        Report(
+            "ReportOverMainCfg", [](const Board& b) { return b.vbbs() / "MAIN.CFG"; }, 2,
+            "/VBBS/MAIN.CFG: it is a file the conversion writes in C:\\VBBS"),
+        Report(
+            "ReportInVbbsDataFolder",
+            [](const Board& b) {
+              fs::create_directories(b.vbbs() / "DATA");  // an earlier run's
+              return b.vbbs() / "DATA" / "REPORT.TSV";
+            },
+            2, "it is a file the conversion writes in C:\\VBBS"),
+        Report(
+            "ReportIsAFifo",
+            [](const Board& b) {
+              const fs::path fifo = b.c_root().parent_path() / "report.fifo";
+              ::mkfifo(fifo.c_str(), 0600);
+              return fifo;
+            },
+            2, "it is not a regular file or a new name"),
         Hostile{
             .what = "PathTooLongForSysPaths",
             .folder =
@@ -749,6 +788,43 @@ TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
                             "lies in D:, where it could write over it; run it under DOS in D:"),
             std::string::npos)
       << result.err;
+}
+
+// ---------------------------------------------------------------- the report
+
+// A check asked to report over a WWIV file: refused before anything is written, the file as it
+// was.
+TEST(Report, OfACheckIsRefusedOverAWwivFile) {
+  Board board;
+  WriteHostileBase(board);
+  const Bytes users = ReadFile(board.data() / "USER.LST");
+  const RunResult run = board.RunProgram(
+      {}, {"--check", "--wwiv", "D:\\WWIV", "--report", (board.data() / "USER.LST").string()});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("it lies in the WWIV directory D:\\WWIV"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(board.data() / "USER.LST"), users);
+}
+
+// The programs Pelorin starts get no descriptor of the report; its lines are on the disk as
+// they come, so a program started midway already finds those said before.
+TEST(Report, IsNotInheritedAndEachLineIsWrittenThrough) {
+  Board board;
+  WriteHostileBase(board);
+  fs::remove(board.vbbs() / "DSZ.COM");  // a problem said before the DOS program runs
+  TempDir io;
+  const fs::path report = io.path() / "report.tsv";
+  const fs::path vcom = io.path() / "vcom";
+  WriteFile(vcom, "#!/bin/sh\nls -l /proc/$$/fd > '" + (io.path() / "fds").string() + "'\ncat '" +
+                      report.string() + "' > '" + (io.path() / "seen").string() + "'\n");
+  fs::permissions(vcom, fs::perms::owner_all);
+  Launched run =
+      Launch(board, board.vbbs(), Input(), {}, vcom.string(), {"--report", report.string()});
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const Bytes fds = ReadFile(io.path() / "fds");
+  EXPECT_NE(fds, "");
+  EXPECT_EQ(fds.find("report.tsv"), Bytes::npos) << fds;
+  EXPECT_NE(ReadFile(io.path() / "seen").find("DSZ.COM"), Bytes::npos);
 }
 
 // ---------------------------------------------------------------- a rerun over a bigger board
