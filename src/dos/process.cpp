@@ -310,8 +310,11 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
       return result;
     }
   }
-  int out = counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
-  int err = !launch.errors.empty()      ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC)
+  // Output files are the runner's own: a link in their place is not followed.
+  int out =
+      counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  int err = !launch.errors.empty()
+                ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW)
             : launch.errors_with_output ? ::dup(out)
                                         : OpenFor({}, O_WRONLY);
   int report[2] = {-1, -1};  // the child's errno when it cannot start

@@ -606,21 +606,6 @@ HostDisk& RealDisk() {
   return disk;
 }
 
-// The same steps on any disk: through its own open, read and write, so a disk in memory or one
-// that fails on purpose copies as it does everything else.
-int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
-  std::unique_ptr<HostFile> in;
-  if (int err = Open(from, OpenMode::kRead, in)) return err;
-  HostInfo source = in->Info();
-  HostInfo target = Info(to);
-  if (SameFile(target, source)) {
-    return kSameFile;
-  }
-  int err = CopyInto(*in, to);
-  in->Close();
-  return err;
-}
-
 // By names: the nearest folder there, made canonical, then its parents.
 int HostDisk::FoldersUp(const fs::path& host,
                         const std::function<bool(const FileIdentity&)>& each) {

@@ -110,6 +110,19 @@ TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
   }
 }
 
+TEST(Verify, ABoardConvertedForTheOtherNetworkIsSaidToBe) {
+  Converted c;
+  const RunResult run =
+      c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\WWIV", "--network", "L"});
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  EXPECT_TRUE(Holds(run.out, "database LNK00003: name: expected \"LNK00003\", found \"NET00003\""))
+      << run.out;
+  EXPECT_TRUE(Holds(run.out,
+                    "\nThe installation's network sub-boards are named for WWIVnet: verify it with "
+                    "--network N\nverified: "))
+      << run.out;
+}
+
 TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {
   Converted c;
   const RunResult run = c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\NOWWIV"});
