@@ -109,8 +109,6 @@ class Machine {
   std::optional<fs::path> Find(std::string_view path) const;
   // The host path a new file or folder gets: existing parts found, the rest upper-cased.
   fs::path HostPathForCreate(std::string_view path) const;
-  // Whether a host path lies inside the folder of a mapped drive.
-  bool IsOnDrive(const fs::path& host, char drive) const;
 
   // --- files
   File OpenReadOnly(std::string_view path);  // a missing file reads as empty; never created
