@@ -255,8 +255,21 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   if (const std::string logs = call.dos_directory + "\\LOGS"; IsDirectory(logs)) {
     std::string name;
     for (char c : call.program) name += static_cast<char>(UpperChar(c));
-    call.dos_log = logs + "\\" + name + ".LOG";
-    call.host_log = HostPathForCreate(call.dos_log);
+    const std::string dos_log = logs + "\\" + name + ".LOG";
+    const fs::path host_log = HostPathForCreate(dos_log);
+    // The log is written by the program's runner, outside this machine's files: never through a
+    // link, nor over a second name of a protected file; such a log is not kept.
+    const HostInfo info = disk_.Info(host_log);
+    bool safe = !info.link && (info.type == HostType::kFile || info.type == HostType::kMissing);
+    try {
+      if (safe) GuardWrite(host_log, "keep the output in");
+    } catch (const DosError&) {
+      safe = false;
+    }
+    if (safe) {
+      call.dos_log = dos_log;
+      call.host_log = host_log;
+    }
   }
   // A program sees the host's files only: on any other disk it is not started.
   if (!runner_ || !disk_.SeenByPrograms()) {
