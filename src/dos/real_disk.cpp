@@ -233,7 +233,7 @@ bool RootOf(const fs::path& host, fs::path& root, fs::path& below, int& kept) {
 
 // openat2 beneath `dir`, or, without it, the walk by components. -1 with errno on failure.
 int Beneath(int dir, const char* path, int flags, mode_t mode) {
-  static const bool kernel_has_it = [] {
+  static const bool kKernelHasOpenat2 = [] {
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH;
@@ -243,7 +243,7 @@ int Beneath(int dir, const char* path, int flags, mode_t mode) {
     return true;
   }();
   // The walk by components can be had on a kernel with openat2 too, to try it.
-  if (kernel_has_it && !std::getenv("PELORIN_WALK_BY_COMPONENTS")) {
+  if (kKernelHasOpenat2 && !std::getenv("PELORIN_WALK_BY_COMPONENTS")) {
     open_how how{};
     how.flags = static_cast<__u64>(static_cast<unsigned>(flags));
     how.mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0;
