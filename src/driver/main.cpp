@@ -242,9 +242,8 @@ int main(int argc, char** argv) {
     return exit_code::kMissingPrerequisite;
   }
   // Two conversions into one folder would write through each other's files.
-  std::string unlocked;
-  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
-  if (!lock && unlocked == "held") {
+  const FolderLockAttempt lock = FolderLock::Take(cwd);
+  if (lock.result == LockResult::kHeld) {
     std::fprintf(stderr,
                  "pelorin: another conversion is running in %s (%s); nothing was done: wait "
                  "until it has ended\n",
@@ -300,9 +299,9 @@ int main(int argc, char** argv) {
   auto program_warning = [&](const std::string& text) {
     session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
   };
-  if (!lock) {
+  if (lock.result == LockResult::kUnavailable) {
     session.Warn(machine->CurrentDirectory(),
-                 "cannot be locked (" + unlocked +
+                 "cannot be locked (" + std::string(std::strerror(lock.error)) +
                      "); make sure no other conversion runs in this folder at the same time");
   }
   if (const std::optional<EarlierInstallation> earlier = FindEarlierInstallation(*machine)) {
