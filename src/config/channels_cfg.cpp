@@ -67,15 +67,14 @@ Bytes ChannelsRecord(const Bytes& config) {
 }  // namespace
 
 void WriteChannelsCfg(Session& s, const Board& board) {
-  ChangeTo(s, board.VbbsDir);
   const int port = static_cast<int>(GetInt(board.WwivConfig, ConfigDat::ComPort));
   if (!IsSerialPort(port)) {
-    s.Warn(s.dos.AbsoluteDosPath(board.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
            "names communication port " + std::to_string(port) +
                ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
   }
 
-  dos::File file = s.dos.OpenReplacement("channels.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "channels.cfg"), true);
   file.Write(ChannelsRecord(board.WwivConfig));
   file.Close();
 }

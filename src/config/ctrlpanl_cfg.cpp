@@ -49,8 +49,7 @@ Bytes ControlPanelRecord(Network network, int host_node) {
 }  // namespace
 
 void WriteControlPanel(Session& s, const Board& board, HostNode host) {
-  ChangeTo(s, board.VbbsDir);
-  dos::File file = s.dos.OpenReplacement("ctrlpanl.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "ctrlpanl.cfg"), true);
   file.Write(ControlPanelRecord(board.network, host.node));
   file.Close();
 }

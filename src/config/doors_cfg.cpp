@@ -30,11 +30,8 @@ static_assert(FieldsApart(kFields), "two fields of DoorsCfg share bytes");
 }  // namespace DoorsCfg
 
 void WriteDoors(Session& s, const Board& board) {
-  ChangeTo(s, board.VbbsDir);
-  dos::File doors = s.dos.OpenReplacement("doors.cfg", true);
-  ChangeTo(s, board.WwivDir);
-  ChangeTo(s, board.DataDir);
-  dos::File chains = s.dos.OpenReadOnly("chains.dat");
+  dos::File doors = s.dos.OpenReplacement(InFolder(board.VbbsDir, "doors.cfg"), true);
+  dos::File chains = s.dos.OpenReadOnly(InFolder(board.DataDir, "chains.dat"));
 
   RecordFile records(s, chains, ChainsDat::kSize);
   while (const std::optional<std::string_view> chain = records.Next()) {

@@ -96,14 +96,13 @@ Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string
 }  // namespace
 
 void WriteMainCfg(Session& s, const Board& board) {
-  ChangeTo(s, board.VbbsDir);
   const Bytes& c = board.WwivConfig;
-  const std::string config_dat = s.dos.AbsoluteDosPath(board.WwivDir + "\\config.dat");
+  const std::string config_dat = s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat"));
   NoteIfCut(s, config_dat, 0, "the board name", board.BoardName, MainCfg::BoardName);
   NoteIfCut(s, config_dat, 0, "the sysop name", board.SysopName, MainCfg::SysopName);
   const Bytes record = MainCfgRecord(c, board, s.settings.hub_phone);
 
-  dos::File file = s.dos.OpenReplacement("main.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "main.cfg"), true);
   file.Write(record);
   file.Close();
 }

@@ -210,10 +210,10 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   zip_error_init(&error);
   std::unique_ptr<zip_source_t, ZipSourceFree> from(
       zip_source_function_create(ReadArchive, source.get(), &error));
-  if (from) source.release();  // the zip source frees it now (ZIP_SOURCE_FREE)
+  if (from) static_cast<void>(source.release());  // the zip source frees it (ZIP_SOURCE_FREE)
   std::unique_ptr<zip_t, ZipDiscard> zip(from ? zip_open_from_source(from.get(), ZIP_RDONLY, &error)
                                               : nullptr);
-  if (zip) from.release();  // the archive owns its source now
+  if (zip) static_cast<void>(from.release());  // the archive owns its source now
   if (!zip) {
     Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
                     "); nothing is extracted from it");

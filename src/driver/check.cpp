@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
 
-std::string Join(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
-
 // An answer source whose lines are known only once the check has found the WWIV directory.
 class LaterAnswers : public AnswerSource {
  public:
@@ -50,7 +45,7 @@ constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DAT
 std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
   std::string found;
   for (const char* name : kEarlierInstallation) {
-    const std::string path = Join(dir, name);
+    const std::string path = InFolder(dir, name);
     if (!machine.Find(path) || machine.IsDirectory(path)) continue;
     found += (found.empty() ? "" : ", ") + std::string(name);
   }

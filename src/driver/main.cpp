@@ -133,21 +133,10 @@ std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options
 }
 
 // Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
-// behind; then Pelorin ends as the signal would have ended it.
-extern "C" void EndOnSignal(int sig) {
-  RestoreTerminalNow();
-  dos::EndAllChildren();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
+// behind; then Pelorin ends as the signal would have ended it (the signals' owner does it).
 void EndChildrenAlways() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction action {};
-    action.sa_handler = EndOnSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-  }
+  interrupt::AtInterrupt(dos::EndAllChildren);
+  interrupt::InstallEnding();
   std::atexit([] { dos::EndAllChildren(); });
 }
 
@@ -242,9 +231,8 @@ int main(int argc, char** argv) {
     return exit_code::kMissingPrerequisite;
   }
   // Two conversions into one folder would write through each other's files.
-  std::string unlocked;
-  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
-  if (!lock && unlocked == "held") {
+  const FolderLockAttempt lock = FolderLock::Take(cwd);
+  if (lock.result == LockResult::kHeld) {
     std::fprintf(stderr,
                  "pelorin: another conversion is running in %s (%s); nothing was done: wait "
                  "until it has ended\n",
@@ -284,7 +272,6 @@ int main(int argc, char** argv) {
     };
   }
   // A conversion says more when a signal ends it: what it leaves incomplete.
-  interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
   if (parts.kind == ConsoleKind::kScreen) {
@@ -300,9 +287,9 @@ int main(int argc, char** argv) {
   auto program_warning = [&](const std::string& text) {
     session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
   };
-  if (!lock) {
+  if (lock.result == LockResult::kUnavailable) {
     session.Warn(machine->CurrentDirectory(),
-                 "cannot be locked (" + unlocked +
+                 "cannot be locked (" + std::string(std::strerror(lock.error)) +
                      "); make sure no other conversion runs in this folder at the same time");
   }
   if (const std::optional<EarlierInstallation> earlier = FindEarlierInstallation(*machine)) {

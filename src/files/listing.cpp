@@ -15,6 +15,7 @@
 #include "formats/vbbs/database_dat.h"
 #include "formats/vbbs/database_writer.h"
 #include "formats/wwiv/dir_listing.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -252,31 +253,6 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
   }
 }
 
-// A folder an earlier run filled may hold files the listing no longer names: not Pelorin's to
-// delete, so they stay, and are named for the sysop to decide.
-void NameFilesNoLongerListed(Session& s, const Board& board, const FileArea& area,
-                             dos::File& listing, const std::vector<bool>& listed) {
-  std::unordered_set<std::string> names;
-  ListedCopies all(s, listing, listed);
-  while (const std::optional<std::string> name = all.Next()) names.insert(dos::ComparedName(*name));
-  const std::string folder = s.dos.AbsoluteDosPath(board.VbbsDir + "\\" + area.vbbs_name);
-  std::vector<std::string> stale;
-  for (const std::string& name : s.dos.ListFiles(folder, "*.*")) {
-    if (name.starts_with(".")) continue;  // a copy under way is under a name DOS cannot give
-    if (!names.contains(dos::ComparedName(name))) stale.push_back(name);
-  }
-  if (stale.empty()) return;
-  constexpr std::size_t kNamed = 5;
-  std::string named;
-  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
-  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
-  s.Note(folder, 0,
-         std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
-             " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
-             " not in the listing of file area \"" + area.name + "\" now and stay" +
-             (stale.size() == 1 ? "s" : "") + ": " + named);
-}
-
 }  // namespace
 
 void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
@@ -320,7 +296,13 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
   }
   CopyListedFiles(s, board, area, listing, listed, copies);
   if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
-    NameFilesNoLongerListed(s, board, area, listing, listed);
+    std::unordered_set<std::string> names;
+    ListedCopies all(s, listing, listed);
+    while (const std::optional<std::string> name = all.Next()) {
+      names.insert(dos::ComparedName(*name));
+    }
+    NoteFilesNoLongerListed(s, board.VbbsDir + "\\" + area.vbbs_name,
+                            "the listing of file area \"" + area.name + "\"", names);
   }
 
   ext.Close();

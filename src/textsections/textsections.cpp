@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/error.h"
+#include "dos/names.h"
 #include "formats/vbbs/text_list.h"
 #include "formats/vbbs/textsect_cfg.h"
 #include "formats/wwiv/gfile_dat.h"
@@ -101,6 +103,9 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
   dos::File list = s.dos.OpenReplacement("TEXT" + NumberText(section.number) + ".DAT");
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
+  // A folder an earlier run filled: what the list names now, to tell what it no longer names.
+  const bool reused = s.earlier_area_folders.contains(dos::ComparedName(section.folder));
+  std::unordered_set<std::string> listed;
   Copies copies;
   RecordFile records(s, gfl, text_file_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
@@ -117,10 +122,15 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
       copies.names.push_back(name);
       copies.records.push_back(number);
     }
+    if (reused) listed.insert(dos::ComparedName(name));
     s.Count(Tally::kTextFilesListed);
   }
 
   if (!copies.names.empty()) CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
+  if (reused) {
+    NoteFilesNoLongerListed(s, paths.VbbsDir + "\\" + section.folder,
+                            "the list of text section \"" + section.name + "\"", listed);
+  }
   list.Close();
   gfl.Close();
 }

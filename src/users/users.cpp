@@ -38,7 +38,7 @@ int UserRecordLength(Session& s, const Board& board) {
     return static_cast<int>(length);
   }
   if (length != 0) {
-    s.Warn(s.dos.AbsoluteDosPath(board.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
            "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
                NumberText(wwiv_user::kSize) + "-byte records");
   }
@@ -149,13 +149,13 @@ class DeletedUsers {
 UsersResult ConvertUsers(Session& s, const Board& board) {
   UsersResult users{.count = 0, .record_length = UserRecordLength(s, board)};
 
+  // Entered, not only named: a DATA folder the tree could not make ends the run here as a folder
+  // that cannot be entered, the first step to need it.
   ChangeTo(s, board.VbbsDir);
   s.dos.ChangeDirectory("data");
   dos::File userfile = s.dos.OpenReplacement("userfile.dat");
-
-  ChangeTo(s, board.WwivDir);
-  ChangeTo(s, board.DataDir);
-  dos::File list = s.dos.OpenReadOnly("user.lst");
+  ChangeTo(s, board.VbbsDir);
+  dos::File list = s.dos.OpenReadOnly(InFolder(board.DataDir, "user.lst"));
   RecordFile records(s, list, users.record_length, 0);
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(users.record_length);
   records.Next();  // record 0 holds no user
@@ -190,7 +190,6 @@ UsersResult ConvertUsers(Session& s, const Board& board) {
 
   list.Close();
   userfile.Close();
-  ChangeTo(s, board.VbbsDir);
   s.Count(Tally::kUsers, users.count);
   return users;
 }

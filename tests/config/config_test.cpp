@@ -361,7 +361,8 @@ TEST(DoorsCfg, OneDoorPerChainInOrder) {
   const Bytes doors = Door("Trade Wars", "DOORS\\TW.BAT", 20) +
                       Door(std::string(32, 'D'), std::string(32, 'F'), 255) + Door("", "", 0);
   EXPECT_EQ(intake.Vbbs("DOORS.CFG"), doors + old.substr(222));
-  EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "D:\\WWIV\\DATA");
+  // Both files are opened by their full paths: the current directory stays where it was.
+  EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
 TEST(DoorsCfg, NoChainsAndAShortLastRecord) {

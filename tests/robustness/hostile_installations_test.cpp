@@ -842,7 +842,10 @@ void GrowBoard(const Board& board) {
                           {.name = WwivFileName("EXTRA.ZIP"), .description = "More"}}));
   WriteFile(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP", "more");
   const Bytes gfl = ReadFile(board.data() / "GENERAL.GFL");
-  WriteFile(board.data() / "GENERAL.GFL", gfl + gfl.substr(gfl.size() - 98));
+  WriteFile(board.data() / "GENERAL.GFL",
+            gfl + gfl.substr(gfl.size() - 98) +
+                TextFileRecordBytes({.description = "Extra", .name = "EXTRA.TXT"}));
+  WriteFile(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT", "extra");
 }
 
 TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
@@ -863,6 +866,7 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
     }
     WriteHostileBase(board);
     fs::remove(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP");
+    fs::remove(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT");
     Launched second = Launch(board, board.vbbs(), Input(), {}, "none", {"--overwrite"});
     const RunResult rerun = Wait(second);
     ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
@@ -872,9 +876,16 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
                              "listing of file area \"Sysop Files\" now and stays: EXTRA.ZIP"),
               std::string::npos)
         << rerun.err;
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\GFILE001: 1 file of an earlier conversion is not in "
+                             "the list of text section \"General Texts\" now and stays: "
+                             "EXTRA.TXT"),
+              std::string::npos)
+        << rerun.err;
     auto installed = Snapshot(board.vbbs());
     EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
+    EXPECT_EQ(installed["GFILE001/EXTRA.TXT"], "extra");
     installed.erase("SYSOP/EXTRA.ZIP");
+    installed.erase("GFILE001/EXTRA.TXT");
     ExpectSameFiles(installed, CleanConversion(WriteHostileBase));
   }
 }

@@ -92,7 +92,8 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
   EXPECT_EQ(VoteFile(3), Votes({1, 4, 0}));
   EXPECT_EQ(VoteFile(4), Votes({3, 0, 0}));
   EXPECT_FALSE(Exists(board.vbbs() / "DATA" / "VOTE5.DAT"));
-  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS\\DATA");
+  // Every file is opened by its full path: the current directory stays where it was.
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
   EXPECT_TRUE(rig.warnings.empty());
 }
 
