@@ -20,6 +20,7 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
+#include "common/interrupt.h"
 
 namespace pelorin {
 namespace {
@@ -166,14 +167,6 @@ void RestoreTerminal() {
   }
 }
 
-// For a run that has no handler of its own (the pre-flight check): restore, then end as the
-// signal would.
-void OnSignal(int sig) {
-  RestoreTerminal();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
 // Ctrl-Z: the terminal as the shell expects it, then stop. Going on, the raw mode is set again.
 void OnStop(int) {
   int saved_errno = errno;
@@ -218,13 +211,8 @@ void HookSignalsOnce() {
   hooked = true;
   std::atexit(RestoreTerminal);
   HookStopsOnce();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction current {};
-    // A handler of the run's own restores the terminal itself.
-    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-      Hook(sig, OnSignal);
-    }
-  }
+  // The terminal is put back by the signals' one owner, however the program ends on them.
+  interrupt::InstallEnding(/*where_unhandled=*/true);
 }
 
 // The 80x25 screen kept in memory and drawn row by row: each row that changed is written whole

@@ -133,21 +133,10 @@ std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options
 }
 
 // Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
-// behind; then Pelorin ends as the signal would have ended it.
-extern "C" void EndOnSignal(int sig) {
-  RestoreTerminalNow();
-  dos::EndAllChildren();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
+// behind; then Pelorin ends as the signal would have ended it (the signals' owner does it).
 void EndChildrenAlways() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction action {};
-    action.sa_handler = EndOnSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-  }
+  interrupt::AtInterrupt(dos::EndAllChildren);
+  interrupt::InstallEnding();
   std::atexit([] { dos::EndAllChildren(); });
 }
 
@@ -283,7 +272,6 @@ int main(int argc, char** argv) {
     };
   }
   // A conversion says more when a signal ends it: what it leaves incomplete.
-  interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
   if (parts.kind == ConsoleKind::kScreen) {
