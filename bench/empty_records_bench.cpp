@@ -23,7 +23,7 @@ void BM_EmptyMailRecords(benchmark::State& state) {
     StepRig rig(board);
     Session& s = rig.session;
     PrepareMessageRun(board, s);
-    ConvertEmail(s);
+    ConvertEmail(s, s.g);
     if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");
       return;

@@ -49,12 +49,13 @@ void ConvertAreas(benchmark::State& state) {
   const std::unique_ptr<Board> board = MakeBoard(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     StepRig rig(*board);
-    Globals& g = rig.session.g;
+    pelorin::Board& g = rig.session.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
     g.network = Network::kWwivnet;
-    ConvertFileAreas(rig.session);
+    DatabaseList databases;
+    ConvertFileAreas(rig.session, g, databases);
   }
   state.SetItemsProcessed(state.iterations() * kTotalFiles);
 }

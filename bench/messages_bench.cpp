@@ -53,9 +53,10 @@ void BM_ConvertMessages(benchmark::State& state) {
     Session& s = rig.session;
     PrepareMessageRun(b.board, s);
     auto start = std::chrono::steady_clock::now();
-    ConvertMessageAreas(s);
-    ConvertEmail(s);
-    s.database_cfg->Close();
+    DatabaseList databases;
+    ConvertMessageAreas(s, s.g, databases);
+    ConvertEmail(s, s.g);
+    databases.Close();
     convert_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (s.tallies[Tally::kMessages] + s.tallies[Tally::kLetters] != b.made.messages) {

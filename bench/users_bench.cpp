@@ -40,8 +40,7 @@ void BM_ConvertUsers(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(b.board);
     b.Prepare(rig.session);
-    ConvertUsers(rig.session);
-    benchmark::DoNotOptimize(rig.session.g.UserCount);
+    benchmark::DoNotOptimize(ConvertUsers(rig.session, rig.session.g).count);
   }
   state.SetItemsProcessed(state.iterations() * kUsers);
 }
@@ -52,8 +51,7 @@ void BM_ConvertVoting(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(b.board);
     b.Prepare(rig.session);
-    rig.session.g.UserCount = kUsers;
-    ConvertVoting(rig.session);
+    ConvertVoting(rig.session, rig.session.g, {.count = kUsers, .record_length = 700});
   }
   state.SetItemsProcessed(state.iterations() * kUsers * kQuestions);
 }
@@ -64,8 +62,8 @@ void BM_ConvertUsersAndVoting(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(b.board);
     b.Prepare(rig.session);
-    ConvertUsers(rig.session);
-    ConvertVoting(rig.session);
+    const UsersResult users = ConvertUsers(rig.session, rig.session.g);
+    ConvertVoting(rig.session, rig.session.g, users);
   }
 }
 BENCHMARK(BM_ConvertUsersAndVoting)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.board().data() / "CHAINS.DAT", parts[0]);
   if (parts.size() > 1) test::WriteFile(b.board().data() / "BBSDATA.NET", parts[1]);
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {WriteNetworkHostFiles, WriteDoors}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {"nethost.cfg", "doors.cfg"}));
   untouched.Check();
   return 0;
 }

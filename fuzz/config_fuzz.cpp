@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.board().wwiv() / "CONFIG.DAT",
                   std::string_view(reinterpret_cast<const char*>(data), size));
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session,
-                 fuzz::Then(fuzz::kPrepared,
-                            {WriteMainCfg, WriteChannelsCfg, WriteSecureCfg, WriteNetworkHostFiles,
-                             WriteControlPanel, WriteDoors, ConvertUsers}));
+  fuzz::RunSteps(
+      b.Rig().session,
+      fuzz::Then(fuzz::kPrepared, {"main.cfg", "channels.cfg", "secure.cfg", "nethost.cfg",
+                                   "ctrlpanl.cfg", "doors.cfg", "the users"}));
   untouched.Check();
   return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parts.size() > 2) test::WriteFile(b.data() / "SYSOP.EXT", parts[2]);
   fuzz::Untouched untouched(b.board());
   fuzz::RunSteps(b.Rig().session,
-                 fuzz::Then(fuzz::kPrepared, {ConvertMessageAreas, ConvertFileAreas}));
+                 fuzz::Then(fuzz::kPrepared, {"the message areas", "the file areas"}));
   untouched.Check();
   return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.data() / "GFILE.DAT", parts[0]);
   if (parts.size() > 1) test::WriteFile(b.data() / "GENERAL.GFL", parts[1]);
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {ConvertTextSections}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {"the text sections"}));
   untouched.Check();
   return 0;
 }

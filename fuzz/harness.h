@@ -3,6 +3,7 @@
 // left the WWIV tree as it was, and the outcomes a run may end with.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "common/error.h"
 #include "common/record.h"
 #include "dos/host_disk.h"
+#include "driver/driver.h"
 #include "formats/wwiv/config_dat.h"
 #include "install/install.h"
 #include "intake/intake.h"
@@ -98,24 +100,46 @@ class Untouched {
   std::map<std::string, Bytes> before_;
 };
 
+// A step of a fuzz run: an intake step (the session alone), or a later one named as the
+// driver's step table names it, so it runs with what earlier steps handed on.
+struct Step {
+  Step(void (*intake_step)(Session&)) : intake(intake_step) {}  // NOLINT: a list of both kinds
+  Step(const char* table_name) : name(table_name) {}            // NOLINT: a list of both kinds
+  void (*intake)(Session&) = nullptr;
+  const char* name = nullptr;
+};
+
 // Runs steps as the driver would: the program's own failure (its error trap's DosError), a stop
 // on purpose or input that ends before an answer are outcomes; anything else escapes and is a
 // finding.
-inline void RunSteps(Session& s, const std::vector<void (*)(Session&)>& steps) {
+inline void RunSteps(Session& s, const std::vector<Step>& steps) {
+  Handover handover;
   try {
-    for (auto step : steps) step(s);
+    for (const Step& step : steps) {
+      if (step.intake) {
+        step.intake(s);
+        continue;
+      }
+      const auto table = StepsAfterIntake();
+      const auto found = std::find_if(table.begin(), table.end(), [&](const NamedStep& named) {
+        return std::string_view(named.name) == step.name;
+      });
+      if (found == table.end()) {
+        std::fprintf(stderr, "no step is named \"%s\"\n", step.name);
+        std::abort();
+      }
+      found->run(s, s.g, handover);
+    }
   } catch (const DosError&) {
   } catch (const RunStopped&) {
   } catch (const InputEnded&) {
   }
 }
 
-using Step = void (*)(Session&);
-
 // The steps before any conversion: intake, and the tree the later steps write in.
 inline const std::vector<Step> kIntake = {PrerequisiteChecks, ReadWwivConfig, VerifySysop};
 inline const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
-                                            BuildDirectoryTree};
+                                            "the directory tree"};
 
 inline std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Step> more) {
   first.insert(first.end(), more.begin(), more.end());

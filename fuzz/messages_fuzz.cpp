@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::WriteFile(b.board().wwiv() / kFiles[i], parts[i]);
   }
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {ConvertMessageAreas, ConvertEmail}));
+  fuzz::RunSteps(b.Rig().session,
+                 fuzz::Then(fuzz::kPrepared, {"the message areas", "the private mail"}));
   untouched.Check();
   return 0;
 }

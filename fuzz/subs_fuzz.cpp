@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::WriteFile(b.board().data() / ("NN" + std::to_string(i) + ".NET"), parts[i]);
   }
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {ConvertMessageAreas}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kPrepared, {"the message areas"}));
   untouched.Check();
   return 0;
 }

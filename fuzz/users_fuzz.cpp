@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.board().data() / "VOTING.DAT",
                   test::VotingFile({{"One?", {"a", "b"}, {}}, {"Two?", {"x", "y", "z"}, {}}}));
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {ConvertUsers, ConvertVoting}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {"the users", "the voting questions"}));
   untouched.Check();
   return 0;
 }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::WriteFile(b.board().data() / "VOTING.DAT",
                   std::string_view(reinterpret_cast<const char*>(data), size));
   fuzz::Untouched untouched(b.board());
-  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {ConvertUsers, ConvertVoting}));
+  fuzz::RunSteps(b.Rig().session, fuzz::Then(fuzz::kIntake, {"the users", "the voting questions"}));
   untouched.Check();
   return 0;
 }

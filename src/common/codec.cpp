@@ -187,9 +187,7 @@ Bytes CentreText(std::string_view s) {
 
 Bytes UpperCase(std::string_view s) {
   Bytes out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperChar(c);
   return out;
 }
 

@@ -38,7 +38,12 @@ Bytes ReplaceAll(std::string_view s, std::string_view find, std::string_view rep
 Bytes NumberText(std::int64_t n);  // digits of the magnitude, no sign
 Bytes ZeroPad(std::int64_t n, int width);
 Bytes CentreText(std::string_view s);
-Bytes UpperCase(std::string_view s);  // a to z only
+// The one upper-casing of the program, as DOS and the boards do it: a to z only, every other byte
+// (the code page's letters among them) as it is.
+inline char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+Bytes UpperCase(std::string_view s);
 
 // The target network's node number for WWIV node n. A result that does not fit 16 bits gives 0;
 // `fits` (when given) is set false then, so the caller can warn naming the node.

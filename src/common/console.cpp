@@ -206,23 +206,54 @@ void Console::NumberField(int row, int column, std::int64_t n) {
   Field(row, column, NumberMask(n));
 }
 
-std::string Console::AskLine(std::string_view question, bool hidden, std::string_view ending) {
+std::string Console::AskLine(std::string_view question, bool hidden, std::string_view ending,
+                             std::string_view label) {
+  answers_.Asked(std::string(question) + std::string(ending));
+  // Asked on the terminal while the screen is a log: the log gets one line for the answer.
+  if (answers_.AsksElsewhere()) {
+    std::string line = answers_.ReadLine(screen_, hidden);
+    LogAnswer(question, label, hidden ? "" : line);
+    return line;
+  }
   screen_.Write(question);
   screen_.Write(ending);
-  answers_.Asked(std::string(question) + std::string(ending));
   screen_.Flush();
   return answers_.ReadLine(screen_, hidden);
 }
 
-std::string Console::GivenLine(std::string_view question, std::string_view line, bool hidden) {
+std::string Console::GivenLine(std::string_view question, std::string_view line, bool hidden,
+                               std::string_view label) {
+  // Through the answer-line rules, as if typed.
+  MemoryScreen scratch;
+  ScriptedAnswers typed({std::string(line)});
+  if (answers_.AsksElsewhere()) {
+    const std::string taken = typed.ReadLine(scratch, hidden);
+    answers_.Asked(std::string(question) + "? " + (hidden ? "" : taken) + "\r\n");
+    LogAnswer(question, label, hidden ? "" : taken);
+    return taken;
+  }
   screen_.Write(question);
   screen_.Write("? ");
   answers_.Asked(std::string(question) + "? ");
-  // Through the answer-line rules, as if typed.
-  ScriptedAnswers typed({std::string(line)});
   std::string taken = typed.ReadLine(screen_, hidden);
   screen_.Flush();
   return taken;
+}
+
+void Console::Tell(std::string_view line) {
+  if (answers_.AsksElsewhere()) {
+    answers_.Asked(std::string(line) + "\r\n");
+    return;
+  }
+  PrintLine(line);
+}
+
+void Console::LogAnswer(std::string_view question, std::string_view label, std::string_view shown) {
+  screen_.Write(label.empty() ? question : label);
+  screen_.Write(": ");
+  screen_.Write(shown.empty() ? "(not shown)" : shown);
+  screen_.LineEnd();
+  screen_.Flush();
 }
 
 void Console::Refuse(const std::string& why, bool shown) {

@@ -50,6 +50,9 @@ class AnswerSource {
   virtual int LineNumber() const { return 0; }
   // Lines of the input read by someone else before this source's first (--password-file -).
   virtual void LinesReadBefore(int /*count*/) {}
+  // Whether questions are asked (and answers echoed) on a terminal of their own while the screen
+  // is a log elsewhere: then the log gets one line per answer, never a question.
+  virtual bool AsksElsewhere() const { return false; }
 };
 
 struct InputEnded : std::runtime_error {
@@ -152,13 +155,18 @@ class Console {
 
   // Prints the question, "? ", and returns the whole answer line typed.
   // `ending` replaces "? " where the question carries its own ("... it? [y/N] ").
+  // `label` names the answer in a log when the question is asked on the terminal and the
+  // screen is a log ("WWIV directory: D:\WWIV"; a hidden answer is not shown).
   std::string AskLine(std::string_view question, bool hidden = false,
-                      std::string_view ending = "? ");
+                      std::string_view ending = "? ", std::string_view label = "");
   // The answer value of AskLine.
   std::string Ask(std::string_view question) { return AnswerValue(AskLine(question)); }
   // A question whose answer line was given beforehand (on the command line): shown with its
   // answer as if typed (hidden: not shown), and returned as AskLine would.
-  std::string GivenLine(std::string_view question, std::string_view line, bool hidden = false);
+  std::string GivenLine(std::string_view question, std::string_view line, bool hidden = false,
+                        std::string_view label = "");
+  // A line that goes with the next question: printed, or on the terminal where it is asked.
+  void Tell(std::string_view line);
   // See AnswerSource::LineNumber.
   int AnswerLineNumber() const { return answers_.LineNumber(); }
 
@@ -184,6 +192,7 @@ class Console {
 
  private:
   void Field(int row, int column, const std::string& text);
+  void LogAnswer(std::string_view question, std::string_view label, std::string_view shown);
 
   Screen& screen_;
   AnswerSource& answers_;

@@ -102,7 +102,30 @@ void OnInterrupt(int sig) {
   ::_exit(128 + sig);
 }
 
+// Before the run reports: the terminal put back, the cleanups run, then the signal's own ending.
+void OnSignalBeforeRun(int sig) {
+  if (g_handling) return;
+  g_handling = 1;
+  RestoreTerminalNow();
+  for (sig_atomic_t i = 0; i < g_cleanup_count; ++i) g_cleanups[i]();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 }  // namespace
+
+void InstallEnding(bool where_unhandled) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) != 0) continue;
+    if (current.sa_handler == OnSignalBeforeRun || current.sa_handler == OnInterrupt) continue;
+    if (where_unhandled && current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = OnSignalBeforeRun;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
 
 void Install() {
   struct sigaction action {};

@@ -8,7 +8,14 @@
 
 namespace pelorin::interrupt {
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP.
+// This module is the one owner of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
+//
+// Until Install, a signal ends the program as it would have without a handler, once the terminal
+// is put back and the cleanups have run; nothing is reported. `where_unhandled`: only on the
+// signals nobody handles yet (a program embedding the console keeps its own handlers).
+void InstallEnding(bool where_unhandled = false);
+
+// Installs the run's handler for SIGINT, SIGTERM and SIGHUP, which reports as above.
 void Install();
 
 // A cleanup the handler runs, in the order added, before it writes anything (ending the child

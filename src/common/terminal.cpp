@@ -20,6 +20,7 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
+#include "common/interrupt.h"
 
 namespace pelorin {
 namespace {
@@ -166,14 +167,6 @@ void RestoreTerminal() {
   }
 }
 
-// For a run that has no handler of its own (the pre-flight check): restore, then end as the
-// signal would.
-void OnSignal(int sig) {
-  RestoreTerminal();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
 // Ctrl-Z: the terminal as the shell expects it, then stop. Going on, the raw mode is set again.
 void OnStop(int) {
   int saved_errno = errno;
@@ -218,13 +211,8 @@ void HookSignalsOnce() {
   hooked = true;
   std::atexit(RestoreTerminal);
   HookStopsOnce();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction current {};
-    // A handler of the run's own restores the terminal itself.
-    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-      Hook(sig, OnSignal);
-    }
-  }
+  // The terminal is put back by the signals' one owner, however the program ends on them.
+  interrupt::InstallEnding(/*where_unhandled=*/true);
 }
 
 // The 80x25 screen kept in memory and drawn row by row: each row that changed is written whole
@@ -407,13 +395,13 @@ class TerminalAnswers : public AnswerSource {
     question_.assign(question);
     if (beside_log_) WriteAll(echo_fd_, question);
   }
+  bool AsksElsewhere() const override { return beside_log_; }
   std::string ReadLine(Screen& shown, bool hidden) override {
     std::string line = Edit(shown, hidden);
-    if (echo_fd_ >= 0) {
-      if (beside_log_) {
-        WriteAll(echo_fd_, "\r\n");
-        if (!hidden) shown.Write(line);
-      }
+    if (beside_log_) {
+      // The log gets its line from the console; the terminal the end of the typed line.
+      WriteAll(echo_fd_, "\r\n");
+    } else if (echo_fd_ >= 0) {
       shown.LineEnd();
       shown.Flush();
     }
@@ -574,7 +562,9 @@ ConsoleParts MakeProcessConsole() {
       parts.answers = MakeTerminalAnswers(STDIN_FILENO);
       break;
     case ConsoleKind::kLines:
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // Typed on the terminal, the refusals stay on it when stderr goes to a log.
+      parts.screen = MakePlainScreen(
+          STDOUT_FILENO, in && !::isatty(STDERR_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
       // On a terminal that shows plain lines the keys are echoed on it as they are typed.
       if (in) {
         parts.answers =
@@ -584,8 +574,9 @@ ConsoleParts MakeProcessConsole() {
       }
       break;
     case ConsoleKind::kLinesAskingTerminal: {
-      parts.screen = MakePlainScreen(STDOUT_FILENO);
+      // The questions, the typed answers and the refusals on the terminal alone.
       int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      parts.screen = MakePlainScreen(STDOUT_FILENO, tty >= 0 ? tty : STDERR_FILENO);
       if (tty >= 0) {
         parts.answers = std::make_unique<TerminalAnswers>(tty, tty, true, true);
       } else {

@@ -66,17 +66,16 @@ Bytes ChannelsRecord(const Bytes& config) {
 
 }  // namespace
 
-void WriteChannelsCfg(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const int port = static_cast<int>(GetInt(s.g.WwivConfig, ConfigDat::ComPort));
+void WriteChannelsCfg(Session& s, const Board& board) {
+  const int port = static_cast<int>(GetInt(board.WwivConfig, ConfigDat::ComPort));
   if (!IsSerialPort(port)) {
-    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
            "names communication port " + std::to_string(port) +
                ", not 1 to 4: channels.cfg gets no baud rate, port address or interrupt");
   }
 
-  dos::File file = s.dos.OpenReplacement("channels.cfg", true);
-  file.Write(ChannelsRecord(s.g.WwivConfig));
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "channels.cfg"), true);
+  file.Write(ChannelsRecord(board.WwivConfig));
   file.Close();
 }
 

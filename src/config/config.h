@@ -3,16 +3,19 @@
 
 #include <string_view>
 
+#include "run/board.h"
+#include "run/handover.h"
 #include "run/session.h"
 
 namespace pelorin {
 
-void WriteMainCfg(Session& s);
-void WriteChannelsCfg(Session& s);
-void WriteSecureCfg(Session& s);
-void WriteNetworkHostFiles(Session& s);
-void WriteControlPanel(Session& s);
-void WriteDoors(Session& s);
+void WriteMainCfg(Session& s, const Board& board);
+void WriteChannelsCfg(Session& s, const Board& board);
+void WriteSecureCfg(Session& s, const Board& board);
+// nethost.cfg; returns the network host the board calls, for the control panel.
+HostNode WriteNetworkHostFiles(Session& s, const Board& board);
+void WriteControlPanel(Session& s, const Board& board, HostNode host);
+void WriteDoors(Session& s, const Board& board);
 
 // The hub's dial-up number as main.cfg and nethost.cfg hold it: NNN-NNN-NNNN.
 bool IsHubPhone(std::string_view text);

@@ -48,10 +48,9 @@ Bytes ControlPanelRecord(Network network, int host_node) {
 
 }  // namespace
 
-void WriteControlPanel(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  dos::File file = s.dos.OpenReplacement("ctrlpanl.cfg", true);
-  file.Write(ControlPanelRecord(s.g.network, s.g.HostNode));
+void WriteControlPanel(Session& s, const Board& board, HostNode host) {
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "ctrlpanl.cfg"), true);
+  file.Write(ControlPanelRecord(board.network, host.node));
   file.Close();
 }
 

@@ -29,12 +29,9 @@ static_assert(FieldsFit(kFields, kSize), "a field of DoorsCfg lies outside its r
 static_assert(FieldsApart(kFields), "two fields of DoorsCfg share bytes");
 }  // namespace DoorsCfg
 
-void WriteDoors(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  dos::File doors = s.dos.OpenReplacement("doors.cfg", true);
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
-  dos::File chains = s.dos.OpenReadOnly("chains.dat");
+void WriteDoors(Session& s, const Board& board) {
+  dos::File doors = s.dos.OpenReplacement(InFolder(board.VbbsDir, "doors.cfg"), true);
+  dos::File chains = s.dos.OpenReadOnly(InFolder(board.DataDir, "chains.dat"));
 
   RecordFile records(s, chains, ChainsDat::kSize);
   while (const std::optional<std::string_view> chain = records.Next()) {

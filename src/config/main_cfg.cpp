@@ -95,19 +95,14 @@ Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string
 
 }  // namespace
 
-void WriteMainCfg(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const Bytes& c = s.g.WwivConfig;
-  s.g.BoardName = GetText(c, ConfigDat::BoardName);
-  s.g.SysopName = GetText(c, ConfigDat::SysopName);
-  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
-  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  const std::string config_dat = s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat");
-  NoteIfCut(s, config_dat, 0, "the board name", s.g.BoardName, MainCfg::BoardName);
-  NoteIfCut(s, config_dat, 0, "the sysop name", s.g.SysopName, MainCfg::SysopName);
-  const Bytes record = MainCfgRecord(c, s.g, s.settings.hub_phone);
+void WriteMainCfg(Session& s, const Board& board) {
+  const Bytes& c = board.WwivConfig;
+  const std::string config_dat = s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat"));
+  NoteIfCut(s, config_dat, 0, "the board name", board.BoardName, MainCfg::BoardName);
+  NoteIfCut(s, config_dat, 0, "the sysop name", board.SysopName, MainCfg::SysopName);
+  const Bytes record = MainCfgRecord(c, board, s.settings.hub_phone);
 
-  dos::File file = s.dos.OpenReplacement("main.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "main.cfg"), true);
   file.Write(record);
   file.Close();
 }

@@ -54,7 +54,7 @@ namespace {
 // The host node from the first record of bbsdata.net in the network's folder; 0 when there is
 // none to read.
 int ReadHostNode(Session& s, const std::string& folder) {
-  dos::File file = s.dos.OpenReadOnly(folder + "\\bbsdata.net");
+  dos::File file = s.dos.OpenReadOnly(InFolder(folder, "bbsdata.net"));
   const Bytes first = file.Read(BbsDataNet::kSize);
   file.Close();
   const auto& host = BbsDataNet::HostNode;
@@ -100,15 +100,15 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
 
 }  // namespace
 
-void WriteNetworkHostFiles(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  s.g.HostNode = s.g.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(s.g, s.g.DataDir)) : 0;
-  const Bytes record = NetHostRecord(s.g, s.g.DataDir, s.g.HostNode, s.settings.hub_phone);
+HostNode WriteNetworkHostFiles(Session& s, const Board& board) {
+  const HostNode host{board.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(board, board.DataDir))
+                                           : 0};
+  const Bytes record = NetHostRecord(board, board.DataDir, host.node, s.settings.hub_phone);
 
-  ChangeTo(s, s.g.VbbsDir);
-  dos::File file = s.dos.OpenReplacement("nethost.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "nethost.cfg"), true);
   file.Write(record);
   file.Close();
+  return host;
 }
 
 }  // namespace pelorin

@@ -51,21 +51,20 @@ Bytes SecureCfgRecord(double ratio) {
 
 }  // namespace
 
-void WriteSecureCfg(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void WriteSecureCfg(Session& s, const Board& board) {
   // WWIV stores the ratio as a C float; VBBS reads Microsoft Binary Format, so copying the bytes
   // would give it another number.
-  double value = GetIeeeSingle(s.g.WwivConfig, ConfigDat::RequiredRatio);
+  double value = GetIeeeSingle(board.WwivConfig, ConfigDat::RequiredRatio);
   if (!std::isfinite(value) || std::fabs(value) >= kSingleLimit) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%g", value);
-    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
            "the required ratio at offset 988 (" + std::string(shown) +
                ") has no form in secure.cfg; it is written as 0");
     value = 0;
   }
 
-  dos::File file = s.dos.OpenReplacement("secure.cfg", true);
+  dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "secure.cfg"), true);
   file.Write(SecureCfgRecord(value));
   file.Close();
 }

@@ -32,12 +32,6 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
 
 }  // namespace
 
-std::string UpperName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = UpperChar(c);
-  return out;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -197,7 +197,8 @@ std::optional<std::string> BoardConfig(const std::map<char, fs::path>& drives,
       "# Starts the VBBS board Pelorin converted: dosbox -conf THIS-FILE\n"
       "[autoexec]\n";
   for (const auto& [letter, host] : drives) {
-    const std::string path = fs::absolute(host).lexically_normal().string();
+    std::string path = fs::absolute(host).lexically_normal().string();
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
     if (UpperChar(letter) == 'Z') {
       why = "drive Z: is DOSBox's own and cannot be mounted";
       return std::nullopt;

@@ -76,11 +76,6 @@ int DryRunDisk::List(const fs::path& folder,
   return err;
 }
 
-int DryRunDisk::CopyFile(const fs::path&, const fs::path& to) {
-  changes_.push_back({Change::kCopy, to});
-  return 0;
-}
-
 int DryRunDisk::CopyWhole(HostFile&, const fs::path& to, std::uint64_t, std::uint64_t*) {
   changes_.push_back({Change::kCopy, to});
   return 0;

@@ -86,7 +86,8 @@ std::uint64_t File::Position() {
 
 std::uint64_t File::Size() {
   std::uint64_t size = 0;
-  if (file_ && file_->Size(size) != 0) return 0;
+  if (!file_) return 0;  // a missing file opened for reading reads as empty
+  if (int err = file_->Size(size)) FailFromErrno(err, "read the size of", dos_path_);
   return size;
 }
 

@@ -109,9 +109,6 @@ class HostDisk {
   // knows it cheaply (kMissing when it does not).
   virtual int List(const fs::path& folder,
                    const std::function<void(std::string_view name, HostType type)>& each) = 0;
-  // Copies a regular file onto `to` (created or replaced). kSameFile when both name one file; a
-  // copy cut short by a full disk is removed rather than left looking whole.
-  virtual int CopyFile(const fs::path& from, const fs::path& to);
   // Copies all that `from` holds (opened for reading) onto `to`, created or truncated, without
   // a same-file check, and says how many bytes went (a disk that keeps none says nothing). A copy
   // cut short by a full disk is removed.
@@ -174,7 +171,6 @@ class DryRunDisk : public HostDisk {
   int Rename(const fs::path& from, const fs::path& to) override;
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override;
-  int CopyFile(const fs::path& from, const fs::path& to) override;
   int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
   int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                 std::uint64_t* copied) override;

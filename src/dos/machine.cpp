@@ -70,13 +70,6 @@ bool Machine::ChangeDrive(std::string_view drive) {
   return true;
 }
 
-bool Machine::IsOnDrive(const fs::path& host, char drive) const {
-  auto root = drives_.find(UpperChar(drive));
-  if (root == drives_.end()) return false;
-  fs::path rel = host.lexically_normal().lexically_relative(root->second);
-  return !rel.empty() && *rel.begin() != "..";
-}
-
 void Machine::ChangeDirectory(std::string_view path) {
   // A new area: the folders of the last one are resolved afresh, the names they hold checked.
   NewDirectory();

@@ -5,12 +5,14 @@
 #include <string_view>
 #include <utility>
 
+#include "common/codec.h"
+
 namespace pelorin::dos {
 
-inline char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+// A DOS name upper-cased: the common routine.
+inline std::string UpperName(std::string_view name) {
+  return UpperCase(name);
 }
-std::string UpperName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);  // without regard to case
 
 // A name as DOS takes it: trailing dots name an empty extension and are not part of the name

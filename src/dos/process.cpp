@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -190,11 +191,8 @@ bool ForEachChild(Each each) {
 // Pelorin is the subreaper of what its programs start: a descendant that left the program's
 // process group (setsid, a double fork) comes to Pelorin when its parent ends, not to init.
 void BecomeSubreaper() {
-  static const bool once = [] {
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    return true;
-  }();
-  (void)once;
+  static std::once_flag once;
+  std::call_once(once, [] { ::prctl(PR_SET_CHILD_SUBREAPER, 1); });
 }
 
 // The watchers' process ids: never ended as a program's descendants.
@@ -312,8 +310,11 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
       return result;
     }
   }
-  int out = counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC);
-  int err = !launch.errors.empty()      ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC)
+  // Output files are the runner's own: a link in their place is not followed.
+  int out =
+      counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  int err = !launch.errors.empty()
+                ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW)
             : launch.errors_with_output ? ::dup(out)
                                         : OpenFor({}, O_WRONLY);
   int report[2] = {-1, -1};  // the child's errno when it cannot start
@@ -426,12 +427,15 @@ ProcessResult RunProcess(const ProcessLaunch& launch) {
   };
   struct CloseCounted {
     int* fds[2];
+    CloseCounted(int* file, int* pipe) : fds{file, pipe} {}
+    CloseCounted(const CloseCounted&) = delete;
+    CloseCounted& operator=(const CloseCounted&) = delete;
     ~CloseCounted() {
       for (int* fd : fds) {
         if (*fd >= 0) ::close(*fd);
       }
     }
-  } close_counted{{&counted_file, &counted_pipe[0]}};
+  } close_counted{&counted_file, &counted_pipe[0]};
   if (pid < 0) {
     result.error = errno;
     ::close(report[0]);

@@ -266,7 +266,7 @@ bool RootOf(const fs::path& host, fs::path& root, fs::path& below, int& kept) {
 
 // openat2 beneath `dir`, or, without it, the walk by components. -1 with errno on failure.
 int Beneath(int dir, const char* path, int flags, mode_t mode) {
-  static const bool kernel_has_it = [] {
+  static const bool kKernelHasOpenat2 = [] {
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH;
@@ -276,7 +276,7 @@ int Beneath(int dir, const char* path, int flags, mode_t mode) {
     return true;
   }();
   // The walk by components can be had on a kernel with openat2 too, to try it.
-  if (kernel_has_it && !std::getenv("PELORIN_WALK_BY_COMPONENTS")) {
+  if (kKernelHasOpenat2 && !std::getenv("PELORIN_WALK_BY_COMPONENTS")) {
     open_how how{};
     how.flags = static_cast<__u64>(static_cast<unsigned>(flags));
     how.mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0;
@@ -637,21 +637,6 @@ class Real : public HostDisk {
 HostDisk& RealDisk() {
   static Real disk;
   return disk;
-}
-
-// The same steps on any disk: through its own open, read and write, so a disk in memory or one
-// that fails on purpose copies as it does everything else.
-int HostDisk::CopyFile(const fs::path& from, const fs::path& to) {
-  std::unique_ptr<HostFile> in;
-  if (int err = Open(from, OpenMode::kRead, in)) return err;
-  HostInfo source = in->Info();
-  HostInfo target = Info(to);
-  if (SameFile(target, source)) {
-    return kSameFile;
-  }
-  int err = CopyInto(*in, to);
-  in->Close();
-  return err;
 }
 
 // By names: the nearest folder there, made canonical, then its parents.

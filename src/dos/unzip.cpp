@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "dos/machine.h"
 #include "dos/names.h"
@@ -59,6 +60,23 @@ struct ArchiveSource {
   zip_error_t error;
 };
 
+// libzip's handles, each freed by its own call however the extraction ends.
+struct ArchiveSourceDelete {
+  void operator()(ArchiveSource* source) const {
+    zip_error_fini(&source->error);
+    delete source;
+  }
+};
+struct ZipSourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+struct ZipDiscard {  // the archive is read only: nothing to write back
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+struct ZipFileClose {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
 zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
   auto& src = *static_cast<ArchiveSource*>(state);
   auto fail = [&](int err) -> zip_int64_t {
@@ -91,8 +109,7 @@ zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&src.error, data, length);
     case ZIP_SOURCE_FREE:
-      zip_error_fini(&src.error);
-      delete &src;
+      ArchiveSourceDelete{}(&src);
       return 0;
     case ZIP_SOURCE_SEEK: {
       zip_int64_t at =
@@ -186,19 +203,18 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     Warn(shown, "the archive is not there; nothing is extracted from it");
     return;
   }
-  auto* source = new ArchiveSource{disk_, *host, nullptr, 0, {}};
+  std::unique_ptr<ArchiveSource, ArchiveSourceDelete> source(
+      new ArchiveSource{disk_, *host, nullptr, 0, {}});
   zip_error_init(&source->error);
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* from = zip_source_function_create(ReadArchive, source, &error);
-  zip_t* zip = from ? zip_open_from_source(from, ZIP_RDONLY, &error) : nullptr;
+  std::unique_ptr<zip_source_t, ZipSourceFree> from(
+      zip_source_function_create(ReadArchive, source.get(), &error));
+  if (from) static_cast<void>(source.release());  // the zip source frees it (ZIP_SOURCE_FREE)
+  std::unique_ptr<zip_t, ZipDiscard> zip(from ? zip_open_from_source(from.get(), ZIP_RDONLY, &error)
+                                              : nullptr);
+  if (zip) static_cast<void>(from.release());  // the archive owns its source now
   if (!zip) {
-    if (from) {
-      zip_source_free(from);
-    } else {
-      zip_error_fini(&source->error);
-      delete source;
-    }
     Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
                     "); nothing is extracted from it");
     zip_error_fini(&error);
@@ -218,10 +234,10 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   bool matched = member.empty();
   const HostInfo read_from = disk_.Info(*host);
   std::uint64_t written = 0;  // by this archive so far
-  zip_int64_t count = zip_get_num_entries(zip, 0);
+  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_NAME))
       continue;
     std::string entry = st.name;
@@ -286,24 +302,24 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       }
       continue;
     }
-    zip_file_t* in = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+    std::unique_ptr<zip_file_t, ZipFileClose> in(
+        zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0));
     if (!in) {
-      member_failed(base, zip_strerror(zip));
+      member_failed(base, zip_strerror(zip.get()));
       continue;
     }
     std::unique_ptr<HostFile> out;
     if (int err = disk_.Open(part, OpenMode::kOutput, out)) {
       member_failed(base, HostReason(err));
-      zip_fclose(in);
       continue;
     }
     std::string buffer(1 << 16, '\0');
     bool ok = true;
     std::uint64_t member_bytes = 0;
     for (;;) {
-      zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
+      zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
       if (got < 0) {
-        member_failed(base, zip_file_strerror(in));
+        member_failed(base, zip_file_strerror(in.get()));
         ok = false;
         break;
       }
@@ -333,9 +349,7 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     if (!ok) disk_.RemoveFile(part);
     if (ok) written += member_bytes;
     Changed(here);
-    zip_fclose(in);
   }
-  zip_close(zip);
   if (failures > 3) {
     Warn(shown, std::to_string(failures - 3) + " more members could not be extracted");
   }

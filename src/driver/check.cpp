@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
 
-std::string Join(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
-
 // An answer source whose lines are known only once the check has found the WWIV directory.
 class LaterAnswers : public AnswerSource {
  public:
@@ -50,7 +45,7 @@ constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DAT
 std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
   std::string found;
   for (const char* name : kEarlierInstallation) {
-    const std::string path = Join(dir, name);
+    const std::string path = InFolder(dir, name);
     if (!machine.Find(path) || machine.IsDirectory(path)) continue;
     found += (found.empty() ? "" : ", ") + std::string(name);
   }
@@ -161,9 +156,6 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
   s.g.VbbsDir = vbbs_dir;
   s.g.WwivDir = wwiv_dir;
-  if (const auto why = UnfitInstallation(vbbs_dir)) {
-    s.Warn(vbbs_dir, *why + "; a conversion stops before it writes anything");
-  }
   try {
     ReadWwivConfig(s);
   } catch (const RunStopped&) {
@@ -178,19 +170,18 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   ChooseNetwork(s);
   NoteEarlierInstallation(s);
 
+  const Board& board = s.g;
+  Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
-    if (!distribution && step.run == ExpandArchives) continue;
+    if (!distribution && step.part == StepPart::kDistribution) continue;
     try {
-      // The file areas finish database.cfg; a failed message step leaves none open.
-      if (step.run == ConvertFileAreas && !s.database_cfg) {
-        s.database_cfg = machine.OpenBinary(Join(s.g.VbbsDir, "database.cfg"));
-      }
-      step.run(s);
+      step.run(s, board, handover);
     } catch (const DosError& e) {
       s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
                            e.operation() + ": " + e.reason() + "), in " + step.name);
-      s.database_cfg.reset();
+      // The check goes on past it: a later step that adds to database.cfg opens it anew.
+      handover.databases.Drop();
     }
   }
 

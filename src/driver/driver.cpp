@@ -22,22 +22,54 @@ std::string ConsoleNumber(long long n) {
   return (n < 0 ? "-" : " ") + NumberText(n) + " ";
 }
 
+using Part = StepPart;
+
+// Every step is handed the board; what one hands on to a later one goes through the handover.
 constexpr NamedStep kStepsAfterIntake[] = {
-    {"the archive expansion", ExpandArchives},   // 3
-    {"main.cfg", WriteMainCfg},                  // 4
-    {"channels.cfg", WriteChannelsCfg},          // 5
-    {"the directory tree", BuildDirectoryTree},  // 6
-    {"secure.cfg", WriteSecureCfg},              // 7
-    {"nethost.cfg", WriteNetworkHostFiles},      // 8
-    {"ctrlpanl.cfg", WriteControlPanel},         // 9
-    {"doors.cfg", WriteDoors},                   // 10
-    {"the users", ConvertUsers},                 // 11
-    {"the voting questions", ConvertVoting},     // 12
-    {"the message areas", ConvertMessageAreas},  // 13
-    {"the private mail", ConvertEmail},          // 14
-    {"the file areas", ConvertFileAreas},        // 15
-    {"the text sections", ConvertTextSections},  // 16
-    {"the final set-up", FinalSetUp},            // 17
+    {"the archive expansion", "VBBS531.ZIP, VWW4-531.ZIP (or VWW4-53B.ZIP) in the installation",
+     "the distribution's files", Part::kDistribution,
+     [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},  // 3
+    {"main.cfg", "the board, with its config.dat bytes", "MAIN.CFG", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { WriteMainCfg(s, b); }},  // 4
+    {"channels.cfg", "the board's config.dat bytes", "CHANNELS.CFG", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { WriteChannelsCfg(s, b); }},  // 5
+    {"the directory tree", "the board", "SYSPATHS.CFG, the folders, the distribution's files moved",
+     Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},  // 6
+    {"secure.cfg", "the board's config.dat bytes", "SECURE.CFG", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { WriteSecureCfg(s, b); }},  // 7
+    {"nethost.cfg", "the board; BBSDATA.NET in the network's folder",
+     "NETHOST.CFG; hands on the host node", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { h.host = WriteNetworkHostFiles(s, b); }},  // 8
+    {"ctrlpanl.cfg", "the board's network; the host node", "CTRLPANL.CFG", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { WriteControlPanel(s, b, h.host); }},  // 9
+    {"doors.cfg", "CHAINS.DAT", "DOORS.CFG", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { WriteDoors(s, b); }},  // 10
+    {"the users", "USER.LST; the board's config.dat bytes",
+     "DATA\\USERFILE.DAT; hands on the user count and record length", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { h.users = ConvertUsers(s, b); }},  // 11
+    {"the voting questions", "VOTING.DAT, USER.LST; the user count and record length",
+     "VOTE.CFG, DATA\\VOTEn.DAT", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},  // 12
+    {"the message areas",
+     "SUBS.DAT, SUBS.XTR, the network's NN files, the .SUB indexes, the messages folder",
+     "DATABASE.CFG begun and left open; DATABASE\\*.DAT and .BIN", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) {
+       ConvertMessageAreas(s, b, h.databases);
+     }},  // 13
+    {"the private mail", "EMAIL.DAT, with the messages folder's EMAIL.DAT",
+     "DATABASE\\EMAIL.DAT and .BIN", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { ConvertEmail(s, b); }},  // 14
+    {"the file areas", "DIRS.DAT, the .DIR listings, .EXT descriptions, the areas' folders",
+     "DATABASE.CFG finished and closed; the area folders with their files; DATABASE\\*.DAT, .BIN",
+     Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { ConvertFileAreas(s, b, h.databases); }},  // 15
+    {"the text sections", "GFILE.DAT, the .GFL lists, the g-files folder",
+     "TEXTSECT.CFG, DATA\\TEXTn.DAT, the section folders with their texts", Part::kBoardData,
+     [](Session& s, const Board& b, Handover&) { ConvertTextSections(s, b); }},  // 16
+    {"the final set-up", "WELCOME.MSG, WELCOME.ANS, NEWUSER.MSG, LOGOFF.MSG in the g-files folder",
+     "TEXT\\ screens and TAGLINE.1, the network batch files; INSTALL.EXE deleted, DSZ.COM copied",
+     Part::kFinishing, [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17
 };
 
 }  // namespace
@@ -71,14 +103,16 @@ int StoppedUnexpectedly(Session& s, std::FILE* err, const std::string& why) {
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
     PrerequisiteChecks(s);  // 1
-    RefuseUnfitInstallation(s);
     if (s.folders_known) s.folders_known();
     ReadWwivConfig(s);  // 2
     VerifySysop(s);
     // Intake only reads; from the archives on, the installation is being written.
     interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
                              " is incomplete; run pelorin again to redo it");
-    for (const NamedStep& step : kStepsAfterIntake) step.run(s);
+    // From here on the board is fixed; what a step hands on, the driver keeps for the next.
+    const Board& board = s.g;
+    Handover handover;
+    for (const NamedStep& step : kStepsAfterIntake) step.run(s, board, handover);
     interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
     s.con.Finish();

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "run/board.h"
+#include "run/handover.h"
 #include "run/session.h"
 
 namespace pelorin {
@@ -20,14 +22,25 @@ inline constexpr int kInputEnded = 4;
 inline constexpr int kDosProgramNotRun = 5;
 }  // namespace exit_code
 
-using Step = void (*)(Session&);
+// What a step is to a run that replays the conversion (the check, the verifier).
+enum class StepPart {
+  kDistribution,  // unpacks the VBBS distribution: nothing of the board
+  kBoardData,     // carries the board's data over
+  kFinishing,     // the screens, batch files and tagline of the new board
+};
+
+// One step after the intake: what it reads (the board, what an earlier step handed on, files)
+// and what it writes (files, and what it hands on to a later step).
 struct NamedStep {
-  const char* name;  // for a message: "the message areas"
-  Step run;
+  const char* name;    // for a message: "the message areas"
+  const char* reads;   // WWIV's files below the data directory unless named otherwise
+  const char* writes;  // below the installation folder
+  StepPart part;
+  void (*run)(Session& s, const Board& board, Handover& handover);
 };
 
 // Steps 3 to 17, in order: all that runs after the intake (the prerequisites, config.dat and the
-// sysop's answers), asking nothing.
+// sysop's answers), asking nothing. The conversion, the check and the verifier all run these.
 std::span<const NamedStep> StepsAfterIntake();
 
 // Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.

@@ -59,19 +59,17 @@ void IgnoreBrokenPipe() {
   ::sigaction(SIGPIPE, &action, nullptr);
 }
 
-std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder, std::string* why) {
+FolderLockAttempt FolderLock::Take(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return std::nullopt;
-  }
+  if (fd < 0) return {LockResult::kUnavailable, std::nullopt, errno};
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    *why = errno == EWOULDBLOCK ? "held" : std::strerror(errno);
+    const int err = errno;
     ::close(fd);
-    return std::nullopt;
+    if (err == EWOULDBLOCK) return {LockResult::kHeld, std::nullopt, 0};
+    return {LockResult::kUnavailable, std::nullopt, err};
   }
-  return FolderLock(fd);
+  return {LockResult::kTaken, FolderLock(fd), 0};
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

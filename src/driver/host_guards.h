@@ -2,6 +2,7 @@
 // are open, a closed pipe that ends no run, and one conversion at a time in a folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,12 +25,16 @@ void MakeTmpdirAbsolute();
 // A write to a pipe whose reader has gone fails instead of ending the program.
 void IgnoreBrokenPipe();
 
+// What taking a folder's lock came to: taken; held by another process; or not to be had (the
+// folder cannot be opened or locked), which a run goes on without.
+enum class LockResult : std::uint8_t { kTaken, kHeld, kUnavailable };
+
 // An advisory lock on a folder itself (no file is made for it), held while the object lives and
 // not inherited by the programs the run starts.
+struct FolderLockAttempt;
 class FolderLock {
  public:
-  // The lock, or nothing with `why` set: "held" when another process holds it, else the reason.
-  static std::optional<FolderLock> Take(const std::filesystem::path& folder, std::string* why);
+  static FolderLockAttempt Take(const std::filesystem::path& folder);
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&&) = delete;
   FolderLock(const FolderLock&) = delete;
@@ -39,6 +44,12 @@ class FolderLock {
  private:
   explicit FolderLock(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+struct FolderLockAttempt {
+  LockResult result;
+  std::optional<FolderLock> lock;  // when taken
+  int error = 0;                   // the errno value when unavailable
 };
 
 }  // namespace pelorin

@@ -17,6 +17,7 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
+#include "common/error.h"
 #include "common/interrupt.h"
 #include "config/config.h"
 #include "dos/command_runner.h"
@@ -80,8 +81,9 @@ std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Option
   }
   try {
     // Two lines, so that each fits the 80 columns of the screen.
-    console.PrintLine(what + ";");
-    const std::string answer = AnswerValue(console.AskLine("write over it? [y/N] ", false, ""));
+    console.Tell(what + ";");
+    const std::string answer =
+        AnswerValue(console.AskLine("write over it? [y/N] ", false, "", "write over it"));
     if (answer == "y" || answer == "Y" || UpperCase(answer) == "YES") return std::nullopt;
   } catch (const InputEnded& ended) {
     console.LineEnd();
@@ -131,21 +133,10 @@ std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options
 }
 
 // Interrupted, ended or hung up: no outside program is left running and no scratch folder is left
-// behind; then Pelorin ends as the signal would have ended it.
-extern "C" void EndOnSignal(int sig) {
-  RestoreTerminalNow();
-  dos::EndAllChildren();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
+// behind; then Pelorin ends as the signal would have ended it (the signals' owner does it).
 void EndChildrenAlways() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction action {};
-    action.sa_handler = EndOnSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-  }
+  interrupt::AtInterrupt(dos::EndAllChildren);
+  interrupt::InstallEnding();
   std::atexit([] { dos::EndAllChildren(); });
 }
 
@@ -183,7 +174,19 @@ int main(int argc, char** argv) {
   if (options.report && !report.Open(*options.report, why)) {
     UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
   }
+  // What can be told before the answers is told now; the WWIV tree once it is known.
+  auto report_refused = [&](const std::string& wwiv, const std::string& vbbs) {
+    std::optional<std::string> no = report.Refusal(*machine, wwiv, vbbs);
+    if (no) no = "--report " + *options.report + ": " + *no;
+    return no;
+  };
+  if (auto no = report_refused(options.wwiv_dir.value_or(""), machine->CurrentDirectory())) {
+    UsageError(*no);
+  }
   ProtectOwnFiles(*machine, options.report);
+  report.WhenMade([&](const dos::FileIdentity& made) {
+    machine->ProtectFile(made, "the report " + *options.report);
+  });
   // Said last, after everything else on stderr; the exit status stays the run's.
   auto close_report = [&] {
     if (options.report && !report.Close(why)) {
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     if (options.report) {
       check.report = [&](const Problem& p) { report.Add(p); };
       check.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+        if (auto no = report_refused(wwiv, vbbs)) UsageError(*no);
         report.Folders(wwiv, vbbs);
       };
     }
@@ -227,9 +231,8 @@ int main(int argc, char** argv) {
     return exit_code::kMissingPrerequisite;
   }
   // Two conversions into one folder would write through each other's files.
-  std::string unlocked;
-  const std::optional<FolderLock> lock = FolderLock::Take(cwd, &unlocked);
-  if (!lock && unlocked == "held") {
+  const FolderLockAttempt lock = FolderLock::Take(cwd);
+  if (lock.result == LockResult::kHeld) {
     std::fprintf(stderr,
                  "pelorin: another conversion is running in %s (%s); nothing was done: wait "
                  "until it has ended\n",
@@ -261,10 +264,14 @@ int main(int argc, char** argv) {
       report_folders();
       report.Add(p);
     };
-    session.folders_known = report_folders;
+    session.folders_known = [&] {
+      if (auto no = report_refused(session.g.WwivDir, session.g.VbbsDir)) {
+        throw RunStopped{exit_code::kUsage, *no + "; nothing was written"};
+      }
+      report_folders();
+    };
   }
   // A conversion says more when a signal ends it: what it leaves incomplete.
-  interrupt::AtInterrupt(dos::EndAllChildren);
   interrupt::Install();
   // Interrupted, the cursor goes below the screen's rows, so the closing lines stand apart.
   if (parts.kind == ConsoleKind::kScreen) {
@@ -280,9 +287,9 @@ int main(int argc, char** argv) {
   auto program_warning = [&](const std::string& text) {
     session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
   };
-  if (!lock) {
+  if (lock.result == LockResult::kUnavailable) {
     session.Warn(machine->CurrentDirectory(),
-                 "cannot be locked (" + unlocked +
+                 "cannot be locked (" + std::string(std::strerror(lock.error)) +
                      "); make sure no other conversion runs in this folder at the same time");
   }
   if (const std::optional<EarlierInstallation> earlier = FindEarlierInstallation(*machine)) {

@@ -1,21 +1,146 @@
 #include "driver/report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "common/utf8.h"
+#include "dos/names.h"
+#include "run/area_names.h"
 
 namespace pelorin {
 
+namespace fs = std::filesystem;
+
 ProblemReport::~ProblemReport() {
   if (out_) std::fclose(out_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool ProblemReport::Open(const std::string& host_path, std::string& why) {
-  out_ = std::fopen(host_path.c_str(), "w");
-  if (!out_) why = std::strerror(errno);
   started_ = std::time(nullptr);
-  return out_ != nullptr;
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) == 0) {
+    const char* not_regular = "it is not a regular file or a new name";
+    if (!S_ISREG(st.st_mode)) {
+      why = not_regular;
+      return false;
+    }
+    // Never waits for a reader (a FIFO swapped in since), never becomes a terminal.
+    fd_ = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      why = not_regular;
+      return false;
+    }
+    path_ = host_path;
+    return true;
+  }
+  if (::lstat(host_path.c_str(), &st) == 0) {
+    why = "it is a link that leads nowhere";
+    return false;
+  }
+  if (errno != ENOENT) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // A new name: made later, in a folder that must be there and take it.
+  fs::path folder = fs::path(host_path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = std::strerror(errno ? errno : ENOTDIR);
+    return false;
+  }
+  path_ = host_path;
+  return true;
+}
+
+namespace {
+
+// What a conversion writes in the installation folder itself, or reads there and must keep.
+constexpr const char* kInstallationFiles[] = {
+    "MAIN.CFG",     "CHANNELS.CFG", "SECURE.CFG",   "NETHOST.CFG",  "CTRLPANL.CFG",
+    "DOORS.CFG",    "SYSPATHS.CFG", "DATABASE.CFG", "TEXTSECT.CFG", "VOTE.CFG",
+    "WWIVUP.BAT",   "WWIVCALL.BAT", "WWIVNET.BAT",  "LINKUP.BAT",   "LINKCALL.BAT",
+    "LINKNET.BAT",  "PKUNZIP.EXE",  "VBBS531.ZIP",  "DSZ.COM",      "DSZ.EXE",
+    "VWW4-531.ZIP", "VWW4-53B.ZIP", "VWW4.EXE",     "BBS.EXE",      "VCOM.EXE"};
+
+}  // namespace
+
+std::optional<std::string> ProblemReport::Refusal(dos::Machine& machine,
+                                                  const std::string& wwiv_dir,
+                                                  const std::string& vbbs_dir) {
+  if (path_.empty() || refused_) return std::nullopt;
+  dos::HostDisk& disk = machine.disk();
+  std::error_code ec;
+  const fs::path host = fs::absolute(path_, ec).lexically_normal();
+  std::optional<std::string> why;
+  const std::optional<fs::path> wwiv = wwiv_dir.empty() ? std::nullopt : machine.Find(wwiv_dir);
+  const std::optional<fs::path> vbbs = machine.Find(vbbs_dir);
+  if (wwiv && disk.Within(host, disk.Identity(*wwiv))) {
+    why = "it lies in the WWIV directory " + machine.AbsoluteDosPath(wwiv_dir) +
+          ", where nothing is written";
+  } else if (vbbs && disk.Within(host, disk.Identity(*vbbs))) {
+    // Where in the installation folder: the folder itself, or one of VBBS's folders below it.
+    const fs::path inside = host.lexically_relative(fs::weakly_canonical(*vbbs, ec));
+    const fs::path folder = fs::weakly_canonical(host.parent_path(), ec);
+    const bool top = disk.Identity(folder) == disk.Identity(*vbbs);
+    const std::string name = dos::ComparedName(host.filename().string());
+    const std::string first = inside.empty() ? "" : dos::ComparedName(inside.begin()->string());
+    const bool own_folder =
+        !top && std::any_of(std::begin(kInstallationFolders), std::end(kInstallationFolders),
+                            [&](const char* f) { return first == f; });
+    const bool own_file =
+        top && std::any_of(std::begin(kInstallationFiles), std::end(kInstallationFiles),
+                           [&](const char* f) { return name == f; });
+    if (own_folder || own_file) {
+      why = "it is a file the conversion writes in " + machine.AbsoluteDosPath(vbbs_dir) +
+            " (give a new name, or one outside VBBS's own folders)";
+    }
+  }
+  if (why) {
+    refused_ = true;
+  } else if (wwiv) {
+    checked_ = true;
+  }
+  return why;
+}
+
+void ProblemReport::Make() {
+  int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0) {
+    if (::ftruncate(fd, 0) != 0) error_ = errno;
+  } else {
+    // Made now, and never through a name that has since become a link.
+    fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+      error_ = errno;
+      return;
+    }
+  }
+  out_ = ::fdopen(fd, "w");
+  if (!out_) {
+    error_ = errno;
+    ::close(fd);
+    return;
+  }
+  struct stat st {};
+  if (made_ && ::fstat(fd, &st) == 0) {
+    made_(dos::FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                            static_cast<std::uint64_t>(st.st_ino)});
+  }
 }
 
 std::string ProblemReport::Header(const std::string& wwiv_dir, const std::string& vbbs_dir,
@@ -44,8 +169,9 @@ void ProblemReport::Write(const std::string& text) {
 }
 
 void ProblemReport::StartLines() {
-  if (header_written_) return;
+  if (header_written_ || refused_) return;
   header_written_ = true;
+  Make();
   std::string text = Header(wwiv_dir_, vbbs_dir_, started_);
   for (const std::string& line : held_) text += line;
   held_.clear();
@@ -56,11 +182,11 @@ void ProblemReport::Folders(const std::string& wwiv_dir, const std::string& vbbs
   if (header_written_) return;
   wwiv_dir_ = wwiv_dir;
   vbbs_dir_ = vbbs_dir;
-  if (!wwiv_dir_.empty()) StartLines();
+  if (!wwiv_dir_.empty() && checked_) StartLines();
 }
 
 void ProblemReport::Add(const Problem& problem) {
-  if (!out_) return;
+  if (path_.empty() || refused_) return;
   const std::string line = Line(problem) + "\n";
   if (!header_written_) {
     held_.push_back(line);
@@ -70,9 +196,9 @@ void ProblemReport::Add(const Problem& problem) {
 }
 
 bool ProblemReport::Close(std::string& why) {
-  if (!out_) return true;
+  if (path_.empty() || refused_) return true;
   StartLines();
-  if (std::fclose(out_) != 0 && !error_) error_ = errno;
+  if (out_ && std::fclose(out_) != 0 && !error_) error_ = errno;
   out_ = nullptr;
   if (error_) why = std::strerror(error_);
   return error_ == 0;

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/problems.h"
+#include "dos/machine.h"
 
 namespace pelorin {
 
@@ -21,8 +24,18 @@ class ProblemReport {
   ProblemReport& operator=(const ProblemReport&) = delete;
   ~ProblemReport();
 
-  // Creates or truncates the host file; false with the reason when it cannot.
+  // Takes the host file to write: a regular file (opened, close-on-exec, not emptied yet) or a
+  // new name in a folder that can take it (made when the first line is written); false with the
+  // reason for anything else (a folder, a FIFO, a device, a link to nothing).
   bool Open(const std::string& host_path, std::string& why);
+  // Why the file may not be the report: it lies in the WWIV tree `wwiv_dir` (when known, by
+  // identity, however it is named), or it is a file the conversion writes in the installation
+  // folder `vbbs_dir` (DOS paths). Nothing is written until the WWIV folder is known and the
+  // file passed this; once refused, nothing is written at all.
+  std::optional<std::string> Refusal(dos::Machine& machine, const std::string& wwiv_dir,
+                                     const std::string& vbbs_dir);
+  // Called with the file's identity once it is made (or emptied), so no step may touch it.
+  void WhenMade(std::function<void(const dos::FileIdentity&)> made) { made_ = std::move(made); }
   // The folders of the run (DOS paths): the header is written once the WWIV folder is known, with
   // what came before it after it. Until then lines are held.
   void Folders(const std::string& wwiv_dir, const std::string& vbbs_dir);
@@ -40,7 +53,13 @@ class ProblemReport {
  private:
   void Write(const std::string& text);
   void StartLines();
+  void Make();  // makes or empties the file
 
+  std::string path_;  // empty when there is no report
+  int fd_ = -1;       // an existing file, opened, until it is emptied
+  bool checked_ = false;
+  bool refused_ = false;
+  std::function<void(const dos::FileIdentity&)> made_;
   std::FILE* out_ = nullptr;
   int error_ = 0;
   std::time_t started_ = 0;

@@ -55,18 +55,17 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
                 : s.g.NodeNumber > 0              ? Network::kWwivnet
                                                   : Network::kNone;
   ChooseNetwork(s);
+  const Board& board = s.g;
+  Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
-    if (step.run == ExpandArchives || step.run == FinalSetUp) continue;
+    if (step.part != StepPart::kBoardData) continue;
     try {
-      // The file areas finish database.cfg; a failed message step leaves none open.
-      if (step.run == ConvertFileAreas && !s.database_cfg) {
-        s.database_cfg = s.dos.OpenBinary(s.g.VbbsDir + "\\database.cfg");
-      }
-      step.run(s);
+      step.run(s, board, handover);
     } catch (const DosError& e) {
       s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
                            e.operation() + ": " + e.reason() + "), in " + step.name);
-      s.database_cfg.reset();
+      // Replayed on past it: a later step that adds to database.cfg opens it anew.
+      handover.databases.Drop();
     }
   }
   return std::nullopt;

@@ -22,6 +22,6 @@ struct FileArea {
 };
 
 // The listing conversion of one area: its .DAT entries and .BIN texts, and its files copied.
-void ConvertFileListing(Session& s, const FileArea& area);
+void ConvertFileListing(Session& s, const Board& board, const FileArea& area);
 
 }  // namespace pelorin

@@ -49,25 +49,15 @@ Bytes FileAreaRecord(const FileArea& area) {
       .bytes();
 }
 
-// database.cfg as the message areas left it: open, after their last record. Run alone, the
-// records go after whatever the file holds.
-dos::File& DatabaseList(Session& s) {
-  if (!s.database_cfg || !s.database_cfg->is_open()) {
-    s.database_cfg = s.dos.OpenBinary(s.g.VbbsDir + "\\database.cfg");
-    s.database_cfg->Seek(s.database_cfg->Size());
-  }
-  return *s.database_cfg;
-}
-
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
-void MakeAreaFolder(Session& s, const FileArea& area) {
-  const std::string folder = s.g.VbbsDir + "\\" + area.vbbs_name;
+void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
+  const std::string folder = board.VbbsDir + "\\" + area.vbbs_name;
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
 // gets: all are known before the first is copied.
-void ProtectAreaFolders(Session& s, dos::File& dirs) {
+void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
   const std::string here = CurrentDirectory(s);
   const Bytes all = dirs.ReadAll();
   dirs.Seek(0);
@@ -77,7 +67,7 @@ void ProtectAreaFolders(Session& s, dos::File& dirs) {
         ReadFileArea(std::string_view(all).substr(at, directory_record::kSize), 0);
     if (area.path.empty()) continue;
     try {
-      ChangeTo(s, s.g.WwivDir);
+      ChangeTo(s, board.WwivDir);
       s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
     } catch (const DosError&) {
       // A folder that cannot be entered is read from nowhere.
@@ -88,13 +78,13 @@ void ProtectAreaFolders(Session& s, dos::File& dirs) {
 
 }  // namespace
 
-void ConvertFileAreas(Session& s) {
-  dos::File& database_cfg = DatabaseList(s);
-  ChangeTo(s, s.g.VbbsDir);
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
+  dos::File& database_cfg = databases.Continue(s.dos, board.VbbsDir + "\\database.cfg");
+  ChangeTo(s, board.VbbsDir);
+  ChangeTo(s, board.WwivDir);
+  ChangeTo(s, board.DataDir);
   dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
-  ProtectAreaFolders(s, dirs);
+  ProtectAreaFolders(s, board, dirs);
 
   RecordFile records(s, dirs, directory_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
@@ -110,13 +100,13 @@ void ConvertFileAreas(Session& s) {
     }
     area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
                                   area.file_name, true);
-    MakeAreaFolder(s, area);
+    MakeAreaFolder(s, board, area);
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
     s.progress.AreaStarted(Stage::kFileArea, area.name);
     database_cfg.Write(FileAreaRecord(area));
     const std::int64_t listed = s.tallies[Tally::kFilesListed];
     const std::int64_t copied = s.tallies[Tally::kFilesCopied];
-    ConvertFileListing(s, area);
+    ConvertFileListing(s, board, area);
     // A listed file is carried over with its file; an entry whose file is not there is not.
     const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
@@ -125,9 +115,8 @@ void ConvertFileAreas(Session& s) {
   if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");
 
   dirs.Close();
-  database_cfg.Close();
-  s.database_cfg.reset();
-  ChangeTo(s, s.g.VbbsDir);
+  databases.Close();
+  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

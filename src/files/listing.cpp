@@ -15,6 +15,7 @@
 #include "formats/vbbs/database_dat.h"
 #include "formats/vbbs/database_writer.h"
 #include "formats/wwiv/dir_listing.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
@@ -117,9 +118,9 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
 
 // Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
 // drive that is not there, or an empty path) costs the copies of this area, not the run.
-bool EnterAreaFolder(Session& s, const FileArea& area) {
+bool EnterAreaFolder(Session& s, const Board& board, const FileArea& area) {
   try {
-    ChangeTo(s, s.g.WwivDir);
+    ChangeTo(s, board.WwivDir);
     ChangeTo(s, area.path);
     return true;
   } catch (const DosError& e) {
@@ -220,22 +221,19 @@ class ListedCopies {
 
 // Copies the area's files into its VBBS folder, in listing order. A listed file that is not
 // there is not copied; its entry stays.
-void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
+void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::File& listing,
                      const std::vector<bool>& listed, std::int64_t copies) {
-  if (copies == 0 || !EnterAreaFolder(s, area)) return;
-  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
+  if (copies == 0 || !EnterAreaFolder(s, board, area)) return;
+  const std::string folder = s.dos.AbsoluteDosPath(board.VbbsDir + "\\" + area.vbbs_name);
   std::int64_t failed = 0;
   ListedCopies names(s, listing, listed);
-  const int copied = s.dos.CopyEach(
-      [&] { return names.Next(); }, folder,
-      [&](const std::string& failure) {
-        // "NAME: reason", a name of the current folder.
-        ++failed;
-        const std::size_t colon = failure.find(": ");
-        s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-               "cannot be copied into " + folder + " (" +
-                   (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
-      });
+  const int copied =
+      s.dos.CopyEach([&] { return names.Next(); }, folder,
+                     [&](const dos::CopyFailure& failure) {  // a name of the current folder
+                       ++failed;
+                       s.Warn(s.dos.AbsoluteDosPath(failure.name),
+                              "cannot be copied into " + folder + " (" + failure.reason + ")");
+                     });
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);
@@ -252,42 +250,17 @@ void CopyListedFiles(Session& s, const FileArea& area, dos::File& listing,
   }
 }
 
-// A folder an earlier run filled may hold files the listing no longer names: not Pelorin's to
-// delete, so they stay, and are named for the sysop to decide.
-void NameFilesNoLongerListed(Session& s, const FileArea& area, dos::File& listing,
-                             const std::vector<bool>& listed) {
-  std::unordered_set<std::string> names;
-  ListedCopies all(s, listing, listed);
-  while (const std::optional<std::string> name = all.Next()) names.insert(dos::ComparedName(*name));
-  const std::string folder = s.dos.AbsoluteDosPath(s.g.VbbsDir + "\\" + area.vbbs_name);
-  std::vector<std::string> stale;
-  for (const std::string& name : s.dos.ListFiles(folder, "*.*")) {
-    if (name.starts_with(".")) continue;  // a copy under way is under a name DOS cannot give
-    if (!names.contains(dos::ComparedName(name))) stale.push_back(name);
-  }
-  if (stale.empty()) return;
-  constexpr std::size_t kNamed = 5;
-  std::string named;
-  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
-  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
-  s.Note(folder, 0,
-         std::to_string(stale.size()) + (stale.size() == 1 ? " file" : " files") +
-             " of an earlier conversion " + (stale.size() == 1 ? "is" : "are") +
-             " not in the listing of file area \"" + area.name + "\" now and stay" +
-             (stale.size() == 1 ? "s" : "") + ": " + named);
-}
-
 }  // namespace
 
-void ConvertFileListing(Session& s, const FileArea& area) {
-  ChangeTo(s, s.g.VbbsDir);
+void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
+  ChangeTo(s, board.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   // Written from the start over an old file.
   dos::File entries = s.dos.OpenReplacement(area.vbbs_name + ".DAT");
   dos::File texts = s.dos.OpenReplacement(area.vbbs_name + ".BIN");
 
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
+  ChangeTo(s, board.WwivDir);
+  ChangeTo(s, board.DataDir);
   dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
   // WWIV makes an area's listing, header and all, at the first upload: an area without one holds
   // nothing yet.
@@ -312,22 +285,28 @@ void ConvertFileListing(Session& s, const FileArea& area) {
     if (!listed[static_cast<std::size_t>(number)]) continue;
     s.progress.Item(file.name);
 
-    RecordBuilder entry = FileEntry(s, s.g.network, at, file);
+    RecordBuilder entry = FileEntry(s, board.network, at, file);
     database.AddText(descriptions.TextOf(file.name));
     database.AddEntry(entry);
     if (Copyable(s, at, file.name)) ++copies;
     s.Count(Tally::kFilesListed);
   }
-  CopyListedFiles(s, area, listing, listed, copies);
+  CopyListedFiles(s, board, area, listing, listed, copies);
   if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
-    NameFilesNoLongerListed(s, area, listing, listed);
+    std::unordered_set<std::string> names;
+    ListedCopies all(s, listing, listed);
+    while (const std::optional<std::string> name = all.Next()) {
+      names.insert(dos::ComparedName(*name));
+    }
+    NoteFilesNoLongerListed(s, board.VbbsDir + "\\" + area.vbbs_name,
+                            "the listing of file area \"" + area.name + "\"", names);
   }
 
   ext.Close();
   listing.Close();
   texts.Close();
   entries.Close();
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

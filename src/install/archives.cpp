@@ -23,8 +23,8 @@ std::string NetworkArchive(Session& s) {
 
 }  // namespace
 
-void ExpandArchives(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
+void ExpandArchives(Session& s, const Board& board) {
+  ChangeTo(s, board.VbbsDir);
   s.progress.Note(Stage::kArchives, "Expanding ZIP files");
   std::set<std::string> held;
   s.dos.Unzip("vbbs531", {}, kPrerequisites, &held);

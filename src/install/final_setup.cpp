@@ -81,13 +81,13 @@ void WriteTagline(Session& s, const BoardIdentity& board) {
 
 }  // namespace
 
-void FinalSetUp(Session& s) {
-  const BoardPaths& paths = s.g;
+void FinalSetUp(Session& s, const Board& board) {
+  const BoardPaths& paths = board;
   CopyScreens(s, paths);
   DeleteInstaller(s, paths.VbbsDir);
-  WriteNetworkBatchFiles(s, s.g.network, paths);
+  WriteNetworkBatchFiles(s, board.network, paths);
   s.dos.Copy("dsz.com", "uploads");
-  WriteTagline(s, s.g);
+  WriteTagline(s, board);
   ChangeTo(s, paths.VbbsDir);
   s.con.LineEnd();
   s.con.LineEnd();

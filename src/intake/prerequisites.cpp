@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "intake/intake.h"
+#include "run/installation_path.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -65,6 +66,7 @@ bool HasNetworkArchive(Session& s) {
 }
 
 constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
+constexpr const char* kWwivLabel = "WWIV directory";  // the answer's line in a log
 
 }  // namespace
 
@@ -112,7 +114,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   // The probe comes before the first question: a drive root holding config.dat is taken unasked.
   if (!given && FileExists(s, "\\config.dat")) return "";
   if (given) {
-    const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given));
+    const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given, false, kWwivLabel));
     if (auto why = WhyNotWwivDirectory(s, typed, true)) {
       throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
     }
@@ -122,7 +124,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
     // Piped, the first line is the directory's own; a later one may be meant for another
     // question (the password), so it is neither echoed nor repeated in the refusal.
     const bool later_line = !first && con.AnswerLineNumber() > 0;
-    const std::string typed = AnswerValue(con.AskLine(kWwivQuestion, later_line));
+    const std::string typed = AnswerValue(con.AskLine(kWwivQuestion, later_line, "? ", kWwivLabel));
     const auto why = WhyNotWwivDirectory(s, typed, !later_line);
     if (!why) {
       con.Accepted();
@@ -166,6 +168,10 @@ void PrerequisiteChecks(Session& s) {
 
   s.g.VbbsDir = CurrentDirectory(s);
   CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
+  // Refused before the first question: VBBS could not find its folders there.
+  if (const std::optional<std::string> why = UnfitInstallation(s.g.VbbsDir)) {
+    Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
+  }
   s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);

@@ -26,6 +26,7 @@ bool PasswordMatches(std::string_view line, const Bytes& stored) {
 
 constexpr const char* kNetworkQuestion = "Are you in WWIVnet [N] or WWIVlink [L]";
 constexpr const char* kPasswordQuestion = "What is your WWIV system password";
+constexpr const char* kPasswordLabel = "WWIV system password";
 
 std::string Times(int n) {
   return n == 1 ? "once" : std::to_string(n) + " times";
@@ -35,14 +36,15 @@ std::string Times(int n) {
 // --network, is shown as typed).
 Network AskNetwork(Console& con, Network given) {
   if (given != Network::kNone) {
-    return NetworkNamedBy(UpperCase(
-        AnswerValue(con.GivenLine(kNetworkQuestion, given == Network::kWwivlink ? "L" : "N"))));
+    return NetworkNamedBy(UpperCase(AnswerValue(con.GivenLine(
+        kNetworkQuestion, given == Network::kWwivlink ? "L" : "N", false, "network"))));
   }
   Network network = Network::kNone;
   for (int refused = 1; network == Network::kNone; ++refused) {
     // Piped, a line after a refused one may be the password: not echoed.
     const bool later_line = refused > 1 && con.AnswerLineNumber() > 0;
-    network = NetworkNamedBy(UpperCase(AnswerValue(con.AskLine(kNetworkQuestion, later_line))));
+    network = NetworkNamedBy(
+        UpperCase(AnswerValue(con.AskLine(kNetworkQuestion, later_line, "? ", "network"))));
     if (network != Network::kNone) break;
     con.PrintLine("    *** Please type N or L ***");
     // Kept for the line that ends the run if the input ends here.
@@ -58,14 +60,16 @@ void AskSystemPassword(Session& s, const Bytes& password) {
   Console& con = s.con;
   if (password.empty()) return;
   if (s.given.password) {
-    if (PasswordMatches(con.GivenLine(kPasswordQuestion, *s.given.password, true), password))
+    if (PasswordMatches(con.GivenLine(kPasswordQuestion, *s.given.password, true, kPasswordLabel),
+                        password))
       return;
     con.PrintLine("    Security Violation - please contact your SysOp");
     throw RunStopped{3, "the WWIV system password in " + s.given.password_from +
                             " was refused; nothing was done"};
   }
   for (int refused = 1;; ++refused) {
-    if (PasswordMatches(con.AskLine(kPasswordQuestion, true), password)) break;
+    if (PasswordMatches(con.AskLine(kPasswordQuestion, true, "? ", kPasswordLabel), password))
+      break;
     con.PrintLine("    Security Violation - please contact your SysOp");
     con.Refuse("the WWIV system password was refused " + Times(refused), false);
   }

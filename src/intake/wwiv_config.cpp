@@ -50,6 +50,7 @@ void ReadWwivConfig(Session& s) {
   s.g.BoardName = GetText(c, ConfigDat::BoardName);
   s.g.BoardPhone = GetText(c, ConfigDat::BoardPhone);
   s.g.SysopName = GetText(c, ConfigDat::SysopName);
+  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
   s.g.NodeNumber = static_cast<int>(GetInt(c, ConfigDat::NodeNumber));
 }
 

@@ -77,10 +77,10 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   return end;
 }
 
-void ConvertEmail(Session& s) {
+void ConvertEmail(Session& s, const Board& board) {
   const InArea in_area(s, "private mail");
   s.progress.AreaStarted(Stage::kMail, "Electronic Mail");
-  BuildMessageDatabase(s, s.g, s.g, MessageArea{"EMAIL", "EMAIL", 0});
+  BuildMessageDatabase(s, board, board, MessageArea{"EMAIL", "EMAIL", 0});
 }
 
 }  // namespace pelorin

@@ -73,16 +73,15 @@ void RememberEarlierFileAreas(Session& s) {
 
 }  // namespace
 
-void ConvertMessageAreas(Session& s) {
-  const BoardPaths& paths = s.g;
-  const BoardIdentity& board = s.g;
-  const NetworkChoice& choice = s.g;
+void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases) {
+  const BoardPaths& paths = whole;
+  const BoardIdentity& board = whole;
+  const NetworkChoice& choice = whole;
   ChangeTo(s, paths.VbbsDir);
   RememberEarlierFileAreas(s);
-  if (s.dos.Find("database.cfg")) s.dos.DeleteFile("database.cfg");
-  s.database_cfg = s.dos.OpenBinary("database.cfg");
+  dos::File& database_cfg = databases.Begin(s.dos, "database.cfg");
   for (const FixedDatabase& d : kFixedDatabases) {
-    s.database_cfg->Write(FixedRecord(d));
+    database_cfg.Write(FixedRecord(d));
     s.message_databases.insert(d.name);
   }
 
@@ -139,7 +138,7 @@ void ConvertMessageAreas(Session& s) {
         .Int(db::kWwivnetSubType, board.network == Network::kWwivnet ? net_type : 0)
         .Int(db::kWwivlinkSubType, board.network == Network::kWwivlink ? net_type : 0)
         .Int(db::kActive, 1);
-    s.database_cfg->Write(entry.bytes());
+    database_cfg.Write(entry.bytes());
     s.Count(Tally::kSubBoards);
     built[area.database] = BuildMessageDatabase(s, paths, board, area);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "dos/names.h"
 
@@ -52,6 +53,26 @@ void RememberEarlierAreaFolder(Session& s, std::string_view field) {
   const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
   if (end == std::string_view::npos) return;
   s.earlier_area_folders.insert(dos::ComparedName(field.substr(0, end + 1)));
+}
+
+void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::string& list,
+                             const std::unordered_set<std::string>& listed) {
+  const std::string shown = s.dos.AbsoluteDosPath(folder);
+  std::vector<std::string> stale;
+  for (const std::string& name : s.dos.ListFiles(shown, "*.*")) {
+    if (name.starts_with(".")) continue;  // a copy under way is under a name DOS cannot give
+    if (!listed.contains(dos::ComparedName(name))) stale.push_back(name);
+  }
+  if (stale.empty()) return;
+  constexpr std::size_t kNamed = 5;
+  std::string named;
+  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
+  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
+  const bool one = stale.size() == 1;
+  s.Note(shown, 0,
+         std::to_string(stale.size()) + (one ? " file" : " files") + " of an earlier conversion " +
+             (one ? "is" : "are") + " not in " + list + " now and stay" + (one ? "s" : "") + ": " +
+             named);
 }
 
 std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,

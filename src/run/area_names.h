@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "run/session.h"
 
@@ -18,6 +19,12 @@ inline constexpr const char* kInstallationFolders[] = {"CONTROL", "DATA", "DATAB
 // An area folder an earlier installation's lists name (a padded field of database.cfg or
 // textsect.cfg): one an area of this run may take as it is.
 void RememberEarlierAreaFolder(Session& s, std::string_view field);
+
+// A folder an earlier run filled may hold files the area's list no longer names (`listed`, as
+// DOS compares names): not Pelorin's to delete, so they stay, and a note names them for the sysop.
+// `list` says which list ("the listing of file area \"Utilities\"").
+void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::string& list,
+                             const std::unordered_set<std::string>& listed);
 
 // The name an area converts under: `name` itself when the installation does not use it yet, else
 // the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters

@@ -17,49 +17,10 @@
 #include "common/problems.h"
 #include "common/tallies.h"
 #include "dos/machine.h"
+#include "run/board.h"
 #include "run/progress.h"
 
 namespace pelorin {
-
-// Where the two installations are. DOS paths.
-struct BoardPaths {
-  std::string VbbsDir;  // absolute DOS path, no trailing backslash ("C:" at a root)
-  std::string WwivDir;
-  std::string MsgsDir;    // as stored (absolute, or relative to WwivDir)
-  std::string GfilesDir;  // as stored
-  std::string DataDir;    // absolute
-};
-
-// Who the board is, from config.dat and the sysop's answers.
-struct BoardIdentity {
-  Bytes BoardName;
-  Bytes BoardPhone;
-  Bytes SysopName;
-  Bytes SystemPassword;
-  Bytes NewUserPassword;
-  int NodeNumber = 0;                // unsigned 16-bit, as WWIV stores it
-  Network network = Network::kNone;  // none also when the board has no node number
-};
-
-// The network of NETWORKS.DAT (WWIV 4.21a and later) the board is converted for, when one is
-// chosen: its place in the file (from 0, else -1), the name SUBS.XTR knows it by (else "WWIVnet"
-// or "WWIVlink" by the answer) and the folder of its BBSDATA.NET and NN files (else DataDir).
-struct NetworkChoice {
-  int NetworkIndex = -1;
-  Bytes NetworkName;
-  std::string NetworkDir;
-};
-
-// What the steps hand on to later ones, in the order they are set. The groups above let a
-// routine take only the part it reads.
-struct Globals : BoardPaths, BoardIdentity, NetworkChoice {
-  Bytes WwivConfig;  // the first 5660 bytes of config.dat; emptied after the user conversion
-  int HostNode = 0;  // the network host the board calls (bbsdata.net), for the control panel
-  std::int64_t UserCount = 0;  // users converted, for the votes
-  // Stride of user.lst (700, 832, or 1024 and more, from config.dat), set by the user conversion
-  // for the voting step, which runs after WwivConfig is emptied.
-  int UserRecordLength = 700;
-};
 
 // Settings of the run that are not the sysop's answers.
 struct Settings {
@@ -95,15 +56,14 @@ struct Session {
   Session& operator=(const Session&) = delete;
   ~Session() = default;
 
-  Globals g;
+  // The board as the intake reads it; the steps after the intake are handed it, fixed.
+  Board g;
   Settings settings;
   GivenAnswers given;
   dos::Machine& dos;
   Console& con;
   Progress& progress;  // what the steps are doing, for whoever shows it
 
-  // database.cfg, opened by the message database list and closed by the file-area list.
-  std::optional<dos::File> database_cfg;
   // The databases (upper case) database.cfg names so far, fixed ones and those whose .DAT and .BIN
   // the message steps filled, so that a file area of the same name cannot write over them.
   std::set<std::string> message_databases;

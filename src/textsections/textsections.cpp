@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/error.h"
+#include "dos/names.h"
 #include "formats/vbbs/text_list.h"
 #include "formats/vbbs/textsect_cfg.h"
 #include "formats/wwiv/gfile_dat.h"
@@ -28,12 +30,12 @@ struct Section {
 
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  const std::string folder = paths.VbbsDir + "\\" + section.folder;
+  const std::string folder = InFolder(paths.VbbsDir, section.folder);
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
-// Makes the section's g-files subfolder current for the copies. One that cannot be entered costs
-// the copies of this section, not the run.
+// Makes the section's g-files subfolder current for the copies, which copy its files by name as
+// DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
   try {
     ChangeTo(s, paths.WwivDir);
@@ -65,14 +67,11 @@ struct Copies {
 // there is not copied; its entry stays.
 void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
                    const std::string& list, const Copies& copies) {
-  const std::string folder = s.dos.AbsoluteDosPath(paths.VbbsDir + "\\" + section.folder);
+  const std::string folder = s.dos.AbsoluteDosPath(InFolder(paths.VbbsDir, section.folder));
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
-  for (const std::string& failure : copy.failed) {
-    // "NAME: reason", a name of the current folder.
-    const std::size_t colon = failure.find(": ");
-    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-           "cannot be copied into " + folder + " (" +
-               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
+  for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
+    s.Warn(s.dos.AbsoluteDosPath(failure.name),
+           "cannot be copied into " + folder + " (" + failure.reason + ")");
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
@@ -92,15 +91,15 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
 }
 
 void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& section) {
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
-  dos::File gfl = s.dos.OpenReadOnly(section.file_name + ".GFL");
+  dos::File gfl = s.dos.OpenReadOnly(InFolder(paths.DataDir, section.file_name + ".GFL"));
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
-  ChangeTo(s, paths.VbbsDir);
-  s.dos.ChangeDirectory("DATA");
-  dos::File list = s.dos.OpenReplacement("TEXT" + NumberText(section.number) + ".DAT");
+  dos::File list = s.dos.OpenReplacement(
+      InFolder(InFolder(paths.VbbsDir, "DATA"), "TEXT" + NumberText(section.number) + ".DAT"));
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
+  // A folder an earlier run filled: what the list names now, to tell what it no longer names.
+  const bool reused = s.earlier_area_folders.contains(dos::ComparedName(section.folder));
+  std::unordered_set<std::string> listed;
   Copies copies;
   RecordFile records(s, gfl, text_file_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
@@ -117,17 +116,22 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
       copies.names.push_back(name);
       copies.records.push_back(number);
     }
+    if (reused) listed.insert(dos::ComparedName(name));
     s.Count(Tally::kTextFilesListed);
   }
 
   if (!copies.names.empty()) CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
+  if (reused) {
+    NoteFilesNoLongerListed(s, InFolder(paths.VbbsDir, section.folder),
+                            "the list of text section \"" + section.name + "\"", listed);
+  }
   list.Close();
   gfl.Close();
 }
 
 // The sections an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierSections(Session& s) {
-  std::optional<dos::File> list = s.dos.OpenIfThere("textsect.cfg");
+void RememberEarlierSections(Session& s, const std::string& path) {
+  std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, section_entry::kSize, 0);
   records.Quiet();
@@ -138,14 +142,12 @@ void RememberEarlierSections(Session& s) {
 
 }  // namespace
 
-void ConvertTextSections(Session& s) {
-  const BoardPaths& paths = s.g;
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
-  dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
-  ChangeTo(s, paths.VbbsDir);
-  RememberEarlierSections(s);
-  dos::File textsect = s.dos.OpenReplacement("textsect.cfg");
+void ConvertTextSections(Session& s, const Board& board) {
+  const BoardPaths& paths = board;
+  dos::File gfile = s.dos.OpenReadOnly(InFolder(paths.DataDir, "gfile.dat"));
+  const std::string textsect_cfg = InFolder(paths.VbbsDir, "textsect.cfg");
+  RememberEarlierSections(s, textsect_cfg);
+  dos::File textsect = s.dos.OpenReplacement(textsect_cfg);
 
   std::int64_t converted = 0;
   RecordFile records(s, gfile, section_record::kSize);
@@ -183,7 +185,6 @@ void ConvertTextSections(Session& s) {
     // make it leaves the list as far as it got.
     const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
     textsect.Write(std::string_view(entry).substr(0, made_at));
-    ChangeTo(s, paths.VbbsDir);
     MakeSectionFolder(s, paths, section);
     textsect.Write(std::string_view(entry).substr(made_at));
     s.progress.AreaStarted(Stage::kTextSection, section.name);

@@ -31,14 +31,14 @@ int LevelLimit(const Bytes& config, int level) {
 
 // The stride of user.lst, as config.dat gives it: 700 or 832 for the early layout, 1024 or more
 // for the 4.22+ layout; anything else reads the early layout at 700.
-int UserRecordLength(Session& s) {
-  auto length = ConfigInt(s.g.WwivConfig, ConfigDat::UserRecordLength);
+int UserRecordLength(Session& s, const Board& board) {
+  auto length = ConfigInt(board.WwivConfig, ConfigDat::UserRecordLength);
   if (length == wwiv_user::kSize || length == wwiv_user::kLongSize ||
       length >= wwiv_user::kNewLayoutSize) {
     return static_cast<int>(length);
   }
   if (length != 0) {
-    s.Warn(s.dos.AbsoluteDosPath(s.g.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
            "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
                NumberText(wwiv_user::kSize) + "-byte records");
   }
@@ -146,57 +146,52 @@ class DeletedUsers {
 
 }  // namespace
 
-void ConvertUsers(Session& s) {
-  s.g.UserRecordLength = UserRecordLength(s);
+UsersResult ConvertUsers(Session& s, const Board& board) {
+  UsersResult users{.count = 0, .record_length = UserRecordLength(s, board)};
 
-  ChangeTo(s, s.g.VbbsDir);
+  // Entered, not only named: a DATA folder the tree could not make ends the run here as a folder
+  // that cannot be entered, the first step to need it.
+  ChangeTo(s, board.VbbsDir);
   s.dos.ChangeDirectory("data");
   dos::File userfile = s.dos.OpenReplacement("userfile.dat");
-
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
-  dos::File list = s.dos.OpenReadOnly("user.lst");
-  RecordFile records(s, list, s.g.UserRecordLength, 0);
-  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(s.g.UserRecordLength);
+  ChangeTo(s, board.VbbsDir);
+  dos::File list = s.dos.OpenReadOnly(InFolder(board.DataDir, "user.lst"));
+  RecordFile records(s, list, users.record_length, 0);
+  const wwiv_user::Layout& layout = wwiv_user::LayoutFor(users.record_length);
   records.Next();  // record 0 holds no user
 
-  s.g.UserCount = 0;
   s.progress.AreaStarted(Stage::kUsers, "");
   Bytes pending;  // records written in large blocks
-  const Bytes no_user(static_cast<std::size_t>(s.g.UserRecordLength), '\0');
+  const Bytes no_user(static_cast<std::size_t>(users.record_length), '\0');
   LogOnNames names;
   DeletedUsers deleted;
   while (const std::optional<std::string_view> read = records.Next()) {
-    ++s.g.UserCount;
+    ++users.count;
     std::string_view rec = *read;
     // Nothing of a deleted user is carried over; the slot stays.
-    if (wwiv_user::IsDeleted(rec, s.g.UserRecordLength)) {
+    if (wwiv_user::IsDeleted(rec, users.record_length)) {
       rec = no_user;
-      deleted.Add(s.g.UserCount);
+      deleted.Add(users.count);
     } else {
-      names.Add(s, list.dos_path(), s.g.UserCount, GetText(rec, layout.name));
+      names.Add(s, list.dos_path(), users.count, GetText(rec, layout.name));
     }
     pending +=
-        ConvertUser(s, s.g.WwivConfig, s.g.network, s.g.UserCount, rec, layout, list.dos_path());
+        ConvertUser(s, board.WwivConfig, board.network, users.count, rec, layout, list.dos_path());
     if (pending.size() >= kWriteBlock) {
       userfile.Write(pending);
       pending.clear();
     }
   }
   userfile.Write(pending);
-  s.progress.AreaFinished(s.g.UserCount, 0);
-  if (s.g.UserCount == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
+  s.progress.AreaFinished(users.count, 0);
+  if (users.count == 0) WarnNothingIn(s, list, "holds no user", "no users will be carried over");
   deleted.Note(s, list.dos_path());
   s.Count(Tally::kDeletedUsers, deleted.count());
 
   list.Close();
   userfile.Close();
-  ChangeTo(s, s.g.VbbsDir);
-
-  // No later step reads the WWIV configuration bytes.
-  s.g.WwivConfig.clear();
-  s.g.WwivConfig.shrink_to_fit();
-  s.Count(Tally::kUsers, s.g.UserCount);
+  s.Count(Tally::kUsers, users.count);
+  return users;
 }
 
 }  // namespace pelorin

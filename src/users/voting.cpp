@@ -54,19 +54,14 @@ int Choice(std::string_view user, const wwiv_user::Layout& layout, std::int64_t 
   return static_cast<int>(GetInt(user, Field{static_cast<int>(offset), 1, Enc::kByte}));
 }
 
-// How the user conversion read user.lst: its stride and the users it converted.
-struct UserList {
-  int record_length;
-  std::int64_t users;
-};
-
 // One pass over user.lst, from the current position at its start, writes the vote files of a group
-// of questions.
-void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, const Question* first,
-                    std::size_t count) {
+// of questions in `folder`; `list_read` is how the user conversion read the list.
+void WriteVoteFiles(Session& s, const std::string& folder, dos::File& list,
+                    const UsersResult& list_read, const Question* first, std::size_t count) {
   std::vector<dos::File> files;
   for (std::size_t q = 0; q < count; ++q) {
-    files.push_back(s.dos.OpenReplacement("VOTE" + NumberText(first[q].ordinal) + ".DAT"));
+    files.push_back(
+        s.dos.OpenReplacement(InFolder(folder, "VOTE" + NumberText(first[q].ordinal) + ".DAT")));
   }
   RecordFile records(s, list, list_read.record_length, 0);
   records.Quiet();  // the user conversion has warned about its records
@@ -75,7 +70,7 @@ void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, cons
   records.Next();  // record 0 holds no user
 
   std::vector<Bytes> pending(count);
-  for (std::int64_t k = 1; k <= list_read.users; ++k) {
+  for (std::int64_t k = 1; k <= list_read.count; ++k) {
     const std::optional<std::string_view> record = records.Next();
     // A user WWIV deleted voted for nothing that is carried over.
     const bool live = record && !wwiv_user::IsDeleted(*record, list_read.record_length);
@@ -98,9 +93,9 @@ void WriteVoteFiles(Session& s, dos::File& list, const UserList& list_read, cons
   }
 }
 
-// Whether any user of user.lst (in the data directory, current) chose an answer to a question.
-bool UsersHoldVotes(Session& s, int record_length) {
-  dos::File list = s.dos.OpenReadOnly("user.lst");
+// Whether any user of user.lst (at `path`) chose an answer to a question.
+bool UsersHoldVotes(Session& s, const std::string& path, int record_length) {
+  dos::File list = s.dos.OpenReadOnly(path);
   RecordFile records(s, list, record_length, 0);
   records.Quiet();
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(record_length);
@@ -116,34 +111,24 @@ bool UsersHoldVotes(Session& s, int record_length) {
 
 }  // namespace
 
-void ConvertVoting(Session& s) {
-  ChangeTo(s, s.g.WwivDir);
-  ChangeTo(s, s.g.DataDir);
-  dos::File voting = s.dos.OpenReadOnly("voting.dat");
-  ChangeTo(s, s.g.VbbsDir);
-  dos::File vote_cfg = s.dos.OpenReplacement("vote.cfg");
+void ConvertVoting(Session& s, const Board& board, const UsersResult& users) {
+  const std::string user_lst = InFolder(board.DataDir, "user.lst");
+  dos::File voting = s.dos.OpenReadOnly(InFolder(board.DataDir, "voting.dat"));
+  dos::File vote_cfg = s.dos.OpenReplacement(InFolder(board.VbbsDir, "vote.cfg"));
   std::vector<Question> questions = ConvertQuestions(s, voting, vote_cfg);
   vote_cfg.Close();
-  if (questions.empty()) {
-    ChangeTo(s, s.g.WwivDir);
-    ChangeTo(s, s.g.DataDir);
-    if (UsersHoldVotes(s, s.g.UserRecordLength)) {
-      WarnNothingIn(s, voting, "holds no question", "the users' votes will not be carried over");
-    }
-    ChangeTo(s, s.g.VbbsDir);
+  if (questions.empty() && UsersHoldVotes(s, user_lst, users.record_length)) {
+    WarnNothingIn(s, voting, "holds no question", "the users' votes will not be carried over");
   }
   voting.Close();
 
   if (!questions.empty()) {
-    ChangeTo(s, s.g.WwivDir);
-    ChangeTo(s, s.g.DataDir);
-    dos::File list = s.dos.OpenReadOnly("user.lst");
-    ChangeTo(s, s.g.VbbsDir);
-    s.dos.ChangeDirectory("DATA");
+    dos::File list = s.dos.OpenReadOnly(user_lst);
+    const std::string folder = InFolder(board.VbbsDir, "DATA");
     for (std::size_t at = 0; at < questions.size(); at += kVoteFilesAtOnce) {
       std::size_t count = std::min(kVoteFilesAtOnce, questions.size() - at);
       if (at > 0) list.Seek(0);
-      WriteVoteFiles(s, list, {s.g.UserRecordLength, s.g.UserCount}, questions.data() + at, count);
+      WriteVoteFiles(s, folder, list, users, questions.data() + at, count);
     }
     list.Close();
   }

@@ -105,10 +105,6 @@ class DatabaseFile : public dos::HostFile {
   std::uint64_t end_ = 0;
 };
 
-std::string Upper(const std::string& s) {
-  return UpperCase(s);
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -124,7 +120,7 @@ std::string ExpectingDisk::Relative(const fs::path& host) const {
   const fs::path rel = host.lexically_normal().lexically_relative(vbbs_.lexically_normal());
   if (rel.empty() || *rel.begin() == ".." || rel == ".") return "";
   std::string out;
-  for (const auto& part : rel) out += (out.empty() ? "" : "/") + Upper(part.string());
+  for (const auto& part : rel) out += (out.empty() ? "" : "/") + UpperCase(part.string());
   return out;
 }
 
@@ -136,7 +132,7 @@ const std::string* ExpectingDisk::List(const std::string& relative) const {
 const std::string* ExpectingDisk::Written(const std::string& relative) const {
   if (const std::string* bytes = List(relative)) return bytes;
   const std::size_t slash = relative.rfind('/') + 1;  // 0 when there is none
-  return List(relative.substr(0, slash) + Upper(std::string(dos::kReplacementPrefix)) +
+  return List(relative.substr(0, slash) + UpperCase(std::string(dos::kReplacementPrefix)) +
               relative.substr(slash));
 }
 
@@ -145,7 +141,7 @@ std::string ExpectingDisk::AreaOfDatabase(const std::string& name) const {
   const std::string* list = Written("DATABASE.CFG");
   for (std::size_t at = 0; list && at + d::kSize <= list->size(); at += d::kSize) {
     const std::string_view rec = std::string_view(*list).substr(at, d::kSize);
-    if (Upper(Trimmed(rec, d::kName)) != name) continue;
+    if (UpperCase(Trimmed(rec, d::kName)) != name) continue;
     const std::string kind = Trimmed(rec, d::kKind), title = Trimmed(rec, d::kTitle);
     if (kind == "F") return "file area " + title;
     return name == "EMAIL" ? "private mail" : "sub-board " + title;
@@ -159,7 +155,7 @@ std::string ExpectingDisk::AreaOfFolder(const std::string& folder) const {
        at += area_entry::kSize) {
     const std::string_view rec = std::string_view(*areas).substr(at, area_entry::kSize);
     if (Trimmed(rec, area_entry::kKind) == "F" &&
-        Upper(Trimmed(rec, area_entry::kFolder)) == folder) {
+        UpperCase(Trimmed(rec, area_entry::kFolder)) == folder) {
       return "file area " + Trimmed(rec, area_entry::kTitle);
     }
   }
@@ -167,7 +163,7 @@ std::string ExpectingDisk::AreaOfFolder(const std::string& folder) const {
   for (std::size_t at = 0; sections && at + section_entry::kSize <= sections->size();
        at += section_entry::kSize) {
     const std::string_view rec = std::string_view(*sections).substr(at, section_entry::kSize);
-    if (Upper(Trimmed(rec, section_entry::kFolder)) == folder) {
+    if (UpperCase(Trimmed(rec, section_entry::kFolder)) == folder) {
       return "text section " + Trimmed(rec, section_entry::kName);
     }
   }
@@ -184,7 +180,7 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
   if (!dos::Writes(mode)) {
     std::unique_ptr<dos::HostFile> read;
     if (int err = under_.Open(host, mode, read)) return err;
-    const std::string name = Upper(host.filename().string());
+    const std::string name = UpperCase(host.filename().string());
     if (EndsWith(name, ".SUB") || EndsWith(name, ".DIR") || name == "EMAIL.DAT") {
       last_index_ = host;
     }
@@ -349,7 +345,7 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   const std::string folder = rel.substr(0, rel.find('/'));
   FolderCopies& place = copies_[folder];
   ++place.copied;
-  place.names.insert(Upper(to.filename().string()));
+  place.names.insert(UpperCase(to.filename().string()));
 
   ReadBack actual(under_, to);
   std::string found_hash;
@@ -376,12 +372,6 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   }
   findings_.Difference(dos_path_(to), 0, differs, AreaOfFolder(folder));
   return 0;
-}
-
-int ExpectingDisk::CopyFile(const fs::path& from, const fs::path& to) {
-  std::unique_ptr<dos::HostFile> in;
-  if (int err = Open(from, dos::OpenMode::kRead, in)) return err;
-  return Copied(*in, to, nullptr);
 }
 
 int ExpectingDisk::CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {

@@ -74,7 +74,6 @@ class ExpectingDisk : public dos::HostDisk {
   int Rename(const fs::path& from, const fs::path& to) override;
   int List(const fs::path& folder,
            const std::function<void(std::string_view, dos::HostType)>& each) override;
-  int CopyFile(const fs::path& from, const fs::path& to) override;
   int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override;
   int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
                 std::uint64_t* copied) override;

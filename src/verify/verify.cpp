@@ -54,7 +54,7 @@ class Installation {
   std::optional<fs::path> Host(const std::string& name) const { return machine_.Find(Path(name)); }
   std::unique_ptr<ReadBack> Open(const std::string& name) const {
     const auto host = Host(name);
-    return std::make_unique<ReadBack>(dos::RealDisk(), host ? *host : fs::path("/nonexistent/"));
+    return host ? std::make_unique<ReadBack>(dos::RealDisk(), *host) : std::make_unique<ReadBack>();
   }
   // The file names (upper case) in one of its folders.
   std::vector<std::string> FilesIn(const std::string& folder) const {
@@ -198,6 +198,12 @@ class Verifier {
         Missing("DATABASE.CFG", k + 1, expected.count(), actual->Records(d::kSize), "databases");
         break;
       }
+      // A network sub-board's name tells the network the board was converted for.
+      const std::string found = Trimmed(*a, d::kName);
+      if (name.size() == 8 && found.size() == 8 && name.substr(3) == found.substr(3)) {
+        if (name.rfind("NET", 0) == 0 && found.rfind("LNK", 0) == 0) other_network_ = "L";
+        if (name.rfind("LNK", 0) == 0 && found.rfind("NET", 0) == 0) other_network_ = "N";
+      }
       Report("DATABASE.CFG", k + 1, "database " + name,
              Differ(e, *a,
                     {{"name", d::kName},
@@ -322,6 +328,8 @@ class Verifier {
     return all;
   }
   const Counts& counts() const { return counts_; }
+  // "N" or "L" when the installation's network sub-boards are named for the other network.
+  const std::string& other_network() const { return other_network_; }
 
  private:
   // The votes of one question, user by user; whether all match.
@@ -389,6 +397,7 @@ class Verifier {
   Installation& vbbs_;
   Findings& findings_;
   std::string user_list_;
+  std::string other_network_;
   Counts counts_;
   std::int64_t users_ = 0;
   std::vector<std::string> lines_, area_lines_;
@@ -494,6 +503,11 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
       say("  and " + Number(findings.differences() - shown) +
           " more (--report FILE holds them all)");
     }
+  }
+  if (!verifier.other_network().empty()) {
+    say("The installation's network sub-boards are named for " +
+        std::string(verifier.other_network() == "L" ? "WWIVlink" : "WWIVnet") +
+        ": verify it with --network " + verifier.other_network());
   }
   const Counts& c = verifier.counts();
   const std::string tally =

@@ -87,7 +87,7 @@ TEST(MainCfg, FieldsFromConfigDat) {
     WwivBoard wwiv;
     c.change(wwiv);
     IntakeRig intake(wwiv);
-    WriteMainCfg(intake.session());
+    WriteMainCfg(intake.session(), intake.g());
     EXPECT_EQ(intake.Vbbs("MAIN.CFG"), ExpectedMainCfg(c.expected));
     EXPECT_EQ(intake.g().NewUserPassword, wwiv.config.new_user_password);
   }
@@ -96,7 +96,7 @@ TEST(MainCfg, FieldsFromConfigDat) {
 TEST(MainCfg, HubPhoneSetting) {
   IntakeRig intake;
   intake.session().settings.hub_phone = "212-555-0199";
-  WriteMainCfg(intake.session());
+  WriteMainCfg(intake.session(), intake.g());
   EXPECT_EQ(intake.Vbbs("MAIN.CFG"), ExpectedMainCfg({.hub = "212-555-0199"}));
   EXPECT_EQ(intake.Vbbs("MAIN.CFG").substr(118, 32), P("1-212-555-0199", 32));
 }
@@ -145,7 +145,7 @@ TEST(ChannelsCfg, PortTableAndBaudRate) {
     wwiv.config.modem_init = c.init;
     wwiv.config.baud_rates = rates;
     IntakeRig intake(wwiv);
-    WriteChannelsCfg(intake.session());
+    WriteChannelsCfg(intake.session(), intake.g());
     EXPECT_EQ(intake.Vbbs("CHANNELS.CFG"),
               ExpectedChannels(c.expected_init, c.baud, c.port, c.address, c.irq));
     EXPECT_EQ(intake.rig.warnings.size(), c.warned ? 1u : 0u);
@@ -183,7 +183,7 @@ TEST(SecureCfg, RatioDecodedAsIeeeAndWrittenAsMbf) {
     WwivBoard wwiv;
     wwiv.config.ratio = c.stored;
     IntakeRig intake(wwiv);
-    WriteSecureCfg(intake.session());
+    WriteSecureCfg(intake.session(), intake.g());
     const Bytes expected = Le16(255) + Le16(20) + Le16(20) + Le16(255) + Le16(255) + Le16(255) +
                            c.written + Spaces(32) + Le16(255) + Le16(0) + Le16(0) + Le16(0);
     ASSERT_EQ(expected.size(), 56u);
@@ -278,9 +278,9 @@ TEST(NetworkFiles, HostNodeNetHostAndControlPanel) {
     wwiv.nodes = c.nodes;
     IntakeRig intake(wwiv);
     const auto wwiv_before = Snapshot(intake.board.d_root());
-    WriteNetworkHostFiles(intake.session());
-    WriteControlPanel(intake.session());
-    EXPECT_EQ(intake.g().HostNode, c.host);
+    const HostNode host = WriteNetworkHostFiles(intake.session(), intake.g());
+    WriteControlPanel(intake.session(), intake.g(), host);
+    EXPECT_EQ(host.node, c.host);
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"), c.nethost);
     EXPECT_EQ(intake.Vbbs("CTRLPANL.CFG"), c.ctrlpanl);
     EXPECT_EQ(Snapshot(intake.board.d_root()), wwiv_before);  // no empty bbsdata.net left
@@ -312,8 +312,8 @@ TEST(NetworkFiles, TheChosenNetworksNodeAndFolder) {
     IntakeRig intake(wwiv, [](const Board& board) {
       WriteFile(board.wwiv() / "NET" / "BBSDATA.NET", BuildBbsDataNet({NetNode{.host = 813}}));
     });
-    WriteNetworkHostFiles(intake.session());
-    WriteControlPanel(intake.session());
+    WriteControlPanel(intake.session(), intake.g(),
+                      WriteNetworkHostFiles(intake.session(), intake.g()));
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"), c.nethost);
     EXPECT_EQ(intake.Vbbs("CTRLPANL.CFG"), c.ctrlpanl);
     EXPECT_TRUE(intake.rig.warnings.empty());
@@ -331,9 +331,9 @@ TEST(NetworkFiles, ShortNodeListAndLongDataDirectory) {
     });
     WriteFile(intake.board.wwiv() / "DATAFILE/NETWORK/NODELIST/BBSDATA.NET",
               BuildBbsDataNet({NetNode{}}).substr(0, size));
-    WriteNetworkHostFiles(intake.session());
+    const HostNode written = WriteNetworkHostFiles(intake.session(), intake.g());
     const int host = size >= 62 ? 813 : 0;
-    EXPECT_EQ(intake.g().HostNode, host);
+    EXPECT_EQ(written.node, host);
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"),
               ExpectedNetHost(1234, host, "D:\\WWIV\\DATAFILE\\NETWORK\\NODELIS", 0, ""));
     EXPECT_EQ(intake.rig.warnings.size(), size >= 62 ? 0u : 1u);
@@ -357,11 +357,12 @@ TEST(DoorsCfg, OneDoorPerChainInOrder) {
   // An older, longer doors.cfg keeps what lies beyond the new records.
   const Bytes old(300, 'x');
   WriteFile(intake.board.vbbs() / "DOORS.CFG", old);
-  WriteDoors(intake.session());
+  WriteDoors(intake.session(), intake.g());
   const Bytes doors = Door("Trade Wars", "DOORS\\TW.BAT", 20) +
                       Door(std::string(32, 'D'), std::string(32, 'F'), 255) + Door("", "", 0);
   EXPECT_EQ(intake.Vbbs("DOORS.CFG"), doors + old.substr(222));
-  EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "D:\\WWIV\\DATA");
+  // Both files are opened by their full paths: the current directory stays where it was.
+  EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
 TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
@@ -370,7 +371,7 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
     wwiv.chains = {};
     IntakeRig intake(wwiv);
     const auto wwiv_before = Snapshot(intake.board.d_root());
-    WriteDoors(intake.session());
+    WriteDoors(intake.session(), intake.g());
     EXPECT_EQ(intake.Vbbs("DOORS.CFG"), "");
     EXPECT_TRUE(Exists(intake.board.vbbs() / "DOORS.CFG"));
     EXPECT_EQ(Snapshot(intake.board.d_root()), wwiv_before);  // chains.dat not created
@@ -380,7 +381,7 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
   // The second chain is cut after its description's first bytes: no level byte.
   const Bytes chains = BuildChainsDat({Chain{}, Chain{.description = "Legend of the Dragon"}});
   WriteFile(intake.board.data() / "CHAINS.DAT", chains.substr(0, 166 + 90));
-  WriteDoors(intake.session());
+  WriteDoors(intake.session(), intake.g());
   EXPECT_EQ(intake.Vbbs("DOORS.CFG"), Door("Trade Wars 2002", "DOORS\\TRADEWAR.BAT", 20) +
                                           Door("Legend of", "DOORS\\TRADEWAR.BAT", 0));
   ASSERT_EQ(intake.rig.warnings.size(), 1u);
@@ -390,12 +391,11 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
 // --- all of them over older, longer files ------------------------------------------------------
 
 void WriteAll(Session& s) {
-  WriteMainCfg(s);
-  WriteChannelsCfg(s);
-  WriteSecureCfg(s);
-  WriteNetworkHostFiles(s);
-  WriteControlPanel(s);
-  WriteDoors(s);
+  WriteMainCfg(s, s.g);
+  WriteChannelsCfg(s, s.g);
+  WriteSecureCfg(s, s.g);
+  WriteControlPanel(s, s.g, WriteNetworkHostFiles(s, s.g));
+  WriteDoors(s, s.g);
 }
 
 TEST(ConfigFiles, WrittenFromTheStartWithoutShortening) {

@@ -60,17 +60,22 @@ TEST_P(Confinement, AFolderSwappedForALinkOutsideMidCopyGetsNothingWrittenThere)
   // can.
   std::thread swapper([&] {
     const fs::path real = c / "VBBS" / "SYSOP.REAL";
+    // A copy that finds no folder makes a file of its name: put out of the way, so the folder
+    // comes back.
+    auto restore = [&] {
+      ::unlink(sysop.c_str());
+      ::rename(real.c_str(), sysop.c_str());
+    };
     while (!stop) {
       if (::rename(sysop.c_str(), real.c_str()) != 0) {
-        // A copy made a file of the name while the folder was away.
-        ::unlink(sysop.c_str());
+        restore();
         std::this_thread::yield();
         continue;
       }
       ::symlink(outside.c_str(), sysop.c_str());
       std::this_thread::yield();
       ::unlink(sysop.c_str());
-      ::rename(real.c_str(), sysop.c_str());
+      if (::rename(real.c_str(), sysop.c_str()) != 0) restore();
       ++swaps;
     }
   });
@@ -109,7 +114,7 @@ TEST_P(Confinement, ALinkInsideTheDrivesLeadsWhereItPoints) {
   m.ChangeDrive("D:");
   m.ChangeDirectory("D:\\AREA");
   const CopyResult copied = m.CopyEach({"A.DAT"}, "C:\\VBBS\\SYSOP");
-  EXPECT_EQ(copied.copied, 1) << ::testing::PrintToString(copied.failed);
+  EXPECT_EQ(copied.copied, 1) << (copied.failed.empty() ? "" : copied.failed[0].reason);
   EXPECT_EQ(ReadFile(d / "SHARED" / "A.DAT"), "a");
   File out = m.OpenOutput("C:\\VBBS\\SYSOP\\B.DAT");
   out.Write("b");

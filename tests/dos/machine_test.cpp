@@ -125,6 +125,24 @@ TEST_F(MachineTest, AFullDiskFailsWritesWithErrorSixtyOne) {
   }
 }
 
+// A size the disk cannot give is a failure, not an empty file (which would be converted as one).
+TEST_F(MachineTest, ASizeTheDiskCannotGiveFailsNamingTheFile) {
+  test::FaultyDisk disk;
+  Machine m({{'C', c()}}, c() / "vbbs", disk);
+  WriteFile(c() / "vbbs" / "SUBS.DAT", "abc");
+  disk.FailSize("SUBS.DAT", EIO);
+  File f = m.OpenReadOnly("SUBS.DAT");
+  try {
+    f.Size();
+    ADD_FAILURE() << "the size was taken as " << f.Size();
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.operation(), "read the size of");
+    EXPECT_NE(e.path().find("SUBS.DAT"), std::string::npos);
+  }
+  File missing = m.OpenReadOnly("NONE.DAT");  // a missing file still reads as empty
+  EXPECT_EQ(missing.Size(), 0u);
+}
+
 TEST(Wildcards, MatchNameAndExtensionSeparately) {
   struct Case {
     const char* pattern;

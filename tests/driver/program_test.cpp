@@ -373,5 +373,31 @@ TEST(Program, EveryOutcomeOfTheDosProgramIsSaid) {
   }
 }
 
+// The runner's output is never written through a link or a second name of a WWIV file found
+// where LOGS\VCOM.LOG goes: WWIV stays as it was, and that log is not kept.
+TEST(Program, TheRunnersLogIsNotWrittenThroughALinkIntoWwiv) {
+  TempDir tools;
+  fs::path talks = tools.path() / "talks";
+  WriteFile(talks, "#!/bin/sh\necho overwritten\n");
+  fs::permissions(talks, fs::perms::owner_all);
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    Board board;
+    WwivBoard wwiv;
+    WriteBoard(board, wwiv);
+    fs::create_directories(board.vbbs() / "LOGS");
+    const fs::path config = board.wwiv() / "CONFIG.DAT";
+    if (hard) {
+      fs::create_hard_link(config, board.vbbs() / "LOGS" / "VCOM.LOG");
+    } else {
+      fs::create_symlink(config, board.vbbs() / "LOGS" / "VCOM.LOG");
+    }
+    const auto before = Snapshot(board.wwiv());
+    RunResult run = board.RunProgram(Answers(wwiv), {"--dos-runner", talks.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Snapshot(board.wwiv()), before);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::test

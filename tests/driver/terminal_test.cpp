@@ -485,7 +485,9 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
   Rig rig;
   fs::path log = rig.logs.path() / "log";
   Tmux tmux(rig.Command() + " >" + Quote(log.string()) + rig.ToErr(), rig.board.vbbs());
-  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\NOWWIV"));
+  // The refusal on the terminal too, not in the log nor on stderr.
+  ASSERT_TRUE(tmux.WaitFor("pelorin: D:\\NOWWIV: no such folder"));
   tmux.Keys("D:\\WWIX");
   tmux.Keys("BSpace", false);
   tmux.Keys("V");
@@ -498,12 +500,20 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
   tmux.Keys("Enter", false);
   ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
   auto rows = tmux.Screen();
-  EXPECT_EQ(Row(rows, 1), "What is the full path of your WWIV directory? D:\\WWIV");
-  EXPECT_EQ(Row(rows, 2), "Are you in WWIVnet [N] or WWIVlink [L]? n");
-  EXPECT_EQ(Row(rows, 3), "What is your WWIV system password?");
+  EXPECT_EQ(Row(rows, 1), "What is the full path of your WWIV directory? D:\\NOWWIV");
+  EXPECT_EQ(Row(rows, 2), "pelorin: D:\\NOWWIV: no such folder");
+  EXPECT_EQ(Row(rows, 3), "What is the full path of your WWIV directory? D:\\WWIV");
+  EXPECT_EQ(Row(rows, 4), "Are you in WWIVnet [N] or WWIVlink [L]? n");
+  EXPECT_EQ(Row(rows, 5), "What is your WWIV system password?");
+  // The log: one line per answer (never the password), no question, no refusal.
   std::string text = ReadFile(log);
-  EXPECT_NE(text.find("What is the full path of your WWIV directory? D:\\WWIV\n"),
-            std::string::npos);
+  for (const char* line : {"\nWWIV directory: D:\\NOWWIV\nWWIV directory: D:\\WWIV\n",
+                           "\nnetwork: n\nWWIV system password: (not shown)\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
+  EXPECT_EQ(text.find("What is"), std::string::npos) << text;
+  EXPECT_EQ(text.find("no such folder"), std::string::npos) << text;
+  EXPECT_EQ(rig.Err().find("no such folder"), std::string::npos) << rig.Err();
   EXPECT_NE(text.find("\nusers: 1\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("harbour"), std::string::npos);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);

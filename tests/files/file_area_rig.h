@@ -13,7 +13,7 @@ namespace pelorin::test {
 
 struct FileAreaRig {
   explicit FileAreaRig(std::string kind = "N") {
-    Globals& g = rig.session.g;
+    pelorin::Board& g = rig.session.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
@@ -24,10 +24,9 @@ struct FileAreaRig {
   // database.cfg as the message areas leave it: open, after their records.
   void OpenDatabaseList(const Bytes& earlier) {
     WriteFile(board.vbbs() / "DATABASE.CFG", earlier);
-    rig.session.database_cfg = rig.machine.OpenBinary("C:\\VBBS\\DATABASE.CFG");
-    rig.session.database_cfg->Seek(earlier.size());
+    databases.Continue(rig.machine, "C:\\VBBS\\DATABASE.CFG");
   }
-  void Run() { ConvertFileAreas(rig.session); }
+  void Run() { ConvertFileAreas(rig.session, rig.session.g, databases); }
 
   std::vector<Bytes> DatabaseList() const {
     return Records(board.vbbs() / "DATABASE.CFG", vbbs_database::kSize);
@@ -43,6 +42,7 @@ struct FileAreaRig {
 
   Board board;
   StepRig rig{board};
+  pelorin::DatabaseList databases;  // what the message areas hand on
 };
 
 inline WwivListedFile Listed(std::string_view name, std::string_view description = "a file") {

@@ -36,7 +36,7 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
       });
   t.Run();
 
-  EXPECT_FALSE(t.rig.session.database_cfg.has_value());
+  EXPECT_FALSE(t.databases.is_open());
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0] + records[1] + records[2], earlier);

@@ -54,7 +54,7 @@ TEST(ExpandArchives, DistributionAndConnectorUnpacked) {
     });
     intake.rig.machine.ChangeDrive("D:");  // the step goes back to the VBBS drive itself
     intake.rig.warnings.clear();           // the intake's, about a missing archive
-    ExpandArchives(intake.session());
+    ExpandArchives(intake.session(), intake.g());
     EXPECT_EQ(Line(intake.rig.screen, 15), "Expanding ZIP files");
     EXPECT_EQ(intake.rig.screen.row(), 15);
     for (const auto& [member, bytes] : Distribution::DefaultVbbsMembers()) {
@@ -93,8 +93,8 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
     vcom_calls.push_back(seen);
     return std::nullopt;
   });
-  ExpandArchives(intake.session());
-  BuildDirectoryTree(intake.session());
+  ExpandArchives(intake.session(), intake.g());
+  BuildDirectoryTree(intake.session(), intake.g());
   EXPECT_EQ(vcom_calls,
             std::vector<std::string>{"vcom start in C:\\VBBS, tree made, scripts not moved yet"});
   EXPECT_EQ(intake.Vbbs("SYSPATHS.CFG"), ExpectedSysPaths("C:\\VBBS", "C:\\VBBS"));
@@ -126,7 +126,7 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
   // A second time: the tree exists, nothing is reported, an older longer syspaths.cfg keeps its
   // tail.
   WriteFile(intake.board.vbbs() / "SYSPATHS.CFG", Bytes(400, 'x'));
-  BuildDirectoryTree(intake.session());
+  BuildDirectoryTree(intake.session(), intake.g());
   EXPECT_EQ(intake.Vbbs("SYSPATHS.CFG"), ExpectedSysPaths("C:\\VBBS", "C:\\VBBS") + Bytes(80, 'x'));
   EXPECT_EQ(intake.rig.warnings, std::vector<std::string>{});
 }
@@ -141,7 +141,7 @@ TEST(DirectoryTree, NodeLineByNetwork) {
     wwiv.config.node_number = node;
     wwiv.network_answer = answer;
     IntakeRig intake(wwiv);
-    BuildDirectoryTree(intake.session());
+    BuildDirectoryTree(intake.session(), intake.g());
     EXPECT_EQ(Line(intake.rig.screen, 9), line);
   }
 }
@@ -149,17 +149,19 @@ TEST(DirectoryTree, NodeLineByNetwork) {
 TEST(DirectoryTree, SysPathsAtADriveRootAndOnALongPath) {
   {
     IntakeRig intake({}, {}, [](const Board& b) { return b.c_root(); });
-    BuildDirectoryTree(intake.session());
+    BuildDirectoryTree(intake.session(), intake.g());
     EXPECT_EQ(intake.g().VbbsDir, "C:");
     EXPECT_EQ(ReadFile(intake.board.c_root() / "SYSPATHS.CFG"), ExpectedSysPaths("C:\\", "C:"));
     EXPECT_TRUE(fs::is_directory(intake.board.c_root() / "DATABASE"));
   }
   // 34 characters: with "\\DATABASE" or "\\NETWORK" added the path is cut to 40.
   const std::string home = "C:\\BOARDS\\HARBOUR\\LIGHTHSE\\VBBS531";
-  IntakeRig intake({}, {}, [](const Board& b) {
-    return b.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" / "VBBS531";
-  });
-  BuildDirectoryTree(intake.session());
+  // The intake refuses such a folder before anything is written; the step alone still cuts the
+  // fields as VBBS reads them.
+  IntakeRig intake;
+  fs::create_directories(intake.board.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" / "VBBS531");
+  intake.g().VbbsDir = home;
+  BuildDirectoryTree(intake.session(), intake.g());
   ASSERT_EQ(intake.g().VbbsDir, home);
   const Bytes paths = ReadFile(intake.board.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" /
                                "VBBS531" / "SYSPATHS.CFG");
@@ -171,8 +173,8 @@ TEST(DirectoryTree, SysPathsAtADriveRootAndOnALongPath) {
 
 // Intake, archives and tree done: what the final set-up finds.
 void Install(IntakeRig& intake) {
-  ExpandArchives(intake.session());
-  BuildDirectoryTree(intake.session());
+  ExpandArchives(intake.session(), intake.g());
+  BuildDirectoryTree(intake.session(), intake.g());
 }
 
 TEST(FinalSetUp, ScreensInstallerDszTaglineAndClosingMessage) {
@@ -187,7 +189,7 @@ TEST(FinalSetUp, ScreensInstallerDszTaglineAndClosingMessage) {
     IntakeRig intake(wwiv);
     Install(intake);
     const auto wwiv_before = Snapshot(intake.board.d_root());
-    FinalSetUp(intake.session());
+    FinalSetUp(intake.session(), intake.g());
     EXPECT_EQ(intake.Vbbs("TEXT/LOGIN.ASC"), *wwiv.welcome_msg);
     EXPECT_EQ(intake.Vbbs("TEXT/LOGIN.ANS"), ansi ? *wwiv.welcome_ans : *wwiv.welcome_msg);
     EXPECT_EQ(intake.Vbbs("TEXT/NEWUSER.TXT"), *wwiv.newuser_msg);
@@ -238,7 +240,7 @@ TEST(FinalSetUp, TaglineCentring) {
     wwiv.network_answer = c.answer;
     IntakeRig intake(wwiv);
     Install(intake);
-    FinalSetUp(intake.session());
+    FinalSetUp(intake.session(), intake.g());
     EXPECT_EQ(intake.Vbbs("TEXT/TAGLINE.1"), Lines(c.lines));
   }
 }
@@ -284,7 +286,7 @@ TEST(FinalSetUp, NetworkBatchFiles) {
     if (c.same_drive) start = [](const Board& b) { return b.d_root() / "VBBS"; };
     IntakeRig intake(wwiv, {}, start);
     Install(intake);
-    FinalSetUp(intake.session());
+    FinalSetUp(intake.session(), intake.g());
     const fs::path vbbs = c.same_drive ? intake.board.d_root() / "VBBS" : intake.board.vbbs();
     for (const char* other : {"WWIVUP.BAT", "WWIVCALL.BAT", "WWIVNET.BAT", "LINKUP.BAT",
                               "LINKCALL.BAT", "LINKNET.BAT"}) {
@@ -309,7 +311,7 @@ TEST(FinalSetUp, NetworkBatchFiles) {
 TEST(FinalSetUp, AtADriveRoot) {
   IntakeRig intake({}, {}, [](const Board& b) { return b.c_root(); });
   Install(intake);
-  FinalSetUp(intake.session());
+  FinalSetUp(intake.session(), intake.g());
   EXPECT_EQ(ReadFile(intake.board.c_root() / "WWIVCALL.BAT"),
             Lines({"echo off", "D:", "cd D:\\WWIV", "C:\\vww4 D%1 C:\\", "C:", "cd C:\\",
                    "vnet 1 /update"}));
@@ -325,7 +327,7 @@ TEST(FinalSetUp, MissingGfilesInstallerAndScreensOnlyWarnOrPassOver) {
   IntakeRig intake(wwiv);
   Install(intake);
   fs::remove(intake.board.vbbs() / "INSTALL.EXE");
-  FinalSetUp(intake.session());
+  FinalSetUp(intake.session(), intake.g());
   ASSERT_EQ(intake.rig.warnings.size(), 1u);
   EXPECT_NE(intake.rig.warnings[0].find("NOGFILES"), std::string::npos);
   EXPECT_FALSE(Exists(intake.board.vbbs() / "TEXT/LOGIN.ANS"));
@@ -334,7 +336,7 @@ TEST(FinalSetUp, MissingGfilesInstallerAndScreensOnlyWarnOrPassOver) {
   EXPECT_FALSE(intake.Vbbs("TEXT/TAGLINE.1").empty());
   // Twice: the batch files and the tagline are replaced, the missing installer is no error.
   WriteFile(intake.board.vbbs() / "WWIVUP.BAT", Bytes(500, 'x'));
-  FinalSetUp(intake.session());
+  FinalSetUp(intake.session(), intake.g());
   EXPECT_EQ(intake.Vbbs("WWIVUP.BAT").find('x'), Bytes::npos);
 }
 

@@ -186,7 +186,7 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   WriteBoard(board, wwiv);
   StepRig rig(board, {"D:\\WWIV"});
   ReadWwivConfig(Checked(rig).session);
-  const Globals& g = rig.session.g;
+  const pelorin::Board& g = rig.session.g;
   EXPECT_EQ(g.SystemPassword, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(g.MsgsDir, "MSGS");
   EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
@@ -386,7 +386,7 @@ TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
       fs::create_directories(board.wwiv() / "LINK");
       if (c.file) WriteFile(board.data() / "NETWORKS.DAT", *c.file);
     });
-    const Globals& g = intake.g();
+    const pelorin::Board& g = intake.g();
     EXPECT_EQ(g.NetworkIndex, c.index);
     EXPECT_EQ(g.NetworkName, c.name);
     EXPECT_EQ(g.NodeNumber, c.node);

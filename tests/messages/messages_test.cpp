@@ -86,9 +86,10 @@ constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
 
 // Converts the message areas and closes the database list they leave open.
 void ConvertAndClose(Session& s) {
-  ConvertMessageAreas(s);
-  ASSERT_TRUE(s.database_cfg.has_value());
-  s.database_cfg->Close();
+  DatabaseList databases;
+  ConvertMessageAreas(s, s.g, databases);
+  ASSERT_TRUE(databases.is_open());
+  databases.Close();
 }
 
 // A board of its own for one case of a table, prepared as every run here.
@@ -648,7 +649,7 @@ TEST_F(MessagesTest, Email) {
     std::int32_t b = blocks.Add(MessageText("BOB #4 @20", kDate, "to another board"));
     WriteEmailIndex(board.data(), {{"Hello", 0, 0, 44, 2, a}, {"Hi", 0, 813, 9, 2, b}});
   }
-  ConvertEmail(s);
+  ConvertEmail(s, s.g);
   Header first{3, 44, "ANN", -7, -7, "Hello", "Sat Dec 07 1991", "22:30", 4, 100, 1, 15};
   Header second{4, 9, "BOB", -20, 813, "Hi", "Sat Dec 07 1991", "22:30", 4, 100, 16, 16};
   EXPECT_EQ(Database("EMAIL.DAT"), HeaderBytes(first) + HeaderBytes(second));
@@ -659,7 +660,7 @@ TEST_F(MessagesTest, Email) {
 }
 
 TEST_F(MessagesTest, EmailWithoutIndex) {
-  ConvertEmail(s);
+  ConvertEmail(s, s.g);
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "EMAIL.DAT"));
   EXPECT_EQ(Database("EMAIL.DAT"), "");
   EXPECT_EQ(Database("EMAIL.BIN"), "");
@@ -786,7 +787,7 @@ TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
     WriteEmailIndex(board.data(),
                     {{"Gone", 0, 0, 0, 2, a}, {"Here", 0, 0, 9, 2, b}, {"Net", 0, 813, 0, 2, c}});
   }
-  ConvertEmail(s);
+  ConvertEmail(s, s.g);
   EXPECT_EQ(Database("EMAIL.BIN"), "keptto a board");
   Bytes dat = Database("EMAIL.DAT");
   ASSERT_EQ(dat.size(), 2u * 181);
@@ -804,7 +805,7 @@ TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
   GenerateMessageBoard(board.data(), board.msgs(), 4, 30, 10, 900);
   auto before = Snapshot(board.wwiv());
   RunAreas();
-  ConvertEmail(s);
+  ConvertEmail(s, s.g);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
   EXPECT_EQ(s.tallies[Tally::kMessages], 120);
   EXPECT_EQ(s.tallies[Tally::kLetters], 10);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -556,6 +557,19 @@ void WriteDistributionWithoutVbbs(const Board& board) {
   WriteZip(board.vbbs() / "VBBS531.ZIP", {{"README.TXT", "not VBBS"}});
 }
 
+// --report FILE, with the host path `at` gives.
+Hostile Report(const char* what, std::function<fs::path(const Board&)> at, int exit_code,
+               const char* message,
+               std::function<void(const Board&, const fs::path&, const RunResult&)> check = {}) {
+  return Hostile{.what = what,
+                 .exit_code = exit_code,
+                 .message = message,
+                 .check = std::move(check),
+                 .extra = [at](const Board& b) {
+                   return std::vector<std::string>{"--report", at(b).string()};
+                 }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Robustness, HostileInstallations,
     ::testing::Values(
@@ -653,6 +667,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Board& b) {
                   return std::vector<std::string>{"--report", (b.vbbs() / "PROBLEMS.TXT").string()};
                 }},
+        Hostile{.what = "VoteCfgLinkedToWwivVoting",
+                .write =
+                    [](const Board& b) {
+                      WriteHostileBase(b);
+                      fs::create_symlink(b.data() / "VOTING.DAT", b.vbbs() / "VOTE.CFG");
+                    },
+                .exit_code = 1,
+                .message = "VOTE.CFG: it lies in the WWIV data folder D:\\WWIV\\DATA"},
         Hostile{.what = "ScreenOutputInTheInstallationFolder",
                 .streams = {.out = Out::kFileInFolder},
                 .check =
@@ -699,6 +721,31 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(run.out.find("BBS 1"), std::string::npos) << run.out;
                       EXPECT_FALSE(Exists(vbbs / "MAIN.CFG"));
                     }},
+        Report(
+            "ReportOverAWwivFile", [](const Board& b) { return b.data() / "USER.LST"; }, 2,
+            "/DATA/USER.LST: it lies in the WWIV directory D:\\WWIV, where nothing is "
+            "written; nothing was written"),
+        Report(
+            "ReportNewInTheWwivTree", [](const Board& b) { return b.data() / "NEW.TSV"; }, 2,
+            "it lies in the WWIV directory D:\\WWIV"),
+        Report(
+            "ReportOverMainCfg", [](const Board& b) { return b.vbbs() / "MAIN.CFG"; }, 2,
+            "/VBBS/MAIN.CFG: it is a file the conversion writes in C:\\VBBS"),
+        Report(
+            "ReportInVbbsDataFolder",
+            [](const Board& b) {
+              fs::create_directories(b.vbbs() / "DATA");  // an earlier run's
+              return b.vbbs() / "DATA" / "REPORT.TSV";
+            },
+            2, "it is a file the conversion writes in C:\\VBBS"),
+        Report(
+            "ReportIsAFifo",
+            [](const Board& b) {
+              const fs::path fifo = b.c_root().parent_path() / "report.fifo";
+              ::mkfifo(fifo.c_str(), 0600);
+              return fifo;
+            },
+            2, "it is not a regular file or a new name"),
         Hostile{
             .what = "PathTooLongForSysPaths",
             .folder =
@@ -751,6 +798,43 @@ TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
       << result.err;
 }
 
+// ---------------------------------------------------------------- the report
+
+// A check asked to report over a WWIV file: refused before anything is written, the file as it
+// was.
+TEST(Report, OfACheckIsRefusedOverAWwivFile) {
+  Board board;
+  WriteHostileBase(board);
+  const Bytes users = ReadFile(board.data() / "USER.LST");
+  const RunResult run = board.RunProgram(
+      {}, {"--check", "--wwiv", "D:\\WWIV", "--report", (board.data() / "USER.LST").string()});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("it lies in the WWIV directory D:\\WWIV"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(board.data() / "USER.LST"), users);
+}
+
+// The programs Pelorin starts get no descriptor of the report; its lines are on the disk as
+// they come, so a program started midway already finds those said before.
+TEST(Report, IsNotInheritedAndEachLineIsWrittenThrough) {
+  Board board;
+  WriteHostileBase(board);
+  fs::remove(board.vbbs() / "DSZ.COM");  // a problem said before the DOS program runs
+  TempDir io;
+  const fs::path report = io.path() / "report.tsv";
+  const fs::path vcom = io.path() / "vcom";
+  WriteFile(vcom, "#!/bin/sh\nls -l /proc/$$/fd > '" + (io.path() / "fds").string() + "'\ncat '" +
+                      report.string() + "' > '" + (io.path() / "seen").string() + "'\n");
+  fs::permissions(vcom, fs::perms::owner_all);
+  Launched run =
+      Launch(board, board.vbbs(), Input(), {}, vcom.string(), {"--report", report.string()});
+  const RunResult result = Wait(run);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const Bytes fds = ReadFile(io.path() / "fds");
+  EXPECT_NE(fds, "");
+  EXPECT_EQ(fds.find("report.tsv"), Bytes::npos) << fds;
+  EXPECT_NE(ReadFile(io.path() / "seen").find("DSZ.COM"), Bytes::npos);
+}
+
 // ---------------------------------------------------------------- a rerun over a bigger board
 
 // The board grown: three more users, a third listed file, a second text listed again. Undone by
@@ -766,7 +850,10 @@ void GrowBoard(const Board& board) {
                           {.name = WwivFileName("EXTRA.ZIP"), .description = "More"}}));
   WriteFile(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP", "more");
   const Bytes gfl = ReadFile(board.data() / "GENERAL.GFL");
-  WriteFile(board.data() / "GENERAL.GFL", gfl + gfl.substr(gfl.size() - 98));
+  WriteFile(board.data() / "GENERAL.GFL",
+            gfl + gfl.substr(gfl.size() - 98) +
+                TextFileRecordBytes({.description = "Extra", .name = "EXTRA.TXT"}));
+  WriteFile(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT", "extra");
 }
 
 TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
@@ -787,6 +874,7 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
     }
     WriteHostileBase(board);
     fs::remove(board.wwiv() / "DLOADS" / "SYSOP" / "EXTRA.ZIP");
+    fs::remove(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT");
     Launched second = Launch(board, board.vbbs(), Input(), {}, "none", {"--overwrite"});
     const RunResult rerun = Wait(second);
     ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
@@ -796,9 +884,16 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
                              "listing of file area \"Sysop Files\" now and stays: EXTRA.ZIP"),
               std::string::npos)
         << rerun.err;
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\GFILE001: 1 file of an earlier conversion is not in "
+                             "the list of text section \"General Texts\" now and stays: "
+                             "EXTRA.TXT"),
+              std::string::npos)
+        << rerun.err;
     auto installed = Snapshot(board.vbbs());
     EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
+    EXPECT_EQ(installed["GFILE001/EXTRA.TXT"], "extra");
     installed.erase("SYSOP/EXTRA.ZIP");
+    installed.erase("GFILE001/EXTRA.TXT");
     ExpectSameFiles(installed, CleanConversion(WriteHostileBase));
   }
 }

@@ -3,11 +3,13 @@
 // reader converts what is there and never fails otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
 #include "common/error.h"
 #include "config/config.h"
+#include "driver/driver.h"
 #include "files/files.h"
 #include "formats/wwiv/config_dat.h"
 #include "install/install.h"
@@ -21,7 +23,8 @@
 namespace pelorin::test {
 namespace {
 
-using Step = void (*)(Session&);
+// A step of the conversion's table, by its name.
+using Step = const char*;
 
 // The lengths to cut a file of `size` bytes at: all of them for a small file; else both sides
 // of every `record` boundary and every `stride` bytes.
@@ -54,8 +57,7 @@ struct Reader {
   std::function<void(const Session&, std::size_t length)> check = {};
 };
 
-const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
-                                     BuildDirectoryTree};
+const std::vector<Step> kPrepared = {"the directory tree"};
 
 std::vector<Step> With(std::initializer_list<Step> more) {
   std::vector<Step> steps = kPrepared;
@@ -88,7 +90,18 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
     WriteFile(host, whole.substr(0, length));
     StepRig rig(board, Answers(WwivBoard{}));
     try {
-      for (Step step : reader.steps) step(rig.session);
+      PrerequisiteChecks(rig.session);
+      ReadWwivConfig(rig.session);
+      VerifySysop(rig.session);
+      Handover handover;
+      for (Step name : reader.steps) {
+        const auto steps = StepsAfterIntake();
+        const auto step = std::find_if(steps.begin(), steps.end(), [&](const NamedStep& s) {
+          return s.name == std::string(name);
+        });
+        ASSERT_NE(step, steps.end()) << name;
+        step->run(rig.session, rig.session.g, handover);
+      }
     } catch (const DosError& e) {
       // Without the node number the board cannot be told: the one failure a cut allows.
       if (config && length < static_cast<std::size_t>(ConfigDat::kMinimumSize) &&
@@ -109,64 +122,64 @@ INSTANTIATE_TEST_SUITE_P(
     Robustness, Truncation,
     ::testing::Values(
         Reader{"CONFIG.DAT", 0,
-               With({WriteMainCfg, WriteChannelsCfg, WriteSecureCfg, WriteNetworkHostFiles,
-                     WriteControlPanel, WriteDoors, ConvertUsers})},
-        Reader{"DATA/USER.LST", 700, With({ConvertUsers, ConvertVoting}),
+               With({"main.cfg", "channels.cfg", "secure.cfg", "nethost.cfg", "ctrlpanl.cfg",
+                     "doors.cfg", "the users"})},
+        Reader{"DATA/USER.LST", 700, With({"the users", "the voting questions"}),
                [](const Session& s, std::size_t n) {
                  EXPECT_EQ(s.tallies[Tally::kUsers],
                            std::max<std::int64_t>(0, Records(n, 700) - 1));
                }},
-        Reader{"DATA/VOTING.DAT", 1742, With({ConvertUsers, ConvertVoting})},
-        Reader{"DATA/CHAINS.DAT", 166, With({WriteDoors})},
-        Reader{"DATA/BBSDATA.NET", 68, With({WriteNetworkHostFiles})},
-        Reader{"DATA/SUBS.DAT", 63, With({ConvertMessageAreas}),
+        Reader{"DATA/VOTING.DAT", 1742, With({"the users", "the voting questions"})},
+        Reader{"DATA/CHAINS.DAT", 166, With({"doors.cfg"})},
+        Reader{"DATA/BBSDATA.NET", 68, With({"nethost.cfg"})},
+        Reader{"DATA/SUBS.DAT", 63, With({"the message areas"}),
                [](const Session& s, std::size_t n) {
                  EXPECT_EQ(s.tallies[Tally::kSubBoards] + s.tallies[Tally::kSkippedSubBoards],
                            Records(n, 63));
                }},
-        Reader{"DATA/NN1.NET", 0, With({ConvertMessageAreas})},
-        Reader{"DATA/GENERAL.SUB", 100, With({ConvertMessageAreas}),
+        Reader{"DATA/NN1.NET", 0, With({"the message areas"})},
+        Reader{"DATA/GENERAL.SUB", 100, With({"the message areas"}),
                [](const Session& s, std::size_t n) {
                  // The header counts three posts; a cut index holds fewer.
                  const std::int64_t held = std::max<std::int64_t>(0, Records(n, 100) - 1);
                  EXPECT_EQ(s.tallies[Tally::kMessages] + s.tallies[Tally::kSkippedMessages],
                            std::min<std::int64_t>(3, held));
                }},
-        Reader{"MSGS/GENERAL.DAT", 512, With({ConvertMessageAreas}),
+        Reader{"MSGS/GENERAL.DAT", 512, With({"the message areas"}),
                [](const Session& s, std::size_t) {
                  EXPECT_EQ(s.tallies[Tally::kMessages] + s.tallies[Tally::kSkippedMessages], 3);
                }},
-        Reader{"MSGS/01", 0, With({ConvertMessageAreas})},
-        Reader{"DATA/EMAIL.DAT", 100, With({ConvertMessageAreas, ConvertEmail}),
+        Reader{"MSGS/01", 0, With({"the message areas"})},
+        Reader{"DATA/EMAIL.DAT", 100, With({"the message areas", "the private mail"}),
                [](const Session& s, std::size_t n) {
                  // A letter cut before its recipient reads as one WWIV deleted.
                  EXPECT_EQ(s.tallies[Tally::kLetters] + s.tallies[Tally::kSkippedMessages] +
                                s.tallies[Tally::kDeletedLetters],
                            Records(n, 100));
                }},
-        Reader{"MSGS/EMAIL.DAT", 512, With({ConvertMessageAreas, ConvertEmail})},
-        Reader{"DATA/DIRS.DAT", 141, With({ConvertMessageAreas, ConvertFileAreas}),
+        Reader{"MSGS/EMAIL.DAT", 512, With({"the message areas", "the private mail"})},
+        Reader{"DATA/DIRS.DAT", 141, With({"the message areas", "the file areas"}),
                [](const Session& s, std::size_t n) {
                  EXPECT_EQ(s.tallies[Tally::kFileAreas] + s.tallies[Tally::kSkippedFileAreas],
                            Records(n, 141));
                }},
-        Reader{"DATA/SYSOP.DIR", 144, With({ConvertMessageAreas, ConvertFileAreas}),
+        Reader{"DATA/SYSOP.DIR", 144, With({"the message areas", "the file areas"}),
                [](const Session& s, std::size_t n) {
                  const std::int64_t held = std::max<std::int64_t>(0, Records(n, 144) - 1);
                  EXPECT_EQ(s.tallies[Tally::kFilesListed], std::min<std::int64_t>(2, held));
                }},
-        Reader{"DATA/SYSOP.EXT", 0, With({ConvertMessageAreas, ConvertFileAreas}),
+        Reader{"DATA/SYSOP.EXT", 0, With({"the message areas", "the file areas"}),
                [](const Session& s, std::size_t) { EXPECT_EQ(s.tallies[Tally::kFilesListed], 2); }},
-        Reader{"DATA/GFILE.DAT", 56, With({ConvertTextSections}),
+        Reader{"DATA/GFILE.DAT", 56, With({"the text sections"}),
                [](const Session& s, std::size_t n) {
                  EXPECT_EQ(s.tallies[Tally::kTextSections] + s.tallies[Tally::kSkippedTextSections],
                            Records(n, 56));
                }},
-        Reader{"DATA/GENERAL.GFL", 98, With({ConvertTextSections}),
+        Reader{"DATA/GENERAL.GFL", 98, With({"the text sections"}),
                [](const Session& s, std::size_t n) {
                  EXPECT_EQ(s.tallies[Tally::kTextFilesListed], Records(n, 98));
                }},
-        Reader{"GFILES/WELCOME.MSG", 0, With({FinalSetUp})}),
+        Reader{"GFILES/WELCOME.MSG", 0, With({"the final set-up"})}),
     [](const auto& info) {
       std::string name = info.param.file;
       for (char& c : name) {

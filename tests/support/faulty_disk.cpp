@@ -8,8 +8,9 @@ namespace {
 
 class FaultyFile : public dos::HostFile {
  public:
-  FaultyFile(std::unique_ptr<dos::HostFile> under, std::shared_ptr<std::int64_t> room)
-      : under_(std::move(under)), room_(std::move(room)) {}
+  FaultyFile(std::unique_ptr<dos::HostFile> under, std::shared_ptr<std::int64_t> room,
+             int size_error)
+      : under_(std::move(under)), room_(std::move(room)), size_error_(size_error) {}
   int Read(char* to, std::size_t count, std::size_t& got) override {
     return under_->Read(to, count, got);
   }
@@ -22,13 +23,14 @@ class FaultyFile : public dos::HostFile {
   }
   int Seek(std::uint64_t offset) override { return under_->Seek(offset); }
   std::uint64_t Position() const override { return under_->Position(); }
-  int Size(std::uint64_t& size) override { return under_->Size(size); }
+  int Size(std::uint64_t& size) override { return size_error_ ? size_error_ : under_->Size(size); }
   int Close() override { return under_->Close(); }
   dos::HostInfo Info() override { return under_->Info(); }
 
  private:
   std::unique_ptr<dos::HostFile> under_;
   std::shared_ptr<std::int64_t> room_;
+  int size_error_;
 };
 
 }  // namespace
@@ -53,7 +55,9 @@ int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
   }
   std::unique_ptr<dos::HostFile> under;
   if (int err = under_.Open(host, mode, under)) return err;
-  file = std::make_unique<FaultyFile>(std::move(under), room_);
+  const auto size_error = size_.find(Upper(host.filename().string()));
+  file = std::make_unique<FaultyFile>(std::move(under), room_,
+                                      size_error == size_.end() ? 0 : size_error->second);
   return 0;
 }
 

@@ -24,6 +24,8 @@ class FaultyDisk : public dos::HostDisk {
   void FullAfter(std::int64_t bytes) { *room_ = bytes; }
   // Opens of a file of this name (without regard to case) fail with `err`.
   void FailOpen(const std::string& name, int err) { open_[Upper(name)] = err; }
+  // Asking an open file of this name its size fails with `err`.
+  void FailSize(const std::string& name, int err) { size_[Upper(name)] = err; }
   // Renames from or to a file of this name fail with `err`.
   void FailRename(const std::string& name, int err) { rename_[Upper(name)] = err; }
   // An open of a file of this name throws std::bad_alloc, as any step might run out of memory.
@@ -53,6 +55,7 @@ class FaultyDisk : public dos::HostDisk {
   std::shared_ptr<std::int64_t> room_;  // shared with the open files; negative: no limit
   std::map<std::string, int> open_;
   std::map<std::string, int> rename_;
+  std::map<std::string, int> size_;
   std::set<std::string> no_memory_;
   std::set<fs::path> read_only_;
 };

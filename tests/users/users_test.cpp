@@ -231,7 +231,7 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     WriteFile(b.data() / "USER.LST", UserList({plain, odd, full}, stride, 'x'));
     r.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
 
-    ConvertUsers(r.session);
+    const UsersResult users = ConvertUsers(r.session, r.session.g);
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 3u * 370);
     ExpectRecord(RecordOf(out, 1), want1, "user 1");
@@ -239,9 +239,10 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     ExpectRecord(RecordOf(out, 3), want3, "user 3");
 
     Session& s = r.session;
-    EXPECT_EQ(s.g.UserCount, 3);
-    EXPECT_EQ(s.g.UserRecordLength, stride);
-    EXPECT_TRUE(s.g.WwivConfig.empty());
+    EXPECT_EQ(users.count, 3);
+    EXPECT_EQ(users.record_length, stride);
+    // The board stays as the intake left it: the configuration bytes are the board's.
+    EXPECT_EQ(s.g.WwivConfig, UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride));
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS");
     // The last name stays on row 17, shown up to 31 characters.
     EXPECT_EQ(r.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
@@ -268,7 +269,7 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
     u.mail_node = c.node;
     WriteFile(b.data() / "USER.LST", UserList({u}));
 
-    ConvertUsers(r.session);
+    ConvertUsers(r.session, r.session.g);
 
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 370u) << c.kind << " " << c.node;
@@ -295,13 +296,10 @@ TEST_F(UsersStep, UserListWithoutUsersConvertsNoneAndSaysSo) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.UserCount = 99;
     if (c.list) WriteFile(b.data() / "USER.LST", *c.list);
     auto before = Snapshot(b.wwiv());
 
-    ConvertUsers(r.session);
-
-    EXPECT_EQ(r.session.g.UserCount, 0) << c.what;
+    EXPECT_EQ(ConvertUsers(r.session, r.session.g).count, 0) << c.what;
     EXPECT_TRUE(Exists(b.vbbs() / "DATA" / "USERFILE.DAT")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT"), "") << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
@@ -324,9 +322,7 @@ TEST_F(UsersStep, ShortLastRecordIsPaddedWithZeroAndCounted) {
   WriteFile(board.data() / "USER.LST", UserList({first}) + cut.Build().substr(0, 100));
   rig.session.g.WwivConfig = UserConfig({{0, 33}, {10, 44}});
 
-  ConvertUsers(rig.session);
-
-  EXPECT_EQ(rig.session.g.UserCount, 2);
+  EXPECT_EQ(ConvertUsers(rig.session, rig.session.g).count, 2);
   Bytes out = Userfile();
   ASSERT_EQ(out.size(), 2u * 370);
   VbbsUser want{.name = "CUT SHORT",
@@ -382,10 +378,10 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
     std::string what = "length " + std::to_string(c.config_length) + " in " +
                        std::to_string(c.config_size) + " bytes";
 
-    ConvertUsers(r.session);
+    const UsersResult result = ConvertUsers(r.session, r.session.g);
 
-    EXPECT_EQ(r.session.g.UserRecordLength, static_cast<int>(c.stride)) << what;
-    EXPECT_EQ(r.session.g.UserCount, 3) << what;
+    EXPECT_EQ(result.record_length, static_cast<int>(c.stride)) << what;
+    EXPECT_EQ(result.count, 3) << what;
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 3u * 370) << what;
     for (int k = 0; k < 3; ++k) {
@@ -445,8 +441,8 @@ TEST_F(UsersStep, ADeletedUserKeepsItsNumberAndNothingElse) {
     WriteFile(b.data() / "USER.LST", list);
     WriteFile(b.data() / "VOTING.DAT", VotingFile({{"Q?", {"a", "b"}, {}}}));
 
-    ConvertUsers(r.session);
-    ConvertVoting(r.session);
+    const UsersResult users = ConvertUsers(r.session, r.session.g);
+    ConvertVoting(r.session, r.session.g, users);
 
     const Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 740u);
@@ -458,7 +454,7 @@ TEST_F(UsersStep, ADeletedUserKeepsItsNumberAndNothingElse) {
     }
     EXPECT_EQ(out.substr(370 + 16, 16), Pad("STAYS", 16));  // user 2 stays user 2
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Le(c.deleted ? 0 : 2, 2) + Le(1, 2));
-    EXPECT_EQ(r.session.g.UserCount, 2);
+    EXPECT_EQ(users.count, 2);
     EXPECT_EQ(r.session.tallies[Tally::kUsers], 2);
     EXPECT_EQ(r.session.tallies[Tally::kDeletedUsers], c.deleted ? 1 : 0);
     // Not a warning: a note.
@@ -516,7 +512,7 @@ TEST_F(UsersStep, NamesThatDoNotFitAndNamesThatClash) {
       users.back().inact = c.inact[i];
     }
     WriteFile(b.data() / "USER.LST", UserList(users, 1024));
-    ConvertUsers(r.session);
+    ConvertUsers(r.session, r.session.g);
     std::vector<std::string> notes = NoteLines(r.session);
     // The deleted users' note is another matter.
     std::erase_if(notes, [](const std::string& n) { return n.find("deleted in WWIV") != n.npos; });
@@ -532,7 +528,7 @@ TEST_F(UsersStep, ALongerUserfileIsWrittenAnew) {
   fs::create_hard_link(board.vbbs() / "DATA" / "USERFILE.DAT", board.vbbs() / "LINKED.DAT");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
 
-  ConvertUsers(rig.session);
+  ConvertUsers(rig.session, rig.session.g);
 
   Bytes out = Userfile();
   ASSERT_EQ(out.size(), 370u);
@@ -544,7 +540,7 @@ TEST_F(UsersStep, MissingDataFolderEndsTheRun) {
   fs::remove_all(board.vbbs() / "DATA");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
   try {
-    ConvertUsers(rig.session);
+    ConvertUsers(rig.session, rig.session.g);
     FAIL() << "no error";
   } catch (const DosError& e) {
     EXPECT_EQ(e.number(), 76);

@@ -38,9 +38,10 @@ class VotingStep : public UsersRig {
   void Convert(const std::vector<WwivUser>& users, const std::vector<VotingSlot>& slots) {
     WriteFile(board.data() / "USER.LST", UserList(users));
     WriteFile(board.data() / "VOTING.DAT", VotingFile(slots));
-    ConvertUsers(rig.session);
-    ConvertVoting(rig.session);
+    handed_on = ConvertUsers(rig.session, rig.session.g);
+    ConvertVoting(rig.session, rig.session.g, handed_on);
   }
+  UsersResult handed_on;  // what the users step gives the voting
   Bytes VoteCfg() const { return ReadFile(board.vbbs() / "VOTE.CFG"); }
   Bytes VoteFile(int n) const {
     return ReadFile(board.vbbs() / "DATA" / ("VOTE" + std::to_string(n) + ".DAT"));
@@ -91,7 +92,8 @@ TEST_F(VotingStep, QuestionsInUseWithVotesReadBySlot) {
   EXPECT_EQ(VoteFile(3), Votes({1, 4, 0}));
   EXPECT_EQ(VoteFile(4), Votes({3, 0, 0}));
   EXPECT_FALSE(Exists(board.vbbs() / "DATA" / "VOTE5.DAT"));
-  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS\\DATA");
+  // Every file is opened by its full path: the current directory stays where it was.
+  EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
   EXPECT_TRUE(rig.warnings.empty());
 }
 
@@ -116,8 +118,7 @@ TEST_F(VotingStep, VotesBySlotInEitherLayout) {
     WriteFile(b.data() / "USER.LST", UserList({u1, u2}, stride));
     WriteFile(b.data() / "VOTING.DAT", VotingFile(slots));
 
-    ConvertUsers(r.session);
-    ConvertVoting(r.session);
+    ConvertVoting(r.session, r.session.g, ConvertUsers(r.session, r.session.g));
 
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Votes({2, 1}));
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE2.DAT"), Votes({7, 5}));
@@ -141,13 +142,12 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
     Board b;
     StepRig r(b);
     PrepareFolders(b, r.session);
-    r.session.g.UserCount = 2;
     WriteFile(b.data() / "USER.LST", UserList({WwivUser{}, WwivUser{}}));
     if (c.voting) WriteFile(b.data() / "VOTING.DAT", *c.voting);
     if (c.old_cfg) WriteFile(b.vbbs() / "VOTE.CFG", *c.old_cfg);
     auto before = Snapshot(b.wwiv());
 
-    ConvertVoting(r.session);
+    ConvertVoting(r.session, r.session.g, {.count = 2, .record_length = 700});
 
     EXPECT_TRUE(Exists(b.vbbs() / "VOTE.CFG")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), "") << c.what;  // an old one holds none now
@@ -159,7 +159,7 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
 
 TEST_F(VotingStep, NoUsersGivesEmptyVoteFiles) {
   Convert({}, {{"One?", {"a"}, std::nullopt}, {"Two?", {"b"}, std::nullopt}});
-  EXPECT_EQ(rig.session.g.UserCount, 0);
+  EXPECT_EQ(handed_on.count, 0);
   EXPECT_EQ(VoteCfg().size(), 2u * 546);
   EXPECT_TRUE(Exists(board.vbbs() / "DATA" / "VOTE1.DAT"));
   EXPECT_EQ(VoteFile(1), "");
@@ -183,8 +183,7 @@ TEST_F(VotingStep, ShortLastSlotIsPaddedWithZero) {
   VotingSlot cut{"Cut?", {"first answer", Bytes(81, 'b')}, std::nullopt};
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{.votes = {{1, 1}, {2, 2}}}}));
   WriteFile(board.data() / "VOTING.DAT", whole.Build() + cut.Build().substr(0, 200));
-  ConvertUsers(rig.session);
-  ConvertVoting(rig.session);
+  ConvertVoting(rig.session, rig.session.g, ConvertUsers(rig.session, rig.session.g));
 
   // Answer 2 starts at 165: 35 of its bytes are there.
   EXPECT_EQ(VoteCfg(), Question("Whole?", 2, {"yes", "no"}) +
@@ -230,8 +229,7 @@ TEST_F(VotingStep, VoteOutsideTheRecordReadsZero) {
     slots[299] = {"Far?", {"a"}, std::nullopt};
     WriteFile(b.data() / "VOTING.DAT", VotingFile(slots));
 
-    ConvertUsers(r.session);
-    ConvertVoting(r.session);
+    ConvertVoting(r.session, r.session.g, ConvertUsers(r.session, r.session.g));
 
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Votes({11, 11})) << c.length;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE2.DAT"), Votes({c.want, c.want})) << c.length;

@@ -60,6 +60,29 @@ bool Holds(const std::string& text, const std::string& part) {
 }
 
 TEST(Verify, AConvertedBoardMatchesWithEveryCount) {
+  {
+    // The layout of WWIV 4.24 (1024-byte users, NETWORKS.DAT, SUBS.XTR) as well, with user 3
+    // deleted in WWIV (bit 0 of the byte at 576): an empty record in VBBS.
+    SampleSizes sizes;
+    sizes.version = WwivVersion::k424;
+    Converted later(
+        sizes, [](const Board& board) { Poke(board.data() / "USER.LST", 3 * 1024 + 576, "\x01"); });
+    const RunResult run = later.Verify();
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_TRUE(Holds(run.out,
+                      "\nverified: 25 users, 4 questions, 60 messages, 12 letters, 24 "
+                      "files, 5 texts: all match\n"))
+        << run.out;
+    EXPECT_TRUE(Holds(run.out, "users: 25 of 25 match\n")) << run.out;
+    // A name in the deleted user's record is a difference.
+    Poke(later.vbbs("DATA/USERFILE.DAT"), 2 * 370 + 16, "GHOST");
+    const RunResult ghost = later.Verify();
+    EXPECT_EQ(ghost.exit_code, 1) << ghost.out;
+    EXPECT_TRUE(Holds(ghost.out,
+                      "record 3: user 3 (, D:\\WWIV\\DATA\\USER.LST record 3): name: "
+                      "expected \"\", found \"GHOST\"\n"))
+        << ghost.out;
+  }
   Converted c;
   const auto wwiv_before = Snapshot(c.board().wwiv());
   const RunResult run = c.Verify();
@@ -108,6 +131,19 @@ TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
         << args[0];
     EXPECT_EQ(run.out, "") << args[0];
   }
+}
+
+TEST(Verify, ABoardConvertedForTheOtherNetworkIsSaidToBe) {
+  Converted c;
+  const RunResult run =
+      c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\WWIV", "--network", "L"});
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  EXPECT_TRUE(Holds(run.out, "database LNK00003: name: expected \"LNK00003\", found \"NET00003\""))
+      << run.out;
+  EXPECT_TRUE(Holds(run.out,
+                    "\nThe installation's network sub-boards are named for WWIVnet: verify it with "
+                    "--network N\nverified: "))
+      << run.out;
 }
 
 TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {

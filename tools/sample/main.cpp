@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   if (target.empty()) Usage("name the folder to write the sample into");
 
   try {
-    Board board;  // built in a temporary folder, then copied: the builders write through it
+    test::Board board;  // built in a temporary folder, then copied: the builders write through it
     SampleCounts made = WriteSampleBoard(board, sizes);
     CopyTree(board.c_root(), target / "c");
     CopyTree(board.d_root(), target / "d");

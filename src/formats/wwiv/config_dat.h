@@ -1,5 +1,5 @@
 // WWIV's config.dat, as far as the conversion uses it. The first kSize bytes are kept in
-// Globals::WwivConfig; the configuration writers and the user conversion pick fields from them.
+// Board::WwivConfig; the configuration writers and the user conversion pick fields from them.
 #pragma once
 
 #include "common/record.h"
