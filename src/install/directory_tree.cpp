@@ -70,11 +70,10 @@ void BuildDirectoryTree(Session& s, const Board& board) {
   ShowIdentity(s.con, board);
   // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
-    for (const std::string& failure : s.dos.Move(pattern, folder).failed) {
-      const std::size_t colon = failure.find(": ");
-      s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-             "cannot be moved into " + s.dos.AbsoluteDosPath(folder) + " (" +
-                 failure.substr(colon + 2) + "); it stays where it is");
+    for (const dos::CopyFailure& failure : s.dos.Move(pattern, folder).failed) {
+      s.Warn(s.dos.AbsoluteDosPath(failure.name), "cannot be moved into " +
+                                                      s.dos.AbsoluteDosPath(folder) + " (" +
+                                                      failure.reason + "); it stays where it is");
     }
   }
 }

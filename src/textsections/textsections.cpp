@@ -69,12 +69,9 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
                    const std::string& list, const Copies& copies) {
   const std::string folder = s.dos.AbsoluteDosPath(InFolder(paths.VbbsDir, section.folder));
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
-  for (const std::string& failure : copy.failed) {
-    // "NAME: reason", a name of the current folder.
-    const std::size_t colon = failure.find(": ");
-    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-           "cannot be copied into " + folder + " (" +
-               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
+  for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
+    s.Warn(s.dos.AbsoluteDosPath(failure.name),
+           "cannot be copied into " + folder + " (" + failure.reason + ")");
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
