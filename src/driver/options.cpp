@@ -95,6 +95,9 @@ const char* const kUsageText =
     "With --check: 0 no problems (notes only), 1 problems found, 2 usage error, 3 the board\n"
     "cannot be checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended\n"
     "before the WWIV directory was given.\n"
+    "With --verify: 0 all match (what VBBS added since is no difference), 1 differences, 2\n"
+    "usage error, 3 the installation or the WWIV board cannot be read. With --tour: 0, or 3\n"
+    "when the folder holds no installation.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";

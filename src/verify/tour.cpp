@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::unique_ptr<ReadBack> OpenIn(dos::Machine& machine, const std::string& path) {
   const auto host = machine.Find(path);
-  return std::make_unique<ReadBack>(dos::RealDisk(), host ? *host : fs::path("/nonexistent/"));
+  return host ? std::make_unique<ReadBack>(dos::RealDisk(), *host) : std::make_unique<ReadBack>();
 }
 
 std::int64_t Records(dos::Machine& machine, const std::string& path, int size) {

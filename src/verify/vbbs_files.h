@@ -106,6 +106,7 @@ class Sha256;
 // A file read back in large pieces, at whatever offsets are asked, mostly one after the other.
 class ReadBack {
  public:
+  ReadBack() = default;  // no file: reads as empty
   // Nothing open when the file cannot be opened; it then reads as empty.
   ReadBack(dos::HostDisk& disk, const std::filesystem::path& host);
   bool is_open() const { return file_ != nullptr; }

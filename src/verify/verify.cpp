@@ -54,7 +54,7 @@ class Installation {
   std::optional<fs::path> Host(const std::string& name) const { return machine_.Find(Path(name)); }
   std::unique_ptr<ReadBack> Open(const std::string& name) const {
     const auto host = Host(name);
-    return std::make_unique<ReadBack>(dos::RealDisk(), host ? *host : fs::path("/nonexistent/"));
+    return host ? std::make_unique<ReadBack>(dos::RealDisk(), *host) : std::make_unique<ReadBack>();
   }
   // The file names (upper case) in one of its folders.
   std::vector<std::string> FilesIn(const std::string& folder) const {

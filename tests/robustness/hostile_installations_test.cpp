@@ -668,6 +668,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Board& b) {
                   return std::vector<std::string>{"--report", (b.vbbs() / "PROBLEMS.TXT").string()};
                 }},
+        Hostile{.what = "VoteCfgLinkedToWwivVoting",
+                .write =
+                    [](const Board& b) {
+                      WriteHostileBase(b);
+                      fs::create_symlink(b.data() / "VOTING.DAT", b.vbbs() / "VOTE.CFG");
+                    },
+                .exit_code = 1,
+                .message = "VOTE.CFG: it lies in the WWIV data folder D:\\WWIV\\DATA"},
         Hostile{.what = "ScreenOutputInTheInstallationFolder",
                 .streams = {.out = Out::kFileInFolder},
                 .check =
