@@ -57,11 +57,11 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
         to = existing ? *existing : HostPathForCreate(target);
       }
     } catch (const DosError& e) {
-      result.failed.push_back(name + ": " + e.reason());
+      result.failed.push_back({name, e.reason()});
       continue;
     }
     if (IsDirHost(to)) {
-      result.failed.push_back(name + ": the target is a folder");
+      result.failed.push_back({name, "the target is a folder"});
       continue;
     }
     GuardWrite(to, "copy to");
@@ -70,7 +70,7 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
     if (why.empty()) {
       ++result.copied;
     } else {
-      result.failed.push_back(name + ": " + why);
+      result.failed.push_back({name, why});
     }
   }
   return result;
@@ -84,12 +84,12 @@ CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_
         if (at == names.size()) return std::nullopt;
         return names[at++];
       },
-      folder, [&](std::string failure) { result.failed.push_back(std::move(failure)); });
+      folder, [&](CopyFailure failure) { result.failed.push_back(std::move(failure)); });
   return result;
 }
 
 int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
-                      std::string_view folder, const std::function<void(std::string)>& failed) {
+                      std::string_view folder, const std::function<void(CopyFailure)>& failed) {
   int copied = 0;
   const std::optional<fs::path> source_dir = Find(".");
   const std::optional<fs::path> target_dir = Find(folder);
@@ -97,7 +97,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     while (const std::optional<std::string> name = next()) {
       CopyResult one = Copy(*name, folder);
       copied += one.copied;
-      for (std::string& failure : one.failed) failed(std::move(failure));
+      for (CopyFailure& failure : one.failed) failed(std::move(failure));
     }
     return copied;
   }
@@ -128,7 +128,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
     if (err == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
-        failed(from.filename().string() + ": the source " + *why);
+        failed({from.filename().string(), "the source " + *why});
         continue;
       }
       err = disk_.Open(from, OpenMode::kRead, in);
@@ -146,21 +146,21 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
       if (auto why = LinkLeadsOut(to, target)) {
-        failed(host_name + ": the target " + *why);
+        failed({host_name, "the target " + *why});
         continue;
       }
       if (target.type == HostType::kFolder) {
-        failed(host_name + ": the target is a folder");
+        failed({host_name, "the target is a folder"});
         continue;
       }
       GuardReplace(to, target, "copy to");
       if (SameFile(target, source)) {
-        failed(host_name + ": " + HostReason(kSameFile));
+        failed({host_name, HostReason(kSameFile)});
         continue;
       }
     }
     if (const std::string why = CopyWholeFrom(*in, to); !why.empty()) {
-      failed(host_name + ": " + why);
+      failed({host_name, why});
     } else {
       ++copied;
     }
@@ -200,8 +200,8 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
   const std::optional<fs::path> source_dir = Find(dir);
   if (!IsDirectory(folder)) {
     for (const std::string& n : names) {
-      result.failed.push_back(n + ": there is no folder " + AbsoluteDosPath(folder) +
-                              " to move it to");
+      result.failed.push_back(
+          {n, "there is no folder " + AbsoluteDosPath(folder) + " to move it to"});
     }
     return result;
   }
@@ -215,11 +215,11 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
       auto existing = Find(dos_target);
       to = existing ? *existing : HostPathForCreate(dos_target);
     } catch (const DosError& e) {
-      result.failed.push_back(n + ": " + e.reason());
+      result.failed.push_back({n, e.reason()});
       continue;
     }
     if (IsDirHost(to)) {
-      result.failed.push_back(n + ": the target is a folder");
+      result.failed.push_back({n, "the target is a folder"});
       continue;
     }
     GuardWrite(to, "move to");
@@ -233,7 +233,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
         ++result.copied;
       }
     }
-    if (!why.empty()) result.failed.push_back(n + ": " + why);
+    if (!why.empty()) result.failed.push_back({n, why});
   }
   Changed(*source_dir);
   return result;

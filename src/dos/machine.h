@@ -62,9 +62,16 @@ class File {
   friend class Machine;
 };
 
+// A file a copy or move could not carry: its name in the source folder, and why not.
+struct CopyFailure {
+  std::string name;
+  std::string reason;
+  bool operator==(const CopyFailure&) const = default;
+};
+
 struct CopyResult {
   int copied = 0;
-  std::vector<std::string> failed;  // "NAME: reason"
+  std::vector<CopyFailure> failed;
 };
 
 // How a DOS program of the distribution is run: program name, arguments, the DOS current
@@ -139,7 +146,7 @@ class Machine {
   // The same for names handed out one at a time by `next` (nothing when there are no more), each
   // failure handed to `failed` as it happens rather than kept: a long list costs no memory.
   int CopyEach(const std::function<std::optional<std::string>()>& next, std::string_view folder,
-               const std::function<void(std::string)>& failed);
+               const std::function<void(CopyFailure)>& failed);
   int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many
   // "copy PATTERN FOLDER" then "del PATTERN", where a file is deleted only once its copy is
   // whole: a file whose copy failed (or a folder that is not there) stays where it was, and is

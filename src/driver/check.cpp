@@ -156,9 +156,6 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   }
   s.g.VbbsDir = vbbs_dir;
   s.g.WwivDir = wwiv_dir;
-  if (const auto why = UnfitInstallation(vbbs_dir)) {
-    s.Warn(vbbs_dir, *why + "; a conversion stops before it writes anything");
-  }
   try {
     ReadWwivConfig(s);
   } catch (const RunStopped&) {

@@ -103,7 +103,6 @@ int StoppedUnexpectedly(Session& s, std::FILE* err, const std::string& why) {
 int ConversionDriver(Session& s, std::FILE* err) {
   try {
     PrerequisiteChecks(s);  // 1
-    RefuseUnfitInstallation(s);
     if (s.folders_known) s.folders_known();
     ReadWwivConfig(s);  // 2
     VerifySysop(s);

@@ -227,16 +227,13 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
   const std::string folder = s.dos.AbsoluteDosPath(board.VbbsDir + "\\" + area.vbbs_name);
   std::int64_t failed = 0;
   ListedCopies names(s, listing, listed);
-  const int copied = s.dos.CopyEach(
-      [&] { return names.Next(); }, folder,
-      [&](const std::string& failure) {
-        // "NAME: reason", a name of the current folder.
-        ++failed;
-        const std::size_t colon = failure.find(": ");
-        s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-               "cannot be copied into " + folder + " (" +
-                   (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
-      });
+  const int copied =
+      s.dos.CopyEach([&] { return names.Next(); }, folder,
+                     [&](const dos::CopyFailure& failure) {  // a name of the current folder
+                       ++failed;
+                       s.Warn(s.dos.AbsoluteDosPath(failure.name),
+                              "cannot be copied into " + folder + " (" + failure.reason + ")");
+                     });
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "intake/intake.h"
+#include "run/installation_path.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -167,6 +168,10 @@ void PrerequisiteChecks(Session& s) {
 
   s.g.VbbsDir = CurrentDirectory(s);
   CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
+  // Refused before the first question: VBBS could not find its folders there.
+  if (const std::optional<std::string> why = UnfitInstallation(s.g.VbbsDir)) {
+    Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
+  }
   s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
   if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);

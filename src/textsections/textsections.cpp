@@ -30,12 +30,12 @@ struct Section {
 
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  const std::string folder = paths.VbbsDir + "\\" + section.folder;
+  const std::string folder = InFolder(paths.VbbsDir, section.folder);
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
-// Makes the section's g-files subfolder current for the copies. One that cannot be entered costs
-// the copies of this section, not the run.
+// Makes the section's g-files subfolder current for the copies, which copy its files by name as
+// DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
   try {
     ChangeTo(s, paths.WwivDir);
@@ -67,14 +67,11 @@ struct Copies {
 // there is not copied; its entry stays.
 void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
                    const std::string& list, const Copies& copies) {
-  const std::string folder = s.dos.AbsoluteDosPath(paths.VbbsDir + "\\" + section.folder);
+  const std::string folder = s.dos.AbsoluteDosPath(InFolder(paths.VbbsDir, section.folder));
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
-  for (const std::string& failure : copy.failed) {
-    // "NAME: reason", a name of the current folder.
-    const std::size_t colon = failure.find(": ");
-    s.Warn(s.dos.AbsoluteDosPath(failure.substr(0, colon)),
-           "cannot be copied into " + folder + " (" +
-               (colon == std::string::npos ? failure : failure.substr(colon + 2)) + ")");
+  for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
+    s.Warn(s.dos.AbsoluteDosPath(failure.name),
+           "cannot be copied into " + folder + " (" + failure.reason + ")");
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
@@ -94,13 +91,10 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
 }
 
 void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& section) {
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
-  dos::File gfl = s.dos.OpenReadOnly(section.file_name + ".GFL");
+  dos::File gfl = s.dos.OpenReadOnly(InFolder(paths.DataDir, section.file_name + ".GFL"));
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
-  ChangeTo(s, paths.VbbsDir);
-  s.dos.ChangeDirectory("DATA");
-  dos::File list = s.dos.OpenReplacement("TEXT" + NumberText(section.number) + ".DAT");
+  dos::File list = s.dos.OpenReplacement(
+      InFolder(InFolder(paths.VbbsDir, "DATA"), "TEXT" + NumberText(section.number) + ".DAT"));
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   // A folder an earlier run filled: what the list names now, to tell what it no longer names.
@@ -128,7 +122,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 
   if (!copies.names.empty()) CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
   if (reused) {
-    NoteFilesNoLongerListed(s, paths.VbbsDir + "\\" + section.folder,
+    NoteFilesNoLongerListed(s, InFolder(paths.VbbsDir, section.folder),
                             "the list of text section \"" + section.name + "\"", listed);
   }
   list.Close();
@@ -136,8 +130,8 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 }
 
 // The sections an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierSections(Session& s) {
-  std::optional<dos::File> list = s.dos.OpenIfThere("textsect.cfg");
+void RememberEarlierSections(Session& s, const std::string& path) {
+  std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, section_entry::kSize, 0);
   records.Quiet();
@@ -150,12 +144,10 @@ void RememberEarlierSections(Session& s) {
 
 void ConvertTextSections(Session& s, const Board& board) {
   const BoardPaths& paths = board;
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
-  dos::File gfile = s.dos.OpenReadOnly("gfile.dat");
-  ChangeTo(s, paths.VbbsDir);
-  RememberEarlierSections(s);
-  dos::File textsect = s.dos.OpenReplacement("textsect.cfg");
+  dos::File gfile = s.dos.OpenReadOnly(InFolder(paths.DataDir, "gfile.dat"));
+  const std::string textsect_cfg = InFolder(paths.VbbsDir, "textsect.cfg");
+  RememberEarlierSections(s, textsect_cfg);
+  dos::File textsect = s.dos.OpenReplacement(textsect_cfg);
 
   std::int64_t converted = 0;
   RecordFile records(s, gfile, section_record::kSize);
@@ -193,7 +185,6 @@ void ConvertTextSections(Session& s, const Board& board) {
     // make it leaves the list as far as it got.
     const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
     textsect.Write(std::string_view(entry).substr(0, made_at));
-    ChangeTo(s, paths.VbbsDir);
     MakeSectionFolder(s, paths, section);
     textsect.Write(std::string_view(entry).substr(made_at));
     s.progress.AreaStarted(Stage::kTextSection, section.name);
@@ -208,6 +199,7 @@ void ConvertTextSections(Session& s, const Board& board) {
 
   textsect.Close();
   gfile.Close();
+  NoteEarlierListsBeyond(s, paths.VbbsDir + "\\DATA", "TEXT", converted + 1, "text list");
 }
 
 }  // namespace pelorin

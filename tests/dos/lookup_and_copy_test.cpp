@@ -156,11 +156,11 @@ TEST_F(LookupTest, ACopyOntoItselfFailsAndLeavesTheFileWhole) {
   Enter(m, "D:\\AREA");
   const CopyResult each = m.CopyEach({"TOOLS.ZIP"}, "D:\\AREA");
   EXPECT_EQ(each.copied, 0);
-  EXPECT_EQ(each.failed,
-            std::vector<std::string>{"TOOLS.ZIP: source and target are the same file"});
+  const std::vector<CopyFailure> same{{"TOOLS.ZIP", "source and target are the same file"}};
+  EXPECT_EQ(each.failed, same);
   const CopyResult one = m.Copy("TOOLS.ZIP", "d:\\area\\tools.zip");
   EXPECT_EQ(one.copied, 0);
-  EXPECT_EQ(one.failed, std::vector<std::string>{"TOOLS.ZIP: source and target are the same file"});
+  EXPECT_EQ(one.failed, same);
   EXPECT_EQ(ReadFile(d() / "AREA" / "TOOLS.ZIP"), "tools");
 }
 
@@ -175,7 +175,7 @@ TEST_F(LookupTest, ACopyCutShortByAFullDiskIsNotLeftBehind) {
   const CopyResult result = m.CopyEach({"SMALL.TXT", "BIG.ZIP"}, "C:\\VBBS\\FILES");
   EXPECT_EQ(result.copied, 1);
   ASSERT_EQ(result.failed.size(), 1u);
-  EXPECT_EQ(result.failed[0], "BIG.ZIP: " + std::string(std::strerror(ENOSPC)));
+  EXPECT_EQ(result.failed[0], (CopyFailure{"BIG.ZIP", std::strerror(ENOSPC)}));
   EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "SMALL.TXT"), "small");
   EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "BIG.ZIP")) << "a cut BIG.ZIP was left";
 }

@@ -156,9 +156,11 @@ TEST(DirectoryTree, SysPathsAtADriveRootAndOnALongPath) {
   }
   // 34 characters: with "\\DATABASE" or "\\NETWORK" added the path is cut to 40.
   const std::string home = "C:\\BOARDS\\HARBOUR\\LIGHTHSE\\VBBS531";
-  IntakeRig intake({}, {}, [](const Board& b) {
-    return b.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" / "VBBS531";
-  });
+  // The intake refuses such a folder before anything is written; the step alone still cuts the
+  // fields as VBBS reads them.
+  IntakeRig intake;
+  fs::create_directories(intake.board.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" / "VBBS531");
+  intake.g().VbbsDir = home;
   BuildDirectoryTree(intake.session(), intake.g());
   ASSERT_EQ(intake.g().VbbsDir, home);
   const Bytes paths = ReadFile(intake.board.c_root() / "BOARDS" / "HARBOUR" / "LIGHTHSE" /
