@@ -72,11 +72,10 @@ const Machine::Protected* Machine::ProtectedFile(const HostInfo& info, fs::path*
     std::function<void(const fs::path&, std::size_t, int)> gather =
         [&](const fs::path& folder, std::size_t tree, int depth) {
           if (depth > 64) return;
-          disk_.List(folder, [&](std::string_view name, HostType type) {
+          disk_.List(folder, [&](std::string_view name, HostType) {
             const fs::path at = folder / name;
             const HostInfo found = disk_.Info(at);
             if (found.link) return;  // links are followed where the run uses them, not here
-            if (type == HostType::kMissing) type = found.type;
             if (found.type == HostType::kFolder) {
               gather(at, tree, depth + 1);
             } else if (found.type == HostType::kFile && found.links > 1) {
@@ -113,8 +112,10 @@ void Machine::GuardReplace(const fs::path& host, const HostInfo& info,
 
 void Machine::GuardWrite(const fs::path& host, std::string_view operation) const {
   if (trees_.empty() && files_.empty()) return;
-  GuardReplace(host, disk_.Info(host), operation);
-  GuardFolder(host, operation, host);
+  const HostInfo info = disk_.Info(host);
+  GuardReplace(host, info, operation);
+  // A link is written through: where it leads counts, not the folder that holds its name.
+  GuardFolder(info.link ? disk_.Canonical(host) : host, operation, host);
 }
 
 void Machine::GuardFolder(const fs::path& folder, std::string_view operation,
