@@ -1,5 +1,6 @@
 #include <map>
 
+#include "dos/names.h"
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/subs_dat.h"
@@ -68,6 +69,9 @@ void RememberEarlierFileAreas(Session& s, const std::string& path) {
     if (GetText(*rec, database_record::kKind) == "F") {
       RememberEarlierAreaFolder(s, GetText(*rec, database_record::kPath));
     }
+    Bytes name = GetText(*rec, database_record::kName);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty()) s.earlier_databases.insert(dos::ComparedName(name));
   }
 }
 
