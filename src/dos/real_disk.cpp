@@ -212,7 +212,40 @@ std::vector<Root> g_roots;
 
 // The drive folder `host` lies in (the deepest), the path below it ("." for the folder) and the
 // folder's kept descriptor.
+// Whether a path is absolute and in normal form as it stands: no empty, "." or ".." part.
+bool PlainAbsolute(std::string_view path) {
+  if (path.size() < 2 || path[0] != '/') return false;
+  for (std::size_t at = 1; at <= path.size();) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 bool RootOf(const fs::path& host, fs::path& root, fs::path& below, int& kept) {
+  // The paths a run uses are plain: the deepest root that is a leading part of the name as it
+  // stands, found without taking the path apart (this is on every open).
+  if (PlainAbsolute(host.native())) {
+    const std::string& name = host.native();
+    std::lock_guard<std::mutex> hold(g_roots_mutex);
+    const Root* best = nullptr;
+    for (const Root& candidate : g_roots) {
+      const std::string& top = candidate.path.native();
+      if (!PlainAbsolute(top) || name.compare(0, top.size(), top) != 0) continue;
+      if (name.size() != top.size() && name[top.size()] != '/') continue;
+      if (!best || top.size() > best->path.native().size()) best = &candidate;
+    }
+    if (best) {
+      const std::size_t length = best->path.native().size();
+      root = best->path;
+      below = name.size() == length ? fs::path(".") : fs::path(name.substr(length + 1));
+      kept = best->fd;
+      return true;
+    }
+  }
   const fs::path normal = host.lexically_normal();
   std::lock_guard<std::mutex> hold(g_roots_mutex);
   std::size_t best = 0;

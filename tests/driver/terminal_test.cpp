@@ -519,6 +519,27 @@ TEST(RealTerminal, OutputRedirectedTheQuestionsStayOnTheTerminal) {
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
+// Everything into one pipe (2>&1 | tee): each question shows once, the log beside it gets the
+// answer lines.
+TEST(RealTerminal, TeeShowsEachQuestionOnce) {
+  PELORIN_NEED_TOOL("tmux");
+  Rig rig;
+  fs::path log = rig.logs.path() / "log";
+  Tmux tmux(rig.Command() + " 2>&1 | tee " + Quote(log.string()), rig.board.vbbs());
+  ASSERT_TRUE(tmux.Answer(kWwivDir, "D:\\WWIV"));
+  ASSERT_TRUE(tmux.Answer(kNetwork, "N"));
+  ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0", 30));
+  for (const std::string& question : {kWwivDir, kNetwork, kPassword}) {
+    int shown = 0;
+    for (const auto& row : tmux.Screen(true)) shown += row.find(question) != std::string::npos;
+    EXPECT_EQ(shown, 1) << question;
+  }
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("\nWWIV directory: D:\\WWIV\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HARBOUR"), std::string::npos) << text;
+}
+
 // Ctrl-C at a question or in the middle of the run: the terminal as it was, the warnings held for
 // the end, a line saying what is incomplete, exit 130.
 TEST(RealTerminal, InterruptedRunsRestoreTheTerminalAndSayWhatIsLeft) {

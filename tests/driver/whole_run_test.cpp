@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/counting_disk.h"
 #include "support/fixture.h"
 #include "support/record_bytes.h"
+#include "support/sample_board.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
 #include "support/wwiv_messages.h"
@@ -287,6 +289,44 @@ TEST(WholeRun, DatabaseListAcrossMessageMailAndFileAreas) {
   EXPECT_EQ(ReadFile(board.vbbs() / "GAMES" / "B.ZIP"), "b");
   EXPECT_FALSE(Exists(board.vbbs() / "GAMES" / "A.ZIP"));
   EXPECT_EQ(ReadFile(board.vbbs() / "GAMES1" / "A.ZIP"), "a3");
+}
+
+// The same board twice, one with every folder and file name in mixed case and its folders
+// unchanged since long before the run (so their indexes are kept for the run and looked up
+// first): both convert to the same installation, byte for byte, and warn alike.
+TEST(WholeRun, AMixedCaseBoardConvertsAsItsUpperCaseTwin) {
+  SampleSizes sizes;
+  sizes.users = 6;
+  sizes.messages = 150;
+  sizes.files = 40;
+  sizes.own_file_every = 3;
+  sizes.wwiv_message_names = true;
+  sizes.sub_boards = 8;
+  Board upper, mixed;
+  WriteSampleBoard(upper, sizes);
+  WriteSampleBoard(mixed, sizes);
+  MixCase(mixed.c_root());
+  MixCase(mixed.d_root());
+  Backdate(upper.d_root());
+  Backdate(mixed.d_root());
+  fs::path start;
+  for (const auto& entry : fs::directory_iterator(mixed.c_root())) start = entry.path();
+  ASSERT_NE(start.filename(), "VBBS");
+  const WwivBoard wwiv = SampleWwiv();
+  const RunResult one = upper.Run(Answers(wwiv));
+  const RunResult two = mixed.Run(Answers(wwiv), start);
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  ASSERT_EQ(two.exit_code, 0) << two.err;
+  EXPECT_EQ(two.warnings, one.warnings);
+  // Names compared as DOS sees them: the starting folder's own files keep their case.
+  const auto upper_case = [](const std::map<std::string, Bytes>& files) {
+    std::map<std::string, Bytes> out;
+    for (const auto& [name, bytes] : files) out[dos::UpperName(name)] = bytes;
+    return out;
+  };
+  const std::map<std::string, Bytes> made = upper_case(Snapshot(upper.vbbs()));
+  EXPECT_GT(made.size(), 40u);
+  EXPECT_EQ(upper_case(Snapshot(start)), made);
 }
 
 // A second run over the target of the first: database.cfg, the users, the databases and the

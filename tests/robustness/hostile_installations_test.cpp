@@ -26,6 +26,7 @@
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
+#include "support/wwiv_users.h"
 #include "support/wwiv_whole.h"
 
 extern char** environ;
@@ -855,6 +856,8 @@ void GrowBoard(const Board& board) {
             gfl + gfl.substr(gfl.size() - 98) +
                 TextFileRecordBytes({.description = "Extra", .name = "EXTRA.TXT"}));
   WriteFile(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT", "extra");
+  WriteFile(board.data() / "VOTING.DAT", VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}},
+                                                     {"Best shell?", {"sh", "csh"}, {}}}));
 }
 
 TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
@@ -890,7 +893,14 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
                              "EXTRA.TXT"),
               std::string::npos)
         << rerun.err;
+    // So does the vote file of a question the board no longer has.
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\DATA: 1 vote file of an earlier conversion that nothing "
+                             "of this one names stays: VOTE2.DAT"),
+              std::string::npos)
+        << rerun.err;
     auto installed = Snapshot(board.vbbs());
+    EXPECT_TRUE(installed.contains("DATA/VOTE2.DAT"));
+    installed.erase("DATA/VOTE2.DAT");
     EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
     EXPECT_EQ(installed["GFILE001/EXTRA.TXT"], "extra");
     installed.erase("SYSOP/EXTRA.ZIP");
