@@ -17,9 +17,9 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
   if (SameFile(target, source)) {
     return HostReason(kSameFile);
   }
-  std::unique_ptr<HostFile> in;
-  if (int err = disk_.Open(from, OpenMode::kRead, in)) return HostReason(err);
-  return CopyWholeFrom(*in, to);
+  HostResult<std::unique_ptr<HostFile>> in = disk_.OpenFile(from, OpenMode::kRead);
+  if (!in) return in.error().text();
+  return CopyWholeFrom(**in, to);
 }
 
 std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace pelorin::dos {
 
 namespace fs = std::filesystem;
@@ -93,9 +95,25 @@ inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an error number means, in words.
 std::string HostReason(int err);
 
+// A failure of the host: an errno value, or one of the platform's own numbers above.
+struct HostError {
+  int number;
+  std::string text() const { return HostReason(number); }
+};
+// The result of a call to the host: a value, or the HostError that kept it from being had.
+template <class T>
+using HostResult = Result<T, HostError>;
+
 class HostDisk {
  public:
   virtual ~HostDisk() = default;
+
+  // Open as a typed result: the file, or why it cannot be opened.
+  HostResult<std::unique_ptr<HostFile>> OpenFile(const fs::path& host, OpenMode mode) {
+    std::unique_ptr<HostFile> file;
+    if (int err = Open(host, mode, file)) return HostError{err};
+    return file;
+  }
 
   // A drive's folder as the disk knows it (links resolved where the disk has them).
   virtual fs::path Canonical(const fs::path& host) = 0;

@@ -171,10 +171,10 @@ File Machine::OpenBinary(std::string_view path) {
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
-  std::unique_ptr<HostFile> file;
-  if (int err = disk_.Open(target, OpenMode::kReadWrite, file)) FailFromDisk(err, "open", dos_path);
+  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kReadWrite);
+  if (!file) FailFromDisk(file.error().number, "open", dos_path);
   if (!host) Changed(target.parent_path());
-  return File(std::move(file), dos_path, target);
+  return File(std::move(file).value(), dos_path, target);
 }
 
 File Machine::OpenOutput(std::string_view path) {
@@ -182,12 +182,10 @@ File Machine::OpenOutput(std::string_view path) {
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open for output");
-  std::unique_ptr<HostFile> file;
-  if (int err = disk_.Open(target, OpenMode::kOutput, file)) {
-    FailFromDisk(err, "open for output", dos_path);
-  }
+  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kOutput);
+  if (!file) FailFromDisk(file.error().number, "open for output", dos_path);
   if (!host) Changed(target.parent_path());
-  return File(std::move(file), dos_path, target);
+  return File(std::move(file).value(), dos_path, target);
 }
 
 File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
@@ -198,10 +196,10 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   // One per target, as several lists of a folder are written at once.
   const fs::path part = ReplacementOf(target);
   GuardWrite(part, "open");
-  std::unique_ptr<HostFile> file;
-  if (int err = disk_.Open(part, OpenMode::kOutput, file)) FailFromDisk(err, "open", dos_path);
+  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(part, OpenMode::kOutput);
+  if (!file) FailFromDisk(file.error().number, "open", dos_path);
   Changed(target.parent_path());
-  File out(std::move(file), dos_path, target, [this, part, target](bool whole) {
+  File out(std::move(file).value(), dos_path, target, [this, part, target](bool whole) {
     int err = whole ? disk_.Rename(part, target) : 0;
     if (!whole || err) disk_.RemoveFile(part);
     Changed(target.parent_path());

@@ -51,12 +51,13 @@ Bytes FileAreaRecord(const FileArea& area) {
 
 // An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
 void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
-  const std::string folder = board.VbbsDir + "\\" + area.vbbs_name;
+  const std::string folder = InFolder(board.VbbsDir, area.vbbs_name);
   if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
 }
 
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
-// gets: all are known before the first is copied.
+// gets: all are known before the first is copied. A folder is taken as DOS takes it from the WWIV
+// folder, so a relative one lies in it.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
   const std::string here = CurrentDirectory(s);
   const Bytes all = dirs.ReadAll();
@@ -79,11 +80,8 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
 }  // namespace
 
 void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
-  dos::File& database_cfg = databases.Continue(s.dos, board.VbbsDir + "\\database.cfg");
-  ChangeTo(s, board.VbbsDir);
-  ChangeTo(s, board.WwivDir);
-  ChangeTo(s, board.DataDir);
-  dos::File dirs = s.dos.OpenReadOnly("dirs.dat");
+  dos::File& database_cfg = databases.Continue(s.dos, InFolder(board.VbbsDir, "database.cfg"));
+  dos::File dirs = s.dos.OpenReadOnly(InFolder(board.DataDir, "dirs.dat"));
   ProtectAreaFolders(s, board, dirs);
 
   RecordFile records(s, dirs, directory_record::kSize);
@@ -116,6 +114,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
 
   dirs.Close();
   databases.Close();
+  NoteEarlierDatabasesLeft(s, board.VbbsDir + "\\DATABASE");
   ChangeTo(s, board.VbbsDir);
 }
 

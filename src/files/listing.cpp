@@ -116,7 +116,8 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
   return entry;
 }
 
-// Makes the area's folder current for the copies. One that cannot be entered (removed, or on a
+// Makes the area's folder current for the copies, which copy its files by name as DOS does (a
+// relative folder lies in the WWIV folder). One that cannot be entered (removed, or on a
 // drive that is not there, or an empty path) costs the copies of this area, not the run.
 bool EnterAreaFolder(Session& s, const Board& board, const FileArea& area) {
   try {
@@ -224,7 +225,7 @@ class ListedCopies {
 void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::File& listing,
                      const std::vector<bool>& listed, std::int64_t copies) {
   if (copies == 0 || !EnterAreaFolder(s, board, area)) return;
-  const std::string folder = s.dos.AbsoluteDosPath(board.VbbsDir + "\\" + area.vbbs_name);
+  const std::string folder = s.dos.AbsoluteDosPath(InFolder(board.VbbsDir, area.vbbs_name));
   std::int64_t failed = 0;
   ListedCopies names(s, listing, listed);
   const int copied =
@@ -253,15 +254,15 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
 }  // namespace
 
 void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
+  // Entered, not only named: a DATABASE folder the tree could not make is one that cannot be
+  // entered, as for the message areas.
   ChangeTo(s, board.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   // Written from the start over an old file.
   dos::File entries = s.dos.OpenReplacement(area.vbbs_name + ".DAT");
   dos::File texts = s.dos.OpenReplacement(area.vbbs_name + ".BIN");
 
-  ChangeTo(s, board.WwivDir);
-  ChangeTo(s, board.DataDir);
-  dos::File listing = s.dos.OpenReadOnly(area.file_name + ".DIR");
+  dos::File listing = s.dos.OpenReadOnly(InFolder(board.DataDir, area.file_name + ".DIR"));
   // WWIV makes an area's listing, header and all, at the first upload: an area without one holds
   // nothing yet.
   if (!listing.is_open()) {
@@ -270,7 +271,7 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
     WarnNothingIn(s, listing, "",
                   "file area \"" + std::string(area.name) + "\" will have no files listed");
   }
-  dos::File ext = s.dos.OpenReadOnly(area.file_name + ".EXT");
+  dos::File ext = s.dos.OpenReadOnly(InFolder(board.DataDir, area.file_name + ".EXT"));
   // The header is record 0; the files are records 1 on.
   RecordFile records(s, listing, listing_record::kSize, 0);
   const std::int64_t live = LiveRecords(s, listing, records);
@@ -298,7 +299,7 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
     while (const std::optional<std::string> name = all.Next()) {
       names.insert(dos::ComparedName(*name));
     }
-    NoteFilesNoLongerListed(s, board.VbbsDir + "\\" + area.vbbs_name,
+    NoteFilesNoLongerListed(s, InFolder(board.VbbsDir, area.vbbs_name),
                             "the listing of file area \"" + area.name + "\"", names);
   }
 

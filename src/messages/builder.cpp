@@ -10,6 +10,8 @@ namespace pelorin {
 
 DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
                                  const MessageArea& area, const DatabaseEnd* append) {
+  // Entered, not only named: a DATABASE folder the tree could not make ends the run here as a
+  // folder that cannot be entered.
   ChangeTo(s, paths.VbbsDir);
   s.dos.ChangeDirectory("DATABASE");
   s.message_databases.insert(UpperCase(area.database));
@@ -25,12 +27,10 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   }
   DatabaseWriter database(dat, bin, append ? append->bin_position : 1);
 
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
   // Letters have an index without a header record; a sub-board's starts with one.
   const bool email = area.IsMail();
   std::string index_name = email ? "EMAIL.DAT" : area.stem + ".SUB";
-  dos::File index = s.dos.OpenReadOnly(index_name);
+  dos::File index = s.dos.OpenReadOnly(InFolder(paths.DataDir, index_name));
   const std::string& index_path = index.dos_path();
   // WWIV makes a sub-board's index, header and all, at the first post: a sub-board without one
   // holds nothing yet. A board without mail has no EMAIL.DAT.

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "dos/names.h"
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/subs_dat.h"
@@ -59,8 +60,8 @@ std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t 
 }
 
 // The file areas an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierFileAreas(Session& s) {
-  std::optional<dos::File> list = s.dos.OpenIfThere("database.cfg");
+void RememberEarlierFileAreas(Session& s, const std::string& path) {
+  std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, database_record::kSize, 0);
   records.Quiet();
@@ -68,6 +69,9 @@ void RememberEarlierFileAreas(Session& s) {
     if (GetText(*rec, database_record::kKind) == "F") {
       RememberEarlierAreaFolder(s, GetText(*rec, database_record::kPath));
     }
+    Bytes name = GetText(*rec, database_record::kName);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty()) s.earlier_databases.insert(dos::ComparedName(name));
   }
 }
 
@@ -77,17 +81,15 @@ void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases
   const BoardPaths& paths = whole;
   const BoardIdentity& board = whole;
   const NetworkChoice& choice = whole;
-  ChangeTo(s, paths.VbbsDir);
-  RememberEarlierFileAreas(s);
-  dos::File& database_cfg = databases.Begin(s.dos, "database.cfg");
+  const std::string database_cfg_path = InFolder(paths.VbbsDir, "database.cfg");
+  RememberEarlierFileAreas(s, database_cfg_path);
+  dos::File& database_cfg = databases.Begin(s.dos, database_cfg_path);
   for (const FixedDatabase& d : kFixedDatabases) {
     database_cfg.Write(FixedRecord(d));
     s.message_databases.insert(d.name);
   }
 
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, paths.DataDir);
-  dos::File subs = s.dos.OpenReadOnly("subs.dat");
+  dos::File subs = s.dos.OpenReadOnly(InFolder(paths.DataDir, "subs.dat"));
   SubNetworks networks(s, choice, paths.DataDir,
                        static_cast<std::int64_t>((subs.Size() + sub::kSize - 1) / sub::kSize));
   std::map<std::string, DatabaseEnd> built;  // by database name

@@ -125,7 +125,7 @@ SubNetworks::SubNetworks(Session& s, const NetworkChoice& network, std::string d
 }
 
 void SubNetworks::ReadExtra(std::int64_t sub_count) {
-  const std::string path = data_dir_ + "\\SUBS.XTR";
+  const std::string path = InFolder(data_dir_, "SUBS.XTR");
   if (!s_.dos.CanOpenForReading(path)) return;
   has_extra_ = true;
   dos::File file = s_.dos.OpenReadOnly(path);
@@ -210,7 +210,8 @@ SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
 int SubNetworks::HostOf(std::int64_t type) {
   ReadAllHosts();
   if (auto found = all_hosts_.find(type); found != all_hosts_.end()) return found->second;
-  const std::string path = NetworkFolder(network_, data_dir_) + "\\NN" + NumberText(type) + ".NET";
+  const std::string path =
+      InFolder(NetworkFolder(network_, data_dir_), "NN" + NumberText(type) + ".NET");
   if (!s_.dos.CanOpenForReading(path)) return 0;
   dos::File file = s_.dos.OpenReadOnly(path);
   int host = FirstNumberIn(file);
@@ -222,7 +223,7 @@ int SubNetworks::HostOf(std::int64_t type) {
 void SubNetworks::ReadAllHosts() {
   if (hosts_read_) return;
   hosts_read_ = true;
-  const std::string path = NetworkFolder(network_, data_dir_) + "\\NNALL.NET";
+  const std::string path = InFolder(NetworkFolder(network_, data_dir_), "NNALL.NET");
   if (!s_.dos.CanOpenForReading(path)) return;
   dos::File file = s_.dos.OpenReadOnly(path);
   ForEachLine(s_, file, [&](std::string_view line) {

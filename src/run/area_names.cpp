@@ -75,6 +75,53 @@ void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::s
              named);
 }
 
+namespace {
+
+// One note naming `stale` (a few, then how many more): "2 vote files of an earlier conversion
+// `left` stay: VOTE3.DAT, VOTE4.DAT".
+void NoteStale(Session& s, const std::string& folder, const std::vector<std::string>& stale,
+               const std::string& noun, const std::string& left) {
+  if (stale.empty()) return;
+  constexpr std::size_t kNamed = 5;
+  std::string named;
+  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
+  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
+  const bool one = stale.size() == 1;
+  s.Note(folder, 0,
+         std::to_string(stale.size()) + " " + noun + (one ? "" : "s") +
+             " of an earlier conversion " + left + (one ? " stays: " : " stay: ") + named);
+}
+
+}  // namespace
+
+void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::string& prefix,
+                            std::int64_t first_unused, const std::string& what) {
+  const std::string shown = s.dos.AbsoluteDosPath(folder);
+  std::vector<std::string> stale;
+  for (const std::string& name : s.dos.ListFiles(shown, prefix + "*.DAT")) {
+    const std::string upper = dos::ComparedName(name);
+    const std::string digits = upper.substr(prefix.size(), upper.size() - prefix.size() - 4);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != digits.npos) {
+      continue;
+    }
+    if (std::stoll(digits) >= first_unused) stale.push_back(name);
+  }
+  NoteStale(s, shown, stale, what, "that nothing of this one names");
+}
+
+void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder) {
+  const std::string shown = s.dos.AbsoluteDosPath(database_folder);
+  std::vector<std::string> stale;
+  for (const std::string& name : s.earlier_databases) {
+    if (s.message_databases.contains(name) || s.area_names.contains(name)) continue;
+    for (const char* ext : {".DAT", ".BIN"}) {
+      if (s.dos.Find(shown + "\\" + name + ext)) stale.push_back(name + ext);
+    }
+  }
+  NoteStale(s, shown, stale, "database file", "that DATABASE.CFG no longer names");
+}
+
 std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
                          std::string_view what, std::string_view raw, bool database) {
   // "DATA." is the folder DATA to DOS, and is made as that.

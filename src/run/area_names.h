@@ -26,6 +26,16 @@ void RememberEarlierAreaFolder(Session& s, std::string_view field);
 void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::string& list,
                              const std::unordered_set<std::string>& listed);
 
+// Lists an earlier conversion wrote that this one does not write again (`folder`\PREFIXn.DAT
+// with n from `first_unused` on: the vote files of questions, the text lists of sections the
+// board no longer has): not deleted, named in a note. `what` says what one is ("vote file").
+void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::string& prefix,
+                            std::int64_t first_unused, const std::string& what);
+
+// The databases of the earlier database.cfg that this run's does not name, where their files are
+// still there: named in a note.
+void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder);
+
 // The name an area converts under: `name` itself when the installation does not use it yet, else
 // the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters
 // (DATA -> DATA1, DATABASE -> DATABAS1), with a warning about record `record` of the list `file`

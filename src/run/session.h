@@ -73,6 +73,9 @@ struct Session {
   // compares names: the only folders in the installation folder an area may take as its own.
   // Each list is read before it is written anew.
   std::set<std::string> earlier_area_folders;
+  // The databases an earlier installation's database.cfg names, upper case: those this run does
+  // not write again stay, and are named.
+  std::set<std::string> earlier_databases;
 
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, where there is one): the text says what is wrong and what Pelorin does. Counted

@@ -199,6 +199,7 @@ void ConvertTextSections(Session& s, const Board& board) {
 
   textsect.Close();
   gfile.Close();
+  NoteEarlierListsBeyond(s, paths.VbbsDir + "\\DATA", "TEXT", converted + 1, "text list");
 }
 
 }  // namespace pelorin

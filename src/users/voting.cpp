@@ -7,6 +7,7 @@
 #include "formats/vbbs/vote_dat.h"
 #include "formats/wwiv/user_lst.h"
 #include "formats/wwiv/voting_dat.h"
+#include "run/area_names.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 #include "users/users.h"
@@ -132,6 +133,8 @@ void ConvertVoting(Session& s, const Board& board, const UsersResult& users) {
     }
     list.Close();
   }
+  NoteEarlierListsBeyond(s, InFolder(board.VbbsDir, "DATA"), "VOTE",
+                         questions.empty() ? 1 : questions.back().ordinal + 1, "vote file");
   s.Count(Tally::kVotingQuestions, static_cast<std::int64_t>(questions.size()));
 }
 

@@ -63,8 +63,6 @@ class ExpectingDisk : public dos::HostDisk {
   const std::map<std::string, FolderCopies>& copies() const { return copies_; }
   // Items compared so far, for the progress line.
   std::int64_t items() const { return items_; }
-  // Called now and then while items are compared.
-  void SetTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
   fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
   dos::HostInfo Info(const fs::path& host) override;
@@ -103,11 +101,8 @@ class ExpectingDisk : public dos::HostDisk {
   std::map<std::string, DatabaseCheck> databases_;  // by name
   std::map<std::string, FolderCopies> copies_;      // by folder name
   std::int64_t items_ = 0;
-  std::function<void()> tick_;
   std::string piece_;  // what a copy's source is read into
-  void Counted() {
-    if (++items_ % 256 == 0 && tick_) tick_();
-  }
+  void Counted() { ++items_; }
 };
 
 }  // namespace pelorin::verify

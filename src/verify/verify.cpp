@@ -8,6 +8,7 @@
 #include "common/codec.h"
 #include "common/console.h"
 #include "common/cp437.h"
+#include "run/progress.h"
 #include "verify/expecting_disk.h"
 #include "verify/findings.h"
 #include "verify/vbbs_files.h"
@@ -417,6 +418,72 @@ std::optional<std::string> NoInstallation(dos::Machine& machine, const std::stri
   return std::nullopt;
 }
 
+// One line on a terminal, redrawn at most five times a second: the area being read back and
+// how far, and the items compared so far; erased before the result.
+class LineProgress : public Progress {
+ public:
+  LineProgress(std::FILE* out, const ExpectingDisk& disk)
+      : out_(out), disk_(disk), form_(FormFor(::fileno(out))) {}
+  void AreaStarted(Stage stage, std::string_view name) override {
+    switch (stage) {
+      case Stage::kUsers:
+        area_ = "the users";
+        break;
+      case Stage::kMessageArea:
+        area_ = "sub-board " + ShownText(name, form_);
+        break;
+      case Stage::kMail:
+        area_ = "the private mail";
+        break;
+      case Stage::kFileArea:
+        area_ = "file area " + ShownText(name, form_);
+        break;
+      case Stage::kTextSection:
+        area_ = "text section " + ShownText(name, form_);
+        break;
+      default:
+        area_ = "the installation";
+    }
+    count_ = 0;
+    Draw(true);
+  }
+  void Item(std::string_view) override {
+    ++count_;
+    Draw(false);
+  }
+  void Count(std::int64_t n) override {
+    count_ = n;
+    Draw(false);
+  }
+  void AreaFinished(std::int64_t, std::int64_t) override {}
+  void Note(Stage, std::string_view) override {}
+  void Erase() {
+    if (!drawn_) return;
+    std::fputs("\r\x1b[K", out_);
+    std::fflush(out_);
+  }
+
+ private:
+  void Draw(bool now) {
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - last_ < std::chrono::milliseconds(200)) return;
+    last_ = at;
+    std::string line = "verifying " + area_ + (count_ > 0 ? ": " + Number(count_) : "") + " (" +
+                       Number(disk_.items()) + " items compared in all)";
+    if (line.size() > 79) line.resize(79);  // one row of the narrowest terminal
+    std::fprintf(out_, "\r\x1b[K%s", line.c_str());
+    std::fflush(out_);
+    drawn_ = true;
+  }
+  std::FILE* out_;
+  const ExpectingDisk& disk_;
+  TextForm form_;
+  std::string area_;
+  std::int64_t count_ = 0;
+  std::chrono::steady_clock::time_point last_{};
+  bool drawn_ = false;
+};
+
 }  // namespace
 
 int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Options& options,
@@ -442,7 +509,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   MemoryScreen screen;
   ScriptedAnswers answers({});
   Console console(screen, answers);
-  Session s(*machine, console);
+  LineProgress progress(out, disk);
+  Session s(*machine, console, options.progress ? static_cast<Progress&>(progress) : NoProgress());
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};
   // What the conversion says of the board: messages it leaves out, files it cannot copy.
@@ -452,17 +520,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
     ++said_count;
     if (said.size() < Findings::kShown) said.push_back(p.Line());
   };
-  auto last = std::chrono::steady_clock::now();
-  disk.SetTick([&] {
-    if (!options.progress) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last < std::chrono::milliseconds(200)) return;
-    last = now;
-    std::fprintf(out, "\rverifying: %lld items compared", static_cast<long long>(disk.items()));
-    std::fflush(out);
-  });
   const std::optional<std::string> unreadable = replay(s);
-  if (options.progress) std::fputs("\r\x1b[K", out);
+  if (options.progress) progress.Erase();
   if (unreadable) {
     std::fprintf(stderr, "pelorin: %s\n", unreadable->c_str());
     return exit_code::kUnreadable;

@@ -225,6 +225,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SYSOP"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The database of an area the board no longer has is an earlier conversion's: it stays, named.
+TEST(FileAreaList, AnEarlierRunsDatabaseNoLongerListedStaysAndIsNamed) {
+  FileAreaRig t;
+  t.OpenDatabaseList("");
+  WriteFile(t.board.vbbs() / "DATABASE" / "GONE.DAT", Bytes(181, 'g'));
+  WriteFile(t.board.vbbs() / "DATABASE" / "GONE.BIN", "gone");
+  WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", Bytes(181, 's'));
+  t.rig.session.earlier_databases = {"GONE", "SYSOP", "EMAIL"};
+  t.rig.session.message_databases = {"EMAIL"};
+  WriteFileAreas(t.board,
+                 {{.directory = {.name = "Sysop", .file_name = "SYSOP", .path = "FILES\\SYSOP"},
+                   .files = {Listed("A.ZIP")},
+                   .folder = {{"A.ZIP", "a"}}}});
+  t.Run();
+  EXPECT_EQ(ReadFile(t.board.vbbs() / "DATABASE" / "GONE.DAT"), Bytes(181, 'g'));
+  EXPECT_TRUE(
+      t.Noted("C:\\VBBS\\DATABASE: 2 database files of an earlier conversion that "
+              "DATABASE.CFG no longer names stay: GONE.DAT, GONE.BIN"))
+      << testing::PrintToString(NoteLines(t.rig.session));
+}
+
 TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   FileAreaRig t;
   t.OpenDatabaseList("");

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "robustness/robust_checks.h"
@@ -25,6 +26,7 @@
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
+#include "support/wwiv_users.h"
 #include "support/wwiv_whole.h"
 
 extern char** environ;
@@ -854,6 +856,8 @@ void GrowBoard(const Board& board) {
             gfl + gfl.substr(gfl.size() - 98) +
                 TextFileRecordBytes({.description = "Extra", .name = "EXTRA.TXT"}));
   WriteFile(board.wwiv() / "GFILES" / "GENERAL" / "EXTRA.TXT", "extra");
+  WriteFile(board.data() / "VOTING.DAT", VotingFile({{"Best editor?", {"vi", "emacs", "edlin"}, {}},
+                                                     {"Best shell?", {"sh", "csh"}, {}}}));
 }
 
 TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoardMakes) {
@@ -889,7 +893,14 @@ TEST(Rerun, AfterTheBoardShrankTheInstallationIsWhatAConversionOfTheSmallerBoard
                              "EXTRA.TXT"),
               std::string::npos)
         << rerun.err;
+    // So does the vote file of a question the board no longer has.
+    EXPECT_NE(rerun.err.find("C:\\VBBS\\DATA: 1 vote file of an earlier conversion that nothing "
+                             "of this one names stays: VOTE2.DAT"),
+              std::string::npos)
+        << rerun.err;
     auto installed = Snapshot(board.vbbs());
+    EXPECT_TRUE(installed.contains("DATA/VOTE2.DAT"));
+    installed.erase("DATA/VOTE2.DAT");
     EXPECT_EQ(installed["SYSOP/EXTRA.ZIP"], "more");
     EXPECT_EQ(installed["GFILE001/EXTRA.TXT"], "extra");
     installed.erase("SYSOP/EXTRA.ZIP");
@@ -1013,6 +1024,40 @@ TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
   EXPECT_TRUE(Exists(result / "VBBS" / "TEXT" / "BULLETIN.TXT"));
   EXPECT_FALSE(Exists(result / "VBBS" / "BULLETIN.TXT"));
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// ---------------------------------------------------------------- killed outright
+
+// Pelorin started as a sysop starts it (its orphans go to init, not to a subreaper above it) and
+// killed outright while the DOS program's runner waits on a child in a session of its own: the
+// watcher ends that child too.
+TEST(KilledOutright, WhatTheRunnerStartedOutsideItsGroupEndsWithPelorin) {
+  Board board;
+  WriteHostileBase(board);
+  TempDir scripts;
+  const fs::path pids = scripts.path() / "pids";
+  const fs::path runner = scripts.path() / "runner.sh";
+  WriteFile(runner,
+            "#!/bin/sh\nsetsid sleep 300 </dev/null >/dev/null 2>&1 &\nsleep 0.3\necho $! > '" +
+                pids.string() + ".new'\nmv '" + pids.string() + ".new' '" + pids.string() +
+                "'\nwait\n");
+  fs::permissions(runner, fs::perms::owner_all);
+  Launched run = Launch(board, board.vbbs(), Input(), {}, runner.string());
+  pid_t sleeper = 0;
+  for (int i = 0; i < 3000 && sleeper == 0; ++i) {
+    std::istringstream(ReadFile(pids)) >> sleeper;
+    if (sleeper == 0) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GT(sleeper, 0) << "the runner never started";
+  ::kill(run.pid, SIGKILL);
+  Wait(run);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = ::kill(sleeper, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(gone) << "the runner's child " << sleeper << " outlived Pelorin";
+  if (!gone) ::kill(sleeper, SIGKILL);
 }
 
 // ---------------------------------------------------------------- a path too long for the host
