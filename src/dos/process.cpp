@@ -101,37 +101,6 @@ int Register(pid_t group) {
   return -1;
 }
 
-// The watcher: learns the child's group from Pelorin, then blocks until Pelorin writes that all
-// went well, or is gone. Started before the child, so that no moment is left in which a killed
-// Pelorin leaves a child (or a scratch folder) with no one to end it.
-[[noreturn]] void Watch(int from_pelorin) {
-  // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
-  ::setpgid(0, 0);
-  ::signal(SIGINT, SIG_IGN);
-  ::signal(SIGTERM, SIG_IGN);
-  ::signal(SIGHUP, SIG_IGN);
-  ::signal(SIGPIPE, SIG_IGN);
-  ::dup2(from_pelorin, 0);
-  for (int fd = 1; fd < 1024; ++fd) ::close(fd);
-  auto read_all = [](void* to, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-      ssize_t n = ::read(0, static_cast<char*>(to) + got, count - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return got == count;
-  };
-  pid_t group = 0;
-  const bool known = read_all(&group, sizeof group);
-  char word = 0;
-  if (known && read_all(&word, 1) && word == 'd') ::_exit(0);
-  if (known && group > 0) EndGroup(group, 1000, false);
-  RemoveFolders();
-  ::_exit(0);
-}
-
 // What /proc says of a process: its parent and when it started (so that a number used again
 // is not taken for the process that had it). Only system calls: a signal handler may use it.
 bool ParentOf(pid_t pid, pid_t& parent, unsigned long long& started) {
@@ -162,12 +131,11 @@ bool ParentOf(pid_t pid, pid_t& parent, unsigned long long& started) {
   return true;
 }
 
-// Calls `each(pid, started)` for every child of this process; false when /proc cannot be read.
+// Calls `each(pid, parent, started)` for every process /proc shows; false when it cannot be read.
 template <typename Each>
-bool ForEachChild(Each each) {
+bool ForEachProcess(Each each) {
   const int fd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const pid_t self = ::getpid();
   alignas(8) char buffer[4096];
   for (;;) {
     const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
@@ -181,11 +149,101 @@ bool ForEachChild(Each each) {
       if (*c != '\0' || pid <= 0) continue;
       pid_t parent = 0;
       unsigned long long started = 0;
-      if (ParentOf(pid, parent, started) && parent == self) each(pid, started);
+      if (ParentOf(pid, parent, started)) each(pid, parent, started);
     }
   }
   ::close(fd);
   return true;
+}
+
+// The same for the children of this process: `each(pid, started)`.
+template <typename Each>
+bool ForEachChild(Each each) {
+  const pid_t self = ::getpid();
+  return ForEachProcess([&](pid_t pid, pid_t parent, unsigned long long started) {
+    if (parent == self) each(pid, started);
+  });
+}
+
+// The watcher: learns the child's group from Pelorin, then blocks until Pelorin writes that all
+// went well, or is gone. Started before the child, so that no moment is left in which a killed
+// Pelorin leaves a child (or a scratch folder) with no one to end it.
+[[noreturn]] void Watch(int from_pelorin) {
+  // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
+  ::setpgid(0, 0);
+  ::signal(SIGINT, SIG_IGN);
+  ::signal(SIGTERM, SIG_IGN);
+  ::signal(SIGHUP, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
+  ::dup2(from_pelorin, 0);
+  for (int fd = 1; fd < 1024; ++fd) ::close(fd);
+  auto read_all = [](void* to, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+      ssize_t n = ::read(0, static_cast<char*>(to) + got, count - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return got == count;
+  };
+  pid_t group = 0;
+  const bool known = read_all(&group, sizeof group);
+  // Meanwhile the program's descendants are noted as they come, those that leave its group
+  // too: when Pelorin is killed outright they go to init, where nothing else would end them.
+  struct Noted {
+    pid_t pid;
+    unsigned long long started;
+  } noted[64];
+  std::size_t count = 0;
+  auto note = [&](pid_t pid, unsigned long long started) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (noted[i].pid == pid) return;
+    }
+    if (count < std::size(noted)) noted[count++] = {pid, started};
+  };
+  auto is_noted = [&](pid_t pid) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (noted[i].pid == pid) return true;
+    }
+    return false;
+  };
+  pid_t leader_parent = 0;
+  unsigned long long leader_started = 0;
+  if (known && group > 0 && ParentOf(group, leader_parent, leader_started)) {
+    note(group, leader_started);
+  }
+  bool done = false;
+  while (known) {
+    pollfd ready{0, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, 100);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled > 0) {
+      char word = 0;
+      done = read_all(&word, 1) && word == 'd';
+      break;
+    }
+    for (int pass = 0; pass < 2 && count > 0; ++pass) {
+      ForEachProcess([&](pid_t pid, pid_t parent, unsigned long long started) {
+        // A noted number another process has taken since is no longer the program's.
+        for (std::size_t i = 0; i < count; ++i) {
+          if (noted[i].pid == pid && noted[i].started != started) noted[i].pid = -1;
+        }
+        if (is_noted(parent)) note(pid, started);
+      });
+    }
+  }
+  if (done) ::_exit(0);
+  if (known && group > 0) EndGroup(group, 1000, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    pid_t parent = 0;
+    unsigned long long started = 0;
+    if (ParentOf(noted[i].pid, parent, started) && started == noted[i].started) {
+      ::kill(noted[i].pid, SIGKILL);
+    }
+  }
+  RemoveFolders();
+  ::_exit(0);
 }
 
 // Pelorin is the subreaper of what its programs start: a descendant that left the program's

@@ -137,6 +137,34 @@ TEST_P(ChildrenTest, ACommandRunnerAndWhatItStartedEndWithPelorin) {
   ExpectAllGone(watched);
 }
 
+// What the runner starts in a session of its own (setsid) is out of its process group: it ends
+// with Pelorin all the same, also when Pelorin is killed outright.
+TEST_P(ChildrenTest, WhatTheRunnerStartedOutsideItsGroupEndsWithPelorin) {
+  const fs::path pids = temp_.path() / "pids";
+  const fs::path script = temp_.path() / "runner.sh";
+  WriteFile(
+      script,
+      "#!/bin/sh\nsetsid sleep 300 </dev/null >/dev/null 2>&1 &\nsleep 0.5\necho \"$$ $!\" > \"" +
+          pids.string() + ".new\"\nmv \"" + pids.string() + ".new\" \"" + pids.string() +
+          "\"\nwait\n");
+  fs::permissions(script, fs::perms::owner_all);
+  std::vector<pid_t> watched;
+  pid_t sleeper = 0;
+  const int code = ConvertAndInterrupt(
+      {"--dos-runner", script.string(), "--dos-timeout", "600"}, "@echo off\r\n",
+      [&]() -> pid_t {
+        std::istringstream in(ReadFile(pids));
+        pid_t shell = 0;
+        in >> shell >> sleeper;
+        return shell;
+      },
+      watched);
+  watched.push_back(sleeper);
+  EXPECT_EQ(code, 128 + GetParam().signal);
+  ExpectAllGone(watched);
+  if (sleeper > 0) ::kill(sleeper, SIGKILL);
+}
+
 TEST_P(ChildrenTest, DosboxAndItsScratchFolderEndWithPelorin) {
   PELORIN_NEED_TOOL("dosbox");
   std::vector<pid_t> watched;

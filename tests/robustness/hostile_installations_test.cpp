@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "robustness/robust_checks.h"
@@ -1023,6 +1024,40 @@ TEST(FullDisk, AMoveThatDoesNotFitKeepsTheOriginalAndSaysSo) {
   EXPECT_TRUE(Exists(result / "VBBS" / "TEXT" / "BULLETIN.TXT"));
   EXPECT_FALSE(Exists(result / "VBBS" / "BULLETIN.TXT"));
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// ---------------------------------------------------------------- killed outright
+
+// Pelorin started as a sysop starts it (its orphans go to init, not to a subreaper above it) and
+// killed outright while the DOS program's runner waits on a child in a session of its own: the
+// watcher ends that child too.
+TEST(KilledOutright, WhatTheRunnerStartedOutsideItsGroupEndsWithPelorin) {
+  Board board;
+  WriteHostileBase(board);
+  TempDir scripts;
+  const fs::path pids = scripts.path() / "pids";
+  const fs::path runner = scripts.path() / "runner.sh";
+  WriteFile(runner,
+            "#!/bin/sh\nsetsid sleep 300 </dev/null >/dev/null 2>&1 &\nsleep 0.3\necho $! > '" +
+                pids.string() + ".new'\nmv '" + pids.string() + ".new' '" + pids.string() +
+                "'\nwait\n");
+  fs::permissions(runner, fs::perms::owner_all);
+  Launched run = Launch(board, board.vbbs(), Input(), {}, runner.string());
+  pid_t sleeper = 0;
+  for (int i = 0; i < 3000 && sleeper == 0; ++i) {
+    std::istringstream(ReadFile(pids)) >> sleeper;
+    if (sleeper == 0) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GT(sleeper, 0) << "the runner never started";
+  ::kill(run.pid, SIGKILL);
+  Wait(run);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = ::kill(sleeper, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(gone) << "the runner's child " << sleeper << " outlived Pelorin";
+  if (!gone) ::kill(sleeper, SIGKILL);
 }
 
 // ---------------------------------------------------------------- a path too long for the host

@@ -122,6 +122,24 @@ TEST(Verify, FollowsAConversionInTheSameRun) {
       << run.out;
 }
 
+TEST(Verify, AProgressLineOnATerminalPlainLinesWhenPiped) {
+  Converted c;
+  // script(1) gives the verify a terminal for its output.
+  TempDir io;
+  WriteFile(io.path() / "run.sh",
+            "cd '" + c.board().vbbs().string() + "' && exec '" + PELORIN_BINARY +
+                "' --verify --drive 'C:=" + c.board().c_root().string() +
+                "' --drive 'D:=" + c.board().d_root().string() + "' --wwiv 'D:\\WWIV'\n");
+  const std::string command = "script -q -e -c 'sh " + (io.path() / "run.sh").string() +
+                              "' /dev/null </dev/null >" + (io.path() / "out").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string shown = ReadFile(io.path() / "out");
+  EXPECT_TRUE(Holds(shown, "\r\x1b[Kverifying sub-board General Discussion (")) << shown;
+  // Erased before the result.
+  EXPECT_TRUE(Holds(shown, " items compared in all)\r\x1b[KPelorin verify of C:\\VBBS")) << shown;
+  EXPECT_FALSE(Holds(c.Verify().out, "verifying")) << "piped";
+}
+
 TEST(Verify, AFolderThatIsNoInstallationIsRefused) {
   Board board;
   for (const std::vector<std::string>& args : {kVerify, std::vector<std::string>{"--tour"}}) {
