@@ -21,8 +21,8 @@ constexpr std::pair<const char*, const char*> kMoves[] = {
 void WriteSysPaths(Session& s, const std::string& v) {
   RecordBuilder r(SysPathsCfg::kSize, ' ');
   r.Text(SysPathsCfg::Home, DriveRoot(v));
-  for (const auto& [field, folder] : SysPathsCfg::kFolders) r.Text(field, v + "\\" + folder);
-  dos::File file = s.dos.OpenReplacement("syspaths.cfg", true);
+  for (const auto& [field, folder] : SysPathsCfg::kFolders) r.Text(field, InFolder(v, folder));
+  dos::File file = s.dos.OpenReplacement(InFolder(v, "syspaths.cfg"), true);
   file.Write(r.bytes());
   file.Close();
 }

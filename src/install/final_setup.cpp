@@ -29,13 +29,13 @@ void CopyScreens(Session& s, const BoardPaths& paths) {
     return;
   }
   for (const auto& [from, to] : kScreens) {
-    s.dos.Copy(from, paths.VbbsDir + "\\text\\" + to);
+    s.dos.Copy(from, InFolder(InFolder(paths.VbbsDir, "text"), to));
   }
 }
 
 void DeleteInstaller(Session& s, const std::string& vbbs_dir) {
-  ChangeTo(s, vbbs_dir);
-  if (FileExists(s, "install.exe")) s.dos.DeleteFile("install.exe");
+  const std::string installer = InFolder(vbbs_dir, "install.exe");
+  if (FileExists(s, installer)) s.dos.DeleteFile(installer);
 }
 
 void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lines) {
@@ -58,7 +58,9 @@ void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths
     if (other_drive) lines.push_back(vbbs.substr(0, 2));
     lines.push_back("cd " + DriveRoot(vbbs));
     lines.push_back("vnet 1 /update");
-    WriteLines(s, std::string(network == Network::kWwivnet ? "wwiv" : "link") + suffix + ".bat",
+    WriteLines(s,
+               InFolder(paths.VbbsDir, std::string(network == Network::kWwivnet ? "wwiv" : "link") +
+                                           suffix + ".bat"),
                lines);
   }
 }
@@ -86,6 +88,8 @@ void FinalSetUp(Session& s, const Board& board) {
   CopyScreens(s, paths);
   DeleteInstaller(s, paths.VbbsDir);
   WriteNetworkBatchFiles(s, board.network, paths);
+  // DOS's copy, run in the installation folder.
+  ChangeTo(s, paths.VbbsDir);
   s.dos.Copy("dsz.com", "uploads");
   WriteTagline(s, board);
   ChangeTo(s, paths.VbbsDir);

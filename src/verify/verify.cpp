@@ -513,13 +513,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   Session s(*machine, console, options.progress ? static_cast<Progress&>(progress) : NoProgress());
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};
-  // What the conversion says of the board: messages it leaves out, files it cannot copy.
-  std::vector<std::string> said;
-  std::int64_t said_count = 0;
-  s.report_sink = [&](const Problem& p) {
-    ++said_count;
-    if (said.size() < Findings::kShown) said.push_back(p.Line());
-  };
+
   const std::optional<std::string> unreadable = replay(s);
   if (options.progress) progress.Erase();
   if (unreadable) {
@@ -538,11 +532,12 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   const auto say = [&text](const std::string& line) { text += line + "\n"; };
   say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + s.g.WwivDir);
   for (const std::string& line : verifier.lines()) say(line);
-  if (said_count > 0) {
+  // What the conversion says of the board (messages it leaves out, files it cannot copy, names
+  // it cuts), grouped by file as its closing report groups them.
+  if (s.problems.total() + s.notes.total() > 0) {
     say("Left out or changed by the conversion, as it says (no differences):");
-    for (const std::string& line : said) say("  " + line);
-    if (said_count > static_cast<std::int64_t>(said.size())) {
-      say("  and " + Number(said_count - static_cast<std::int64_t>(said.size())) + " more");
+    for (const ProblemLog* log : {&s.problems, &s.notes}) {
+      for (const std::string& line : log->GroupedLines()) say("  " + line);
     }
   }
   if (findings.added() > 0) {
