@@ -39,7 +39,7 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
   if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
   if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
   wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
-  if (!FileExists(s, wwiv_dir + "\\config.dat")) {
+  if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
   }
   s.g.VbbsDir = vbbs_dir;
