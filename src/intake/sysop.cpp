@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "intake/intake.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -83,6 +84,11 @@ void VerifySysop(Session& s) {
   ShowIdentity(s.con, s.g);
 
   s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
+  // A board in no network has no network to choose: the option is said to have gone unused.
+  if (s.g.NodeNumber <= 0 && s.given.network != Network::kNone) {
+    s.Note(InFolder(s.g.WwivDir, "CONFIG.DAT"), 0,
+           "gives no node number, so the board is in no WWIV network: --network is not used");
+  }
   ChooseNetwork(s);
   AskSystemPassword(s, s.g.SystemPassword);
 }

@@ -231,6 +231,20 @@ TEST(Program, AnswersGivenAsOptions) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "[L]? N\n")) << run.out;
   EXPECT_FALSE(Has(run.out + run.err, "SYSOP")) << run.out << run.err;
+  // A board in no network: the network option is not used, and a note says so.
+  wwiv.config.node_number = 0;
+  WriteBoard(board, wwiv);
+  run = board.RunProgram({}, given);
+  EXPECT_EQ(run.exit_code, 3) << run.err;  // the installation of the runs before
+  std::vector<std::string> again = given;
+  again.push_back("--overwrite");
+  run = board.RunProgram({}, again);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_FALSE(Has(run.out, "[L]?")) << run.out;
+  EXPECT_TRUE(Has(run.err,
+                  "D:\\WWIV\\CONFIG.DAT: gives no node number, so the board is in no "
+                  "WWIV network: --network is not used"))
+      << run.err;
 }
 
 // Answer lines of any length are read in the field's room: a long one is cut to 255 characters,
