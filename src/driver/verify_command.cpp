@@ -30,9 +30,9 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
     Console ask(*parts.screen, *parts.answers);
     try {
       wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
-    } catch (const InputEnded& ended) {
+    } catch (const InputEnded&) {
       ask.LineEnd();
-      return std::string(ended.what()) + "; nothing was verified";
+      throw;  // the exit status says it, as for a conversion or a check
     }
     parts.screen->Flush();
   }
@@ -81,6 +81,9 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   try {
     return verify::Verify(
         drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+  } catch (const InputEnded& ended) {
+    std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
+    return exit_code::kInputEnded;
   } catch (const std::exception& e) {
     // The read-back ends with a line saying why, whatever the board held.
     std::fprintf(stderr, "pelorin: the verify stopped: %s\n", e.what());
