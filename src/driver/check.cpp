@@ -125,7 +125,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
     if (options.folders) options.folders(wwiv_dir, vbbs_dir);
-    if (!FileExists(s, wwiv_dir + "\\config.dat")) {
+    if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
       return unreadable(wwiv_dir + "\\CONFIG.DAT",
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
     }

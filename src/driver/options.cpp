@@ -96,8 +96,9 @@ const char* const kUsageText =
     "cannot be checked (no such folder, no CONFIG.DAT; said on stderr), 4 the input ended\n"
     "before the WWIV directory was given.\n"
     "With --verify: 0 all match (what VBBS added since is no difference), 1 differences, 2\n"
-    "usage error, 3 the installation or the WWIV board cannot be read. With --tour: 0, or 3\n"
-    "when the folder holds no installation.\n"
+    "usage error, 3 the installation or the WWIV board cannot be read, 4 the input ended\n"
+    "before the WWIV directory was given. With --tour: 0, or 3 when the folder holds no\n"
+    "installation.\n"
     "\n"
     "The manual page pelorin(1) tells more.\n"
     "Report problems to " PELORIN_BUGS ".\n";

@@ -30,16 +30,16 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
     Console ask(*parts.screen, *parts.answers);
     try {
       wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
-    } catch (const InputEnded& ended) {
+    } catch (const InputEnded&) {
       ask.LineEnd();
-      return std::string(ended.what()) + "; nothing was verified";
+      throw;  // the exit status says it, as for a conversion or a check
     }
     parts.screen->Flush();
   }
   if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
   if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
   wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
-  if (!FileExists(s, wwiv_dir + "\\config.dat")) {
+  if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
   }
   s.g.VbbsDir = vbbs_dir;
@@ -81,6 +81,9 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   try {
     return verify::Verify(
         drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+  } catch (const InputEnded& ended) {
+    std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
+    return exit_code::kInputEnded;
   } catch (const std::exception& e) {
     // The read-back ends with a line saying why, whatever the board held.
     std::fprintf(stderr, "pelorin: the verify stopped: %s\n", e.what());

@@ -114,7 +114,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
 
   dirs.Close();
   databases.Close();
-  NoteEarlierDatabasesLeft(s, board.VbbsDir + "\\DATABASE");
+  NoteEarlierDatabasesLeft(s, InFolder(board.VbbsDir, "DATABASE"));
   ChangeTo(s, board.VbbsDir);
 }
 

@@ -199,7 +199,7 @@ void ConvertTextSections(Session& s, const Board& board) {
 
   textsect.Close();
   gfile.Close();
-  NoteEarlierListsBeyond(s, paths.VbbsDir + "\\DATA", "TEXT", converted + 1, "text list");
+  NoteEarlierListsBeyond(s, InFolder(paths.VbbsDir, "DATA"), "TEXT", converted + 1, "text list");
 }
 
 }  // namespace pelorin

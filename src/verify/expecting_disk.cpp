@@ -209,6 +209,8 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
     file = std::make_unique<DatabaseFile>(*this, db, dat);
     return 0;
   }
+  // Anything else the conversion writes in the installation is small and kept; what it would
+  // write outside it (nothing, as it runs) is taken and forgotten.
   std::string& bytes = lists_[rel.empty() ? "/outside" : rel];
   if (mode == dos::OpenMode::kOutput || rel.empty()) bytes.clear();
   file = std::make_unique<ListFile>(bytes);

@@ -169,6 +169,11 @@ TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {
   const RunResult run = c.board().RunProgram({}, {"--verify", "--wwiv", "D:\\NOWWIV"});
   EXPECT_EQ(run.exit_code, 3) << run.out << run.err;
   EXPECT_EQ(run.err, "pelorin: D:\\NOWWIV: no such folder\n");
+  // Asked for and not given: the input ended, as for a check.
+  const RunResult unanswered = c.board().RunProgram({}, {"--verify"});
+  EXPECT_EQ(unanswered.exit_code, 4) << unanswered.out << unanswered.err;
+  EXPECT_EQ(unanswered.err,
+            "pelorin: input ended before an answer was given; nothing was verified\n");
   RemoveFile(c.board().wwiv() / "CONFIG.DAT");
   const RunResult gone = c.Verify();
   EXPECT_EQ(gone.exit_code, 3) << gone.out << gone.err;
