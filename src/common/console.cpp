@@ -227,7 +227,7 @@ std::string Console::GivenLine(std::string_view question, std::string_view line,
   MemoryScreen scratch;
   ScriptedAnswers typed({std::string(line)});
   if (answers_.AsksElsewhere()) {
-    const std::string taken = typed.ReadLine(scratch, hidden);
+    std::string taken = typed.ReadLine(scratch, hidden);
     answers_.Asked(std::string(question) + "? " + (hidden ? "" : taken) + "\r\n");
     LogAnswer(question, label, hidden ? "" : taken);
     return taken;

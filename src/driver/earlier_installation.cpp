@@ -47,7 +47,7 @@ std::string EarlierInstallation::Description() const {
 
 std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine) {
   const std::string here = machine.CurrentDirectory();
-  const std::string prefix = here.size() == 2 ? here + "\\" : here + "\\";
+  const std::string prefix = here + "\\";  // a drive root reads as "C:"
   std::optional<fs::file_time_type> newest;
   std::error_code ec;
   for (const char* name : kWrittenByAConversion) {
