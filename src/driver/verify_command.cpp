@@ -84,6 +84,10 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   } catch (const InputEnded& ended) {
     std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
     return exit_code::kInputEnded;
+  } catch (const RunStopped& stop) {
+    std::fprintf(stderr, "pelorin: the verify stopped%s%s\n", stop.note.empty() ? "" : ": ",
+                 stop.note.c_str());
+    return verify::exit_code::kUnreadable;
   } catch (const std::exception& e) {
     // The read-back ends with a line saying why, whatever the board held.
     std::fprintf(stderr, "pelorin: the verify stopped: %s\n", e.what());
