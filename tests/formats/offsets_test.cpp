@@ -7,7 +7,13 @@
 
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/text_list.h"
+#include "formats/vbbs/textsect_cfg.h"
 #include "formats/vbbs/userfile_dat.h"
+#include "formats/wwiv/dir_listing.h"
+#include "formats/wwiv/dirs_dat.h"
+#include "formats/wwiv/gfile_dat.h"
+#include "formats/wwiv/gfl_list.h"
 #include "formats/wwiv/message_index.h"
 #include "formats/wwiv/subs_dat.h"
 #include "formats/wwiv/user_lst.h"
@@ -232,6 +238,71 @@ static_assert(offsetof(VbbsMessageHeader, title) == 60 && offsetof(VbbsMessageHe
 static_assert(offsetof(VbbsMessageHeader, file_name) == 153);
 static_assert(offsetof(VbbsMessageHeader, text_position) == 173);
 
+// WWIV dirs.dat (directoryrec): 141 bytes.
+struct WwivDirectory {
+  char name[41];
+  char filename[9];
+  char dpath[81];
+  U8 dsl;
+  U8 age;
+  U8 dar[2];
+  U8 maxfiles[2];
+  U8 mask[2];
+  U8 type[2];
+};
+static_assert(sizeof(WwivDirectory) == 141);
+static_assert(offsetof(WwivDirectory, dpath) == 50 && offsetof(WwivDirectory, dsl) == 131);
+static_assert(offsetof(WwivDirectory, maxfiles) == 135);
+
+// WWIV .DIR listing entry (uploadsrec): 144 bytes; the header record keeps the count in numbytes.
+struct WwivUpload {
+  char filename[13];
+  char description[59];
+  char date[9];
+  char upby[46];
+  U8 unused_filetype;
+  U8 numdloads[2];
+  U8 ownersys[2];
+  U8 ownerusr[2];
+  U8 mask[2];
+  U8 daten[4];
+  U8 numbytes[4];
+};
+static_assert(sizeof(WwivUpload) == 144);
+static_assert(offsetof(WwivUpload, upby) == 81 && offsetof(WwivUpload, numdloads) == 128);
+static_assert(offsetof(WwivUpload, numbytes) == 140);
+
+// WWIV gfile.dat (gfiledirrec): 56 bytes; a .GFL entry (gfilerec): 98 bytes.
+struct WwivGfileDir {
+  char name[41];
+  char filename[9];
+  U8 sl;
+  U8 age;
+  U8 maxfiles[2];
+  U8 ar[2];
+};
+static_assert(sizeof(WwivGfileDir) == 56 && offsetof(WwivGfileDir, sl) == 50);
+struct WwivGfile {
+  char description[81];
+  char filename[13];
+  U8 daten[4];
+};
+static_assert(sizeof(WwivGfile) == 98 && offsetof(WwivGfile, filename) == 81);
+
+// VBBS textsect.cfg: 67 bytes; a TEXTn.DAT entry: 44 bytes.
+struct VbbsTextSection {
+  char name[32];
+  char folder[32];
+  U8 security[2];
+  char blank;
+};
+static_assert(sizeof(VbbsTextSection) == 67 && offsetof(VbbsTextSection, security) == 64);
+struct VbbsTextEntry {
+  char description[32];
+  char file_name[12];
+};
+static_assert(sizeof(VbbsTextEntry) == 44 && offsetof(VbbsTextEntry, file_name) == 32);
+
 #pragma pack(pop)
 
 struct Expected {
@@ -366,6 +437,47 @@ TEST(Offsets, VbbsDatabaseListAndHeaders) {
              {"mail number", m::kMailNumber, AT(H, mail_number)},
              {"text position", m::kTextPosition, AT(H, text_position)},
              {"text length", m::kTextLength, AT(H, text_length)}});
+}
+
+TEST(Offsets, WwivFileAreasAndTextSections) {
+  namespace d = directory_record;
+  ExpectAll("dirs.dat", d::kSize, sizeof(WwivDirectory),
+            {{"name", d::kName, AT(WwivDirectory, name)},
+             {"filename", d::kFileName, AT(WwivDirectory, filename)},
+             {"dpath", d::kPath, AT(WwivDirectory, dpath)},
+             {"dsl", d::kSecurity, AT(WwivDirectory, dsl)},
+             {"age", d::kMinimumAge, AT(WwivDirectory, age)},
+             {"dar", d::kRestrictions, AT(WwivDirectory, dar)},
+             {"maxfiles", d::kMaxFiles, AT(WwivDirectory, maxfiles)}});
+  namespace l = listing_record;
+  ExpectAll(".DIR listing", l::kSize, sizeof(WwivUpload),
+            {{"filename", l::kFileName, AT(WwivUpload, filename)},
+             {"description", l::kDescription, AT(WwivUpload, description)},
+             {"date", l::kUploadDate, AT(WwivUpload, date)},
+             {"upby", l::kUploader, AT(WwivUpload, upby)},
+             {"numdloads", l::kDownloads, AT(WwivUpload, numdloads)},
+             {"ownersys", l::kUploaderNode, AT(WwivUpload, ownersys)},
+             {"ownerusr", l::kUploaderUser, AT(WwivUpload, ownerusr)},
+             {"numbytes", l::kFileSize, AT(WwivUpload, numbytes)},
+             {"live count", l::kLiveCount, AT(WwivUpload, numbytes)}});
+  ExpectAll("gfile.dat", section_record::kSize, sizeof(WwivGfileDir),
+            {{"name", section_record::kName, AT(WwivGfileDir, name)},
+             {"filename", section_record::kFileName, AT(WwivGfileDir, filename)},
+             {"sl", section_record::kSecurity, AT(WwivGfileDir, sl)}});
+  ExpectAll(".GFL list", text_file_record::kSize, sizeof(WwivGfile),
+            {{"description", text_file_record::kDescription, AT(WwivGfile, description)},
+             {"filename", text_file_record::kFileName, AT(WwivGfile, filename)}});
+}
+
+TEST(Offsets, VbbsTextSections) {
+  ExpectAll("textsect.cfg", section_entry::kSize, sizeof(VbbsTextSection),
+            {{"name", section_entry::kName, AT(VbbsTextSection, name)},
+             {"folder", section_entry::kFolder, AT(VbbsTextSection, folder)},
+             {"security", section_entry::kSecurity, AT(VbbsTextSection, security)},
+             {"blank", section_entry::kBlank, AT(VbbsTextSection, blank)}});
+  ExpectAll("TEXTn.DAT", text_list_entry::kSize, sizeof(VbbsTextEntry),
+            {{"description", text_list_entry::kDescription, AT(VbbsTextEntry, description)},
+             {"file name", text_list_entry::kFileName, AT(VbbsTextEntry, file_name)}});
 }
 
 }  // namespace
