@@ -191,13 +191,12 @@ Bytes UpperCase(std::string_view s) {
   return out;
 }
 
-int MapNodeNumber(Network network, std::int64_t n, bool* fits) {
+std::optional<int> MappedNodeNumber(Network network, std::int64_t n) {
   std::int64_t result = 0;
   if (network == Network::kWwivnet) result = n + 10000;
   if (network == Network::kWwivlink) result = -n;
-  bool ok = result >= -32768 && result <= 32767;
-  if (fits) *fits = ok;
-  return ok ? static_cast<int>(result) : 0;
+  if (result < -32768 || result > 32767) return std::nullopt;
+  return static_cast<int>(result);
 }
 
 int LeadingNumber16(std::string_view s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,12 @@ inline char UpperChar(char c) {
 }
 Bytes UpperCase(std::string_view s);
 
-// The target network's node number for WWIV node n. A result that does not fit 16 bits gives 0;
-// `fits` (when given) is set false then, so the caller can warn naming the node.
-int MapNodeNumber(Network network, std::int64_t n, bool* fits = nullptr);
+// The target network's node number for WWIV node n; nothing when it does not fit 16 bits, so the
+// caller can warn naming the node (and write 0, as MapNodeNumber gives).
+std::optional<int> MappedNodeNumber(Network network, std::int64_t n);
+inline int MapNodeNumber(Network network, std::int64_t n) {
+  return MappedNodeNumber(network, n).value_or(0);
+}
 
 // Leading decimal digits (optional minus) after leading blanks; none, or outside 16 bits, gives 0.
 int LeadingNumber16(std::string_view s);

@@ -81,9 +81,9 @@ struct ListingPlace {
 
 int OriginNode(Session& s, Network network, const ListingPlace& at, const ListedFile& file) {
   if (file.uploader_node <= 0) return 0;
-  bool fits = true;
-  const int node = MapNodeNumber(network, file.uploader_node, &fits);
-  if (!fits) {
+  const std::optional<int> mapped = MappedNodeNumber(network, file.uploader_node);
+  const int node = mapped.value_or(0);
+  if (!mapped) {
     s.Warn(at.listing, at.record,
            "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
                " has no number in the target network; written as 0");

@@ -51,9 +51,9 @@ MessageConverter::MessageConverter(Session& s, const BoardPaths& paths, Network 
       index_path_(std::move(index_path)),
       email_(area.IsMail()),
       network_code_(NetworkCode(network)) {
-  bool fits = true;
-  own_node_ = MapNodeNumber(network, node, &fits);
-  if (!fits) {
+  const std::optional<int> own = MappedNodeNumber(network, node);
+  own_node_ = own.value_or(0);
+  if (!own) {
     s.Warn(s.dos.AbsoluteDosPath(paths.WwivDir + "\\config.dat"),
            "this board's node " + std::to_string(node) +
                " has no number in the target network; the messages of " + index_path_ +
@@ -61,8 +61,9 @@ MessageConverter::MessageConverter(Session& s, const BoardPaths& paths, Network 
   }
   fallback_node_ = own_node_;
   if (area.host_node != 0) {
-    fallback_node_ = MapNodeNumber(network, area.host_node, &fits);
-    if (!fits) {
+    const std::optional<int> host = MappedNodeNumber(network, area.host_node);
+    fallback_node_ = host.value_or(0);
+    if (!host) {
       s.Warn(index_path_, "the sub-board's host node " + std::to_string(area.host_node) +
                               " has no number in the target network; its posts get node 0");
     }
@@ -116,9 +117,9 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   int origin = fallback_node_;
   if (sender.find('@') != Bytes::npos) {
     int node = LeadingNumber16(TextAfter(sender, "@"));
-    bool fits = true;
-    origin = MapNodeNumber(network_, node, &fits);
-    if (!fits) {
+    const std::optional<int> mapped = MappedNodeNumber(network_, node);
+    origin = mapped.value_or(0);
+    if (!mapped) {
       RecordWarning("sender node " + std::to_string(node) +
                     " has no number in the target network; written as 0");
     }

@@ -56,9 +56,9 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
   auto mail_node = GetInt(rec, f.forwardsys);
   auto level = static_cast<int>(GetInt(rec, f.sl));
 
-  bool fits = true;
-  int node = MapNodeNumber(network, mail_node, &fits);
-  if (!fits) {
+  const std::optional<int> mapped = MappedNodeNumber(network, mail_node);
+  const int node = mapped.value_or(0);
+  if (!mapped) {
     s.Warn(list_path, number,
            "user " + NumberText(number) + " (" + name + "): the mail-address node " +
                std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");

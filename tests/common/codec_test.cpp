@@ -115,16 +115,13 @@ TEST(TextHelpers, CentreRoundsHalvesToEven) {
 }
 
 TEST(MapNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
-  bool fits = true;
   EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 1), 10001);
   EXPECT_EQ(MapNodeNumber(Network::kWwivlink, 1), -1);
   EXPECT_EQ(MapNodeNumber(Network::kNone, 1), 0);
-  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22767, &fits), 32767);
-  EXPECT_TRUE(fits);
-  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22768, &fits), 0);
-  EXPECT_FALSE(fits);
-  EXPECT_EQ(MapNodeNumber(Network::kWwivlink, 65535, &fits), 0);
-  EXPECT_FALSE(fits);
+  EXPECT_EQ(MappedNodeNumber(Network::kWwivnet, 22767), 32767);
+  EXPECT_EQ(MappedNodeNumber(Network::kWwivnet, 22768), std::nullopt);
+  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22768), 0);
+  EXPECT_EQ(MappedNodeNumber(Network::kWwivlink, 65535), std::nullopt);
 }
 
 TEST(TextHelpers, LeadingNumberAndPlainNames) {
