@@ -79,9 +79,16 @@ TEST_P(Confinement, AFolderSwappedForALinkOutsideMidCopyGetsNothingWrittenThere)
       ++swaps;
     }
   });
+  // Three seconds of copies, and on a loaded machine longer, until the swapper has had its turns
+  // (a minute at most): the finding is what lands outside, not how fast either side goes.
   int rounds = 0;
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-       std::chrono::steady_clock::now() < until; ++rounds) {
+  const auto start = std::chrono::steady_clock::now();
+  auto enough = [&] {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > std::chrono::seconds(60)) return true;
+    return spent > std::chrono::seconds(3) && swaps.load() > 10 && rounds > 3;
+  };
+  for (; !enough(); ++rounds) {
     try {
       m.ChangeDrive("D:");
       m.ChangeDirectory("D:\\AREA");
