@@ -22,7 +22,6 @@
 #include "common/record.h"
 #include "dos/host_disk.h"
 #include "driver/driver.h"
-#include "formats/wwiv/config_dat.h"
 #include "install/install.h"
 #include "intake/intake.h"
 #include "run/session.h"
@@ -147,11 +146,14 @@ inline std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Ste
 }
 
 // The answers a sysop gives for whatever config.dat holds: the WWIV folder, a network letter
-// (taken as a wrong password when no question comes) and the stored password.
+// (taken as a wrong password when no question comes) and the stored password: the text of the 21
+// bytes at offset 21, up to its first NUL (offsets of the harness's own).
 inline std::vector<std::string> AnswersFor(const Bytes& config_dat) {
-  Bytes config = config_dat.substr(0, ConfigDat::kSize);
-  config.resize(ConfigDat::kSize, '\0');
-  return {"D:\\WWIV", "N", GetText(config, ConfigDat::SystemPassword)};
+  constexpr std::size_t kPasswordAt = 21, kPasswordWidth = 21;
+  Bytes password =
+      config_dat.size() > kPasswordAt ? config_dat.substr(kPasswordAt, kPasswordWidth) : Bytes();
+  password = password.substr(0, password.find('\0'));
+  return {"D:\\WWIV", "N", password};
 }
 
 // A board from the fixture builders: the defaults of WwivBoard, and two users (the first with a

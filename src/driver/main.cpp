@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
   if (code == exit_code::kDone) {
     const std::optional<std::string> dosbox =
         WriteBoardConfig(*machine, options, session.g.VbbsDir);
-    Say(stderr, ClosingSummary(session, ran, options.report));
+    Say(stderr, ClosingLines(session, code, ran, options.report));
     const std::string& here = session.g.VbbsDir;
     if (machine->DosProgramFailed()) {
       code = exit_code::kDosProgramNotRun;
@@ -344,9 +344,7 @@ int main(int argc, char** argv) {
     }
     if (dosbox) Say(stderr, "pelorin: in DOSBox: " + *dosbox + "\n");
   } else {
-    Say(stderr, WarningReport(session, options.report));
-    for (const auto& line : ran) Say(stderr, "pelorin: " + line + "\n");
-    for (const auto& note : machine->notes()) Say(stderr, "pelorin: note: " + note + "\n");
+    Say(stderr, ClosingLines(session, code, ran, options.report));
   }
   // Said only when a write was lost, and that the conversion went on only when it did.
   if (screen.OutputCut()) {

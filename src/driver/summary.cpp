@@ -1,5 +1,7 @@
 #include "driver/summary.h"
 
+#include "driver/driver.h"
+
 namespace pelorin {
 
 std::string WarningReport(const Session& s, const std::optional<std::string>& report) {
@@ -72,6 +74,15 @@ std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran
     out += "pelorin: note: the hub number is the default " + s.settings.hub_phone +
            " (--hub-phone sets it)\n";
   }
+  return out;
+}
+
+std::string ClosingLines(const Session& s, int code, const std::vector<std::string>& ran,
+                         const std::optional<std::string>& report) {
+  if (code == exit_code::kDone) return ClosingSummary(s, ran, report);
+  std::string out = WarningReport(s, report);
+  for (const auto& line : ran) out += "pelorin: " + line + "\n";
+  for (const auto& note : s.dos.notes()) out += "pelorin: note: " + note + "\n";
   return out;
 }
 

@@ -22,4 +22,10 @@ std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran
 std::string WarningReport(const Session& s,
                           const std::optional<std::string>& report = std::nullopt);
 
+// What a conversion says on stderr once the driver has returned `code`: the closing summary after
+// a finished run; after one that ended early its warnings, what ran (`ran`) and the machine's
+// notes. The one closing of a run, for the program and for the tests' in-process runs alike.
+std::string ClosingLines(const Session& s, int code, const std::vector<std::string>& ran = {},
+                         const std::optional<std::string>& report = std::nullopt);
+
 }  // namespace pelorin

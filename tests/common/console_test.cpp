@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "driver/driver.h"
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 
 namespace pelorin {
 namespace {
@@ -74,7 +75,7 @@ TEST(Masks, TextAndNumberFields) {
   Console console(screen, none);
   console.TextField(18, 1, 41, "General");
   console.NumberField(18, 50, 42);
-  EXPECT_EQ(screen.Text(18, 1, 41), TextMask("General", 41));
+  EXPECT_EQ(screen.Text(18, 1, 41), test::Spaced("General", 41));
   EXPECT_EQ(screen.Text(18, 50, 3), " 42");
 }
 
@@ -191,7 +192,7 @@ TEST(Refusals, LastRowOnTheScreenKeptForTheEnd) {
   EXPECT_EQ(screen.Row(25).substr(0, 9), "C:\\VBBS h");
   console.Ask("Where");
   console.Refuse("D:\\NOWWIV holds no CONFIG.DAT");
-  EXPECT_EQ(screen.Row(25), TextMask("D:\\NOWWIV holds no CONFIG.DAT", 80));
+  EXPECT_EQ(screen.Row(25), test::Spaced("D:\\NOWWIV holds no CONFIG.DAT", 80));
   EXPECT_EQ(screen.row(), 8);  // the cursor stays with the questions
   EXPECT_EQ(console.refusal(), "D:\\NOWWIV holds no CONFIG.DAT");
   console.Ask("Where");

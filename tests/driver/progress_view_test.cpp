@@ -12,6 +12,7 @@
 
 #include "driver/driver.h"
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_whole.h"
 
@@ -94,7 +95,7 @@ TEST(ProgressEvents, OneRunThroughTheScreenAndThroughLines) {
 
   // The banner after the directory tree cleared rows 15 and 16; the areas' rows stay.
   for (int row : {17, 19, 20}) EXPECT_NE(screen.Text(row, 1, 1), " ") << row;
-  EXPECT_EQ(screen.Text(18, 1, 52), TextMask("Electronic Mail", 49) + "  1");
+  EXPECT_EQ(screen.Text(18, 1, 52), test::Spaced("Electronic Mail", 49) + "  1");
 
   const std::string lines = PlainLines([&](Progress& p) { recorder.Replay(p); });
   EXPECT_EQ(lines.substr(0, lines.find("users:")),
@@ -143,10 +144,11 @@ TEST(ProgressEvents, LinesSayWhatWasAndWasNotCarriedOver) {
   Console console(screen, none);
   ScreenProgress rows(console);
   script(rows);
-  EXPECT_EQ(screen.Text(17, 1, 31), TextMask("GRACE", 31));
-  EXPECT_EQ(screen.Text(18, 1, 52), TextMask("Electronic Mail", 49) + "  1");
-  EXPECT_EQ(screen.Text(19, 1, 62), TextMask("Utilities", 50) + TextMask("ARJ.EXE", 12));
-  EXPECT_EQ(screen.Text(20, 1, 62), TextMask("Board history", 50) + TextMask("BEGIN.TXT", 12));
+  EXPECT_EQ(screen.Text(17, 1, 31), test::Spaced("GRACE", 31));
+  EXPECT_EQ(screen.Text(18, 1, 52), test::Spaced("Electronic Mail", 49) + "  1");
+  EXPECT_EQ(screen.Text(19, 1, 62), test::Spaced("Utilities", 50) + test::Spaced("ARJ.EXE", 12));
+  EXPECT_EQ(screen.Text(20, 1, 62),
+            test::Spaced("Board history", 50) + test::Spaced("BEGIN.TXT", 12));
 }
 
 // A run that ends inside an area shows what was done of it; a line after it starts its own line.

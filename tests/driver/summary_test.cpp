@@ -96,5 +96,22 @@ TEST(ClosingSummary, TheReportHoldsEveryWarningOfTheRunEarlyOnesIncluded) {
   EXPECT_NE(lines.find("\n  C:\\VBBS\\VWW4-531.ZIP: is not there"), std::string::npos) << lines;
 }
 
+// The one closing the program and the in-process runs share: the summary after a finished run;
+// after one that ended early, its warnings and then what ran, with no summary.
+TEST(ClosingLines, AFinishedRunGetsTheSummaryAnEarlyEndItsWarningsAndWhatRan) {
+  LoneSession lone;
+  lone.session.Warn("D:\\WWIV\\DATA\\USER.LST", 2, "the name is empty");
+  const std::vector<std::string> ran = {"vcom start ran in C:\\VBBS"};
+  const std::string warned_and_ran =
+      "pelorin: 1 warning in all, by file:\n"
+      "  D:\\WWIV\\DATA\\USER.LST: record 2: the name is empty\n"
+      "pelorin: vcom start ran in C:\\VBBS\n";
+  EXPECT_EQ(ClosingLines(lone.session, 1, ran), warned_and_ran);
+  const std::string done = ClosingLines(lone.session, 0, ran);
+  EXPECT_TRUE(done.starts_with(warned_and_ran)) << done;
+  EXPECT_NE(done.find("\npelorin: converted 0 users and 0 voting questions\n"), std::string::npos)
+      << done;
+}
+
 }  // namespace
 }  // namespace pelorin::test

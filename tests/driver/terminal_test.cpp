@@ -10,6 +10,7 @@
 
 #include "support/command.h"
 #include "support/fixture.h"
+#include "support/record_bytes.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
 #include "support/wwiv_messages.h"
@@ -170,8 +171,8 @@ TEST(RealTerminal, DialogueProgressRowsAndEditingKeys) {
   EXPECT_EQ(Row(rows, 9), "Node Number: @1234 in WWIVnet");
   EXPECT_EQ(Row(rows, 17), "GRACE HOPPER");
   EXPECT_EQ(Row(rows, 18), "Electronic Mail");  // no letters: no count
-  EXPECT_EQ(Row(rows, 19), TextMask("Utilities", 50) + "PKZ204G.EXE");
-  EXPECT_EQ(Row(rows, 20), TextMask("Board history", 50) + "BEGIN.TXT");
+  EXPECT_EQ(Row(rows, 19), Spaced("Utilities", 50) + "PKZ204G.EXE");
+  EXPECT_EQ(Row(rows, 20), Spaced("Board history", 50) + "BEGIN.TXT");
   EXPECT_EQ(Row(rows, 22), "Now type BBS 1 to start the VBBS software");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
   EXPECT_NE(ReadFile(logs.path() / "err").find("pelorin: converted 1 user"), std::string::npos);
@@ -247,7 +248,7 @@ TEST(RealTerminal, RefusalsOnTheLastRowAndCountsWithoutStaleDigits) {
   ASSERT_TRUE(tmux.Answer(kPassword, "HARBOUR"));
   ASSERT_TRUE(tmux.WaitFor("Now type BBS 1 to start the VBBS software", 60));
   auto rows = tmux.Screen();
-  EXPECT_EQ(Row(rows, 18), TextMask("Electronic Mail", 49) + "  3");
+  EXPECT_EQ(Row(rows, 18), Spaced("Electronic Mail", 49) + "  3");
   EXPECT_EQ(Row(rows, 25), "");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
 }

@@ -43,8 +43,8 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
 
   const Bytes& sysop = records[3];
   EXPECT_EQ(Raw(sysop, db::kName), "SYSOP   ");
-  EXPECT_EQ(Raw(sysop, db::kPath), PadText("SYSOP", 32));
-  EXPECT_EQ(Raw(sysop, db::kTitle), PadText("Sysop uploads", 32));
+  EXPECT_EQ(Raw(sysop, db::kPath), Spaced("SYSOP", 32));
+  EXPECT_EQ(Raw(sysop, db::kTitle), Spaced("Sysop uploads", 32));
   EXPECT_EQ(Num(sysop, db::kMailFlag), 0);
   EXPECT_EQ(Num(sysop, db::kNumber), 0);
   EXPECT_EQ(Raw(sysop, db::kKind), "F");
@@ -63,7 +63,7 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
   EXPECT_EQ(sysop.substr(79, 4), Bytes("\xFF\x00\xFF\x00", 4));
 
   EXPECT_EQ(Raw(records[4], db::kName), "EIGHTCHR");
-  EXPECT_EQ(Raw(records[4], db::kPath), PadText("EIGHTCHR", 32));
+  EXPECT_EQ(Raw(records[4], db::kPath), Spaced("EIGHTCHR", 32));
   EXPECT_EQ(Raw(records[4], db::kTitle), Bytes(32, 'T'));
   EXPECT_EQ(Raw(records[5], db::kName), "GAMES   ");
 
@@ -71,7 +71,7 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
     EXPECT_TRUE(fs::is_directory(t.board.vbbs() / folder)) << folder;
   }
   // The 40-character name is shown whole in its 41-column field.
-  EXPECT_EQ(t.rig.screen.Text(19, 1, 41), PadText("Games", 41));
+  EXPECT_EQ(t.rig.screen.Text(19, 1, 41), Spaced("Games", 41));
   EXPECT_EQ(t.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
@@ -157,9 +157,9 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
 
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(Raw(records[0], db::kName), PadText(c.converted, 8));
-  EXPECT_EQ(Raw(records[0], db::kPath), PadText(c.converted, 32));
-  EXPECT_EQ(Raw(records[0], db::kTitle), PadText("Clash", 32));
+  EXPECT_EQ(Raw(records[0], db::kName), Spaced(c.converted, 8));
+  EXPECT_EQ(Raw(records[0], db::kPath), Spaced(c.converted, 32));
+  EXPECT_EQ(Raw(records[0], db::kTitle), Spaced("Clash", 32));
   const std::string folder = UpperCase(c.converted);
   EXPECT_EQ(t.Entries(folder).size(), 2u);
   EXPECT_EQ(t.Texts(folder), "xx");
@@ -271,7 +271,7 @@ TEST(FileAreaList, AreasSharingAFileNameGetADatabaseEach) {
   EXPECT_EQ(t.Texts("SHARED"), "aaaa");
   const std::vector<Bytes> second = t.Entries("SHARED1");
   ASSERT_EQ(second.size(), 2u);
-  EXPECT_EQ(Raw(second[1], mh::kFileName), PadText("C.ZIP", 12));
+  EXPECT_EQ(Raw(second[1], mh::kFileName), Spaced("C.ZIP", 12));
   EXPECT_EQ(Num(second[1], mh::kTextPosition), 1);
   EXPECT_EQ(Num(second[1], mh::kTextLength), 2);
   EXPECT_EQ(t.Texts("SHARED1"), "cc");

@@ -4,6 +4,7 @@
 
 #include "common/record.h"
 #include "files/file_area_rig.h"
+#include "support/record_bytes.h"
 
 namespace pelorin::test {
 namespace {
@@ -43,14 +44,14 @@ TEST(FileListing, WritesTheEntryFieldByFieldAsVbbsReadsIt) {
   ASSERT_EQ(e.size(), 181u);
   EXPECT_EQ(Num(e, mh::kSenderUser), 12);
   EXPECT_EQ(Num(e, mh::kRecipientUser), 0);
-  EXPECT_EQ(Raw(e, mh::kSenderName), PadText("JOHN SMITH", 16));
+  EXPECT_EQ(Raw(e, mh::kSenderName), Spaced("JOHN SMITH", 16));
   EXPECT_EQ(Raw(e, mh::kBlank24), Bytes(16, ' '));
   EXPECT_EQ(Num(e, mh::kOriginNode), 10005);
   EXPECT_EQ(Num(e, mh::kDestinationNode), 0);
   EXPECT_EQ(Raw(e, mh::kBlank44), Bytes(16, ' '));
   EXPECT_EQ(Raw(e, mh::kTitle), Bytes(59, 'd') + "     ");
   EXPECT_EQ(Num(e, mh::kZero124), 0);
-  EXPECT_EQ(Raw(e, mh::kDate), PadText("12/31/92", 16));
+  EXPECT_EQ(Raw(e, mh::kDate), Spaced("12/31/92", 16));
   EXPECT_EQ(Raw(e, mh::kTime), "     ");
   EXPECT_EQ(Num(e, mh::kZero147), 0);
   EXPECT_EQ(Num(e, mh::kFileSize), 123456);
@@ -67,7 +68,7 @@ TEST(FileListing, WritesTheEntryFieldByFieldAsVbbsReadsIt) {
 
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "TOOLS.ZIP"), "zip bytes");
   EXPECT_EQ(t.Texts("SYSOP"), "");
-  EXPECT_EQ(t.rig.screen.Text(19, 1, 41), PadText("Sysop", 41));
+  EXPECT_EQ(t.rig.screen.Text(19, 1, 41), Spaced("Sysop", 41));
   EXPECT_EQ(t.rig.screen.Text(19, 51, 12), "TOOLS.ZIP   ");
   EXPECT_EQ(t.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
@@ -107,7 +108,7 @@ TEST(FileListing, TakesTheUploaderBeforeHashAndKeepsANameWithoutOne) {
     f.uploader = c.stored;
     WriteFileAreas(t.board, {SysopArea({f})});
     t.Run();
-    EXPECT_EQ(Raw(t.Entries("SYSOP").at(0), mh::kSenderName), PadText(c.name, 16)) << c.stored;
+    EXPECT_EQ(Raw(t.Entries("SYSOP").at(0), mh::kSenderName), Spaced(c.name, 16)) << c.stored;
   }
 }
 
@@ -179,8 +180,8 @@ TEST(FileListing, TheFirstRecordOfANameWinsAndBlanksDoNotCount) {
   t.Run();
   const std::vector<Bytes> entries = t.Entries("SYSOP");
   // To DOS, ab.zip is AB.ZIP: one file, whose first record wins.
-  EXPECT_EQ(Names(entries), (std::vector<Bytes>{PadText("AB.ZIP", 12), "ABCDEFGH.ZIP"}));
-  EXPECT_EQ(Raw(entries.at(0), mh::kTitle), PadText("first", 64));
+  EXPECT_EQ(Names(entries), (std::vector<Bytes>{Spaced("AB.ZIP", 12), "ABCDEFGH.ZIP"}));
+  EXPECT_EQ(Raw(entries.at(0), mh::kTitle), Spaced("first", 64));
   EXPECT_EQ(t.Texts("SYSOP"), "ext");
   EXPECT_EQ(Num(entries.at(1), mh::kTextPosition), 4);
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "AB.ZIP"), "ab");
@@ -220,8 +221,8 @@ TEST(FileListing, AShortFinalListingRecordIsPaddedAndAHeaderAloneGivesEmptyFiles
   t.Run();
   const std::vector<Bytes> entries = t.Entries("SHORT");
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(Raw(entries[0], mh::kFileName), PadText("CUT.ZIP", 12));
-  EXPECT_EQ(Raw(entries[0], mh::kTitle), PadText("described", 64));
+  EXPECT_EQ(Raw(entries[0], mh::kFileName), Spaced("CUT.ZIP", 12));
+  EXPECT_EQ(Raw(entries[0], mh::kTitle), Spaced("described", 64));
   EXPECT_EQ(Num(entries[0], mh::kFileSize), 0);  // lay beyond the cut
   EXPECT_TRUE(t.Warned("SHORT.DIR: record 1: cut short"));
   ASSERT_TRUE(Exists(t.board.vbbs() / "DATABASE" / "EMPTY.DAT"));
@@ -266,7 +267,7 @@ TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
   EXPECT_EQ(ReadFile(t.board.vbbs() / "CDRIVE" / "C.ZIP"), "on c");
   // A listed file that is not there keeps its entry, without a warning.
   EXPECT_EQ(Names(t.Entries("ABS")),
-            (std::vector<Bytes>{PadText("A.ZIP", 12), PadText("GONE.ZIP", 12)}));
+            (std::vector<Bytes>{Spaced("A.ZIP", 12), Spaced("GONE.ZIP", 12)}));
   EXPECT_FALSE(Exists(t.board.vbbs() / "ABS" / "GONE.ZIP"));
   EXPECT_TRUE(t.rig.warnings.empty()) << t.rig.warnings.front();
   EXPECT_EQ(Snapshot(t.board.d_root()), wwiv_before);  // no .EXT created, nothing changed
@@ -322,8 +323,8 @@ TEST(FileListing, CopiesEachListedFileOnceInListingOrderAndWarnsAfterTheListing)
   WriteFileAreas(t.board, {area});
   t.Run();
   EXPECT_EQ(Names(t.Entries("SYSOP")),
-            (std::vector<Bytes>{PadText("A.ZIP", 12), PadText("*.ZIP", 12), PadText("GONE.ZIP", 12),
-                                PadText("B.ZIP", 12), PadText("LOST.ZIP", 12)}));
+            (std::vector<Bytes>{Spaced("A.ZIP", 12), Spaced("*.ZIP", 12), Spaced("GONE.ZIP", 12),
+                                Spaced("B.ZIP", 12), Spaced("LOST.ZIP", 12)}));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "A.ZIP"), "a");
   EXPECT_FALSE(Exists(t.board.vbbs() / "SYSOP" / "C.ZIP"));
   EXPECT_EQ(t.rig.session.tallies[Tally::kFilesCopied], 1);
@@ -348,7 +349,7 @@ TEST(FileListing, AnEmptyAreaPathNamesNoFolderToCopyFrom) {
                               .files = {Listed("A.ZIP")},
                               .folder = {{"A.ZIP", "in the WWIV folder"}}}});
     t.Run();
-    EXPECT_EQ(Names(t.Entries("NOPATH")), (std::vector<Bytes>{PadText("A.ZIP", 12)})) << path;
+    EXPECT_EQ(Names(t.Entries("NOPATH")), (std::vector<Bytes>{Spaced("A.ZIP", 12)})) << path;
     EXPECT_FALSE(Exists(t.board.vbbs() / "NOPATH" / "A.ZIP")) << path;
     EXPECT_TRUE(t.Warned("cannot be entered")) << path;
   }
@@ -362,7 +363,7 @@ TEST(FileListing, AFileWithoutExtensionIsListedWithItsDotAndCopiedUnderItsName) 
   // WWIV stores "README  .   ": without its blanks the name keeps the dot, which names no
   // extension.
   EXPECT_EQ(Names(t.Entries("SYSOP")),
-            (std::vector<Bytes>{PadText("README.", 12), PadText("file_id.", 12)}));
+            (std::vector<Bytes>{Spaced("README.", 12), Spaced("file_id.", 12)}));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "README"), "read me");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "SYSOP" / "FILE_ID"), "id");
   EXPECT_EQ(std::distance(fs::directory_iterator(t.board.vbbs() / "SYSOP"), {}), 2);

@@ -52,9 +52,9 @@ TEST(FileAreasInAWholeRun, ConvertEveryAreaAndSectionAndFinishTheDatabaseList) {
 
   const Bytes sections = ReadFile(board.vbbs() / "TEXTSECT.CFG");
   ASSERT_EQ(sections.size(), 67u);
-  EXPECT_EQ(Raw(sections, vbbs_section::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Raw(sections, vbbs_section::kFolder), Spaced("GFILE001", 32));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "TEXT1.DAT"),
-            PadText("The rules", 32) + PadText("RULES.TXT", 12));
+            Spaced("The rules", 32) + Spaced("RULES.TXT", 12));
   EXPECT_EQ(ReadFile(board.vbbs() / "GFILE001" / "RULES.TXT"), "Be kind.\r\n");
 
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);

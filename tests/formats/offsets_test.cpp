@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/syspaths_cfg.h"
 #include "formats/vbbs/text_list.h"
 #include "formats/vbbs/textsect_cfg.h"
 #include "formats/vbbs/userfile_dat.h"
+#include "formats/vbbs/vote_cfg.h"
+#include "formats/vbbs/vote_dat.h"
 #include "formats/wwiv/dir_listing.h"
 #include "formats/wwiv/dirs_dat.h"
 #include "formats/wwiv/gfile_dat.h"
@@ -17,6 +21,7 @@
 #include "formats/wwiv/message_index.h"
 #include "formats/wwiv/subs_dat.h"
 #include "formats/wwiv/user_lst.h"
+#include "formats/wwiv/voting_dat.h"
 
 namespace pelorin {
 namespace {
@@ -303,6 +308,39 @@ struct VbbsTextEntry {
 };
 static_assert(sizeof(VbbsTextEntry) == 44 && offsetof(VbbsTextEntry, file_name) == 32);
 
+// WWIV voting.dat (votingrec): a question, its answer count, 20 responses of 83 bytes.
+struct WwivResponse {
+  char response[81];
+  U8 numresponses[2];
+};
+struct WwivVoting {
+  char question[81];
+  U8 numanswers;
+  WwivResponse responses[20];
+};
+static_assert(sizeof(WwivVoting) == 1742 && offsetof(WwivVoting, responses) == 82);
+
+// VBBS vote.cfg: 546 bytes; VOTEn.DAT: a 16-bit choice per user.
+struct VbbsQuestion {
+  char question[64];
+  U8 answer_count[2];
+  char answers[8][60];
+};
+static_assert(sizeof(VbbsQuestion) == 546 && offsetof(VbbsQuestion, answers) == 66);
+
+// VBBS syspaths.cfg: eight folders of 40 bytes.
+struct VbbsSysPaths {
+  char home[40];
+  char scripts[40];
+  char data[40];
+  char network[40];
+  char text[40];
+  char control[40];
+  char temp[40];
+  char database[40];
+};
+static_assert(sizeof(VbbsSysPaths) == 320 && offsetof(VbbsSysPaths, database) == 280);
+
 #pragma pack(pop)
 
 struct Expected {
@@ -478,6 +516,39 @@ TEST(Offsets, VbbsTextSections) {
   ExpectAll("TEXTn.DAT", text_list_entry::kSize, sizeof(VbbsTextEntry),
             {{"description", text_list_entry::kDescription, AT(VbbsTextEntry, description)},
              {"file name", text_list_entry::kFileName, AT(VbbsTextEntry, file_name)}});
+}
+
+TEST(Offsets, VotingAndSystemPaths) {
+  namespace w = voting_record;
+  ExpectAll("voting.dat", w::kSize, sizeof(WwivVoting),
+            {{"question", w::kQuestion, AT(WwivVoting, question)},
+             {"numanswers", w::kAnswerCount, AT(WwivVoting, numanswers)}});
+  namespace q = question_record;
+  ExpectAll("vote.cfg", q::kSize, sizeof(VbbsQuestion),
+            {{"question", q::kQuestion, AT(VbbsQuestion, question)},
+             {"answer count", q::kAnswerCount, AT(VbbsQuestion, answer_count)}});
+  for (int i = 1; i <= 8; ++i) {
+    SCOPED_TRACE("answer " + std::to_string(i));
+    const std::size_t wwiv =
+        offsetof(WwivVoting, responses) + static_cast<std::size_t>(i - 1) * sizeof(WwivResponse);
+    EXPECT_EQ(static_cast<std::size_t>(w::Answer(i).offset), wwiv);
+    EXPECT_EQ(static_cast<std::size_t>(w::Answer(i).width), sizeof(WwivResponse::response));
+    const std::size_t vbbs = offsetof(VbbsQuestion, answers) + static_cast<std::size_t>(i - 1) * 60;
+    EXPECT_EQ(static_cast<std::size_t>(q::Answer(i).offset), vbbs);
+    EXPECT_EQ(q::Answer(i).width, 60);
+  }
+  EXPECT_EQ(vote_entry::kSize, 2);
+  EXPECT_EQ(vote_entry::kChoice.width, 2);
+  namespace p = SysPathsCfg;
+  ExpectAll("syspaths.cfg", p::kSize, sizeof(VbbsSysPaths),
+            {{"home", p::Home, AT(VbbsSysPaths, home)},
+             {"scripts", p::Scripts, AT(VbbsSysPaths, scripts)},
+             {"data", p::Data, AT(VbbsSysPaths, data)},
+             {"network", p::Network, AT(VbbsSysPaths, network)},
+             {"text", p::Text, AT(VbbsSysPaths, text)},
+             {"control", p::Control, AT(VbbsSysPaths, control)},
+             {"temp", p::Temp, AT(VbbsSysPaths, temp)},
+             {"database", p::Database, AT(VbbsSysPaths, database)}});
 }
 
 }  // namespace

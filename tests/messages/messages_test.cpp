@@ -185,7 +185,7 @@ TEST_F(MessagesTest, SubBoardRecordsNamesAndSkips) {
   ASSERT_EQ(Holding(rig.warnings, "SUBS.DAT").size(), 1u) << rig.warnings[0];
   EXPECT_NE(Holding(rig.warnings, "SUBS.DAT")[0].find("SUBS.DAT: record 3: "), std::string::npos);
   // The last name shown is padded to 41 columns.
-  EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Last local", 41));
+  EXPECT_EQ(rig.screen.Text(18, 1, 41), Spaced("Last local", 41));
 }
 
 TEST_F(MessagesTest, NetworkKindDecidesNamesAndSubTypeFields) {
@@ -480,8 +480,8 @@ TEST_F(MessagesTest, DateLines) {
   RunAreas();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     Bytes h = HeaderAt("LOC00001.DAT", i);
-    EXPECT_EQ(h.substr(126, 16), PadText(cases[i].date, 16)) << cases[i].line;
-    EXPECT_EQ(h.substr(142, 5), PadText(cases[i].time, 5)) << cases[i].line;
+    EXPECT_EQ(h.substr(126, 16), Spaced(cases[i].date, 16)) << cases[i].line;
+    EXPECT_EQ(h.substr(142, 5), Spaced(cases[i].time, 5)) << cases[i].line;
   }
 }
 
@@ -548,9 +548,9 @@ TEST_F(MessagesTest, HandBuiltChains) {
   }
   // With no CR LF both header lines are the whole first block.
   EXPECT_EQ(dat.substr(181 + 8, 16), Bytes(16, 'n'));
-  EXPECT_EQ(dat.substr(181 + 126, 16), PadText(Bytes(15, 'n'), 16));
+  EXPECT_EQ(dat.substr(181 + 126, 16), Spaced(Bytes(15, 'n'), 16));
   EXPECT_EQ(dat.substr(181 + 142, 5), Bytes(5, 'n'));
-  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("E", 16));
+  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), Spaced("E", 16));
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  6");
   ASSERT_EQ(rig.warnings.size(), 3u);
   EXPECT_NE(rig.warnings[0].find("record 2"), std::string::npos);  // the cycle
@@ -565,7 +565,7 @@ TEST_F(MessagesTest, File2NetIsSkippedButCounted) {
   RunAreas();
   Bytes dat = Database("LOC00001.DAT");
   ASSERT_EQ(dat.size(), 181u);
-  EXPECT_EQ(dat.substr(8, 16), PadText("B", 16));
+  EXPECT_EQ(dat.substr(8, 16), Spaced("B", 16));
   EXPECT_EQ(Int(dat, 173, 4), 1);
   EXPECT_EQ(Database("LOC00001.BIN"), "yes");
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
@@ -581,9 +581,9 @@ TEST_F(MessagesTest, AnonymousPostsAreUnmasked) {
   }
   RunAreas();
   Bytes dat = Database("LOC00001.DAT");
-  EXPECT_EQ(dat.substr(0, 24), Bytes(4, '\0') + Bytes(4, '\0') + PadText(">UNKNOWN<", 16));
+  EXPECT_EQ(dat.substr(0, 24), Bytes(4, '\0') + Bytes(4, '\0') + Spaced(">UNKNOWN<", 16));
   EXPECT_EQ(Int(dat, 40, 2), 10012);
-  EXPECT_EQ(dat.substr(181 + 8, 16), PadText("OPEN", 16));  // bit 4 is no anonymity bit
+  EXPECT_EQ(dat.substr(181 + 8, 16), Spaced("OPEN", 16));  // bit 4 is no anonymity bit
   EXPECT_EQ(Int(dat, 181, 4), 8);
 }
 
@@ -654,7 +654,7 @@ TEST_F(MessagesTest, Email) {
   Header second{4, 9, "BOB", -20, 813, "Hi", "Sat Dec 07 1991", "22:30", 4, 100, 16, 16};
   EXPECT_EQ(Database("EMAIL.DAT"), HeaderBytes(first) + HeaderBytes(second));
   EXPECT_EQ(Database("EMAIL.BIN"), "to a local userto another board");
-  EXPECT_EQ(rig.screen.Text(18, 1, 41), PadText("Electronic Mail", 41));
+  EXPECT_EQ(rig.screen.Text(18, 1, 41), Spaced("Electronic Mail", 41));
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
   EXPECT_EQ(s.dos.CurrentDirectory(), "C:\\VBBS");
 }
@@ -733,8 +733,8 @@ TEST_F(MessagesTest, OneFileMessages) {
   ASSERT_EQ(dat.size(), 5u * 181);
   const std::int64_t lengths[] = {1104, 5, 5, 700, 1000};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Int(dat, 181 * k + 177, 4), lengths[k]) << k;
-  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), PadText("D", 16));
-  EXPECT_EQ(dat.substr(4 * 181 + 8, 16), PadText("E", 16));
+  EXPECT_EQ(dat.substr(3 * 181 + 8, 16), Spaced("D", 16));
+  EXPECT_EQ(dat.substr(4 * 181 + 8, 16), Spaced("E", 16));
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_NE(rig.warnings[0].find("record 5"), std::string::npos);
   EXPECT_EQ(Snapshot(board.wwiv()), before);

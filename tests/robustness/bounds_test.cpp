@@ -4,9 +4,8 @@
 // what is sound, says what it skipped, and stays inside the VBBS folder.
 #include <gtest/gtest.h>
 
-#include "common/record.h"
-#include "formats/vbbs/database_dat.h"
 #include "robustness/robust_checks.h"
+#include "support/vbbs_records.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_files.h"
 #include "support/wwiv_messages.h"
@@ -52,7 +51,7 @@ TEST(Bounds, BlockChainLongerThanTheBlockFileEndsWithWhatTheFileHolds) {
   const RunResult run = RunDamaged(board);
   const Bytes dat = ReadFile(board.vbbs() / "DATABASE" / "LOC00001.DAT");
   ASSERT_EQ(dat.size(), 181u);
-  EXPECT_EQ(GetInt(dat, message_header::kTextLength), 3 * kBlockSize - lines.size());
+  EXPECT_EQ(Num(dat, vbbs_entry::kTextLength), 3 * kBlockSize - lines.size());
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "LOC00001.BIN"),
             std::string(kBlockSize - lines.size(), 'a') + std::string(kBlockSize, 'b') +
                 std::string(kBlockSize, 'c'));
@@ -69,7 +68,7 @@ TEST(Bounds, ExtendedTextLongerThanItsFileIsTheBytesThatAreThere) {
   RunDamaged(board);
   const Bytes entries = ReadFile(board.vbbs() / "DATABASE" / "SYSOP.DAT");
   ASSERT_EQ(entries.size(), 2u * 181);
-  EXPECT_EQ(GetInt(entries, message_header::kTextLength), 5);
+  EXPECT_EQ(Num(entries, vbbs_entry::kTextLength), 5);
   EXPECT_EQ(ReadFile(board.vbbs() / "DATABASE" / "SYSOP.BIN"), "Short");
 }
 

@@ -333,7 +333,7 @@ void ExpectOwnFilesKept(const Board&, const fs::path& vbbs, const RunResult& run
     if (name == "DATABASE.CFG" || name.ends_with(".ZIP") || name == "dosbox-vbbs.conf") continue;
     EXPECT_EQ(converted.at(name), bytes) << name;
   }
-  const std::vector<Bytes> records = Records(vbbs / "DATABASE.CFG", database_record::kSize);
+  const std::vector<Bytes> records = Records(vbbs / "DATABASE.CFG", vbbs_database::kSize);
   std::vector<Bytes> names;
   for (const Bytes& r : records) names.push_back(r.substr(0, 8));
   EXPECT_EQ(std::count(names.begin(), names.end(), "UPLOADS "), 1);

@@ -6,14 +6,8 @@
 
 #include <string>
 
-#include "common/record.h"
-#include "formats/vbbs/database_cfg.h"
-#include "formats/vbbs/database_dat.h"
-#include "formats/vbbs/text_list.h"
-#include "formats/vbbs/textsect_cfg.h"
-#include "formats/vbbs/userfile_dat.h"
-#include "formats/vbbs/vote_cfg.h"
 #include "support/fixture.h"
+#include "support/vbbs_records.h"
 
 namespace pelorin::test {
 
@@ -37,38 +31,40 @@ inline void ExpectErrorEnd(const RunResult& run, int number, const std::string& 
 }
 
 // Every record file of the VBBS folder holds whole records, and every header of a database
-// points at text its .BIN file holds.
+// points at text its .BIN file holds. Sizes and offsets are the test support's own.
 inline void ExpectWholeRecords(const fs::path& vbbs) {
-  auto whole = [](const fs::path& file, std::size_t size) {
+  auto whole = [](const fs::path& file, int size) {
     if (!Exists(file)) return;
-    EXPECT_EQ(ReadFile(file).size() % size, 0u) << file << " ends inside a record";
+    EXPECT_EQ(ReadFile(file).size() % static_cast<std::size_t>(size), 0u)
+        << file << " ends inside a record";
   };
   whole(vbbs / "DATA" / "USERFILE.DAT", vbbs_user::kSize);
-  whole(vbbs / "VOTE.CFG", question_record::kSize);
-  whole(vbbs / "DATA" / "VOTE.CFG", question_record::kSize);
-  whole(vbbs / "DATABASE.CFG", database_record::kSize);
-  whole(vbbs / "TEXTSECT.CFG", section_entry::kSize);
+  whole(vbbs / "VOTE.CFG", vbbs_question::kSize);
+  whole(vbbs / "DATA" / "VOTE.CFG", vbbs_question::kSize);
+  whole(vbbs / "DATABASE.CFG", vbbs_database::kSize);
+  whole(vbbs / "TEXTSECT.CFG", vbbs_section::kSize);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(vbbs / "DATA", ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("VOTE", 0) == 0 && entry.path().extension() == ".DAT") whole(entry.path(), 2);
+    if (name.rfind("VOTE", 0) == 0 && entry.path().extension() == ".DAT")
+      whole(entry.path(), vbbs_vote::kSize);
     if (name.rfind("TEXT", 0) == 0 && entry.path().extension() == ".DAT") {
-      whole(entry.path(), text_list_entry::kSize);
+      whole(entry.path(), vbbs_text_entry::kSize);
     }
   }
   for (const auto& entry : fs::directory_iterator(vbbs / "DATABASE", ec)) {
     if (entry.path().extension() != ".DAT") continue;
     const Bytes headers = ReadFile(entry.path());
-    EXPECT_EQ(headers.size() % message_header::kSize, 0u) << entry.path() << " ends in a header";
+    constexpr auto kHeader = static_cast<std::size_t>(vbbs_entry::kSize);
+    EXPECT_EQ(headers.size() % kHeader, 0u) << entry.path() << " ends in a header";
     fs::path bin = entry.path();
     bin.replace_extension(".BIN");
     const auto bin_size = static_cast<std::int64_t>(ReadFile(bin).size());
-    for (std::size_t at = 0; at + message_header::kSize <= headers.size();
-         at += message_header::kSize) {
-      std::string_view h(headers.data() + at, message_header::kSize);
+    for (std::size_t at = 0; at + kHeader <= headers.size(); at += kHeader) {
+      std::string_view h(headers.data() + at, kHeader);
       const std::int64_t end =
-          GetInt(h, message_header::kTextPosition) - 1 + GetInt(h, message_header::kTextLength);
-      EXPECT_LE(end, bin_size) << entry.path() << " header " << at / message_header::kSize + 1
+          Num(h, vbbs_entry::kTextPosition) - 1 + Num(h, vbbs_entry::kTextLength);
+      EXPECT_LE(end, bin_size) << entry.path() << " header " << at / kHeader + 1
                                << " points past the end of " << bin.filename();
     }
   }

@@ -242,12 +242,8 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
   result.exit_code = ConversionDriver(session, err);
   result.err = Capture(err);
   std::fclose(err);
-  if (result.exit_code == exit_code::kDone) {
-    result.err += ClosingSummary(session);
-  } else {
-    result.err += WarningReport(session);
-    for (const auto& note : machine.notes()) result.err += "pelorin: note: " + note + "\n";
-  }
+  // The program's own closing, not a restatement of it.
+  result.err += ClosingLines(session, result.exit_code);
   return result;
 }
 

@@ -23,6 +23,14 @@ inline void PutText(Bytes& rec, std::size_t offset, std::size_t width, std::stri
   PutBytes(rec, offset, field);
 }
 
+// A space-padded text field (VBBS's, and WWIV's 8.3 names): cut to the width, or padded with spaces
+// to it. Expected texts are built with this, never with the converter's own padding.
+inline Bytes Spaced(std::string_view text, std::size_t width) {
+  Bytes field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
 // A little-endian integer of `width` bytes, cut to them (a negative value as two's complement).
 // The one byte writer of the test support: records, expected values and hand-built files use it.
 inline Bytes LittleEndian(std::int64_t value, std::size_t width) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/record_bytes.h"
+
 namespace pelorin::test {
 
 // Where a field lies in a record; integers are little-endian, one byte unsigned, two and four
@@ -47,6 +49,17 @@ inline constexpr Span kSenderUser{0, 4}, kRecipientUser{4, 4}, kSenderName{8, 16
     kNetworkCode{165, 2}, kDownloads{167, 4}, kMailNumber{171, 2}, kTextPosition{173, 4},
     kTextLength{177, 4};
 }  // namespace vbbs_entry
+
+// One record of userfile.dat, and one question of vote.cfg; a vote in a VOTEn.DAT is two bytes.
+namespace vbbs_user {
+inline constexpr int kSize = 370;
+}  // namespace vbbs_user
+namespace vbbs_question {
+inline constexpr int kSize = 546;
+}  // namespace vbbs_question
+namespace vbbs_vote {
+inline constexpr int kSize = 2;
+}  // namespace vbbs_vote
 
 // One record of textsect.cfg, and of a section's TEXTn.DAT list.
 namespace vbbs_section {

@@ -9,7 +9,7 @@ Bytes WwivFileName(std::string_view name) {
   const std::size_t dot = name.find('.');
   const std::string_view stem = name.substr(0, dot);
   const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  return PadText(stem, 8) + "." + PadText(ext, 3);
+  return Spaced(stem, 8) + "." + Spaced(ext, 3);
 }
 
 fs::path HostPath(const Board& board, std::string_view dos_path) {

@@ -50,12 +50,12 @@ TEST(TextSections, WritesTheSectionListTheFileListsAndTheFolders) {
 
   const std::vector<Bytes> sections = t.Sections();
   ASSERT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG").size(), 134u);
-  EXPECT_EQ(Raw(sections[0], se::kName), PadText("Text files of the board", 32));
-  EXPECT_EQ(Raw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Raw(sections[0], se::kName), Spaced("Text files of the board", 32));
+  EXPECT_EQ(Raw(sections[0], se::kFolder), Spaced("GFILE001", 32));
   EXPECT_EQ(Num(sections[0], se::kSecurity), 20);
   EXPECT_EQ(sections[0].substr(64, 3), Bytes("\x14\x00 ", 3));
   EXPECT_EQ(Raw(sections[1], se::kName), Bytes(32, 'N'));
-  EXPECT_EQ(Raw(sections[1], se::kFolder), PadText("GFILE002", 32));
+  EXPECT_EQ(Raw(sections[1], se::kFolder), Spaced("GFILE002", 32));
   EXPECT_EQ(Num(sections[1], se::kSecurity), 255);
 
   const std::vector<Bytes> list = t.List(1);
@@ -105,8 +105,8 @@ TEST(TextSections, ASectionWhoseFileNameIsNotPlainIsSkippedAndTakesNoNumber) {
   t.Run();
   const std::vector<Bytes> sections = t.Sections();
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(Raw(sections[0], se::kName), PadText("Good", 32));
-  EXPECT_EQ(Raw(sections[0], se::kFolder), PadText("GFILE001", 32));
+  EXPECT_EQ(Raw(sections[0], se::kName), Spaced("Good", 32));
+  EXPECT_EQ(Raw(sections[0], se::kFolder), Spaced("GFILE001", 32));
   EXPECT_EQ(t.List(1).size(), 1u);
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "G.TXT"), "g");
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE002"));
@@ -137,7 +137,7 @@ TEST(TextSections, WritesOldListsAnewAndPadsShortRecords) {
   TextSectionRig t;
   // A rerun: the earlier list names the folder, which is taken again.
   WriteFile(t.board.vbbs() / "TEXTSECT.CFG",
-            PadText("Old", 32) + PadText("GFILE001", 32) + Bytes(3, '\0') + Bytes(33, 'o'));
+            Spaced("Old", 32) + Spaced("GFILE001", 32) + Bytes(3, '\0') + Bytes(33, 'o'));
   WriteFile(t.board.vbbs() / "DATA" / "TEXT1.DAT", Bytes(200, 'o'));
   fs::create_directories(t.board.vbbs() / "GFILE001");
   Bytes gfl = TextFileRecordBytes({.description = "whole", .name = "A.TXT"});
@@ -147,11 +147,11 @@ TEST(TextSections, WritesOldListsAnewAndPadsShortRecords) {
   t.Run();
   const Bytes cfg = ReadFile(t.board.vbbs() / "TEXTSECT.CFG");
   ASSERT_EQ(cfg.size(), 67u);
-  EXPECT_EQ(cfg.substr(32, 32), PadText("GFILE001", 32));
+  EXPECT_EQ(cfg.substr(32, 32), Spaced("GFILE001", 32));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "DATA" / "TEXT1.DAT").size(), 2u * 44);
   const std::vector<Bytes> list = t.List(1);
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[1], PadText("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
+  EXPECT_EQ(list[1], Spaced("cut", 32) + "B.TX" + Bytes(8, ' '));  // cut after "B.TX"
   EXPECT_TRUE(t.Warned("ONE.GFL: record 2: cut short"));
 }
 
@@ -163,7 +163,7 @@ TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
                       .folder = {{"A.TXT", "a"}}}},
                     t.board.wwiv());
   t.Run();
-  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{Spaced("d", 32) + Spaced("A.TXT", 12)}));
   EXPECT_TRUE(fs::is_directory(t.board.vbbs() / "GFILE001"));
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE001" / "A.TXT"));
   EXPECT_TRUE(t.Warned("cannot be entered"));
@@ -180,12 +180,12 @@ TEST(TextSections, ASectionFolderNameTheInstallationUsesIsPassedForTheFirstFreeO
                                .folder = {{"A.TXT", "a"}}}});
   t.Run();
   EXPECT_EQ(ReadFile(t.board.vbbs() / "TEXTSECT.CFG"),
-            PadText("One", 32) + PadText("GFILE001", 32) + Bytes("\x07\x00 ", 3) +
-                PadText("Two", 32) + PadText("GFILE004", 32) + Bytes("\x09\x00 ", 3));
+            Spaced("One", 32) + Spaced("GFILE001", 32) + Bytes("\x07\x00 ", 3) + Spaced("Two", 32) +
+                Spaced("GFILE004", 32) + Bytes("\x09\x00 ", 3));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE002"), "not a folder");
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE004" / "A.TXT"), "a");
   EXPECT_FALSE(Exists(t.board.vbbs() / "GFILE003" / "A.TXT"));
-  EXPECT_EQ(t.List(2), (std::vector<Bytes>{PadText("d", 32) + PadText("A.TXT", 12)}));
+  EXPECT_EQ(t.List(2), (std::vector<Bytes>{Spaced("d", 32) + Spaced("A.TXT", 12)}));
   EXPECT_TRUE(t.rig.warnings.empty());
   EXPECT_TRUE(AnyHolds(NoteLines(t.rig.session),
                        "its name GFILE002 is already a file in C:\\VBBS; it is "
@@ -198,7 +198,7 @@ TEST(TextSections, ATextFileWithoutExtensionIsCopiedUnderItsName) {
                                .files = {{.description = "d", .name = "NEWS    .   "}},
                                .folder = {{"NEWS", "news"}}}});
   t.Run();
-  EXPECT_EQ(t.List(1), (std::vector<Bytes>{PadText("d", 32) + PadText("NEWS.", 12)}));
+  EXPECT_EQ(t.List(1), (std::vector<Bytes>{Spaced("d", 32) + Spaced("NEWS.", 12)}));
   EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "NEWS"), "news");
 }
 

@@ -53,7 +53,7 @@ TEST(UsersInAWholeRun, LongRecordsLevelLimitsAndVotesBySlot) {
 
   const Bytes questions = ReadFile(board.vbbs() / "VOTE.CFG");
   ASSERT_EQ(questions.size(), 2u * 546);
-  EXPECT_EQ(questions.substr(546, 64), PadText("Best year?", 64));
+  EXPECT_EQ(questions.substr(546, 64), Spaced("Best year?", 64));
   // The second question sits in slot 3: its votes are read there.
   EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "VOTE1.DAT"), Le16(4) + Le16(1));
   EXPECT_EQ(ReadFile(board.vbbs() / "DATA" / "VOTE2.DAT"), Le16(2) + Le16(6));
