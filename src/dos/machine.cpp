@@ -107,7 +107,7 @@ void Machine::MakeDirectory(std::string_view path) {
     throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
                    HostReason(err));
   }
-  Changed(host.parent_path());
+  Made(host.parent_path(), host.filename().native(), true);
 }
 
 bool Machine::IsDirectory(std::string_view path) const {
@@ -173,7 +173,7 @@ File Machine::OpenBinary(std::string_view path) {
   GuardWrite(target, "open");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kReadWrite);
   if (!file) FailFromDisk(file.error().number, "open", dos_path);
-  if (!host) Changed(target.parent_path());
+  if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
 }
 
@@ -184,7 +184,7 @@ File Machine::OpenOutput(std::string_view path) {
   GuardWrite(target, "open for output");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kOutput);
   if (!file) FailFromDisk(file.error().number, "open for output", dos_path);
-  if (!host) Changed(target.parent_path());
+  if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
 }
 

@@ -250,6 +250,10 @@ class Machine {
                           std::uint64_t limit);
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
+  // The run made the name `name` in `folder` (a folder when `new_folder`): added to the folder's
+  // index, so it is not looked for again, and kept with the folder's time after the change. The
+  // folder made gets an empty index.
+  void Made(const fs::path& folder, std::string_view name, bool new_folder = false) const;
 
   // The folder of the first `count` parts, resolved once while the current directory stays.
   std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,

@@ -46,11 +46,16 @@ std::uint32_t NameIndex::Hash(std::string_view name) {
 }
 
 void NameIndex::Add(std::string_view name) {
+  Keep(name);
+}
+
+std::optional<std::uint32_t> NameIndex::Keep(std::string_view name) {
   // No host file has such a name; kept, it would read as two.
-  if (name.find('\0') != std::string_view::npos) return;
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
   const std::size_t need = name.size() + 1;
   if (blocks_.empty() || blocks_.back().size - blocks_.back().used < need) {
-    if (blocks_.size() > 0xFFFF) return;  // 4 GiB of names: no folder holds so many
+    // 4 GiB of names: no folder holds so many
+    if (blocks_.size() > 0xFFFF) return std::nullopt;
     std::uint32_t size =
         blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
     // A name longer than a block has one of its own, at its start.
@@ -60,8 +65,21 @@ void NameIndex::Add(std::string_view name) {
   Block& block = blocks_.back();
   std::memcpy(block.bytes.get() + block.used, name.data(), name.size());
   block.bytes[block.used + name.size()] = '\0';
+  const std::uint32_t at = static_cast<std::uint32_t>(blocks_.size() - 1) << 16 | block.used;
   block.used += static_cast<std::uint32_t>(need);
   ++names_;
+  return at;
+}
+
+void NameIndex::Insert(std::string_view name) {
+  const std::optional<std::uint32_t> at = Keep(name);
+  if (!at) return;
+  const Entry entry{Hash(name), *at};
+  entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry,
+                                   [](const Entry& a, const Entry& b) {
+                                     return a.hash != b.hash ? a.hash < b.hash : a.at < b.at;
+                                   }),
+                  entry);
 }
 
 void NameIndex::Seal() {
@@ -120,6 +138,33 @@ bool Machine::Readable(const fs::path& host) const {
 
 void Machine::Changed(const fs::path& folder) const {
   indexes_.erase(folder.native());
+}
+
+void Machine::Made(const fs::path& folder, std::string_view name, bool new_folder) const {
+  auto it = indexes_.find(folder.native());
+  if (it == indexes_.end()) return;
+  KeptIndex& kept = it->second;
+  const HostInfo now = disk_.Info(folder);
+  // Kept only while it is checked for this directory and the folder is the one it was made of;
+  // its time is now that of the run's own change.
+  if (kept.epoch != epoch_ || now.type != HostType::kFolder || now.device != kept.device ||
+      now.inode != kept.inode) {
+    indexes_.erase(it);
+    return;
+  }
+  kept.names.Insert(name);
+  kept.changed_ns = now.changed_ns;
+  if (!new_folder) return;
+  // A folder just made holds no names: its index is had without a listing.
+  const HostInfo made = disk_.Info(folder / name);
+  if (made.type != HostType::kFolder) return;
+  KeptIndex empty;
+  empty.device = made.device;
+  empty.inode = made.inode;
+  empty.changed_ns = made.changed_ns;
+  empty.epoch = epoch_;
+  empty.names.Seal();
+  indexes_.insert_or_assign((folder / name).native(), std::move(empty));
 }
 
 void Machine::NewDirectory() const {

@@ -22,6 +22,8 @@ class NameIndex {
   void Add(std::string_view name);
   // The listing is whole: the index is made (one entry a name, no room to spare) and sorted.
   void Seal();
+  // A name the folder got after it was sealed, put in its place in the index.
+  void Insert(std::string_view name);
 
   // The name `name` has in the folder: itself when the folder holds it as it is, otherwise the
   // first in byte order of the names equal to it but for case; nothing when there is none.
@@ -40,6 +42,8 @@ class NameIndex {
     std::uint32_t used = 0;
   };
   const char* NameAt(std::uint32_t at) const;
+  // Keeps the name; where it is kept, or nothing when it is not taken.
+  std::optional<std::uint32_t> Keep(std::string_view name);
   std::vector<Block> blocks_;
   std::vector<Entry> entries_;  // sorted by hash, then by where the name is kept
   std::size_t names_ = 0;       // names added

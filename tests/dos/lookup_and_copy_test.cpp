@@ -133,6 +133,34 @@ TEST_F(LookupTest, AFolderIsListedOnceForTheRunAndAKnownMissOpensNothing) {
   EXPECT_EQ(disk.Of(d() / "Msgs").listings, 2);
 }
 
+// A folder the run writes in: the files and folders the run makes there join its index, so they
+// are found again, and other names missed, without another listing; a folder just made is known
+// empty without one.
+TEST_F(LookupTest, NamesTheRunMakesJoinTheFolderIndex) {
+  WriteFile(c() / "VBBS" / "Old.cfg", "old");
+  test::Backdate(c());
+  test::CountingDisk disk;
+  Machine m = Make(disk);
+  Enter(m, "C:\\VBBS");
+  EXPECT_FALSE(m.OpenIfThere("NONE.CFG"));  // lists the folder once
+  for (int n = 0; n < 10; ++n) {
+    File out = m.OpenOutput("MADE" + std::to_string(n) + ".CFG");
+    out.Write(std::to_string(n));
+    out.Close();
+  }
+  m.MakeDirectory("DATABASE");
+  for (int n = 0; n < 10; ++n) {
+    EXPECT_EQ(m.OpenReadOnly("made" + std::to_string(n) + ".cfg").ReadAll(), std::to_string(n));
+    EXPECT_FALSE(m.OpenIfThere("NONE" + std::to_string(n)));
+    EXPECT_FALSE(m.OpenIfThere("DATABASE\\NONE" + std::to_string(n)));
+  }
+  EXPECT_EQ(m.OpenReadOnly("OLD.CFG").ReadAll(), "old");
+  EXPECT_TRUE(m.IsDirectory("database"));
+  EXPECT_EQ(disk.Of(c() / "VBBS").listings, 1);
+  EXPECT_EQ(disk.Of(c() / "VBBS" / "DATABASE").listings, 0);
+  EXPECT_EQ(ReadFile(c() / "VBBS" / "MADE3.CFG"), "3");
+}
+
 TEST_F(LookupTest, ACopyOntoAnExistingFileReplacesItUnderItsOwnName) {
   WriteFile(d() / "AREA" / "TOOLS.ZIP", "new tools");
   WriteFile(d() / "AREA" / "readme", "read me");
