@@ -23,9 +23,14 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
 }
 
 std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {
+  return CopyWholeFrom(in, to, nullptr);
+}
+
+std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder* held) const {
   const std::uint64_t size = in.Info().size;
   std::uint64_t copied = kUncounted;
-  const int err = disk_.CopyWhole(in, to, size, &copied);
+  const int err = held ? held->CopyWhole(in, to.filename().string(), size, &copied)
+                       : disk_.CopyWhole(in, to, size, &copied);
   if (err == kShortCopy) {
     return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
   }
@@ -101,10 +106,15 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     }
     return copied;
   }
+  // The target folder is reached once for the whole run and every file is made in that very
+  // folder, the one the guard looks at. (One that cannot be reached fails each copy, as a copy
+  // into it alone would.)
+  std::unique_ptr<HostFolder> held;
+  const int unheld = disk_.HoldFolder(*target_dir, held);
+  GuardFolder(*target_dir, "copy to", *target_dir, held.get());
   // The names the target folder held at the start, as hashes of their upper-case form: a file
   // whose name matches none of them is new there and is made at once, in upper case. (The files
   // copied in get upper-case names, which the exact lookup then finds.)
-  GuardFolder(*target_dir, "copy to", *target_dir);
   std::vector<std::uint32_t> before;
   disk_.List(*target_dir,
              [&](std::string_view name, HostType) { before.push_back(NameIndex::Hash(name)); });
@@ -159,7 +169,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
         continue;
       }
     }
-    if (const std::string why = CopyWholeFrom(*in, to); !why.empty()) {
+    if (unheld) {
+      failed({host_name, HostReason(unheld)});
+    } else if (const std::string why = CopyWholeFrom(*in, to, held.get()); !why.empty()) {
       failed({host_name, why});
     } else {
       ++copied;

@@ -104,6 +104,21 @@ struct HostError {
 template <class T>
 using HostResult = Result<T, HostError>;
 
+// A folder held for a run of copies into it: reached once, the disk's own way (from a drive's
+// folder, through no link out of the drives), and every copy made in that very folder whatever
+// becomes of its name meanwhile.
+class HostFolder {
+ public:
+  virtual ~HostFolder() = default;
+  // As HostDisk::CopyWhole, onto the file `name` in this folder.
+  virtual int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                        std::uint64_t* copied) = 0;
+  // As HostDisk::FoldersUp, from this folder itself.
+  virtual int FoldersUp(const std::function<bool(const FileIdentity& folder)>& each) = 0;
+  // The first of `trees` this folder is or lies in, by its place in `trees`; -1 for none.
+  int WithinWhich(const std::vector<FileIdentity>& trees);
+};
+
 class HostDisk {
  public:
   virtual ~HostDisk() = default;
@@ -138,6 +153,10 @@ class HostDisk {
   // and renames it.
   virtual int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                         std::uint64_t* copied);
+  // The folder `folder`, held for copies into it. The base holds its name only and copies by
+  // CopyWhole, so a disk over another one (a dry run, one that fails on purpose) copies its own
+  // way; the real disk holds a descriptor of it, so a run of copies opens the folder once.
+  virtual int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
   // A drive's folder: what lies below it is reached from a descriptor of it, so that no link,

@@ -203,8 +203,9 @@ class Machine {
   void GuardReplace(const fs::path& host, const HostInfo& info, std::string_view operation) const;
   bool IsProtectedFile(const HostInfo& info) const;
   // The folder part alone: for a folder about to get, lose or change names.
-  void GuardFolder(const fs::path& folder, std::string_view operation,
-                   const fs::path& reached) const;
+  // `held`, when given, is the folder itself as the disk holds it: its own way up is checked.
+  void GuardFolder(const fs::path& folder, std::string_view operation, const fs::path& reached,
+                   HostFolder* held = nullptr) const;
   // The protected file `host` is, if any (one reached through a hard link too).
   // `other`, when given, gets the file's name in the protected folder.
   const Protected* ProtectedFile(const HostInfo& info, fs::path* other = nullptr) const;
@@ -241,6 +242,8 @@ class Machine {
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
   // The same from a file opened for reading, with no same-file check.
   std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
+  // The same onto `to` in the folder `held` (when given: `to` names a file in it).
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held) const;
   // A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it:
   // empty, or why it failed.
   std::string ExtractPart(const fs::path& archive, const std::string& member, const fs::path& part,

@@ -378,6 +378,77 @@ struct Parent {
   }
 };
 
+// Up by each folder's own "..", from the descriptor `fd` (closed here).
+int UpFrom(int fd, const std::function<bool(const FileIdentity&)>& each) {
+  FileIdentity last;
+  for (;;) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
+    const FileIdentity here{static_cast<std::uint64_t>(st.st_dev),
+                            static_cast<std::uint64_t>(st.st_ino)};
+    if (here == last || !each(here)) break;  // the root is its own ".."
+    last = here;
+    const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    if (up < 0) return errno;
+    fd = up;
+  }
+  ::close(fd);
+  return 0;
+}
+
+// A file with no name in the folder `dir` (O_TMPFILE), linked in under `name` once whole: one
+// change of the folder where a temporary name and a rename take two. A name taken (a file to
+// replace) gets it by a temporary name and a rename within the folder. kBaseWay where the file
+// system has no such files or the kernel cannot copy between the two.
+constexpr int kBaseWay = -100;
+int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
+                std::uint64_t* copied) {
+  int out = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (out < 0) return kBaseWay;
+  off_t at = 0;
+  int err = 0;
+  while (static_cast<std::uint64_t>(at) < size) {
+    ssize_t n = ::copy_file_range(in, &at, out, nullptr, 1 << 30, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+  }
+  *copied = static_cast<std::uint64_t>(at);
+  if (!err && *copied != size) err = kShortCopy;
+  if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+    ::close(out);  // the kernel cannot copy between these: the base way, through a buffer
+    return kBaseWay;
+  }
+  if (!err) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out);
+    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno != EEXIST) {  // no /proc: the base way
+        ::close(out);
+        return kBaseWay;
+      }
+      // Taken: whole under a name of its own first, then in the old file's place at once.
+      const std::string part(std::string(kReplacementPrefix) + "part");
+      ::unlinkat(dir, part.c_str(), 0);
+      if (::linkat(AT_FDCWD, self.c_str(), dir, part.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        err = errno;
+      } else if (::renameat(dir, part.c_str(), dir, name.c_str()) != 0) {
+        err = errno;
+        ::unlinkat(dir, part.c_str(), 0);
+      }
+    }
+  }
+  if (::close(out) != 0 && !err) err = errno;
+  return err;  // a copy cut short had no name: closing it was its end
+}
+
 // Writes and reads go in pieces of up to 1 MiB; a small file gets no more room than it needs.
 constexpr std::size_t kBuffer = 1 << 20;
 
@@ -469,25 +540,7 @@ class Real : public HostDisk {
       if (at.empty() || at == at.parent_path()) return errno;
       at = at.parent_path();
     }
-    FileIdentity last;
-    for (;;) {
-      struct stat st {};
-      if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err;
-      }
-      const FileIdentity here{static_cast<std::uint64_t>(st.st_dev),
-                              static_cast<std::uint64_t>(st.st_ino)};
-      if (here == last || !each(here)) break;  // the root is its own ".."
-      last = here;
-      const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      ::close(fd);
-      if (up < 0) return errno;
-      fd = up;
-    }
-    ::close(fd);
-    return 0;
+    return UpFrom(fd, each);
   }
 
   int MakeFolder(const fs::path& host) override {
@@ -538,45 +591,17 @@ class Real : public HostDisk {
     return err;
   }
 
-  // A file with no name in the target's folder (O_TMPFILE), linked in under the target's name
-  // once whole: one change of the folder where a temporary name and a rename take two. Where
-  // the file system has no such files, or the name is taken, the base way.
   int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                 std::uint64_t* copied) override {
     auto* in = dynamic_cast<RealFile*>(&from);
     if (!in || !in->regular()) return HostDisk::CopyWhole(from, to, size, copied);
     const Parent place(to);
     if (place.fd < 0) return errno;
-    int out = ::openat(place.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (out < 0) return HostDisk::CopyWhole(from, to, size, copied);
-    off_t at = 0;
-    int err = 0;
-    while (static_cast<std::uint64_t>(at) < size) {
-      ssize_t n = ::copy_file_range(in->fd(), &at, out, nullptr, 1 << 30, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        err = errno;
-        break;
-      }
-      if (n == 0) break;
-    }
-    *copied = static_cast<std::uint64_t>(at);
-    if (!err && *copied != size) err = kShortCopy;
-    if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
-      ::close(out);  // the kernel cannot copy between these: the base way, through a buffer
-      return HostDisk::CopyWhole(from, to, size, copied);
-    }
-    if (!err) {
-      const std::string self = "/proc/self/fd/" + std::to_string(out);
-      if (::linkat(AT_FDCWD, self.c_str(), place.fd, place.name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        ::close(out);
-        // Taken (a file to replace), or no /proc: the base way.
-        return HostDisk::CopyWhole(from, to, size, copied);
-      }
-    }
-    if (::close(out) != 0 && !err) err = errno;
-    return err;  // a copy cut short had no name: closing it was its end
+    const int err = CopyWholeAt(in->fd(), place.fd, place.name, size, copied);
+    return err == kBaseWay ? HostDisk::CopyWhole(from, to, size, copied) : err;
   }
+
+  int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) override;
 
   // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
   // kernel cannot.
@@ -632,6 +657,39 @@ class Real : public HostDisk {
   }
 };
 
+// A descriptor of the folder, from the walk every open takes.
+class RealFolder : public HostFolder {
+ public:
+  RealFolder(Real& disk, fs::path path, int fd) : disk_(disk), path_(std::move(path)), fd_(fd) {}
+  RealFolder(const RealFolder&) = delete;
+  RealFolder& operator=(const RealFolder&) = delete;
+  ~RealFolder() override { ::close(fd_); }
+
+  int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                std::uint64_t* copied) override {
+    auto* in = dynamic_cast<RealFile*>(&from);
+    const int err = in && in->regular() ? CopyWholeAt(in->fd(), fd_, name, size, copied) : kBaseWay;
+    return err == kBaseWay ? disk_.HostDisk::CopyWhole(from, path_ / name, size, copied) : err;
+  }
+  int FoldersUp(const std::function<bool(const FileIdentity&)>& each) override {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    return UpFrom(fd, each);
+  }
+
+ private:
+  Real& disk_;
+  fs::path path_;
+  int fd_;
+};
+
+int Real::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
+  const int fd = OpenConfined(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  held = std::make_unique<RealFolder>(*this, folder, fd);
+  return 0;
+}
+
 }  // namespace
 
 HostDisk& RealDisk() {
@@ -653,6 +711,48 @@ int HostDisk::FoldersUp(const fs::path& host,
     if (at.empty() || at == at.parent_path()) break;
   }
   return 0;
+}
+
+namespace {
+
+// The base's held folder: its name, each copy by the disk's CopyWhole.
+class NamedFolder : public HostFolder {
+ public:
+  NamedFolder(HostDisk& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
+  int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                std::uint64_t* copied) override {
+    return disk_.CopyWhole(from, path_ / name, size, copied);
+  }
+  int FoldersUp(const std::function<bool(const FileIdentity&)>& each) override {
+    return disk_.FoldersUp(path_, each);
+  }
+
+ private:
+  HostDisk& disk_;
+  fs::path path_;
+};
+
+int Which(const FileIdentity& folder, const std::vector<FileIdentity>& trees) {
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    if (trees[i].known() && trees[i] == folder) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int HostDisk::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
+  held = std::make_unique<NamedFolder>(*this, folder);
+  return 0;
+}
+
+int HostFolder::WithinWhich(const std::vector<FileIdentity>& trees) {
+  int which = -1;
+  FoldersUp([&](const FileIdentity& folder) {
+    which = Which(folder, trees);
+    return which < 0;
+  });
+  return which;
 }
 
 bool HostDisk::Within(const fs::path& host, const FileIdentity& tree) {

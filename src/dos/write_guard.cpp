@@ -119,12 +119,12 @@ void Machine::GuardWrite(const fs::path& host, std::string_view operation) const
 }
 
 void Machine::GuardFolder(const fs::path& folder, std::string_view operation,
-                          const fs::path& reached) const {
+                          const fs::path& reached, HostFolder* held) const {
   if (trees_.empty()) return;
   std::vector<FileIdentity> trees;
   for (const Protected& tree : trees_) trees.push_back(tree.identity);
   if (own_tree_.known()) trees.push_back(own_tree_);
-  const int which = disk_.WithinWhich(folder, trees);
+  const int which = held ? held->WithinWhich(trees) : disk_.WithinWhich(folder, trees);
   if (which < 0 || static_cast<std::size_t>(which) == trees_.size()) return;
   const Protected& tree = trees_[static_cast<std::size_t>(which)];
   throw DosError(dos_error::kAccessDenied, std::string(operation), DosPathOf(reached),

@@ -150,6 +150,41 @@ TEST_F(LookupTest, ACopyOntoAnExistingFileReplacesItUnderItsOwnName) {
   EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "MISSING.ARJ"));
 }
 
+// A run of copies reaches its target folder once, and makes every file in that very folder: one
+// renamed mid-run keeps getting them, a folder made under its old name gets none.
+TEST_F(LookupTest, ACopyRunOpensItsTargetFolderOnceAndCopiesIntoThatFolder) {
+  std::vector<std::string> names;
+  for (int n = 0; n < 40; ++n) {
+    names.push_back("FILE" + std::to_string(n) + ".ZIP");
+    WriteFile(d() / "AREA" / names.back(), "bytes of " + names.back());
+  }
+  WriteFile(c() / "VBBS" / "FILES" / "file3.zip", "old, and longer than the new one");
+  test::CountingDisk disk;
+  Machine m = Make(disk);
+  Enter(m, "D:\\AREA");
+  const fs::path files = c() / "VBBS" / "FILES", moved = c() / "VBBS" / "MOVED";
+  std::size_t at = 0;
+  const int copied = m.CopyEach(
+      [&]() -> std::optional<std::string> {
+        if (at == 20) {  // halfway, the folder goes under another name and a new one takes its own
+          fs::rename(files, moved);
+          fs::create_directory(files);
+        }
+        if (at == names.size()) return std::nullopt;
+        return names[at++];
+      },
+      "C:\\VBBS\\FILES", [](const CopyFailure& failure) { ADD_FAILURE() << failure.name; });
+  EXPECT_EQ(copied, 40);
+  EXPECT_EQ(disk.Of(files).folder_opens, 1);
+  // The file there already is replaced under its own name, nothing else is left.
+  for (const std::string& name : names) {
+    const fs::path path = moved / (name == "FILE3.ZIP" ? "file3.zip" : name);
+    EXPECT_EQ(ReadFile(path), "bytes of " + name) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(moved), fs::directory_iterator()), 40);
+  EXPECT_TRUE(fs::is_empty(files));
+}
+
 TEST_F(LookupTest, ACopyOntoItselfFailsAndLeavesTheFileWhole) {
   WriteFile(d() / "AREA" / "TOOLS.ZIP", "tools");
   Machine m = Make();

@@ -27,6 +27,9 @@ class CountingDisk : public dos::HostDisk {
     int missed_opens = 0;  // opens that found no such name
     int infos = 0;
     int missed_infos = 0;
+    // Times the folder was reached to make files in it: held for a run of copies, or once for
+    // each copy by path (the real disk opens the target's folder for it).
+    int folder_opens = 0;
   };
   // What was asked of names in `folder` (and, for listings, of the folder itself).
   Counts Of(const fs::path& folder) const {
@@ -60,11 +63,17 @@ class CountingDisk : public dos::HostDisk {
     return under_.List(folder, each);
   }
   int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override {
+    ++At(to.parent_path()).folder_opens;
     return under_.CopyInto(from, to, copied);
   }
   int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
                 std::uint64_t* copied) override {
+    ++At(to.parent_path()).folder_opens;
     return under_.CopyWhole(from, to, size, copied);
+  }
+  int HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) override {
+    ++At(folder).folder_opens;
+    return under_.HoldFolder(folder, held);
   }
   bool SeenByPrograms() const override { return under_.SeenByPrograms(); }
 
