@@ -26,6 +26,7 @@
 #include "intake/intake.h"
 #include "run/session.h"
 #include "support/fixture.h"
+#include "support/memory_disk.h"
 #include "support/wwiv_config.h"
 #include "support/wwiv_users.h"
 

@@ -9,6 +9,7 @@
 #include "dos/host_disk.h"
 #include "dos/machine.h"
 #include "support/fixture.h"
+#include "support/memory_disk.h"
 
 namespace pelorin::dos {
 namespace {

@@ -11,7 +11,6 @@
 #include "config/config.h"
 #include "driver/driver.h"
 #include "files/files.h"
-#include "formats/wwiv/config_dat.h"
 #include "install/install.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
@@ -80,10 +79,13 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
   ASSERT_FALSE(whole.empty()) << reader.file;
   const bool config = std::string(reader.file) == "CONFIG.DAT";
 
+  // config.dat up to the end of its node number word (two bytes at 954): shorter, the board
+  // cannot be told.
+  constexpr std::size_t kThroughNodeNumber = 956;
   std::set<std::size_t> cuts = CutLengths(whole.size(), reader.record);
   if (config) {
     for (int d = -2; d <= 2; ++d)
-      cuts.insert(static_cast<std::size_t>(ConfigDat::kMinimumSize + d));
+      cuts.insert(static_cast<std::size_t>(static_cast<int>(kThroughNodeNumber) + d));
   }
   for (std::size_t length : cuts) {
     SCOPED_TRACE(std::string(reader.file) + " cut to " + std::to_string(length) + " bytes");
@@ -104,8 +106,7 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
       }
     } catch (const DosError& e) {
       // Without the node number the board cannot be told: the one failure a cut allows.
-      if (config && length < static_cast<std::size_t>(ConfigDat::kMinimumSize) &&
-          e.number() == dos_error::kBadArgument) {
+      if (config && length < kThroughNodeNumber && e.number() == dos_error::kBadArgument) {
         continue;
       }
       ADD_FAILURE() << e.operation() << " " << e.path() << ": " << e.reason();

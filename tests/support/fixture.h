@@ -16,6 +16,7 @@
 #include "dos/machine.h"
 #include "driver/progress_view.h"
 #include "run/session.h"
+#include "support/memory_disk.h"
 
 namespace pelorin::test {
 

@@ -1,10 +1,10 @@
 // A disk in memory: a map of host paths to folders and files.
+#include "support/memory_disk.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include "dos/host_disk.h"
 
 namespace pelorin::dos {
 
