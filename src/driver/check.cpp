@@ -175,14 +175,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
     if (!distribution && step.part == StepPart::kDistribution) continue;
-    try {
-      step.run(s, board, handover);
-    } catch (const DosError& e) {
-      s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
-                           e.operation() + ": " + e.reason() + "), in " + step.name);
-      // The check goes on past it: a later step that adds to database.cfg opens it anew.
-      handover.databases.Drop();
-    }
+    ReplayStep(s, board, step, handover);
   }
 
   result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +

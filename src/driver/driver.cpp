@@ -78,6 +78,17 @@ std::span<const NamedStep> StepsAfterIntake() {
   return kStepsAfterIntake;
 }
 
+void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover) {
+  try {
+    step.run(s, board, handover);
+  } catch (const DosError& e) {
+    s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
+                         e.operation() + ": " + e.reason() + "), in " + step.name);
+    // A later step that adds to database.cfg opens it anew.
+    handover.databases.Drop();
+  }
+}
+
 void Say(std::FILE* to, std::string_view lines) {
   std::fputs(ShownLines(lines, FormFor(::fileno(to))).c_str(), to);
 }

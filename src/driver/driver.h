@@ -43,6 +43,10 @@ struct NamedStep {
 // sysop's answers), asking nothing. The conversion, the check and the verifier all run these.
 std::span<const NamedStep> StepsAfterIntake();
 
+// Runs one step of a replay (the check, the verifier): where a conversion would end on an error,
+// the error is a warning naming the step, and the replay goes on past it.
+void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover);
+
 // Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
 int ConversionDriver(Session& s, std::FILE* err = stderr);
 

@@ -59,14 +59,7 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     if (step.part != StepPart::kBoardData) continue;
-    try {
-      step.run(s, board, handover);
-    } catch (const DosError& e) {
-      s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
-                           e.operation() + ": " + e.reason() + "), in " + step.name);
-      // Replayed on past it: a later step that adds to database.cfg opens it anew.
-      handover.databases.Drop();
-    }
+    ReplayStep(s, board, step, handover);
   }
   return std::nullopt;
 }

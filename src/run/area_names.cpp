@@ -49,6 +49,19 @@ std::optional<std::string> InUse(Session& s, const std::string& name, bool datab
 
 }  // namespace
 
+namespace {
+
+// The first few names, then how many more: "A.ZIP, B.ZIP and 3 more".
+std::string FewNamed(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 5;
+  std::string named;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) named += (i ? ", " : "") + names[i];
+  if (names.size() > kNamed) named += " and " + std::to_string(names.size() - kNamed) + " more";
+  return named;
+}
+
+}  // namespace
+
 void RememberEarlierAreaFolder(Session& s, std::string_view field) {
   const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
   if (end == std::string_view::npos) return;
@@ -64,15 +77,11 @@ void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::s
     if (!listed.contains(dos::ComparedName(name))) stale.push_back(name);
   }
   if (stale.empty()) return;
-  constexpr std::size_t kNamed = 5;
-  std::string named;
-  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
-  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
   const bool one = stale.size() == 1;
   s.Note(shown, 0,
          std::to_string(stale.size()) + (one ? " file" : " files") + " of an earlier conversion " +
              (one ? "is" : "are") + " not in " + list + " now and stay" + (one ? "s" : "") + ": " +
-             named);
+             FewNamed(stale));
 }
 
 namespace {
@@ -82,14 +91,11 @@ namespace {
 void NoteStale(Session& s, const std::string& folder, const std::vector<std::string>& stale,
                const std::string& noun, const std::string& left) {
   if (stale.empty()) return;
-  constexpr std::size_t kNamed = 5;
-  std::string named;
-  for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) named += (i ? ", " : "") + stale[i];
-  if (stale.size() > kNamed) named += " and " + std::to_string(stale.size() - kNamed) + " more";
   const bool one = stale.size() == 1;
   s.Note(folder, 0,
          std::to_string(stale.size()) + " " + noun + (one ? "" : "s") +
-             " of an earlier conversion " + left + (one ? " stays: " : " stay: ") + named);
+             " of an earlier conversion " + left + (one ? " stays: " : " stay: ") +
+             FewNamed(stale));
 }
 
 }  // namespace
