@@ -108,6 +108,30 @@ class ChildrenTest : public ::testing::TestWithParam<Interruption> {
         << "a scratch folder was left in " << scratch_;
   }
 
+  // Converts with a runner script that starts a sleeper by the shell lines `start`, writes its
+  // own pid and the sleeper's, and waits; the run is ended as the case says. Returns the exit
+  // code; `watched` gets every process that must be gone, the sleeper last.
+  int InterruptARunnerThatStartsASleeper(const std::string& start, std::vector<pid_t>& watched) {
+    const fs::path pids = temp_.path() / "pids";
+    const fs::path script = temp_.path() / "runner.sh";
+    WriteFile(script, "#!/bin/sh\n" + start + "echo \"$$ $!\" > \"" + pids.string() +
+                          ".new\"\nmv \"" + pids.string() + ".new\" \"" + pids.string() +
+                          "\"\nwait\n");
+    fs::permissions(script, fs::perms::owner_all);
+    pid_t sleeper = 0;
+    const int code = ConvertAndInterrupt(
+        {"--dos-runner", script.string(), "--dos-timeout", "600"}, "@echo off\r\n",
+        [&]() -> pid_t {
+          std::istringstream in(ReadFile(pids));
+          pid_t shell = 0;
+          in >> shell >> sleeper;
+          return shell;
+        },
+        watched);
+    watched.push_back(sleeper);
+    return code;
+  }
+
   TempDir temp_;
   fs::path scratch_;
   Board board_;
@@ -115,53 +139,20 @@ class ChildrenTest : public ::testing::TestWithParam<Interruption> {
 
 TEST_P(ChildrenTest, ACommandRunnerAndWhatItStartedEndWithPelorin) {
   // The runner starts a sleeper of its own and waits for it, as a wrapper script would.
-  const fs::path pids = temp_.path() / "pids";
-  const fs::path script = temp_.path() / "runner.sh";
-  WriteFile(script, "#!/bin/sh\nsleep 300 &\necho \"$$ $!\" > \"" + pids.string() +
-                        ".new\"\nmv \"" + pids.string() + ".new\" \"" + pids.string() +
-                        "\"\nwait\n");
-  fs::permissions(script, fs::perms::owner_all);
   std::vector<pid_t> watched;
-  pid_t sleeper = 0;
-  const int code = ConvertAndInterrupt(
-      {"--dos-runner", script.string(), "--dos-timeout", "600"}, "@echo off\r\n",
-      [&]() -> pid_t {
-        std::istringstream in(ReadFile(pids));
-        pid_t shell = 0;
-        in >> shell >> sleeper;
-        return shell;
-      },
-      watched);
-  watched.push_back(sleeper);
-  EXPECT_EQ(code, 128 + GetParam().signal);
+  EXPECT_EQ(InterruptARunnerThatStartsASleeper("sleep 300 &\n", watched), 128 + GetParam().signal);
   ExpectAllGone(watched);
 }
 
 // What the runner starts in a session of its own (setsid) is out of its process group: it ends
 // with Pelorin all the same, also when Pelorin is killed outright.
 TEST_P(ChildrenTest, WhatTheRunnerStartedOutsideItsGroupEndsWithPelorin) {
-  const fs::path pids = temp_.path() / "pids";
-  const fs::path script = temp_.path() / "runner.sh";
-  WriteFile(
-      script,
-      "#!/bin/sh\nsetsid sleep 300 </dev/null >/dev/null 2>&1 &\nsleep 0.5\necho \"$$ $!\" > \"" +
-          pids.string() + ".new\"\nmv \"" + pids.string() + ".new\" \"" + pids.string() +
-          "\"\nwait\n");
-  fs::permissions(script, fs::perms::owner_all);
   std::vector<pid_t> watched;
-  pid_t sleeper = 0;
-  const int code = ConvertAndInterrupt(
-      {"--dos-runner", script.string(), "--dos-timeout", "600"}, "@echo off\r\n",
-      [&]() -> pid_t {
-        std::istringstream in(ReadFile(pids));
-        pid_t shell = 0;
-        in >> shell >> sleeper;
-        return shell;
-      },
-      watched);
-  watched.push_back(sleeper);
-  EXPECT_EQ(code, 128 + GetParam().signal);
+  EXPECT_EQ(InterruptARunnerThatStartsASleeper(
+                "setsid sleep 300 </dev/null >/dev/null 2>&1 &\nsleep 0.5\n", watched),
+            128 + GetParam().signal);
   ExpectAllGone(watched);
+  const pid_t sleeper = watched.back();
   if (sleeper > 0) ::kill(sleeper, SIGKILL);
 }
 

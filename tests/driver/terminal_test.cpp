@@ -362,13 +362,11 @@ TEST(RealTerminal, RefusalsThatScrollLeaveNoStaleText) {
   EXPECT_TRUE(only_questions(tmux.Screen(), 25));
 }
 
-// Ctrl-Z and fg at a question: the screen as it was, the question and what was typed, drawn
-// again over what the shell wrote meanwhile.
-TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-  Rig rig;
-  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
-  tmux.Keys("PS1='$ '; " + rig.Command() + rig.ToErr());
+// Starts the conversion from an interactive shell (with `env` before it), types part of the
+// WWIV directory, stops it with Ctrl-Z and brings it back with fg; `rows` gets the pane after.
+void StopAndContinueAtTheFirstQuestion(Tmux& tmux, const Rig& rig, const std::string& env,
+                                       std::vector<std::string>& rows) {
+  tmux.Keys("PS1='$ '; " + env + rig.Command() + rig.ToErr());
   tmux.Keys("Enter", false);
   ASSERT_TRUE(tmux.WaitFor(kWwivDir));
   tmux.Keys("D:\\WW");
@@ -377,7 +375,17 @@ TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
   tmux.Keys("fg");
   tmux.Keys("Enter", false);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  auto rows = tmux.Screen();
+  rows = tmux.Screen();
+}
+
+// Ctrl-Z and fg at a question: the screen as it was, the question and what was typed, drawn
+// again over what the shell wrote meanwhile.
+TEST(RealTerminal, StoppedAndContinuedTheQuestionIsDrawnAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Rig rig;
+  Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
+  std::vector<std::string> rows;
+  ASSERT_NO_FATAL_FAILURE(StopAndContinueAtTheFirstQuestion(tmux, rig, "", rows));
   EXPECT_EQ(Row(rows, 1), "Pelorin v5.0");
   EXPECT_EQ(Row(rows, 7), kWwivDir + " D:\\WW");
   for (const auto& row : rows) {
@@ -397,16 +405,8 @@ TEST(RealTerminal, StoppedAndContinuedThePlainQuestionIsAskedAgain) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   Rig rig;
   Tmux tmux("exec bash --norc --noprofile -i", rig.board.vbbs());
-  tmux.Keys("PS1='$ '; TERM=dumb " + rig.Command() + rig.ToErr());
-  tmux.Keys("Enter", false);
-  ASSERT_TRUE(tmux.WaitFor(kWwivDir));
-  tmux.Keys("D:\\WW");
-  tmux.Keys("C-z", false);
-  ASSERT_TRUE(tmux.WaitFor("Stopped"));
-  tmux.Keys("fg");
-  tmux.Keys("Enter", false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  auto rows = tmux.Screen();
+  std::vector<std::string> rows;
+  ASSERT_NO_FATAL_FAILURE(StopAndContinueAtTheFirstQuestion(tmux, rig, "TERM=dumb ", rows));
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back(), kWwivDir + " D:\\WW");
