@@ -125,23 +125,19 @@ class Verifier {
     Expected expected(disk_.List("DATA/USERFILE.DAT"), u::kSize);
     auto actual = vbbs_.Open(name);
     std::int64_t matching = 0;
-    for (std::int64_t k = 0; k < expected.count(); ++k) {
-      const std::string_view e = expected[k];
-      const auto a = actual->Record(k, u::kSize);
-      const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) + ", " +
-                              user_list_ + " record " + Number(k + 1) + ")";
-      if (!a) {
-        Missing(name, k + 1, expected.count(), actual->Records(u::kSize), "users");
-        break;
-      }
-      std::vector<std::string> differ = Differ(
-          e, *a,
-          {{"name", u::kName}, {"full name", u::kFullName}, {"security level", u::kSecurityLevel}});
-      // A password is named as differing, never shown.
-      if (Trimmed(e, u::kPassword) != Trimmed(*a, u::kPassword))
-        differ.push_back("password: differs");
-      Report(name, k + 1, who, differ, matching);
-    }
+    EachRecord(name, expected, *actual, u::kSize, "users",
+               [&](std::int64_t k, std::string_view e, std::string_view a) {
+                 const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) +
+                                         ", " + user_list_ + " record " + Number(k + 1) + ")";
+                 std::vector<std::string> differ = Differ(e, a,
+                                                          {{"name", u::kName},
+                                                           {"full name", u::kFullName},
+                                                           {"security level", u::kSecurityLevel}});
+                 // A password is named as differing, never shown.
+                 if (Trimmed(e, u::kPassword) != Trimmed(a, u::kPassword))
+                   differ.push_back("password: differs");
+                 Report(name, k + 1, who, differ, matching);
+               });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, u::kSize); ++k) {
       findings_.Added("user " + Number(k + 1) + " " + Quoted(Trimmed(*a, u::kName)) + " (" +
                       vbbs_.Path(name) + " record " + Number(k + 1) + ")");
@@ -156,27 +152,24 @@ class Verifier {
     Expected expected(disk_.List("VOTE.CFG"), q::kSize);
     auto actual = vbbs_.Open("VOTE.CFG");
     std::int64_t matching = 0;
-    for (std::int64_t k = 0; k < expected.count(); ++k) {
-      const std::string_view e = expected[k];
-      const auto a = actual->Record(k, q::kSize);
-      if (!a) {
-        Missing("VOTE.CFG", k + 1, expected.count(), actual->Records(q::kSize), "questions");
-        break;
-      }
-      std::vector<std::string> differ =
-          Differ(e, *a, {{"question", q::kQuestion}, {"number of answers", q::kAnswerCount}});
-      for (int i = 1; i <= q::kAnswers; ++i) {
-        const std::string field = "answer " + Number(i);
-        const std::string x = Trimmed(e, q::Answer(i)), y = Trimmed(*a, q::Answer(i));
-        if (x != y) differ.push_back(ExpectedFound(field, x, y));
-      }
-      const std::string votes_name = "DATA\\VOTE" + Number(k + 1) + ".DAT";
-      const std::string who = "question " + Number(k + 1) + " (" + Trimmed(e, q::kQuestion) + ")";
-      const bool votes_match = Votes(votes_name, "DATA/VOTE" + Number(k + 1) + ".DAT", who);
-      std::int64_t record_matches = 0;
-      Report("VOTE.CFG", k + 1, who, differ, record_matches);
-      if (record_matches == 1 && votes_match) ++matching;
-    }
+    EachRecord("VOTE.CFG", expected, *actual, q::kSize, "questions",
+               [&](std::int64_t k, std::string_view e, std::string_view a) {
+                 std::vector<std::string> differ = Differ(
+                     e, a, {{"question", q::kQuestion}, {"number of answers", q::kAnswerCount}});
+                 for (int i = 1; i <= q::kAnswers; ++i) {
+                   const std::string field = "answer " + Number(i);
+                   const std::string x = Trimmed(e, q::Answer(i)), y = Trimmed(a, q::Answer(i));
+                   if (x != y) differ.push_back(ExpectedFound(field, x, y));
+                 }
+                 const std::string votes_name = "DATA\\VOTE" + Number(k + 1) + ".DAT";
+                 const std::string who =
+                     "question " + Number(k + 1) + " (" + Trimmed(e, q::kQuestion) + ")";
+                 const bool votes_match =
+                     Votes(votes_name, "DATA/VOTE" + Number(k + 1) + ".DAT", who);
+                 std::int64_t record_matches = 0;
+                 Report("VOTE.CFG", k + 1, who, differ, record_matches);
+                 if (record_matches == 1 && votes_match) ++matching;
+               });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, q::kSize); ++k) {
       findings_.Added("voting question " + Number(k + 1) + " " + Quoted(Trimmed(*a, q::kQuestion)) +
                       " (" + vbbs_.Path("VOTE.CFG") + " record " + Number(k + 1) + ")");
@@ -191,33 +184,30 @@ class Verifier {
     Expected expected(disk_.List("DATABASE.CFG"), d::kSize);
     auto actual = vbbs_.Open("DATABASE.CFG");
     std::int64_t matching = 0;
-    for (std::int64_t k = 0; k < expected.count(); ++k) {
-      const std::string_view e = expected[k];
-      const std::string name = Trimmed(e, d::kName);
-      const auto a = actual->Record(k, d::kSize);
-      if (!a) {
-        Missing("DATABASE.CFG", k + 1, expected.count(), actual->Records(d::kSize), "databases");
-        break;
-      }
-      // A network sub-board's name tells the network the board was converted for.
-      const std::string found = Trimmed(*a, d::kName);
-      if (name.size() == 8 && found.size() == 8 && name.substr(3) == found.substr(3)) {
-        if (name.rfind("NET", 0) == 0 && found.rfind("LNK", 0) == 0) other_network_ = "L";
-        if (name.rfind("LNK", 0) == 0 && found.rfind("NET", 0) == 0) other_network_ = "N";
-      }
-      Report("DATABASE.CFG", k + 1, "database " + name,
-             Differ(e, *a,
-                    {{"name", d::kName},
-                     {"folder", d::kFolder},
-                     {"title", d::kTitle},
-                     {"kind", d::kKind},
-                     {"read level", d::kReadLevel},
-                     {"post level", d::kPostLevel},
-                     {"most items", d::kMaxItems},
-                     {"restrictions", d::kRestrictions},
-                     {"minimum age", d::kMinimumAge}}),
-             matching);
-    }
+    EachRecord("DATABASE.CFG", expected, *actual, d::kSize, "databases",
+               [&](std::int64_t k, std::string_view e, std::string_view a) {
+                 const std::string name = Trimmed(e, d::kName);
+                 // A network sub-board's name tells the network the board was converted for.
+                 const std::string found = Trimmed(a, d::kName);
+                 if (name.size() == 8 && found.size() == 8 && name.substr(3) == found.substr(3)) {
+                   if (name.rfind("NET", 0) == 0 && found.rfind("LNK", 0) == 0)
+                     other_network_ = "L";
+                   if (name.rfind("LNK", 0) == 0 && found.rfind("NET", 0) == 0)
+                     other_network_ = "N";
+                 }
+                 Report("DATABASE.CFG", k + 1, "database " + name,
+                        Differ(e, a,
+                               {{"name", d::kName},
+                                {"folder", d::kFolder},
+                                {"title", d::kTitle},
+                                {"kind", d::kKind},
+                                {"read level", d::kReadLevel},
+                                {"post level", d::kPostLevel},
+                                {"most items", d::kMaxItems},
+                                {"restrictions", d::kRestrictions},
+                                {"minimum age", d::kMinimumAge}}),
+                        matching);
+               });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, d::kSize); ++k) {
       findings_.Added("database " + Trimmed(*a, d::kName) + " " + Quoted(Trimmed(*a, d::kTitle)) +
                       " (" + vbbs_.Path("DATABASE.CFG") + " record " + Number(k + 1) + ")");
@@ -274,47 +264,41 @@ class Verifier {
     Expected expected(disk_.List("TEXTSECT.CFG"), t::kSize);
     auto actual = vbbs_.Open("TEXTSECT.CFG");
     std::int64_t matching = 0;
-    for (std::int64_t k = 0; k < expected.count(); ++k) {
-      const std::string_view e = expected[k];
-      const auto a = actual->Record(k, t::kSize);
-      if (!a) {
-        Missing("TEXTSECT.CFG", k + 1, expected.count(), actual->Records(t::kSize), "sections");
-        break;
-      }
-      const std::string title = Trimmed(e, t::kName), folder = Trimmed(e, t::kFolder);
-      Report("TEXTSECT.CFG", k + 1, "text section " + title,
-             Differ(e, *a, {{"name", t::kName}, {"folder", t::kFolder}, {"level", t::kLevel}}),
-             matching);
-      const std::string list = "DATA\\TEXT" + Number(k + 1) + ".DAT";
-      Expected texts(disk_.List("DATA/TEXT" + Number(k + 1) + ".DAT"), text_entry::kSize);
-      auto found = vbbs_.Open(list);
-      std::int64_t texts_matching = 0;
-      for (std::int64_t j = 0; j < texts.count(); ++j) {
-        const auto b = found->Record(j, text_entry::kSize);
-        if (!b) {
-          Missing(list, j + 1, texts.count(), found->Records(text_entry::kSize), "texts");
-          break;
-        }
-        Report(list, j + 1, "text " + Trimmed(texts[j], text_entry::kName),
-               Differ(texts[j], *b,
-                      {{"description", text_entry::kDescription}, {"name", text_entry::kName}}),
-               texts_matching);
-      }
-      for (std::int64_t j = texts.count(); auto b = found->Record(j, text_entry::kSize); ++j) {
-        findings_.Added("text " + Quoted(Trimmed(*b, text_entry::kName)) + " of text section " +
-                        title + " (" + vbbs_.Path(list) + " record " + Number(j + 1) + ")");
-      }
-      std::int64_t copied = 0, identical = 0;
-      const auto copies = disk_.copies().find(UpperCase(folder));
-      if (copies != disk_.copies().end()) {
-        copied = copies->second.copied;
-        identical = copies->second.identical;
-        AddedFiles(folder, copies->second.names, "text section " + title);
-      }
-      counts_.texts += texts.count();
-      area_lines_.push_back("text section " + title + ": " + Number(texts.count()) + " listed, " +
-                            Number(copied) + " copied, " + Number(identical) + " identical");
-    }
+    EachRecord(
+        "TEXTSECT.CFG", expected, *actual, t::kSize, "sections",
+        [&](std::int64_t k, std::string_view e, std::string_view a) {
+          const std::string title = Trimmed(e, t::kName), folder = Trimmed(e, t::kFolder);
+          Report("TEXTSECT.CFG", k + 1, "text section " + title,
+                 Differ(e, a, {{"name", t::kName}, {"folder", t::kFolder}, {"level", t::kLevel}}),
+                 matching);
+          const std::string list = "DATA\\TEXT" + Number(k + 1) + ".DAT";
+          Expected texts(disk_.List("DATA/TEXT" + Number(k + 1) + ".DAT"), text_entry::kSize);
+          auto found = vbbs_.Open(list);
+          std::int64_t texts_matching = 0;
+          EachRecord(list, texts, *found, text_entry::kSize, "texts",
+                     [&](std::int64_t j, std::string_view x, std::string_view b) {
+                       Report(list, j + 1, "text " + Trimmed(x, text_entry::kName),
+                              Differ(x, b,
+                                     {{"description", text_entry::kDescription},
+                                      {"name", text_entry::kName}}),
+                              texts_matching);
+                     });
+          for (std::int64_t j = texts.count(); auto b = found->Record(j, text_entry::kSize); ++j) {
+            findings_.Added("text " + Quoted(Trimmed(*b, text_entry::kName)) + " of text section " +
+                            title + " (" + vbbs_.Path(list) + " record " + Number(j + 1) + ")");
+          }
+          std::int64_t copied = 0, identical = 0;
+          const auto copies = disk_.copies().find(UpperCase(folder));
+          if (copies != disk_.copies().end()) {
+            copied = copies->second.copied;
+            identical = copies->second.identical;
+            AddedFiles(folder, copies->second.names, "text section " + title);
+          }
+          counts_.texts += texts.count();
+          area_lines_.push_back("text section " + title + ": " + Number(texts.count()) +
+                                " listed, " + Number(copied) + " copied, " + Number(identical) +
+                                " identical");
+        });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, t::kSize); ++k) {
       findings_.Added("text section " + Quoted(Trimmed(*a, t::kName)) + " (" +
                       vbbs_.Path("TEXTSECT.CFG") + " record " + Number(k + 1) + ")");
@@ -338,21 +322,17 @@ class Verifier {
     Expected expected(disk_.List(relative), vote_entry::kSize);
     auto actual = vbbs_.Open(name);
     bool all = true;
-    for (std::int64_t k = 0; k < expected.count(); ++k) {
-      const auto a = actual->Record(k, vote_entry::kSize);
-      if (!a) {
-        Missing(name, k + 1, expected.count(), actual->Records(vote_entry::kSize), "votes");
-        return false;
-      }
-      const auto x = GetInt(expected[k], vote_entry::kChoice), y = GetInt(*a, vote_entry::kChoice);
-      if (x != y) {
-        findings_.Difference(vbbs_.Path(name), k + 1,
-                             "the vote of user " + Number(k + 1) + " on " + question + ": " +
-                                 ExpectedFound("choice", Number(x), Number(y)));
-        all = false;
-      }
-    }
-    return all;
+    const bool whole = EachRecord(
+        name, expected, *actual, vote_entry::kSize, "votes",
+        [&](std::int64_t k, std::string_view e, std::string_view a) {
+          const auto x = GetInt(e, vote_entry::kChoice), y = GetInt(a, vote_entry::kChoice);
+          if (x == y) return;
+          findings_.Difference(vbbs_.Path(name), k + 1,
+                               "the vote of user " + Number(k + 1) + " on " + question + ": " +
+                                   ExpectedFound("choice", Number(x), Number(y)));
+          all = false;
+        });
+    return whole && all;
   }
 
   void Report(const std::string& name, std::int64_t record, const std::string& who,
@@ -363,6 +343,22 @@ class Verifier {
     }
     for (const std::string& d : differ)
       findings_.Difference(vbbs_.Path(name), record, who + ": " + d);
+  }
+
+  // Hands each record the conversion would write in `name` to `each`, with the installation's
+  // record at the same place; a list cut short is one difference and ends the walk (false).
+  template <typename Each>
+  bool EachRecord(const std::string& name, const Expected& expected, ReadBack& actual, int size,
+                  const char* what, Each each) {
+    for (std::int64_t k = 0; k < expected.count(); ++k) {
+      const auto a = actual.Record(k, size);
+      if (!a) {
+        Missing(name, k + 1, expected.count(), actual.Records(size), what);
+        return false;
+      }
+      each(k, expected[k], *a);
+    }
+    return true;
   }
 
   void Missing(const std::string& name, std::int64_t from, std::int64_t expected,
