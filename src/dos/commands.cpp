@@ -145,7 +145,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     }
     if (err) continue;
     const std::string host_name = from.filename().string();
-    const std::string upper = UpperName(host_name);
+    const std::string upper = UpperCase(host_name);
     fs::path to = *target_dir / upper;
     if (std::binary_search(before.begin(), before.end(), NameIndex::Hash(upper))) {
       // A name the folder may hold already: found as it is, then without regard to case.

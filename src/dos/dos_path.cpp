@@ -46,7 +46,7 @@ std::string_view DosName(std::string_view part) {
 }
 
 std::string ComparedName(std::string_view name) {
-  return UpperName(DosName(name));
+  return UpperCase(DosName(name));
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
@@ -103,14 +103,14 @@ std::string Machine::AbsoluteDosPath(std::string_view path) const {
   Parsed p = Parse(path);
   std::string out(1, p.drive);
   out += ':';
-  for (const auto& part : p.parts) out += "\\" + UpperName(part);
+  for (const auto& part : p.parts) out += "\\" + UpperCase(part);
   return out;
 }
 
 std::string Machine::CurrentDirectory() const {
   std::string out(1, current_drive_);
   out += ':';
-  for (const auto& part : cwd_.at(current_drive_)) out += "\\" + UpperName(part);
+  for (const auto& part : cwd_.at(current_drive_)) out += "\\" + UpperCase(part);
   return out;
 }
 

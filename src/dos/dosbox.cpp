@@ -62,10 +62,10 @@ std::optional<std::string> NotRunnable(const DosProgramCall& call) {
   for (fs::directory_iterator it(call.host_directory, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string name = it->path().filename().string();
-    name = UpperName(name);
+    name = UpperCase(name);
     if (it->is_regular_file(ec)) found.emplace(name, it->path());
   }
-  const std::string stem = UpperName(call.program);
+  const std::string stem = UpperCase(call.program);
   for (const char* ext : {".COM", ".EXE", ".BAT"}) {
     auto it = found.find(stem + ext);
     if (it == found.end()) continue;

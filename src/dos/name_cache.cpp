@@ -207,7 +207,7 @@ std::string Machine::DosPathOf(const fs::path& host) const {
     depth = root_depth;
     best = std::string(1, letter) + ":";
     for (const auto& part : rel) {
-      if (part != ".") best += "\\" + UpperName(part.string());
+      if (part != ".") best += "\\" + UpperCase(part.string());
     }
   }
   return best.empty() ? host.string() : best;
@@ -333,7 +333,7 @@ fs::path Machine::HostPathForCreate(std::string_view path) const {
     --found;
   }
   fs::path out = *at;
-  for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperName(p.parts[i]);
+  for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperCase(p.parts[i]);
   return out;
 }
 

@@ -9,10 +9,6 @@
 
 namespace pelorin::dos {
 
-// A DOS name upper-cased: the common routine.
-inline std::string UpperName(std::string_view name) {
-  return UpperCase(name);
-}
 bool SameName(std::string_view a, std::string_view b);  // without regard to case
 
 // A name as DOS takes it: trailing dots name an empty extension and are not part of the name

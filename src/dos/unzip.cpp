@@ -22,7 +22,7 @@ std::string BaseName(std::string_view name) {
 
 // The names DOS gives its devices: a file of that name, whatever its extension, is the device.
 bool IsDeviceName(std::string_view name) {
-  std::string stem = UpperName(name.substr(0, name.find('.')));
+  std::string stem = UpperCase(name.substr(0, name.find('.')));
   if (stem == "CON" || stem == "NUL" || stem == "AUX" || stem == "PRN") return true;
   return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
          stem[3] >= '1' && stem[3] <= '9';

@@ -321,7 +321,7 @@ TEST(WholeRun, AMixedCaseBoardConvertsAsItsUpperCaseTwin) {
   // Names compared as DOS sees them: the starting folder's own files keep their case.
   const auto upper_case = [](const std::map<std::string, Bytes>& files) {
     std::map<std::string, Bytes> out;
-    for (const auto& [name, bytes] : files) out[dos::UpperName(name)] = bytes;
+    for (const auto& [name, bytes] : files) out[UpperCase(name)] = bytes;
     return out;
   };
   const std::map<std::string, Bytes> made = upper_case(Snapshot(upper.vbbs()));
