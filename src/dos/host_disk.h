@@ -79,6 +79,9 @@ class HostFile {
   virtual HostInfo Info() = 0;  // of the open file itself
 };
 
+// The name a copy is written under in its folder until it is whole.
+inline constexpr std::string_view kCopyPartName = ".pelorin-part";
+
 // A list written anew goes under the name of its own that this gives (one DOS cannot give a
 // file, so it meets nothing of the board's), and is renamed into place once whole.
 inline constexpr std::string_view kReplacementPrefix = ".pelorin-";

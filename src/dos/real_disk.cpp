@@ -435,7 +435,7 @@ int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
         return kBaseWay;
       }
       // Taken: whole under a name of its own first, then in the old file's place at once.
-      const std::string part(std::string(kReplacementPrefix) + "part");
+      const std::string part(kCopyPartName);
       ::unlinkat(dir, part.c_str(), 0);
       if (::linkat(AT_FDCWD, self.c_str(), dir, part.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         err = errno;
@@ -772,7 +772,7 @@ int HostDisk::WithinWhich(const fs::path& host, const std::vector<FileIdentity>&
 
 int HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                         std::uint64_t* copied) {
-  const fs::path part = to.parent_path() / ".pelorin-part";
+  const fs::path part = to.parent_path() / kCopyPartName;
   if (int err = CopyInto(from, part, copied)) {
     RemoveFile(part);
     return err;
