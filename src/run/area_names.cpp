@@ -107,11 +107,9 @@ void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::st
   for (const std::string& name : s.dos.ListFiles(shown, prefix + "*.DAT")) {
     const std::string upper = dos::ComparedName(name);
     const std::string digits = upper.substr(prefix.size(), upper.size() - prefix.size() - 4);
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != digits.npos) {
-      continue;
-    }
-    if (std::stoll(digits) >= first_unused) stale.push_back(name);
+    const std::optional<std::int64_t> number = DecimalNumber(digits);
+    if (!number || digits.size() > 9) continue;
+    if (*number >= first_unused) stale.push_back(name);
   }
   NoteStale(s, shown, stale, what, "that nothing of this one names");
 }
