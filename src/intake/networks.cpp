@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/network.h"
 #include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
 #include "run/paths.h"
@@ -82,9 +83,7 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
 void ChooseNetwork(Session& s, Board& board) {
   board.NetworkIndex = -1;
   board.NetworkDir = board.DataDir;
-  board.NetworkName = board.network == Network::kWwivnet    ? "WWIVnet"
-                      : board.network == Network::kWwivlink ? "WWIVlink"
-                                                            : "";
+  board.NetworkName = NetworkName(board.network);
   // A board in no network has no network to choose.
   if (board.NetworkName.empty()) return;
 
