@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "config/config.h"
 #include "driver/driver.h"
+#include "driver/earlier_installation.h"
 #include "files/files.h"
 #include "install/install.h"
 #include "intake/intake.h"
@@ -34,25 +35,6 @@ class LaterAnswers : public AnswerSource {
  private:
   std::optional<ScriptedAnswers> lines_;
 };
-
-// Files a conversion writes in the installation folder: one of them there means a conversion
-// ran before, and the next one writes over it.
-constexpr const char* kEarlierInstallation[] = {"MAIN.CFG", "SYSPATHS.CFG", "DATABASE.CFG",
-                                                "DATA\\USERFILE.DAT"};
-
-}  // namespace
-
-std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
-  std::string found;
-  for (const char* name : kEarlierInstallation) {
-    const std::string path = InFolder(dir, name);
-    if (!machine.Find(path) || machine.IsDirectory(path)) continue;
-    found += (found.empty() ? "" : ", ") + std::string(name);
-  }
-  return found;
-}
-
-namespace {
 
 void NoteEarlierInstallation(Session& s) {
   const std::string found = EarlierInstallationFiles(s.dos, s.g.VbbsDir);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/network.h"
 #include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
 #include "run/paths.h"
@@ -82,9 +83,7 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
 void ChooseNetwork(Session& s) {
   s.g.NetworkIndex = -1;
   s.g.NetworkDir = s.g.DataDir;
-  s.g.NetworkName = s.g.network == Network::kWwivnet    ? "WWIVnet"
-                    : s.g.network == Network::kWwivlink ? "WWIVlink"
-                                                        : "";
+  s.g.NetworkName = NetworkName(s.g.network);
   // A board in no network has no network to choose.
   if (s.g.NetworkName.empty()) return;
 

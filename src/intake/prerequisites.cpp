@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "common/error.h"
+#include "common/network.h"
 #include "intake/intake.h"
 #include "run/installation_path.h"
 #include "run/paths.h"
@@ -62,7 +64,8 @@ void CheckFolderPath(Session& s, const std::string& path, const std::string& wha
 
 // Distributions ship the connector archive under either name.
 bool HasNetworkArchive(Session& s) {
-  return FileExists(s, "vww4-531.zip") || FileExists(s, "vww4-53b.zip");
+  return std::any_of(std::begin(kNetworkArchives), std::end(kNetworkArchives),
+                     [&](std::string_view archive) { return FileExists(s, archive); });
 }
 
 constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
@@ -152,9 +155,9 @@ void PrerequisiteChecks(Session& s) {
            "is not there: the conversion cannot start without the VBBS distribution archive");
   }
   if (!network) {
-    s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
-           "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
-           "WWIVlink");
+    s.Warn(s.dos.AbsoluteDosPath(kNetworkArchives[0]),
+           "is not there (nor " + std::string(kNetworkArchives[1]) +
+               "): the board will be unable to connect to WWIVnet and WWIVlink");
   }
   const std::string start_here = s.dos.CurrentDirectory() +
                                  " must hold VBBS531.ZIP: start pelorin in the folder where VBBS "
@@ -162,7 +165,7 @@ void PrerequisiteChecks(Session& s) {
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
   if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
   if (!network) {
-    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
+    s.con.PrintLine("*** Can't find " + std::string(kNetworkArchives[0]) + " ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 

@@ -1,17 +1,11 @@
 #include "common/error.h"
+#include "common/network.h"
 #include "intake/intake.h"
+#include "run/identity.h"
 #include "run/paths.h"
 
 namespace pelorin {
 namespace {
-
-void ShowIdentity(Console& con, const BoardIdentity& board) {
-  con.PrintLine("Board Name:  " + board.BoardName);
-  con.PrintLine("Board Phone: " + board.BoardPhone);
-  con.PrintLine("Node Number: @" + NumberText(board.NodeNumber));
-  con.PrintLine("SysOp Name:  " + board.SysopName);
-  con.PrintLine("Welcome " + board.SysopName + "!");
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
@@ -37,8 +31,8 @@ std::string Times(int n) {
 // --network, is shown as typed).
 Network AskNetwork(Console& con, Network given) {
   if (given != Network::kNone) {
-    return NetworkNamedBy(UpperCase(AnswerValue(con.GivenLine(
-        kNetworkQuestion, given == Network::kWwivlink ? "L" : "N", false, "network"))));
+    return NetworkNamedBy(UpperCase(
+        AnswerValue(con.GivenLine(kNetworkQuestion, NetworkLetter(given), false, "network"))));
   }
   Network network = Network::kNone;
   for (int refused = 1; network == Network::kNone; ++refused) {
@@ -80,7 +74,7 @@ void AskSystemPassword(Session& s, const Bytes& password) {
 }  // namespace
 
 void VerifySysop(Session& s) {
-  ShowBanner(s.con);
+  // The network is not asked yet: the node number is shown without one.
   ShowIdentity(s.con, s.g);
 
   s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;

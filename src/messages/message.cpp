@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/network.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/message_index.h"
 #include "run/paths.h"
@@ -33,9 +34,8 @@ std::string WwivFileName(std::int32_t reference) {
 }
 
 int NetworkCode(Network network) {
-  if (network == Network::kWwivnet) return 2;
-  if (network == Network::kWwivlink) return 4;
-  return 0;
+  const NetworkFacts* facts = FactsOf(network);
+  return facts ? facts->message_code : 0;
 }
 
 }  // namespace

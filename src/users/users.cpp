@@ -149,12 +149,10 @@ class DeletedUsers {
 UsersResult ConvertUsers(Session& s, const Board& board) {
   UsersResult users{.count = 0, .record_length = UserRecordLength(s, board)};
 
-  // Entered, not only named: a DATA folder the tree could not make ends the run here as a folder
-  // that cannot be entered, the first step to need it.
-  ChangeTo(s, board.VbbsDir);
-  s.dos.ChangeDirectory("data");
-  dos::File userfile = s.dos.OpenReplacement("userfile.dat");
-  ChangeTo(s, board.VbbsDir);
+  // A DATA folder the tree could not make ends the run here, the first step to need it, as a
+  // path not found.
+  dos::File userfile =
+      s.dos.OpenReplacement(InFolder(InFolder(board.VbbsDir, "DATA"), "USERFILE.DAT"));
   dos::File list = s.dos.OpenReadOnly(InFolder(board.DataDir, "user.lst"));
   RecordFile records(s, list, users.record_length, 0);
   const wwiv_user::Layout& layout = wwiv_user::LayoutFor(users.record_length);

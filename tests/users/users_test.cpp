@@ -544,6 +544,7 @@ TEST_F(UsersStep, MissingDataFolderEndsTheRun) {
     FAIL() << "no error";
   } catch (const DosError& e) {
     EXPECT_EQ(e.number(), 76);
+    EXPECT_EQ(e.path(), "C:\\VBBS\\DATA\\USERFILE.DAT");
   }
 }
 
