@@ -150,7 +150,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
       return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
     }
-    if (distribution && !stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+    if (distribution && !stop.note().empty()) s.Warn(vbbs_dir, stop.note());
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }
