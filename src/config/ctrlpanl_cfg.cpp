@@ -1,5 +1,6 @@
 #include "formats/vbbs/ctrlpanl_cfg.h"
 
+#include "common/network.h"
 #include "common/record.h"
 #include "config/config.h"
 #include "run/paths.h"
@@ -17,11 +18,11 @@ Bytes ControlPanelRecord(Network network, int host_node) {
   r.Text(f::Label(3), "List Network Log").Text(f::Command(3), "TYPE NETWORK.LOG");
   if (host_node > 0) {
     const Bytes host = NumberText(host_node);
-    if (network == Network::kWwivnet) {
-      r.Text(f::Label(4), "WWIVnet @" + host).Text(f::Command(4), "WWIVCALL.BAT " + host);
-    } else {
-      r.Text(f::Label(4), "WWIVlink @" + host).Text(f::Command(4), "LINKCALL.BAT " + host);
-    }
+    // A host without a network answer is called the WWIVlink way.
+    const NetworkFacts& facts =
+        *FactsOf(network == Network::kWwivnet ? Network::kWwivnet : Network::kWwivlink);
+    r.Text(f::Label(4), std::string(facts.name) + " @" + host)
+        .Text(f::Command(4), UpperCase(facts.batch_prefix) + "CALL.BAT " + host);
   }
   // Entries 5 to 10 stay blank.
   return r.bytes();

@@ -45,6 +45,10 @@ int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFi
   if (!Writes(mode)) return under_.Open(host, mode, file);
   // What the disk would refuse, the dry run refuses too, so that a check meets it.
   if (Info(host).type == HostType::kFolder) return EISDIR;
+  // Nor is a file made in a folder that is not there (those the run made are, here).
+  const HostType folder = Info(host.parent_path()).type;
+  if (folder == HostType::kMissing) return ENOENT;
+  if (folder != HostType::kFolder) return ENOTDIR;
   changes_.push_back({Change::kFile, host});
   file = std::make_unique<Sink>();
   return 0;

@@ -22,6 +22,18 @@ namespace {
   FailFromErrno(err, operation, path, file, line);
 }
 
+// A file opened for writing is made when missing, so the disk's "no such file" can only mean a
+// folder on the way is not there: DOS says "path not found" for that, not "file not found".
+[[noreturn]] void FailOpenForWriting(int err, const std::string& operation, const std::string& path,
+                                     const char* file = __builtin_FILE(),
+                                     int line = __builtin_LINE()) {
+  if (err == ENOENT) {
+    throw DosError(pelorin::dos_error::kPathNotFound, operation, path, "path not found", file,
+                   line);
+  }
+  FailFromDisk(err, operation, path, file, line);
+}
+
 }  // namespace
 
 Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
@@ -187,7 +199,7 @@ File Machine::OpenBinary(std::string_view path) {
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kReadWrite);
-  if (!file) FailFromDisk(file.error().number, "open", dos_path);
+  if (!file) FailOpenForWriting(file.error().number, "open", dos_path);
   if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
 }
@@ -198,7 +210,7 @@ File Machine::OpenOutput(std::string_view path) {
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open for output");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kOutput);
-  if (!file) FailFromDisk(file.error().number, "open for output", dos_path);
+  if (!file) FailOpenForWriting(file.error().number, "open for output", dos_path);
   if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
 }
@@ -212,7 +224,7 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   const fs::path part = ReplacementOf(target);
   GuardWrite(part, "open");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(part, OpenMode::kOutput);
-  if (!file) FailFromDisk(file.error().number, "open", dos_path);
+  if (!file) FailOpenForWriting(file.error().number, "open", dos_path);
   Changed(target.parent_path());
   File out(std::move(file).value(), dos_path, target, [this, part, target](bool whole) {
     int err = whole ? disk_.Rename(part, target) : 0;

@@ -27,10 +27,6 @@ struct CheckResult {
   std::string report;  // for stdout: the counts, then one line per problem, grouped by file
 };
 
-// The files in `dir` that show a conversion ran there before ("MAIN.CFG, DATA\USERFILE.DAT"),
-// comma-separated; empty when there are none.
-std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir);
-
 // Runs the check from the machine's current directory. The machine stands on a dos::DryRunDisk,
 // so that the steps it runs write nothing anywhere.
 // `ask` is the console the WWIV directory is asked on when the options do not give it.

@@ -3,13 +3,12 @@
 #include <ctime>
 #include <system_error>
 
+#include "run/paths.h"
+
 namespace fs = std::filesystem;
 
 namespace pelorin {
 namespace {
-
-constexpr const char* kWrittenByAConversion[] = {"MAIN.CFG", "DATABASE.CFG", "SYSPATHS.CFG",
-                                                 "DATA\\USERFILE.DAT", "TEXT\\TAGLINE.1"};
 
 // A file written this little after the conversion's last one is still the conversion's.
 constexpr auto kSlack = std::chrono::seconds(2);
@@ -50,12 +49,14 @@ std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& m
   const std::string prefix = here + "\\";  // a drive root reads as "C:"
   std::optional<fs::file_time_type> newest;
   std::error_code ec;
-  for (const char* name : kWrittenByAConversion) {
+  auto look_at = [&](const char* name) {
     const std::optional<fs::path> host = machine.Find(prefix + name);
-    if (!host || !fs::is_regular_file(*host, ec)) continue;
+    if (!host || !fs::is_regular_file(*host, ec)) return;
     const auto when = fs::last_write_time(*host, ec);
     if (!ec && (!newest || when > *newest)) newest = when;
-  }
+  };
+  for (const char* name : kWrittenByAConversion) look_at(name);
+  look_at(kWrittenLast);
   if (!newest) return std::nullopt;
   const std::optional<fs::path> folder = machine.Find(here);
   if (!folder) return std::nullopt;
@@ -66,6 +67,16 @@ std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& m
   found.folder = here;
   found.converted = LocalTime(*newest);
   found.changed_since = NewerFileIn(*folder, *newest);
+  return found;
+}
+
+std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir) {
+  std::string found;
+  for (const char* name : kWrittenByAConversion) {
+    const std::string path = InFolder(dir, name);
+    if (!machine.Find(path) || machine.IsDirectory(path)) continue;
+    found += (found.empty() ? "" : ", ") + std::string(name);
+  }
   return found;
 }
 

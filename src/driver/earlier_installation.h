@@ -13,6 +13,13 @@ namespace pelorin {
 // The host file, in the installation folder, that starts the converted board in DOSBox.
 inline constexpr const char* kBoardDosboxConfig = "dosbox-vbbs.conf";
 
+// Files a conversion writes in the installation folder, in the order a note names them: one of
+// them there means a conversion ran before, and the next one writes over it.
+inline constexpr const char* kWrittenByAConversion[] = {"MAIN.CFG", "SYSPATHS.CFG", "DATABASE.CFG",
+                                                        "DATA\\USERFILE.DAT"};
+// Written by a conversion's last step: it counts for the time of an earlier one as well.
+inline constexpr const char* kWrittenLast = "TEXT\\TAGLINE.1";
+
 struct EarlierInstallation {
   std::string folder;          // DOS path, such as C:\VBBS
   std::string converted;       // local time of the conversion, "2027-01-02 14:03"
@@ -22,10 +29,14 @@ struct EarlierInstallation {
   std::string Description() const;
 };
 
-// Looks at the machine's current directory: the files a conversion writes there (MAIN.CFG,
-// DATABASE.CFG, SYSPATHS.CFG, DATA\USERFILE.DAT) mark an earlier one. The conversion's time is
-// that of the DOSBox configuration it wrote last, else of the newest of those files; "changed
-// since" when VBBS (or anyone) wrote a file of the installation later.
+// Looks at the machine's current directory: the files a conversion writes there
+// (kWrittenByAConversion, kWrittenLast) mark an earlier one. The conversion's time is that of
+// the DOSBox configuration it wrote last, else of the newest of those files; "changed since" when
+// VBBS (or anyone) wrote a file of the installation later.
 std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine);
+
+// Those of kWrittenByAConversion in `dir` ("MAIN.CFG, DATA\USERFILE.DAT"), comma-separated;
+// empty when there are none.
+std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir);
 
 }  // namespace pelorin

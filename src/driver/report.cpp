@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/network.h"
 #include "common/utf8.h"
 #include "dos/names.h"
 #include "run/area_names.h"
@@ -68,11 +69,10 @@ namespace {
 
 // What a conversion writes in the installation folder itself, or reads there and must keep.
 constexpr const char* kInstallationFiles[] = {
-    "MAIN.CFG",     "CHANNELS.CFG", "SECURE.CFG",   "NETHOST.CFG",  "CTRLPANL.CFG",
-    "DOORS.CFG",    "SYSPATHS.CFG", "DATABASE.CFG", "TEXTSECT.CFG", "VOTE.CFG",
-    "WWIVUP.BAT",   "WWIVCALL.BAT", "WWIVNET.BAT",  "LINKUP.BAT",   "LINKCALL.BAT",
-    "LINKNET.BAT",  "PKUNZIP.EXE",  "VBBS531.ZIP",  "DSZ.COM",      "DSZ.EXE",
-    "VWW4-531.ZIP", "VWW4-53B.ZIP", "VWW4.EXE",     "BBS.EXE",      "VCOM.EXE"};
+    "MAIN.CFG",     "CHANNELS.CFG", "SECURE.CFG",   "NETHOST.CFG", "CTRLPANL.CFG", "DOORS.CFG",
+    "SYSPATHS.CFG", "DATABASE.CFG", "TEXTSECT.CFG", "VOTE.CFG",    "WWIVUP.BAT",   "WWIVCALL.BAT",
+    "WWIVNET.BAT",  "LINKUP.BAT",   "LINKCALL.BAT", "LINKNET.BAT", "PKUNZIP.EXE",  "VBBS531.ZIP",
+    "DSZ.COM",      "DSZ.EXE",      "VWW4.EXE",     "BBS.EXE",     "VCOM.EXE"};
 
 }  // namespace
 
@@ -100,8 +100,10 @@ std::optional<std::string> ProblemReport::Refusal(dos::Machine& machine,
         !top && std::any_of(std::begin(kInstallationFolders), std::end(kInstallationFolders),
                             [&](const char* f) { return first == f; });
     const bool own_file =
-        top && std::any_of(std::begin(kInstallationFiles), std::end(kInstallationFiles),
-                           [&](const char* f) { return name == f; });
+        top && (std::any_of(std::begin(kInstallationFiles), std::end(kInstallationFiles),
+                            [&](const char* f) { return name == f; }) ||
+                std::any_of(std::begin(kNetworkArchives), std::end(kNetworkArchives),
+                            [&](std::string_view f) { return name == f; }));
     if (own_folder || own_file) {
       why = "it is a file the conversion writes in " + machine.AbsoluteDosPath(vbbs_dir) +
             " (give a new name, or one outside VBBS's own folders)";

@@ -99,15 +99,15 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
   entry.Int(kSenderUser, file.uploader_user)
       .Int(kRecipientUser, 0)
       .Text(kSenderName, file.uploader)
-      .Text(kBlank24, "")
+      .Text(kSpacesAfterSenderName, "")
       .Int(kOriginNode, OriginNode(s, network, at, file))
       .Int(kDestinationNode, 0)
-      .Text(kBlank44, "")
+      .Text(kSpacesAfterDestinationNode, "")
       .Text(kTitle, file.description)
-      .Int(kZero124, 0)
+      .Int(kZeroAfterTitle, 0)
       .Text(kDate, file.upload_date)
       .Text(kTime, "")
-      .Int(kZero147, 0)
+      .Int(kZeroAfterTime, 0)
       .Int(kFileSize, file.size)
       .Text(kFileName, file.name)
       .Int(kNetworkCode, 1)
@@ -254,13 +254,11 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
 }  // namespace
 
 void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
-  // Entered, not only named: a DATABASE folder the tree could not make is one that cannot be
-  // entered, as for the message areas.
-  ChangeTo(s, board.VbbsDir);
-  s.dos.ChangeDirectory("DATABASE");
-  // Written from the start over an old file.
-  dos::File entries = s.dos.OpenReplacement(area.vbbs_name + ".DAT");
-  dos::File texts = s.dos.OpenReplacement(area.vbbs_name + ".BIN");
+  // Written from the start over an old file. A DATABASE folder the tree could not make ends the
+  // run here as a path not found, as for the message areas.
+  const std::string stem = InFolder(InFolder(board.VbbsDir, "DATABASE"), area.vbbs_name);
+  dos::File entries = s.dos.OpenReplacement(stem + ".DAT");
+  dos::File texts = s.dos.OpenReplacement(stem + ".BIN");
 
   dos::File listing = s.dos.OpenReadOnly(InFolder(board.DataDir, area.file_name + ".DIR"));
   // WWIV makes an area's listing, header and all, at the first upload: an area without one holds

@@ -1,8 +1,10 @@
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error.h"
+#include "common/network.h"
 #include "install/install.h"
 #include "run/paths.h"
 
@@ -11,13 +13,18 @@ namespace {
 
 // What the installation folder held before the run and the conversion reads: no member of an
 // archive goes over them.
-const std::vector<std::string> kPrerequisites = {"PKUNZIP.EXE", "VBBS531.ZIP",  "DSZ.COM",
-                                                 "DSZ.EXE",     "VWW4-531.ZIP", "VWW4-53B.ZIP"};
+const std::vector<std::string> kPrerequisites = {"PKUNZIP.EXE",
+                                                 "VBBS531.ZIP",
+                                                 "DSZ.COM",
+                                                 "DSZ.EXE",
+                                                 std::string(kNetworkArchives[0]),
+                                                 std::string(kNetworkArchives[1])};
 
-// The connector archive ships as vww4-531.zip or vww4-53b.zip; the first one present is used.
+// The first of the connector's archives that is present.
 std::string NetworkArchive(Session& s) {
-  if (FileExists(s, "vww4-531.zip")) return "vww4-531";
-  if (FileExists(s, "vww4-53b.zip")) return "vww4-53b";
+  for (std::string_view archive : kNetworkArchives) {
+    if (FileExists(s, archive)) return std::string(archive);
+  }
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include "formats/vbbs/syspaths_cfg.h"
 #include "install/install.h"
 #include "run/area_names.h"
+#include "run/identity.h"
 #include "run/paths.h"
 
 namespace pelorin {
@@ -42,21 +43,6 @@ void MakeSubdirectories(Session& s) {
       }
     }
   }
-}
-
-std::string NetworkSuffix(Network network) {
-  if (network == Network::kWwivnet) return " in WWIVnet";
-  if (network == Network::kWwivlink) return " in WWIVlink";
-  return "";
-}
-
-void ShowIdentity(Console& con, const BoardIdentity& board) {
-  ShowBanner(con);
-  con.PrintLine("Board Name:  " + board.BoardName);
-  con.PrintLine("Board Phone: " + board.BoardPhone);
-  con.PrintLine("Node Number: @" + NumberText(board.NodeNumber) + NetworkSuffix(board.network));
-  con.PrintLine("SysOp Name:  " + board.SysopName);
-  con.PrintLine("Welcome " + board.SysopName + "!");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "common/network.h"
 #include "install/install.h"
 #include "run/paths.h"
 
@@ -46,6 +47,7 @@ void WriteLines(Session& s, std::string_view name, const std::vector<Bytes>& lin
 
 void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths) {
   if (network == Network::kNone) return;
+  const NetworkFacts& facts = *FactsOf(network);
   const std::string& vbbs = paths.VbbsDir;
   const std::string& wwiv = paths.WwivDir;
   const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
@@ -54,13 +56,11 @@ void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths
     if (other_drive) lines.push_back(wwiv.substr(0, 2));
     lines.push_back("cd " + DriveRoot(wwiv));
     lines.push_back(vbbs + "\\vww4 " + argument + " " + DriveRoot(vbbs) +
-                    (network == Network::kWwivlink ? " /LINK" : ""));
+                    std::string(facts.connector_switch));
     if (other_drive) lines.push_back(vbbs.substr(0, 2));
     lines.push_back("cd " + DriveRoot(vbbs));
     lines.push_back("vnet 1 /update");
-    WriteLines(s,
-               InFolder(paths.VbbsDir, std::string(network == Network::kWwivnet ? "wwiv" : "link") +
-                                           suffix + ".bat"),
+    WriteLines(s, InFolder(paths.VbbsDir, std::string(facts.batch_prefix) + suffix + ".bat"),
                lines);
   }
 }
@@ -70,8 +70,9 @@ std::vector<Bytes> TaglineLines(const BoardIdentity& board) {
   std::vector<Bytes> lines{CentreText(board.BoardName), CentreText(board.BoardPhone)};
   if (board.NodeNumber > 0) {
     const Bytes node = "@" + NumberText(board.NodeNumber);
-    if (board.network == Network::kWwivnet) lines.push_back(CentreText(node + " in WWIVnet"));
-    if (board.network == Network::kWwivlink) lines.push_back(CentreText(node + " in WWIVlink"));
+    if (board.network != Network::kNone) {
+      lines.push_back(CentreText(node + " in " + std::string(NetworkName(board.network))));
+    }
   }
   return lines;
 }

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "common/error.h"
+#include "common/network.h"
 #include "intake/intake.h"
 #include "run/installation_path.h"
 #include "run/paths.h"
@@ -62,7 +64,8 @@ void CheckFolderPath(Session& s, const std::string& path, const std::string& wha
 
 // Distributions ship the connector archive under either name.
 bool HasNetworkArchive(Session& s) {
-  return FileExists(s, "vww4-531.zip") || FileExists(s, "vww4-53b.zip");
+  return std::any_of(std::begin(kNetworkArchives), std::end(kNetworkArchives),
+                     [&](std::string_view archive) { return FileExists(s, archive); });
 }
 
 constexpr const char* kWwivQuestion = "What is the full path of your WWIV directory";
@@ -134,7 +137,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   }
 }
 
-void PrerequisiteChecks(Session& s) {
+void PrerequisiteChecks(Session& s, BoardPaths& paths) {
   ShowBanner(s.con);
   // All are probed first, so that the warnings name every file that is missing, also when the
   // run stops at the first; the screen's lines go with the banner, the warnings stay for the
@@ -152,9 +155,9 @@ void PrerequisiteChecks(Session& s) {
            "is not there: the conversion cannot start without the VBBS distribution archive");
   }
   if (!network) {
-    s.Warn(s.dos.AbsoluteDosPath("vww4-531.zip"),
-           "is not there (nor VWW4-53B.ZIP): the board will be unable to connect to WWIVnet and "
-           "WWIVlink");
+    s.Warn(s.dos.AbsoluteDosPath(kNetworkArchives[0]),
+           "is not there (nor " + std::string(kNetworkArchives[1]) +
+               "): the board will be unable to connect to WWIVnet and WWIVlink");
   }
   const std::string start_here = s.dos.CurrentDirectory() +
                                  " must hold VBBS531.ZIP: start pelorin in the folder where VBBS "
@@ -162,33 +165,33 @@ void PrerequisiteChecks(Session& s) {
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
   if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
   if (!network) {
-    s.con.PrintLine("*** Can't find VWW4-531.ZIP ***");
+    s.con.PrintLine("*** Can't find " + std::string(kNetworkArchives[0]) + " ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
-  s.g.VbbsDir = CurrentDirectory(s);
-  CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
+  paths.VbbsDir = CurrentDirectory(s);
+  CheckFolderPath(s, paths.VbbsDir, "the installation folder", " (or install in another folder)");
   // Refused before the first question: VBBS could not find its folders there.
-  if (const std::optional<std::string> why = UnfitInstallation(s.g.VbbsDir)) {
+  if (const std::optional<std::string> why = UnfitInstallation(paths.VbbsDir)) {
     Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
   }
-  s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
+  paths.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
-  if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
+  if (paths.WwivDir.empty()) paths.WwivDir = CurrentDirectory(s).substr(0, 2);
 
-  ChangeTo(s, s.g.WwivDir);
-  s.g.WwivDir = CurrentDirectory(s);
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.WwivDir);
+  paths.WwivDir = CurrentDirectory(s);
+  ChangeTo(s, paths.VbbsDir);
   // The WWIV directory goes as it stands into the network batch files.
-  CheckFolderPath(s, s.g.WwivDir, "the WWIV directory", "");
+  CheckFolderPath(s, paths.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
-  s.dos.OwnTree(s.g.VbbsDir);
-  s.dos.ProtectTree(s.g.WwivDir, "the WWIV tree");
+  s.dos.OwnTree(paths.VbbsDir);
+  s.dos.ProtectTree(paths.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
-  if (s.g.WwivDir == s.g.VbbsDir || s.dos.SameThing(s.g.WwivDir, s.g.VbbsDir)) {
+  if (paths.WwivDir == paths.VbbsDir || s.dos.SameThing(paths.WwivDir, paths.VbbsDir)) {
     Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
-          s.g.VbbsDir +
+          paths.VbbsDir +
               " is the WWIV directory: start pelorin in the folder where VBBS is to be "
               "installed");
   }

@@ -1,17 +1,11 @@
 #include "common/error.h"
+#include "common/network.h"
 #include "intake/intake.h"
+#include "run/identity.h"
 #include "run/paths.h"
 
 namespace pelorin {
 namespace {
-
-void ShowIdentity(Console& con, const BoardIdentity& board) {
-  con.PrintLine("Board Name:  " + board.BoardName);
-  con.PrintLine("Board Phone: " + board.BoardPhone);
-  con.PrintLine("Node Number: @" + NumberText(board.NodeNumber));
-  con.PrintLine("SysOp Name:  " + board.SysopName);
-  con.PrintLine("Welcome " + board.SysopName + "!");
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
@@ -37,8 +31,8 @@ std::string Times(int n) {
 // --network, is shown as typed).
 Network AskNetwork(Console& con, Network given) {
   if (given != Network::kNone) {
-    return NetworkNamedBy(UpperCase(AnswerValue(con.GivenLine(
-        kNetworkQuestion, given == Network::kWwivlink ? "L" : "N", false, "network"))));
+    return NetworkNamedBy(UpperCase(
+        AnswerValue(con.GivenLine(kNetworkQuestion, NetworkLetter(given), false, "network"))));
   }
   Network network = Network::kNone;
   for (int refused = 1; network == Network::kNone; ++refused) {
@@ -79,18 +73,18 @@ void AskSystemPassword(Session& s, const Bytes& password) {
 
 }  // namespace
 
-void VerifySysop(Session& s) {
-  ShowBanner(s.con);
-  ShowIdentity(s.con, s.g);
+void VerifySysop(Session& s, Board& board) {
+  // The network is not asked yet: the node number is shown without one.
+  ShowIdentity(s.con, board);
 
-  s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
+  board.network = board.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
   // A board in no network has no network to choose: the option is said to have gone unused.
-  if (s.g.NodeNumber <= 0 && s.given.network != Network::kNone) {
-    s.Note(InFolder(s.g.WwivDir, "CONFIG.DAT"), 0,
+  if (board.NodeNumber <= 0 && s.given.network != Network::kNone) {
+    s.Note(InFolder(board.WwivDir, "CONFIG.DAT"), 0,
            "gives no node number, so the board is in no WWIV network: --network is not used");
   }
-  ChooseNetwork(s);
-  AskSystemPassword(s, s.g.SystemPassword);
+  ChooseNetwork(s, board);
+  AskSystemPassword(s, board.SystemPassword);
 }
 
 }  // namespace pelorin

@@ -10,17 +10,13 @@ namespace pelorin {
 
 DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
                                  const MessageArea& area, const DatabaseEnd* append) {
-  // Entered, not only named: a DATABASE folder the tree could not make ends the run here as a
-  // folder that cannot be entered.
-  ChangeTo(s, paths.VbbsDir);
-  s.dos.ChangeDirectory("DATABASE");
   s.message_databases.insert(UpperCase(area.database));
   // Built anew, so the database ends with this run's last message; a later area of the same
-  // database goes on where the first left it.
-  dos::File dat = append ? s.dos.OpenBinary(area.database + ".DAT")
-                         : s.dos.OpenReplacement(area.database + ".DAT");
-  dos::File bin = append ? s.dos.OpenBinary(area.database + ".BIN")
-                         : s.dos.OpenReplacement(area.database + ".BIN");
+  // database goes on where the first left it. A DATABASE folder the tree could not make ends the
+  // run here as a path not found.
+  const std::string stem = InFolder(InFolder(paths.VbbsDir, "DATABASE"), area.database);
+  dos::File dat = append ? s.dos.OpenBinary(stem + ".DAT") : s.dos.OpenReplacement(stem + ".DAT");
+  dos::File bin = append ? s.dos.OpenBinary(stem + ".BIN") : s.dos.OpenReplacement(stem + ".BIN");
   if (append) {
     dat.Seek(append->headers_end);
     bin.Seek(static_cast<std::uint64_t>(append->bin_position - 1));

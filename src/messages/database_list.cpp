@@ -1,5 +1,6 @@
 #include <map>
 
+#include "common/network.h"
 #include "dos/names.h"
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
@@ -55,8 +56,10 @@ Bytes FixedRecord(const FixedDatabase& d) {
 
 std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t net_type) {
   if (net_type == 0) return "LOC" + ZeroPad(ordinal, 5);
-  if (network == Network::kWwivnet) return "NET" + ZeroPad(net_type, 5);
-  return "LNK" + ZeroPad(net_type, 5);
+  // A network sub-board without a network answer is named the WWIVlink way.
+  const NetworkFacts& facts =
+      *FactsOf(network == Network::kWwivnet ? Network::kWwivnet : Network::kWwivlink);
+  return std::string(facts.database_prefix) + ZeroPad(net_type, 5);
 }
 
 // The file areas an earlier conversion listed: their folders are this run's to take again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/network.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/message_index.h"
 #include "run/paths.h"
@@ -33,9 +34,8 @@ std::string WwivFileName(std::int32_t reference) {
 }
 
 int NetworkCode(Network network) {
-  if (network == Network::kWwivnet) return 2;
-  if (network == Network::kWwivlink) return 4;
-  return 0;
+  const NetworkFacts* facts = FactsOf(network);
+  return facts ? facts->message_code : 0;
 }
 
 }  // namespace
@@ -135,15 +135,15 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   header.Int(hdr::kSenderUser, user)
       .Int(hdr::kRecipientUser, recipient_user)
       .Text(hdr::kSenderName, name)
-      .Text(hdr::kBlank24, "")
+      .Text(hdr::kSpacesAfterSenderName, "")
       .Int(hdr::kOriginNode, origin)
       .Int(hdr::kDestinationNode, recipient_node)
-      .Text(hdr::kBlank44, "")
+      .Text(hdr::kSpacesAfterDestinationNode, "")
       .Text(hdr::kTitle, title)
-      .Int(hdr::kZero124, 0)
+      .Int(hdr::kZeroAfterTitle, 0)
       .Text(hdr::kDate, day)
       .Text(hdr::kTime, time)
-      .Int(hdr::kZero147, 0)
+      .Int(hdr::kZeroAfterTime, 0)
       .Int(hdr::kFileSize, 0)
       .Text(hdr::kFileName, "")
       .Int(hdr::kNetworkCode, network_code_)

@@ -8,6 +8,7 @@
 #include "common/codec.h"
 #include "common/console.h"
 #include "common/cp437.h"
+#include "common/network.h"
 #include "run/progress.h"
 #include "verify/expecting_disk.h"
 #include "verify/findings.h"
@@ -32,6 +33,14 @@ std::string DosPathOf(const std::map<char, fs::path>& drives, const fs::path& ho
     return out == std::string(1, letter) + ":" ? out + "\\" : out;
   }
   return host.string();
+}
+
+// The network a sub-board's database is named for (NET00813, LNK00813); none for a local one.
+const NetworkFacts* NetworkOfDatabase(std::string_view name) {
+  for (const NetworkFacts& facts : kNetworks) {
+    if (name.rfind(facts.database_prefix, 0) == 0) return &facts;
+  }
+  return nullptr;
 }
 
 std::string Quoted(const std::string& text) {
@@ -190,10 +199,9 @@ class Verifier {
                  // A network sub-board's name tells the network the board was converted for.
                  const std::string found = Trimmed(a, d::kName);
                  if (name.size() == 8 && found.size() == 8 && name.substr(3) == found.substr(3)) {
-                   if (name.rfind("NET", 0) == 0 && found.rfind("LNK", 0) == 0)
-                     other_network_ = "L";
-                   if (name.rfind("LNK", 0) == 0 && found.rfind("NET", 0) == 0)
-                     other_network_ = "N";
+                   const NetworkFacts* wanted = NetworkOfDatabase(name);
+                   const NetworkFacts* got = NetworkOfDatabase(found);
+                   if (wanted && got && wanted != got) other_network_ = got->letter;
                  }
                  Report("DATABASE.CFG", k + 1, "database " + name,
                         Differ(e, a,
@@ -508,7 +516,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};
 
-  const std::optional<std::string> unreadable = replay(s);
+  Board board;
+  const std::optional<std::string> unreadable = replay(s, board);
   if (options.progress) progress.Erase();
   if (unreadable) {
     std::fprintf(stderr, "pelorin: %s\n", unreadable->c_str());
@@ -516,7 +525,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   }
 
   Installation vbbs(*machine, vbbs_dir);
-  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(s.g.DataDir + "\\USER.LST"));
+  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(board.DataDir + "\\USER.LST"));
   verifier.Users();
   verifier.Questions();
   verifier.Areas();
@@ -524,7 +533,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
 
   std::string text;
   const auto say = [&text](const std::string& line) { text += line + "\n"; };
-  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + s.g.WwivDir);
+  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + board.WwivDir);
   for (const std::string& line : verifier.lines()) say(line);
   // What the conversion says of the board (messages it leaves out, files it cannot copy, names
   // it cuts), grouped by file as its closing report groups them.
@@ -554,7 +563,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   }
   if (!verifier.other_network().empty()) {
     say("The installation's network sub-boards are named for " +
-        std::string(verifier.other_network() == "L" ? "WWIVlink" : "WWIVnet") +
+        std::string(NetworkName(NetworkNamedBy(verifier.other_network()))) +
         ": verify it with --network " + verifier.other_network());
   }
   const Counts& c = verifier.counts();

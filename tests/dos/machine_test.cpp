@@ -7,6 +7,7 @@
 #include "dos/command_runner.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
+#include "support/memory_disk.h"
 
 namespace pelorin::dos {
 namespace {
@@ -114,6 +115,47 @@ TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
   EXPECT_EQ(ro.ReadAll(), "cfg");
   EXPECT_TRUE(m.CanOpenForReading("d:\\wwiv\\config.dat"));
   EXPECT_FALSE(m.CanOpenForReading("D:\\WWIV\\DATA"));  // a folder is no file
+}
+
+// A file written in a folder that is not there fails as DOS fails it, "path not found" (76), not
+// "file not found": on the real disk, on a dry run over it and on a disk in memory alike.
+TEST_F(MachineTest, AFileWrittenInAMissingFolderIsAPathNotFound) {
+  WriteFile(c() / "vbbs" / "PLAIN", "a file, no folder");
+  DryRunDisk dry;
+  MemoryDisk memory;
+  memory.Load(c());
+  struct Disk {
+    const char* name;
+    HostDisk& disk;
+  } disks[] = {{"real", RealDisk()}, {"dry run", dry}, {"memory", memory}};
+  struct Open {
+    const char* name;
+    std::function<void(Machine&, std::string_view)> open;
+  } opens[] = {
+      {"binary", [](Machine& m, std::string_view p) { m.OpenBinary(p); }},
+      {"output", [](Machine& m, std::string_view p) { m.OpenOutput(p); }},
+      {"replacement", [](Machine& m, std::string_view p) { m.OpenReplacement(p); }},
+  };
+  const char* paths[] = {"C:\\VBBS\\DATA\\USERFILE.DAT", "DATA\\USERFILE.DAT",
+                         "C:\\VBBS\\NO\\SUCH\\FOLDER.DAT", "C:\\VBBS\\PLAIN\\FILE.DAT"};
+  for (const Disk& disk : disks) {
+    Machine m({{'C', c()}}, c() / "vbbs", disk.disk);
+    for (const Open& open : opens) {
+      for (const char* path : paths) {
+        SCOPED_TRACE(std::string(disk.name) + ", " + open.name + ", " + path);
+        try {
+          open.open(m, path);
+          ADD_FAILURE() << "opened";
+        } catch (const DosError& e) {
+          EXPECT_EQ(e.number(), 76);
+          EXPECT_EQ(e.path(), m.AbsoluteDosPath(path));
+        }
+      }
+      // In a folder that is there, the same opens make the file.
+      EXPECT_NO_THROW(open.open(m, "C:\\VBBS\\SUB\\MADE.DAT")) << disk.name << ", " << open.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(c() / "vbbs" / "DATA"));
 }
 
 TEST_F(MachineTest, AFullDiskFailsWritesWithErrorSixtyOne) {

@@ -21,14 +21,26 @@ inline constexpr Field kPostLevel{81, 2, Enc::kInt16};
 inline constexpr Field kRestrictions{83, 1, Enc::kByte};  // low byte of WWIV's flags word
 inline constexpr Field kMinimumAge{84, 1, Enc::kByte};
 inline constexpr Field kWwivnetSubType{85, 4, Enc::kInt32};
-inline constexpr Field kGap89{89, 32, Enc::kBytes};  // NUL bytes
+inline constexpr Field kNulsBetweenSubTypes{89, 32, Enc::kBytes};  // NUL bytes
 inline constexpr Field kWwivlinkSubType{121, 4, Enc::kInt32};
-inline constexpr Field kActive{125, 2, Enc::kInt16};   // 0 only for the return receipts
-inline constexpr Field kGap127{127, 58, Enc::kBytes};  // NUL bytes
-inline constexpr Field kFields[] = {
-    kName,      kPath,      kTitle,        kMailFlag,   kNumber,         kKind,  kMaxItems,
-    kReadLevel, kPostLevel, kRestrictions, kMinimumAge, kWwivnetSubType, kGap89, kWwivlinkSubType,
-    kActive,    kGap127};
+inline constexpr Field kActive{125, 2, Enc::kInt16};         // 0 only for the return receipts
+inline constexpr Field kTrailingNuls{127, 58, Enc::kBytes};  // NUL bytes
+inline constexpr Field kFields[] = {kName,
+                                    kPath,
+                                    kTitle,
+                                    kMailFlag,
+                                    kNumber,
+                                    kKind,
+                                    kMaxItems,
+                                    kReadLevel,
+                                    kPostLevel,
+                                    kRestrictions,
+                                    kMinimumAge,
+                                    kWwivnetSubType,
+                                    kNulsBetweenSubTypes,
+                                    kWwivlinkSubType,
+                                    kActive,
+                                    kTrailingNuls};
 static_assert(FieldsFit(kFields, kSize), "a field of database_record lies outside its record");
 static_assert(FieldsApart(kFields), "two fields of database_record share bytes");
 }  // namespace database_record
