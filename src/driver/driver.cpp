@@ -111,19 +111,19 @@ int StoppedUnexpectedly(Session& s, std::FILE* err, const std::string& why) {
 
 }  // namespace
 
-int ConversionDriver(Session& s, std::FILE* err) {
+int ConversionDriver(Session& s, Board& board, std::FILE* err) {
   try {
-    PrerequisiteChecks(s);  // 1
+    PrerequisiteChecks(s, board);  // 1
     if (s.folders_known) s.folders_known();
-    ReadWwivConfig(s);  // 2
-    VerifySysop(s);
+    ReadWwivConfig(s, board);  // 2
+    VerifySysop(s, board);
     // Intake only reads; from the archives on, the installation is being written.
-    interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
+    interrupt::SetIncomplete("the VBBS installation in " + board.VbbsDir +
                              " is incomplete; run pelorin again to redo it");
     // From here on the board is fixed; what a step hands on, the driver keeps for the next.
-    const Board& board = s.g;
+    const Board& fixed = board;
     Handover handover;
-    for (const NamedStep& step : kStepsAfterIntake) step.run(s, board, handover);
+    for (const NamedStep& step : kStepsAfterIntake) step.run(s, fixed, handover);
     interrupt::SetIncomplete("");
   } catch (const RunStopped& stop) {
     s.con.Finish();

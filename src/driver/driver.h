@@ -47,8 +47,9 @@ std::span<const NamedStep> StepsAfterIntake();
 // the error is a warning naming the step, and the replay goes on past it.
 void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover);
 
-// Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
-int ConversionDriver(Session& s, std::FILE* err = stderr);
+// Runs the conversion; returns the exit code. Error lines go to the screen and to `err`. The
+// intake builds the board in `board`, which holds what it found when the run ends (also partway).
+int ConversionDriver(Session& s, Board& board, std::FILE* err = stderr);
 
 // Lines that may carry board bytes, written to `to` in the form it shows them (glyphs on a
 // UTF-8 terminal, escaped elsewhere). Board text in them has its control bytes escaped already

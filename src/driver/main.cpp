@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
   Screen& screen = *parts.screen;
   Console console(screen, *parts.answers);
   ConsoleProgress progress(console);
+  Board board;  // what the intake finds, also when the run stops in it
   Session session(*machine, console, progress);
   if (options.hub_phone) session.settings.hub_phone = *options.hub_phone;
   session.given.wwiv_dir = options.wwiv_dir;
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
   // The report's header names the WWIV folder once the intake has it.
   const std::string installation = machine->CurrentDirectory();
   auto report_folders = [&] {
-    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+    report.Folders(board.WwivDir, board.VbbsDir.empty() ? installation : board.VbbsDir);
   };
   if (options.report) {
     session.report_sink = [&](const Problem& p) {
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
       report.Add(p);
     };
     session.folders_known = [&] {
-      if (auto no = report_refused(session.g.WwivDir, session.g.VbbsDir)) {
+      if (auto no = report_refused(board.WwivDir, board.VbbsDir)) {
         throw RunStopped{exit_code::kUsage, *no + "; nothing was written"};
       }
       report_folders();
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   };
   // The DOS program's warnings are about the installation folder it runs in.
   auto program_warning = [&](const std::string& text) {
-    session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
+    session.Warn(board.VbbsDir.empty() ? machine->CurrentDirectory() : board.VbbsDir, text);
   };
   if (lock.result == LockResult::kUnavailable) {
     session.Warn(machine->CurrentDirectory(),
@@ -326,15 +327,14 @@ int main(int argc, char** argv) {
     });
   }
 
-  int code = ConversionDriver(session);
+  int code = ConversionDriver(session, board);
   console.Finish();
   // Warnings grouped by file first, then what ran, the counts and the notes: what is read last
   // is the summary and what is left to do.
   if (code == exit_code::kDone) {
-    const std::optional<std::string> dosbox =
-        WriteBoardConfig(*machine, options, session.g.VbbsDir);
+    const std::optional<std::string> dosbox = WriteBoardConfig(*machine, options, board.VbbsDir);
     Say(stderr, ClosingLines(session, code, ran, options.report));
-    const std::string& here = session.g.VbbsDir;
+    const std::string& here = board.VbbsDir;
     if (machine->DosProgramFailed()) {
       code = exit_code::kDosProgramNotRun;
       Say(stderr, "pelorin: the board is not ready: run \"vcom start\" under DOS in " + here +
@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
   report_folders();
   if (code == exit_code::kDone && options.verify) {
     std::fflush(stderr);
-    VerifyCommand command{session.g.WwivDir, session.g.network, {}};
+    VerifyCommand command{board.WwivDir, board.network, {}};
     if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
     code = VerifyFromCommandLine(options.drives, cwd, command);
   }

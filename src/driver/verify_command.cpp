@@ -20,7 +20,7 @@ namespace {
 // The conversion again, as far as it carries the board's data over: the intake with the WWIV
 // directory given (no password asked), then every step but the unpacking of the distribution
 // and the final set-up, which carry nothing of the board.
-std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
+std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand& command) {
   const std::string vbbs_dir = CurrentDirectory(s);
   std::string wwiv_dir;
   if (command.wwiv_dir) {
@@ -42,24 +42,24 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
   }
-  s.g.VbbsDir = vbbs_dir;
-  s.g.WwivDir = wwiv_dir;
+  board.VbbsDir = vbbs_dir;
+  board.WwivDir = wwiv_dir;
   try {
-    ReadWwivConfig(s);
+    ReadWwivConfig(s, board);
   } catch (const RunStopped&) {
     return vbbs_dir + " is the WWIV data directory";
   } catch (const DosError& e) {
     return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();
   }
-  s.g.network = command.network != Network::kNone ? command.network
-                : s.g.NodeNumber > 0              ? Network::kWwivnet
-                                                  : Network::kNone;
-  ChooseNetwork(s);
-  const Board& board = s.g;
+  board.network = command.network != Network::kNone ? command.network
+                  : board.NodeNumber > 0            ? Network::kWwivnet
+                                                    : Network::kNone;
+  ChooseNetwork(s, board);
+  const Board& fixed = board;
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     if (step.part != StepPart::kBoardData) continue;
-    ReplayStep(s, board, step, handover);
+    ReplayStep(s, fixed, step, handover);
   }
   return std::nullopt;
 }
@@ -73,7 +73,8 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   options.progress = ::isatty(STDOUT_FILENO) != 0;
   try {
     return verify::Verify(
-        drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
+        drives, cwd, options, [&](Session& s, Board& board) { return Replay(s, board, command); },
+        stdout);
   } catch (const InputEnded& ended) {
     std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
     return exit_code::kInputEnded;

@@ -5,9 +5,9 @@
 
 namespace pelorin {
 
-void ReadWwivConfig(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const std::string path = s.g.WwivDir + "\\config.dat";
+void ReadWwivConfig(Session& s, Board& board) {
+  ChangeTo(s, board.VbbsDir);
+  const std::string path = board.WwivDir + "\\config.dat";
   dos::File file = s.dos.OpenReadOnly(path);
   Bytes config = file.Read(ConfigDat::kSize);
   file.Close();
@@ -18,40 +18,40 @@ void ReadWwivConfig(Session& s) {
                        " are needed); nothing was written");
   }
   // Fields past the end of a shorter file read as zero.
-  s.g.WwivConfig = PadRecord(config, ConfigDat::kSize);
-  const Bytes& c = s.g.WwivConfig;
+  board.WwivConfig = PadRecord(config, ConfigDat::kSize);
+  const Bytes& c = board.WwivConfig;
 
-  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  s.g.MsgsDir = StripTrailingBackslash(GetText(c, ConfigDat::MsgsDir));
-  s.g.GfilesDir = StripTrailingBackslash(GetText(c, ConfigDat::GfilesDir));
-  s.g.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
+  board.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+  board.MsgsDir = StripTrailingBackslash(GetText(c, ConfigDat::MsgsDir));
+  board.GfilesDir = StripTrailingBackslash(GetText(c, ConfigDat::GfilesDir));
+  board.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
 
   // A relative data directory lies inside the WWIV directory.
-  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, board.WwivDir);
   try {
-    ChangeTo(s, s.g.DataDir);
+    ChangeTo(s, board.DataDir);
   } catch (const DosError& e) {
     throw DosError(e.number(), "enter the WWIV data directory named in", path,
-                   "\"" + s.g.DataDir + "\": " + e.reason());
+                   "\"" + board.DataDir + "\": " + e.reason());
   }
-  s.g.DataDir = CurrentDirectory(s);
-  s.dos.ProtectTree(s.g.DataDir, "the WWIV data folder");
+  board.DataDir = CurrentDirectory(s);
+  s.dos.ProtectTree(board.DataDir, "the WWIV data folder");
   // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
-  ChangeTo(s, s.g.WwivDir);
-  if (!s.g.MsgsDir.empty()) s.dos.ProtectTree(s.g.MsgsDir, "the WWIV messages folder");
-  if (!s.g.GfilesDir.empty()) s.dos.ProtectTree(s.g.GfilesDir, "the WWIV g-files folder");
-  ChangeTo(s, s.g.VbbsDir);
-  if (s.g.DataDir == s.g.VbbsDir || s.dos.SameThing(s.g.DataDir, s.g.VbbsDir)) {
+  ChangeTo(s, board.WwivDir);
+  if (!board.MsgsDir.empty()) s.dos.ProtectTree(board.MsgsDir, "the WWIV messages folder");
+  if (!board.GfilesDir.empty()) s.dos.ProtectTree(board.GfilesDir, "the WWIV g-files folder");
+  ChangeTo(s, board.VbbsDir);
+  if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
     throw RunStopped{3};
   }
 
-  s.g.BoardName = GetText(c, ConfigDat::BoardName);
-  s.g.BoardPhone = GetText(c, ConfigDat::BoardPhone);
-  s.g.SysopName = GetText(c, ConfigDat::SysopName);
-  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
-  s.g.NodeNumber = static_cast<int>(GetInt(c, ConfigDat::NodeNumber));
+  board.BoardName = GetText(c, ConfigDat::BoardName);
+  board.BoardPhone = GetText(c, ConfigDat::BoardPhone);
+  board.SysopName = GetText(c, ConfigDat::SysopName);
+  board.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
+  board.NodeNumber = static_cast<int>(GetInt(c, ConfigDat::NodeNumber));
 }
 
 }  // namespace pelorin

@@ -171,7 +171,7 @@ void ConvertTextSections(Session& s, const Board& board) {
     }
     section.number = ++converted;
     section.folder =
-        FreeAreaName(s, gfile.dos_path(), number, "text section \"" + section.name + "\"",
+        FreeAreaName(s, paths, gfile.dos_path(), number, "text section \"" + section.name + "\"",
                      "GFILE" + ZeroPad(section.number, 3), false);
     NoteIfCut(s, gfile.dos_path(), number, "text section name", section.name, section_entry::kName);
 

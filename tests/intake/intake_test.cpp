@@ -113,9 +113,9 @@ TEST(WwivDirectory, AnswersAreProbedAndMadeAbsolute) {
     WriteFile(board.c_root() / "OLDWWIV" / "CONFIG.DAT", config);
     WriteFile(board.d_root() / "CONFIG.DAT", config);
     StepRig rig(board, c.answers);
-    PrerequisiteChecks(rig.session);
-    EXPECT_EQ(rig.session.g.VbbsDir, "C:\\VBBS");
-    EXPECT_EQ(rig.session.g.WwivDir, c.wwiv_dir);
+    PrerequisiteChecks(rig.session, rig.g);
+    EXPECT_EQ(rig.g.VbbsDir, "C:\\VBBS");
+    EXPECT_EQ(rig.g.WwivDir, c.wwiv_dir);
     EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
     // Each wrong answer only brings the question again, on the next line.
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
@@ -130,8 +130,8 @@ TEST(WwivDirectory, ConfigInTheRootOfTheCurrentDriveNeedsNoQuestion) {
   WriteBoard(board);
   WriteFile(board.c_root() / "CONFIG.DAT", WwivConfigFile{}.Build());
   StepRig rig(board);
-  PrerequisiteChecks(rig.session);
-  EXPECT_EQ(rig.session.g.WwivDir, "C:");
+  PrerequisiteChecks(rig.session, rig.g);
+  EXPECT_EQ(rig.g.WwivDir, "C:");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
   EXPECT_EQ(Line(rig.screen, 7), "");
 }
@@ -141,9 +141,9 @@ TEST(WwivDirectory, StartedAtADriveRoot) {
   WriteBoard(board);
   WriteDistribution(board.c_root(), Distribution{});
   StepRig rig(board, {"D:\\WWIV"}, board.c_root());
-  PrerequisiteChecks(rig.session);
-  EXPECT_EQ(rig.session.g.VbbsDir, "C:");
-  EXPECT_EQ(rig.session.g.WwivDir, "D:\\WWIV");
+  PrerequisiteChecks(rig.session, rig.g);
+  EXPECT_EQ(rig.g.VbbsDir, "C:");
+  EXPECT_EQ(rig.g.WwivDir, "D:\\WWIV");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:");
 }
 
@@ -166,7 +166,7 @@ TEST(WwivDirectory, StartingInsideWwivStopsBeforeAnythingIsWritten) {
 // --- config.dat ---------------------------------------------------------------------------
 
 StepRig& Checked(StepRig& rig) {
-  PrerequisiteChecks(rig.session);
+  PrerequisiteChecks(rig.session, rig.g);
   return rig;
 }
 
@@ -185,8 +185,8 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   wwiv.config.node_number = -7;
   WriteBoard(board, wwiv);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  const pelorin::Board& g = rig.session.g;
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  const pelorin::Board& g = rig.g;
   EXPECT_EQ(g.SystemPassword, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(g.MsgsDir, "MSGS");
   EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
@@ -205,10 +205,10 @@ TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
   wwiv.config.WithRelativeDirs();
   WriteBoard(board, wwiv);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  EXPECT_EQ(rig.session.g.DataDir, "D:\\WWIV\\DATA");
-  EXPECT_EQ(rig.session.g.MsgsDir, "MSGS");
-  EXPECT_EQ(rig.session.g.GfilesDir, "GFILES");
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  EXPECT_EQ(rig.g.DataDir, "D:\\WWIV\\DATA");
+  EXPECT_EQ(rig.g.MsgsDir, "MSGS");
+  EXPECT_EQ(rig.g.GfilesDir, "GFILES");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
@@ -220,8 +220,8 @@ TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {
   fs::create_directories(board.c_root() / "WWIVDATA");
   fs::permissions(board.wwiv() / "CONFIG.DAT", fs::perms::owner_read);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  EXPECT_EQ(rig.session.g.DataDir, "C:\\WWIVDATA");
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  EXPECT_EQ(rig.g.DataDir, "C:\\WWIVDATA");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
@@ -232,10 +232,10 @@ TEST(WwivConfig, ShortFileIsPaddedWithZerosButNeedsTheNodeNumber) {
     wwiv.config.size = 956;
     WriteBoard(board, wwiv);
     StepRig rig(board, {"D:\\WWIV"});
-    ReadWwivConfig(Checked(rig).session);
-    EXPECT_EQ(rig.session.g.WwivConfig.size(), 5660u);
-    EXPECT_EQ(rig.session.g.WwivConfig, wwiv.config.Build() + Bytes(5660 - 956, '\0'));
-    EXPECT_EQ(rig.session.g.NodeNumber, 1234);
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    EXPECT_EQ(rig.g.WwivConfig.size(), 5660u);
+    EXPECT_EQ(rig.g.WwivConfig, wwiv.config.Build() + Bytes(5660 - 956, '\0'));
+    EXPECT_EQ(rig.g.NodeNumber, 1234);
   }
   Board board;
   WwivBoard wwiv;
@@ -302,9 +302,9 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
     std::vector<std::string> answers{"D:\\WWIV"};
     answers.insert(answers.end(), c.answers.begin(), c.answers.end());
     StepRig rig(board, answers);
-    ReadWwivConfig(Checked(rig).session);
-    VerifySysop(rig.session);
-    EXPECT_EQ(rig.session.g.network, NetworkNamedBy(c.kind));
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    VerifySysop(rig.session, rig.g);
+    EXPECT_EQ(rig.g.network, NetworkNamedBy(c.kind));
     EXPECT_EQ(rig.screen.clears(), 2);
     EXPECT_EQ(Line(rig.screen, 1), "Pelorin v5.0");
     EXPECT_EQ(Line(rig.screen, 7), "Board Name:  The Harbour Light BBS");

@@ -118,6 +118,6 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
 
 // What a message run starts from: the VBBS database folder, the board's paths (the message folder
 // as stored: relative to the WWIV folder), WWIVnet, this board node 5.
-void PrepareMessageRun(const Board& board, Session& s);
+void PrepareMessageRun(const Board& board, pelorin::Board& g);
 
 }  // namespace pelorin::test

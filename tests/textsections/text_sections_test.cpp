@@ -17,14 +17,14 @@ namespace tl = vbbs_text_entry;
 
 struct TextSectionRig {
   explicit TextSectionRig(std::string gfiles = "GFILES") {
-    pelorin::Board& g = rig.session.g;
+    pelorin::Board& g = rig.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
     g.GfilesDir = std::move(gfiles);
     fs::create_directories(board.vbbs() / "DATA");
   }
-  void Run() { ConvertTextSections(rig.session, rig.session.g); }
+  void Run() { ConvertTextSections(rig.session, rig.g); }
 
   std::vector<Bytes> Sections() const { return Records(board.vbbs() / "TEXTSECT.CFG", se::kSize); }
   std::vector<Bytes> List(int n) const {
