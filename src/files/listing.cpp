@@ -110,7 +110,7 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
       .Int(kZeroAfterTime, 0)
       .Int(kFileSize, file.size)
       .Text(kFileName, file.name)
-      .Int(kNetworkCode, 1)
+      .Int(kNetworkCode, kFileCode)
       .Int(kDownloads, file.downloads)
       .Int(kMailNumber, 0);
   return entry;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/network.h"
+#include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/message_index.h"
 #include "run/paths.h"
@@ -148,7 +149,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
       .Text(hdr::kFileName, "")
       .Int(hdr::kNetworkCode, network_code_)
       .Int(hdr::kDownloads, 0)
-      .Int(hdr::kMailNumber, email_ ? 100 : 0);
+      .Int(hdr::kMailNumber, email_ ? database_record::kEmailNumber : 0);
   while (true) {
     database_.AddText(buffer);
     if (!next) break;

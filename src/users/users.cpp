@@ -81,7 +81,7 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
       .Int(vbbs_user::kZeroBeforeDate, 0)
       .Int(vbbs_user::kDateFirst, GetInt(rec, f.month))
       .Int(vbbs_user::kDateSecond, GetInt(rec, f.day))
-      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)
+      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)  // WWIV keeps the year less 1900
       .Int(vbbs_user::kAr, GetInt(rec, f.ar))
       .Int(vbbs_user::kZeroAfterAr, 0)
       .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)

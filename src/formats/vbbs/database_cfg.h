@@ -13,7 +13,7 @@ inline constexpr Field kName{0, 8, Enc::kText};        // the database's file st
 inline constexpr Field kPath{8, 32, Enc::kText};       // "VNET0100", "UPLOADS", a file area's stem
 inline constexpr Field kTitle{40, 32, Enc::kText};     // shown to callers
 inline constexpr Field kMailFlag{72, 2, Enc::kInt16};  // 1 for the two mail databases
-inline constexpr Field kNumber{74, 2, Enc::kInt16};    // 100 e-mail, 101 receipts, else 0
+inline constexpr Field kNumber{74, 2, Enc::kInt16};    // kEmailNumber, kReceiptsNumber, else 0
 inline constexpr Field kKind{76, 1, Enc::kText};       // "E", "U", "A" or "F"
 inline constexpr Field kMaxItems{77, 2, Enc::kInt16};  // most messages (or files) kept
 inline constexpr Field kReadLevel{79, 2, Enc::kInt16};
@@ -25,6 +25,10 @@ inline constexpr Field kNulsBetweenSubTypes{89, 32, Enc::kBytes};  // NUL bytes
 inline constexpr Field kWwivlinkSubType{121, 4, Enc::kInt32};
 inline constexpr Field kActive{125, 2, Enc::kInt16};         // 0 only for the return receipts
 inline constexpr Field kTrailingNuls{127, 58, Enc::kBytes};  // NUL bytes
+// The numbers (kNumber) of the two mail databases. Every converted letter carries the e-mail
+// database's number in its header (message_header::kMailNumber).
+inline constexpr int kEmailNumber = 100;
+inline constexpr int kReceiptsNumber = 101;
 inline constexpr Field kFields[] = {kName,
                                     kPath,
                                     kTitle,

@@ -22,13 +22,16 @@ inline constexpr Field kZeroAfterTitle{124, 2, Enc::kInt16};
 inline constexpr Field kDate{126, 16, Enc::kText};  // "Www Mmm dd yyyy", or an upload date
 inline constexpr Field kTime{142, 5, Enc::kText};   // "hh:mm"; blanks for a file
 inline constexpr Field kZeroAfterTime{147, 2, Enc::kInt16};
-inline constexpr Field kFileSize{149, 4, Enc::kInt32};      // 0 for a message
-inline constexpr Field kFileName{153, 12, Enc::kText};      // blanks for a message
-inline constexpr Field kNetworkCode{165, 2, Enc::kInt16};   // 2 WWIVnet, 4 WWIVlink; 1 for a file
-inline constexpr Field kDownloads{167, 4, Enc::kInt32};     // 0 for a message
-inline constexpr Field kMailNumber{171, 2, Enc::kInt16};    // 100 in the e-mail database, else 0
+inline constexpr Field kFileSize{149, 4, Enc::kInt32};     // 0 for a message
+inline constexpr Field kFileName{153, 12, Enc::kText};     // blanks for a message
+inline constexpr Field kNetworkCode{165, 2, Enc::kInt16};  // 2 WWIVnet, 4 WWIVlink; 1 for a file
+inline constexpr Field kDownloads{167, 4, Enc::kInt32};    // 0 for a message
+inline constexpr Field kMailNumber{171, 2,
+                                   Enc::kInt16};  // the e-mail database's number there, else 0
 inline constexpr Field kTextPosition{173, 4, Enc::kInt32};  // 1-based, in the .BIN file
 inline constexpr Field kTextLength{177, 4, Enc::kInt32};
+// kNetworkCode of every file entry.
+inline constexpr int kFileCode = 1;
 inline constexpr Field kFields[] = {kSenderUser,
                                     kRecipientUser,
                                     kSenderName,
