@@ -53,20 +53,26 @@ constexpr NamedStep kStepsAfterIntake[] = {
      [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},  // 12
     {"the message areas",
      "SUBS.DAT, SUBS.XTR, the network's NN files, the .SUB indexes, the messages folder",
-     "DATABASE.CFG begun and left open; DATABASE\\*.DAT and .BIN", Part::kBoardData,
+     "DATABASE.CFG begun and left open; DATABASE\\*.DAT and .BIN; hands on the databases' names "
+     "and the earlier DATABASE.CFG's",
+     Part::kBoardData,
      [](Session& s, const Board& b, Handover& h) {
-       ConvertMessageAreas(s, b, h.databases);
+       ConvertMessageAreas(s, b, h.databases, h.names);
      }},  // 13
     {"the private mail", "EMAIL.DAT, with the messages folder's EMAIL.DAT",
-     "DATABASE\\EMAIL.DAT and .BIN", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { ConvertEmail(s, b); }},  // 14
-    {"the file areas", "DIRS.DAT, the .DIR listings, .EXT descriptions, the areas' folders",
-     "DATABASE.CFG finished and closed; the area folders with their files; DATABASE\\*.DAT, .BIN",
+     "DATABASE\\EMAIL.DAT and .BIN; hands on its name", Part::kBoardData,
+     [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},  // 14
+    {"the file areas",
+     "DIRS.DAT, the .DIR listings, .EXT descriptions, the areas' folders; the names taken",
+     "DATABASE.CFG finished and closed; the area folders with their files; DATABASE\\*.DAT, .BIN; "
+     "hands on the names taken",
      Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { ConvertFileAreas(s, b, h.databases); }},  // 15
-    {"the text sections", "GFILE.DAT, the .GFL lists, the g-files folder",
+     [](Session& s, const Board& b, Handover& h) {
+       ConvertFileAreas(s, b, h.databases, h.names);
+     }},  // 15
+    {"the text sections", "GFILE.DAT, the .GFL lists, the g-files folder; the names taken",
      "TEXTSECT.CFG, DATA\\TEXTn.DAT, the section folders with their texts", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { ConvertTextSections(s, b); }},  // 16
+     [](Session& s, const Board& b, Handover& h) { ConvertTextSections(s, b, h.names); }},  // 16
     {"the final set-up", "WELCOME.MSG, WELCOME.ANS, NEWUSER.MSG, LOGOFF.MSG in the g-files folder",
      "TEXT\\ screens and TAGLINE.1, the network batch files; INSTALL.EXE deleted, DSZ.COM copied",
      Part::kFinishing, [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17

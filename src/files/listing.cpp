@@ -253,7 +253,8 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
 
 }  // namespace
 
-void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
+void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier,
+                        const FileArea& area) {
   // Written from the start over an old file. A DATABASE folder the tree could not make ends the
   // run here as a path not found, as for the message areas.
   const std::string stem = InFolder(InFolder(board.VbbsDir, "DATABASE"), area.vbbs_name);
@@ -291,7 +292,7 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, board, area, listing, listed, copies);
-  if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
+  if (earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name))) {
     std::unordered_set<std::string> names;
     ListedCopies all(s, listing, listed);
     while (const std::optional<std::string> name = all.Next()) {
