@@ -57,9 +57,9 @@ void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
 
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
 // gets: all are known before the first is copied. A folder is taken as DOS takes it from the WWIV
-// folder, so a relative one lies in it.
+// folder, as the copies take it (so a relative one lies in it, and one on another drive goes by
+// that drive's current folder): the WWIV folder is current for it.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
-  const std::string here = CurrentDirectory(s);
   const Bytes all = dirs.ReadAll();
   dirs.Seek(0);
   for (std::size_t at = 0; at + directory_record::kSize <= all.size();
@@ -74,7 +74,6 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
       // A folder that cannot be entered is read from nowhere.
     }
   }
-  ChangeTo(s, here);
 }
 
 }  // namespace
@@ -115,7 +114,6 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
   dirs.Close();
   databases.Close();
   NoteEarlierDatabasesLeft(s, InFolder(board.VbbsDir, "DATABASE"));
-  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

@@ -305,7 +305,6 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
   listing.Close();
   texts.Close();
   entries.Close();
-  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin
