@@ -236,14 +236,12 @@ class Machine {
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
-  // Copies a file onto `to` by way of a temporary name beside it, renamed into place once the
-  // copy is whole and as long as its source: a copy cut short never stands under the target's
-  // name, nor in the place of the file it was to replace. Empty, or why it failed.
+  // The copy commands' one copy, whole or not at all (HostFolder::CopyWhole): neither end through
+  // a link out of the drives, never onto the file it reads. Empty, or why it failed.
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
-  // The same from a file opened for reading, with no same-file check.
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
-  // The same onto `to` in the folder `held` (when given: `to` names a file in it).
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held) const;
+  // The same from a file opened for reading, with no check of either end, onto `to` in the
+  // folder `held` when one is given (`to` names a file in it).
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held = nullptr) const;
   // A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it:
   // empty, or why it failed.
   std::string ExtractPart(const fs::path& archive, const std::string& member, const fs::path& part,
