@@ -132,7 +132,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (board.WwivDir == board.VbbsDir && !board.VbbsDir.empty()) {
       return unreadable(board.VbbsDir, "is the WWIV directory: a conversion cannot run here");
     }
-    if (distribution && !stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+    if (distribution && !stop.note().empty()) s.Warn(vbbs_dir, stop.note());
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }

@@ -112,9 +112,9 @@ std::string ShellWord(const std::string& text) {
 // command that starts the board, or nothing with a note why.
 std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options& options,
                                             const std::string& vbbs_dir) {
-  std::string why;
-  const std::optional<std::string> text = dos::BoardConfig(options.drives, vbbs_dir, why);
+  Result<std::string, dos::UnmountableDrive> text = dos::BoardConfig(options.drives, vbbs_dir);
   const std::optional<fs::path> folder = machine.Find(vbbs_dir);
+  std::string why = text ? std::string() : text.error().text();
   if (text && folder) {
     const fs::path path = *folder / kBoardDosboxConfig;
     const int fd =
@@ -160,19 +160,19 @@ int main(int argc, char** argv) {
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
-  std::optional<dos::Machine> machine;
-  try {
-    machine.emplace(options.drives, cwd,
-                    dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(
+      options.drives, cwd, dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
+  if (!machine) {
     UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
                (options.check ? "start pelorin --check inside a --drive folder"
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   ProblemReport report;
-  std::string why;
-  if (options.report && !report.Open(*options.report, why)) {
-    UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
+  if (options.report) {
+    if (const Result<void, ReportError> opened = report.Open(*options.report); !opened) {
+      UsageError("--report " + *options.report + ": cannot write it (" + opened.error().text() +
+                 ")");
+    }
   }
   // What can be told before the answers is told now; the WWIV tree once it is known.
   auto report_refused = [&](const std::string& wwiv, const std::string& vbbs) {
@@ -189,9 +189,10 @@ int main(int argc, char** argv) {
   });
   // Said last, after everything else on stderr; the exit status stays the run's.
   auto close_report = [&] {
-    if (options.report && !report.Close(why)) {
+    if (!options.report) return;
+    if (const Result<void, ReportError> closed = report.Close(); !closed) {
       std::fprintf(stderr, "pelorin: the report %s is incomplete: %s\n", options.report->c_str(),
-                   why.c_str());
+                   closed.error().text().c_str());
     }
   };
   // With the password given, --verify follows a conversion in the same run.

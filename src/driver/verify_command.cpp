@@ -75,12 +75,14 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
     return verify::Verify(
         drives, cwd, options, [&](Session& s, Board& board) { return Replay(s, board, command); },
         stdout);
-  } catch (const InputEnded& ended) {
-    std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
-    return exit_code::kInputEnded;
-  } catch (const RunStopped& stop) {
-    std::fprintf(stderr, "pelorin: the verify stopped%s%s\n", stop.note.empty() ? "" : ": ",
-                 stop.note.c_str());
+  } catch (const RunEnded& end) {
+    if (end.cause() == RunEnded::Cause::kInputEnded) {
+      std::fprintf(stderr, "pelorin: %s; nothing was verified\n", end.what());
+      return exit_code::kInputEnded;
+    }
+    // A stop on purpose says why in its note, a failure in its text; either ends the read-back.
+    const std::string why = end.what();
+    std::fprintf(stderr, "pelorin: the verify stopped%s%s\n", why.empty() ? "" : ": ", why.c_str());
     return verify::exit_code::kUnreadable;
   } catch (const std::exception& e) {
     // The read-back ends with a line saying why, whatever the board held.
@@ -90,13 +92,12 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
 }
 
 int TourFromCommandLine(const std::map<char, fs::path>& drives, const fs::path& cwd) {
-  try {
-    dos::Machine machine(drives, cwd);
-    return verify::Tour(machine, stdout);
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(drives, cwd);
+  if (!machine) {
     std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
     return verify::exit_code::kUnreadable;
   }
+  return verify::Tour(*machine, stdout);
 }
 
 }  // namespace pelorin

@@ -496,10 +496,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   findings.report = options.report;
   ExpectingDisk disk(dos::RealDisk(), findings,
                      [&drives](const fs::path& host) { return DosPathOf(drives, host); });
-  std::optional<dos::Machine> machine;
-  try {
-    machine.emplace(drives, cwd, disk);
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(drives, cwd, disk);
+  if (!machine) {
     std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
     return exit_code::kUnreadable;
   }
