@@ -21,9 +21,8 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
 };
 
 void CopyScreens(Session& s, const BoardPaths& paths) {
-  ChangeTo(s, paths.WwivDir);
   try {
-    ChangeTo(s, paths.GfilesDir);
+    EnterWwivFolder(s, paths, paths.GfilesDir);
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot be entered as the WWIV g-files directory (" + e.reason() +
                          "); no log-on, new-user or log-off screen is copied");
