@@ -22,8 +22,8 @@ void BM_EmptyMailRecords(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(board);
     Session& s = rig.session;
-    PrepareMessageRun(board, s);
-    ConvertEmail(s, s.g);
+    PrepareMessageRun(board, rig.g);
+    ConvertEmail(s, rig.g);
     if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");
       return;

@@ -49,7 +49,7 @@ void ConvertAreas(benchmark::State& state) {
   const std::unique_ptr<Board> board = MakeBoard(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     StepRig rig(*board);
-    pelorin::Board& g = rig.session.g;
+    pelorin::Board& g = rig.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";

@@ -51,11 +51,11 @@ void BM_ConvertMessages(benchmark::State& state) {
   for (auto _ : state) {
     StepRig rig(b.board);
     Session& s = rig.session;
-    PrepareMessageRun(b.board, s);
+    PrepareMessageRun(b.board, rig.g);
     auto start = std::chrono::steady_clock::now();
     DatabaseList databases;
-    ConvertMessageAreas(s, s.g, databases);
-    ConvertEmail(s, s.g);
+    ConvertMessageAreas(s, rig.g, databases);
+    ConvertEmail(s, rig.g);
     databases.Close();
     convert_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -23,12 +23,12 @@ struct UsersBoard {
     config = UserConfig(limits, 700);
   }
 
-  void Prepare(Session& s) const {
-    s.g.VbbsDir = "C:\\VBBS";
-    s.g.WwivDir = "D:\\WWIV";
-    s.g.DataDir = "D:\\WWIV\\DATA";
-    s.g.network = Network::kWwivnet;
-    s.g.WwivConfig = config;
+  void Prepare(StepRig& rig) const {
+    rig.g.VbbsDir = "C:\\VBBS";
+    rig.g.WwivDir = "D:\\WWIV";
+    rig.g.DataDir = "D:\\WWIV\\DATA";
+    rig.g.network = Network::kWwivnet;
+    rig.g.WwivConfig = config;
   }
 
   Board board;
@@ -39,8 +39,8 @@ void BM_ConvertUsers(benchmark::State& state) {
   UsersBoard b;
   for (auto _ : state) {
     StepRig rig(b.board);
-    b.Prepare(rig.session);
-    benchmark::DoNotOptimize(ConvertUsers(rig.session, rig.session.g).count);
+    b.Prepare(rig);
+    benchmark::DoNotOptimize(ConvertUsers(rig.session, rig.g).count);
   }
   state.SetItemsProcessed(state.iterations() * kUsers);
 }
@@ -50,8 +50,8 @@ void BM_ConvertVoting(benchmark::State& state) {
   UsersBoard b;
   for (auto _ : state) {
     StepRig rig(b.board);
-    b.Prepare(rig.session);
-    ConvertVoting(rig.session, rig.session.g, {.count = kUsers, .record_length = 700});
+    b.Prepare(rig);
+    ConvertVoting(rig.session, rig.g, {.count = kUsers, .record_length = 700});
   }
   state.SetItemsProcessed(state.iterations() * kUsers * kQuestions);
 }
@@ -61,9 +61,9 @@ void BM_ConvertUsersAndVoting(benchmark::State& state) {
   UsersBoard b;
   for (auto _ : state) {
     StepRig rig(b.board);
-    b.Prepare(rig.session);
-    const UsersResult users = ConvertUsers(rig.session, rig.session.g);
-    ConvertVoting(rig.session, rig.session.g, users);
+    b.Prepare(rig);
+    const UsersResult users = ConvertUsers(rig.session, rig.g);
+    ConvertVoting(rig.session, rig.g, users);
   }
 }
 BENCHMARK(BM_ConvertUsersAndVoting)->Unit(benchmark::kMillisecond);

@@ -100,12 +100,13 @@ class Untouched {
   std::map<std::string, Bytes> before_;
 };
 
-// A step of a fuzz run: an intake step (the session alone), or a later one named as the
-// driver's step table names it, so it runs with what earlier steps handed on.
+// A step of a fuzz run: an intake step (building the board), or a later one named as the
+// driver's step table names it, so it runs with the board and what earlier steps handed on.
 struct Step {
-  Step(void (*intake_step)(Session&)) : intake(intake_step) {}  // NOLINT: a list of both kinds
-  Step(const char* table_name) : name(table_name) {}            // NOLINT: a list of both kinds
-  void (*intake)(Session&) = nullptr;
+  using Intake = void (*)(Session&, Board&);
+  Step(Intake intake_step) : intake(intake_step) {}   // NOLINT: a list of both kinds
+  Step(const char* table_name) : name(table_name) {}  // NOLINT: a list of both kinds
+  Intake intake = nullptr;
   const char* name = nullptr;
 };
 
@@ -113,11 +114,12 @@ struct Step {
 // on purpose or input that ends before an answer are outcomes; anything else escapes and is a
 // finding.
 inline void RunSteps(Session& s, const std::vector<Step>& steps) {
+  Board board;
   Handover handover;
   try {
     for (const Step& step : steps) {
       if (step.intake) {
-        step.intake(s);
+        step.intake(s, board);
         continue;
       }
       const auto table = StepsAfterIntake();
@@ -128,7 +130,7 @@ inline void RunSteps(Session& s, const std::vector<Step>& steps) {
         std::fprintf(stderr, "no step is named \"%s\"\n", step.name);
         std::abort();
       }
-      found->run(s, s.g, handover);
+      found->run(s, board, handover);
     }
   } catch (const DosError&) {
   } catch (const RunStopped&) {
@@ -137,8 +139,11 @@ inline void RunSteps(Session& s, const std::vector<Step>& steps) {
 }
 
 // The steps before any conversion: intake, and the tree the later steps write in.
-inline const std::vector<Step> kIntake = {PrerequisiteChecks, ReadWwivConfig, VerifySysop};
-inline const std::vector<Step> kPrepared = {PrerequisiteChecks, ReadWwivConfig, VerifySysop,
+inline void Prerequisites(Session& s, Board& board) {
+  PrerequisiteChecks(s, board);
+}
+inline const std::vector<Step> kIntake = {Prerequisites, ReadWwivConfig, VerifySysop};
+inline const std::vector<Step> kPrepared = {Prerequisites, ReadWwivConfig, VerifySysop,
                                             "the directory tree"};
 
 inline std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Step> more) {

@@ -1,7 +1,10 @@
 #include "common/codec.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "common/error.h"
 
@@ -199,22 +202,27 @@ std::optional<int> MappedNodeNumber(Network network, std::int64_t n) {
   return static_cast<int>(result);
 }
 
-int LeadingNumber16(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && s[i] == '-') negative = true, ++i;
+std::optional<DecimalRead> ReadDecimal(std::string_view text, Sign sign) {
+  // from_chars takes a '-' itself; it is refused here where none may stand.
+  if (text.empty() || (text.front() == '-' && sign == Sign::kNone)) return std::nullopt;
   std::int64_t value = 0;
-  bool any = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    any = true;
-    value = value * 10 + (s[i] - '0');
-    if (value > 100000) return 0;
-    ++i;
-  }
-  if (!any) return 0;
-  if (negative) value = -value;
-  return (value < -32768 || value > 32767) ? 0 : static_cast<int>(value);
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc()) return std::nullopt;
+  return DecimalRead{value, static_cast<std::size_t>(ptr - text.data())};
+}
+
+std::optional<std::int64_t> DecimalNumber(std::string_view text) {
+  const std::optional<DecimalRead> read = ReadDecimal(text);
+  if (!read || read->length != text.size()) return std::nullopt;
+  return read->value;
+}
+
+int LeadingNumber16(std::string_view s) {
+  s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
+  const std::optional<DecimalRead> read = ReadDecimal(s, Sign::kMinus);
+  if (!read || read->value < -32768 || read->value > 32767) return 0;
+  return static_cast<int>(read->value);
 }
 
 bool IsPlainName(std::string_view name) {

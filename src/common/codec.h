@@ -53,6 +53,18 @@ inline int MapNodeNumber(Network network, std::int64_t n) {
   return MappedNodeNumber(network, n).value_or(0);
 }
 
+// The one reader of decimal numbers in text. The number `text` starts with: its digits, with a
+// '-' before them when `sign` allows one (never a '+' or a blank), and how many bytes it took;
+// none when no digit starts it or the number passes 64 bits.
+struct DecimalRead {
+  std::int64_t value;
+  std::size_t length;
+};
+enum class Sign : std::uint8_t { kNone, kMinus };
+std::optional<DecimalRead> ReadDecimal(std::string_view text, Sign sign = Sign::kNone);
+// The number that is the whole of `text`, digits only; none for anything else.
+std::optional<std::int64_t> DecimalNumber(std::string_view text);
+
 // Leading decimal digits (optional minus) after leading blanks; none, or outside 16 bits, gives 0.
 int LeadingNumber16(std::string_view s);
 

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/error.h"
 
 namespace pelorin {
 
@@ -53,11 +54,6 @@ class AnswerSource {
   // Whether questions are asked (and answers echoed) on a terminal of their own while the screen
   // is a log elsewhere: then the log gets one line per answer, never a question.
   virtual bool AsksElsewhere() const { return false; }
-};
-
-struct InputEnded : std::runtime_error {
-  InputEnded() : std::runtime_error("input ended before an answer was given") {}
-  explicit InputEnded(const std::string& why) : std::runtime_error(why) {}
 };
 
 // The longest answer line read before the input is taken as no answers at all: far beyond any

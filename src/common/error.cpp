@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace pelorin {
 namespace {
@@ -20,14 +21,27 @@ int PlaceOf(const char* file_name, int line) {
 
 }  // namespace
 
+RunEnded::RunEnded(Cause cause, int exit_status, int number, const std::string& what,
+                   const char* file, int line)
+    : std::runtime_error(what),
+      cause_(cause),
+      exit_status_(exit_status),
+      number_(number),
+      place_(PlaceOf(file, line)) {}
+
 DosError::DosError(int number, std::string operation, std::string path, std::string reason,
                    const char* file, int line)
-    : std::runtime_error(operation + " " + path + ": " + reason),
-      number_(number),
-      place_(PlaceOf(file, line)),
+    : RunEnded(Cause::kFailure, exit_code::kError, number, operation + " " + path + ": " + reason,
+               file, line),
       operation_(std::move(operation)),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
+
+RunStopped::RunStopped(int exit_status, std::string note, const char* file, int line)
+    : RunEnded(Cause::kStopped, exit_status, 0, note, file, line), note_(std::move(note)) {}
+
+InputEnded::InputEnded(const std::string& why, const char* file, int line)
+    : RunEnded(Cause::kInputEnded, exit_code::kInputEnded, 0, why, file, line) {}
 
 int DosErrorFromErrno(int err) {
   switch (err) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cassert>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -23,12 +24,18 @@ class Result {
     assert(ok());
     return std::get<0>(held_);
   }
+  const T& value() const& {
+    assert(ok());
+    return std::get<0>(held_);
+  }
   T&& value() && {
     assert(ok());
     return std::get<0>(std::move(held_));
   }
   T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
 
   // The error; asking a result that holds a value for it is a programming error.
   const E& error() const {
@@ -38,6 +45,27 @@ class Result {
 
  private:
   std::variant<T, E> held_;
+};
+
+// Nothing, or the error that kept a call from being done: `Result<void, E>`. A default one is
+// done; one made from an error failed.
+template <class E>
+class Result<void, E> {
+ public:
+  Result() = default;
+  Result(E error) : error_(std::move(error)) {}
+
+  bool ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return ok(); }
+
+  // The error; asking a result that is done for it is a programming error.
+  const E& error() const {
+    assert(!ok());
+    return *error_;
+  }
+
+ private:
+  std::optional<E> error_;
 };
 
 }  // namespace pelorin

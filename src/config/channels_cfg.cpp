@@ -12,7 +12,8 @@ struct SerialPort {
   int interrupt;
 };
 
-// The standard PC serial ports COM1 to COM4.
+// The standard PC serial ports COM1 to COM4: base I/O addresses 3F8, 2F8, 3E8 and 2E8 (hex),
+// interrupt lines 4, 3, 4 and 3.
 constexpr SerialPort kSerialPorts[] = {{1016, 4}, {760, 3}, {1000, 4}, {744, 3}};
 
 bool IsSerialPort(int port) {
@@ -20,7 +21,8 @@ bool IsSerialPort(int port) {
 }
 
 // channels.cfg from the modem and port config.dat gives; a port that is none of COM1 to COM4
-// gets no baud rate, address or interrupt.
+// gets no baud rate, address or interrupt. The words with no source hold the VBBS distribution's
+// fixed starting values.
 Bytes ChannelsRecord(const Bytes& config) {
   const int port = static_cast<int>(GetInt(config, ConfigDat::ComPort));
   Bytes modem_init = GetText(config, ConfigDat::ModemInit);
@@ -37,13 +39,13 @@ Bytes ChannelsRecord(const Bytes& config) {
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::ModemInit, modem_init)
       .Int(f::BaudRate, baud_rate)
-      .Int(f::Word44, 0)
-      .Int(f::Word46, 0)
+      .Int(f::WordAfterBaudRate(1), 0)
+      .Int(f::WordAfterBaudRate(2), 0)
       .Int(f::Port, port)
-      .Int(f::Word50, 0)
+      .Int(f::WordAfterPort, 0)
       .Int(f::BaseAddress, serial.base_address)
       .Int(f::Interrupt, serial.interrupt)
-      .Text(f::Blanks56, "");
+      .Text(f::TrailingSpaces, "");
   return r.bytes();
 }
 

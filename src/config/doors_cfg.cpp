@@ -19,7 +19,7 @@ void WriteDoors(Session& s, const Board& board) {
     r.Text(f::Description, GetText(*chain, ChainsDat::Description))
         .Text(f::Command, GetText(*chain, ChainsDat::FileName))
         .Int(f::Level, GetInt(*chain, ChainsDat::Level))
-        .Text(f::Blanks66, "");
+        .Text(f::TrailingSpaces, "");
     doors.Write(r.bytes());
   }
   chains.Close();

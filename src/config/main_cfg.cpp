@@ -18,7 +18,12 @@ bool IsHubPhone(std::string_view text) {
 
 namespace {
 
-// main.cfg from the board's identity and the new-user level config.dat gives.
+// The time and date main.cfg's starting values hold: midnight, 1 January 1990.
+constexpr char kMidnight[] = "00:00";
+constexpr char kStartingDate[] = "900101";
+
+// main.cfg from the board's identity and the new-user level config.dat gives. Every field with no
+// source in config.dat gets the fixed starting value of the VBBS distribution.
 Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string_view hub_phone) {
   const int new_user_level = static_cast<int>(GetInt(config, ConfigDat::NewUserLevel));
   const auto new_user_level_limit = GetInt(config, ConfigDat::LevelLimit(new_user_level));
@@ -31,27 +36,30 @@ Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string
       .Int(f::NewUserLevel, new_user_level)
       .Int(f::NewUserLevelLimit, new_user_level_limit)
       .Text(f::StartScript, "START")
-      .Int(f::Word76, 0)
+      .Int(f::WordAfterStartScript, 0)
       .Text(f::PauseText, "[PAUSE]")
-      .Int(f::Word102, 0)
-      .Text(f::Zeros104, "000000000000")
-      .Int(f::Word116, 1)
-      .Text(f::HubPhone, "1-" + Bytes(hub_phone))
-      .Text(f::Times150, "00:0090010100:00900101")
-      .Text(f::Blanks172, "")
+      .Int(f::WordAfterPauseText, 0)
+      .Text(f::ZeroDigits, "000000000000")
+      .Int(f::WordAfterZeroDigits, 1)
+      .Text(f::HubPhone, "1-" + Bytes(hub_phone))  // 1-NNN-NNN-NNNN
+      .Text(f::FirstTime, kMidnight)
+      .Text(f::FirstDate, kStartingDate)
+      .Text(f::SecondTime, kMidnight)
+      .Text(f::SecondDate, kStartingDate)
+      .Text(f::SpacesAfterDates, "")
       .Text(f::NewUserPassword, board.NewUserPassword)
-      .Int(f::Word192, 0)
-      .Text(f::Date194, "900101")
-      .Int(f::Word200, 0)
-      .Int(f::Word202, 0)
-      .Int(f::Word204, 0)
+      .Int(f::WordAfterNewUserPassword, 0)
+      .Text(f::ThirdDate, kStartingDate)
+      .Int(f::WordAfterThirdDate(1), 0)
+      .Int(f::WordAfterThirdDate(2), 0)
+      .Int(f::WordAfterThirdDate(3), 0)
       .Text(f::TerminalBatch, "terminal.bat")
-      .Int(f::Word218, 0)
-      .Int(f::Word220, 1)
-      .Int(f::Word222, 0)
+      .Int(f::WordAfterTerminalBatch(1), 0)
+      .Int(f::WordAfterTerminalBatch(2), 1)
+      .Int(f::WordAfterTerminalBatch(3), 0)
       .Text(f::SystemPassword, board.SystemPassword)
-      .Text(f::Blanks240, "")
-      .Raw(f::Nuls256, "");
+      .Text(f::SpacesAfterSystemPassword, "")
+      .Raw(f::TrailingNuls, "");
   return r.bytes();
 }
 

@@ -24,7 +24,8 @@ int ReadHostNode(Session& s, const std::string& folder) {
 }
 
 // The board's connection to its network: its node and host in the block of its network, with the
-// WWIV data directory.
+// WWIV data directory. The fields with no source get the VBBS distribution's fixed starting
+// values, whatever the network.
 Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int host,
                     std::string_view hub_phone) {
   const bool net = board.network == Network::kWwivnet;
@@ -33,23 +34,20 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::StartTime, "00:00")
       .Text(f::EndTime, "00:00")
-      .Int(f::Word10, 2)
-      .Int(f::Word12, 0)
-      .Int(f::Word14, 1)
+      .Int(f::WordAfterTimes(1), 2)
+      .Int(f::WordAfterTimes(2), 0)
+      .Int(f::WordAfterTimes(3), 1)
       .Text(f::HubPhone, hub_phone)
-      .Text(f::Blanks48, "")
+      .Text(f::SpacesAfterHubPhone, "")
       .Int(f::NetNode, net ? board.NodeNumber : 0)
       .Int(f::NetHost, net ? host : 0)
-      .Text(f::Blanks64, "")
+      .Text(f::SpacesAfterNetHost, "")
       .Text(f::NetDataDir, net ? data_dir : "")
-      .Text(f::Blanks108, "")
-      .Int(f::Word120, 0)
-      .Int(f::Byte122, 0)
-      .Raw(f::Nuls123, "")
-      .Int(f::Word143, 300)
-      .Raw(f::Nuls145, "")
-      .Int(f::Word157, 0)
-      .Text(f::Letter159, "D")
+      .Text(f::SpacesAfterNetDataDir, "")
+      .Raw(f::NulsAfterNetDataDir, "")
+      .Int(f::StartValue, 300)
+      .Raw(f::NulsAfterStartValue, "")
+      .Text(f::LetterBeforeLink, "D")
       .Int(f::LinkNode, link ? board.NodeNumber : 0)
       .Text(f::LinkDataDir, link ? data_dir : "");
   return r.bytes();

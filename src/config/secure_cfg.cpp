@@ -11,21 +11,16 @@
 namespace pelorin {
 namespace {
 
+// The fixed starting values of the VBBS distribution, in the order the record holds them.
+constexpr int kLeadingValues[SecureCfg::kLeadingWords] = {255, 20, 20, 255, 255, 255};
+constexpr int kTrailingValues[SecureCfg::kTrailingWords] = {255, 0, 0, 0};
+
 Bytes SecureCfgRecord(double ratio) {
   namespace f = SecureCfg;
   RecordBuilder r(f::kSize, ' ');
-  r.Int(f::Word0, 255)
-      .Int(f::Word2, 20)
-      .Int(f::Word4, 20)
-      .Int(f::Word6, 255)
-      .Int(f::Word8, 255)
-      .Int(f::Word10, 255)
-      .Single(f::Ratio, ratio)
-      .Text(f::Blanks16, "")
-      .Int(f::Word48, 255)
-      .Int(f::Word50, 0)
-      .Int(f::Word52, 0)
-      .Int(f::Word54, 0);
+  for (int n = 1; n <= f::kLeadingWords; ++n) r.Int(f::LeadingWord(n), kLeadingValues[n - 1]);
+  r.Single(f::Ratio, ratio).Text(f::SpacesAfterRatio, "");
+  for (int n = 1; n <= f::kTrailingWords; ++n) r.Int(f::TrailingWord(n), kTrailingValues[n - 1]);
   return r.bytes();
 }
 

@@ -191,24 +191,26 @@ Outcome Run(const DosboxSettings& settings, const fs::path& scratch, const fs::p
 
 }  // namespace
 
-std::optional<std::string> BoardConfig(const std::map<char, fs::path>& drives,
-                                       const std::string& dos_directory, std::string& why) {
+std::string UnmountableDrive::text() const {
+  if (kind == Kind::kDosboxOwn) return "drive Z: is DOSBox's own and cannot be mounted";
+  return "the folder " + folder + " of drive " + std::string(1, letter) +
+         ": has characters a DOSBox mount line cannot hold";
+}
+
+Result<std::string, UnmountableDrive> BoardConfig(const std::map<char, fs::path>& drives,
+                                                  const std::string& dos_directory) {
   std::string text =
       "# Starts the VBBS board Pelorin converted: dosbox -conf THIS-FILE\n"
       "[autoexec]\n";
-  for (const auto& [letter, host] : drives) {
+  for (const auto& [given, host] : drives) {
+    const char letter = UpperChar(given);
     std::string path = fs::absolute(host).lexically_normal().string();
     if (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (UpperChar(letter) == 'Z') {
-      why = "drive Z: is DOSBox's own and cannot be mounted";
-      return std::nullopt;
-    }
+    if (letter == 'Z') return UnmountableDrive{UnmountableDrive::Kind::kDosboxOwn, letter, path};
     if (!FitsAutoexec(path)) {
-      why = "the folder " + path + " of drive " + std::string(1, UpperChar(letter)) +
-            ": has characters a DOSBox mount line cannot hold";
-      return std::nullopt;
+      return UnmountableDrive{UnmountableDrive::Kind::kUnwritableFolder, letter, path};
     }
-    text += "mount " + std::string(1, UpperChar(letter)) + " \"" + path + "\"\n";
+    text += "mount " + std::string(1, letter) + " \"" + path + "\"\n";
   }
   const std::string rest = dos_directory.size() > 2 ? dos_directory.substr(2) : "\\";
   text += dos_directory.substr(0, 2) + "\ncd " + rest + "\nBBS 1\n";

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "dos/machine.h"
 
 namespace pelorin::dos {
@@ -27,11 +29,21 @@ struct DosboxSettings {
 // program could not be run to its end.
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings);
 
+// A drive the board's DOSBox configuration cannot mount: Z: (DOSBox's own), or one whose host
+// folder has characters a mount line cannot hold.
+struct UnmountableDrive {
+  enum class Kind : std::uint8_t { kDosboxOwn, kUnwritableFolder };
+  Kind kind;
+  char letter;         // upper case
+  std::string folder;  // the host folder, absolute
+  std::string text() const;
+};
+
 // The DOSBox configuration that starts the converted board (dosbox -conf FILE): every mapped
-// drive mounted at its letter, `dos_directory` made current, "BBS 1" run. Nothing, with the
-// reason in `why`, when a host folder cannot be written into a mount line.
-std::optional<std::string> BoardConfig(const std::map<char, fs::path>& drives,
-                                       const std::string& dos_directory, std::string& why);
+// drive mounted at its letter, `dos_directory` made current, "BBS 1" run; or the first drive
+// that cannot be mounted.
+Result<std::string, UnmountableDrive> BoardConfig(const std::map<char, fs::path>& drives,
+                                                  const std::string& dos_directory);
 
 // Whether a program of that name is on the PATH.
 bool OnPath(const std::string& command);

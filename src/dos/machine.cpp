@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 #include "common/error.h"
@@ -36,6 +37,23 @@ namespace {
 }  // namespace
 
 Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
+    : Machine(drives, host_cwd, disk, Unplaced{}) {
+  if (!placed_) {
+    throw std::invalid_argument("the working directory " + host_cwd.string() +
+                                " lies on no mapped drive");
+  }
+}
+
+std::optional<Machine> Machine::StartIn(const std::map<char, fs::path>& drives,
+                                        const fs::path& host_cwd, HostDisk& disk) {
+  std::optional<Machine> machine;
+  machine.emplace(Machine(drives, host_cwd, disk, Unplaced{}));
+  if (!machine->placed_) machine.reset();
+  return machine;
+}
+
+Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk,
+                 Unplaced)
     : disk_(disk) {
   fs::path cwd = disk_.Canonical(host_cwd);
   std::size_t best = 0;
@@ -60,10 +78,7 @@ Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cw
       cwd_[drive] = parts;
     }
   }
-  if (!found) {
-    throw std::invalid_argument("the working directory " + host_cwd.string() +
-                                " lies on no mapped drive");
-  }
+  placed_ = found;
 }
 
 void Machine::Warn(const std::string& file, const std::string& text) const {
@@ -206,7 +221,7 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
   // One per target, as several lists of a folder are written at once.
-  const fs::path part = ReplacementOf(target);
+  const fs::path part = PartOf(target);
   GuardWrite(part, "open");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(part, OpenMode::kOutput);
   if (!file) FailOpenForWriting(file.error().number, "open", dos_path);

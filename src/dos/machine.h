@@ -91,10 +91,15 @@ using DosProgramRunner = std::function<std::optional<std::string>(const DosProgr
 
 class Machine {
  public:
-  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them. Every file
-  // and folder is reached through `disk`.
+  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them
+  // (std::invalid_argument otherwise: a caller that cannot know uses StartIn). Every file and
+  // folder is reached through `disk`.
   Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd,
           HostDisk& disk = RealDisk());
+  // The machine for a run started in `host_cwd`, or nothing when that folder lies on no mapped
+  // drive.
+  static std::optional<Machine> StartIn(const std::map<char, fs::path>& drives,
+                                        const fs::path& host_cwd, HostDisk& disk = RealDisk());
 
   // Warnings of the layer (a failed extraction...) go here, with the DOS path they are about.
   using WarningSink = std::function<void(const std::string& file, const std::string& text)>;
@@ -236,18 +241,12 @@ class Machine {
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
-  // Copies a file onto `to` by way of a temporary name beside it, renamed into place once the
-  // copy is whole and as long as its source: a copy cut short never stands under the target's
-  // name, nor in the place of the file it was to replace. Empty, or why it failed.
+  // The copy commands' one copy, whole or not at all (HostFolder::CopyWhole): neither end through
+  // a link out of the drives, never onto the file it reads. Empty, or why it failed.
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
-  // The same from a file opened for reading, with no same-file check.
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
-  // The same onto `to` in the folder `held` (when given: `to` names a file in it).
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held) const;
-  // A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it:
-  // empty, or why it failed.
-  std::string ExtractPart(const fs::path& archive, const std::string& member, const fs::path& part,
-                          std::uint64_t limit);
+  // The same from a file opened for reading, with no check of either end, onto `to` in the
+  // folder `held` when one is given (`to` names a file in it).
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held = nullptr) const;
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
   // The run made the name `name` in `folder` (a folder when `new_folder`): added to the folder's
@@ -283,6 +282,12 @@ class Machine {
   const NameIndex* IndexOf(const fs::path& folder) const;
   mutable std::unordered_map<std::string, KeptIndex> indexes_;  // by host path
   mutable std::uint64_t epoch_ = 0;
+
+  // The drives mapped; `placed_` says whether host_cwd lay on one of them.
+  struct Unplaced {};
+  Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk,
+          Unplaced);
+  bool placed_ = false;
 
   HostDisk& disk_;
   std::map<char, fs::path> drives_;

@@ -21,8 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "common/codec.h"
 
 extern char** environ;
 
@@ -143,10 +147,10 @@ bool ForEachProcess(Each each) {
     for (long off = 0; off < n;) {
       auto* entry = reinterpret_cast<struct dirent64*>(buffer + off);
       off += entry->d_reclen;
-      pid_t pid = 0;
-      const char* c = entry->d_name;
-      for (; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
-      if (*c != '\0' || pid <= 0) continue;
+      // Only a process's folder is named by a number alone.
+      const std::optional<std::int64_t> number = DecimalNumber(entry->d_name);
+      if (!number || *number <= 0 || *number > std::numeric_limits<pid_t>::max()) continue;
+      const auto pid = static_cast<pid_t>(*number);
       pid_t parent = 0;
       unsigned long long started = 0;
       if (ParentOf(pid, parent, started)) each(pid, parent, started);

@@ -142,15 +142,38 @@ std::string LiteralForInfoZip(std::string_view name) {
   return literal;
 }
 
-// Info-ZIP's unzip decodes the old PKZIP methods: run directly (no shell), the member to a file.
-// Its output is counted as it comes: past `limit` bytes it is ended and `cut` is set.
-bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, HostFile& to,
-                        std::uint64_t limit, bool& cut, std::string& why) {
-  cut = false;
-  if (!FindOnPath("unzip")) {
-    why = "Info-ZIP unzip is not installed";
-    return false;
+// Why Info-ZIP gave no member: it is not installed, it could not be started or its output not
+// written (an errno value), the member came out longer than declared, unzip itself failed, or
+// the disk refused the part file.
+struct InfoZipFailure {
+  enum class Kind : std::uint8_t { kNotInstalled, kNotStarted, kOutput, kTooLong, kFailed, kDisk };
+  Kind kind;
+  int error = 0;            // kNotStarted, kOutput: errno; kDisk: the disk's error
+  std::uint64_t limit = 0;  // kTooLong: the declared size
+  std::string text() const {
+    switch (kind) {
+      case Kind::kNotInstalled:
+        return "Info-ZIP unzip is not installed";
+      case Kind::kNotStarted:
+      case Kind::kOutput:
+        return std::strerror(error);
+      case Kind::kTooLong:
+        return "it came out longer than its declared " + SizeText(limit);
+      case Kind::kFailed:
+        return "unzip could not extract it";
+      case Kind::kDisk:
+        break;
+    }
+    return HostReason(error);
   }
+};
+
+// Info-ZIP's unzip decodes the old PKZIP methods: run directly (no shell), the member to a file.
+// Its output is counted as it comes: past `limit` bytes it is ended.
+Result<void, InfoZipFailure> ExtractWithInfoZip(const fs::path& archive, const std::string& member,
+                                                HostFile& to, std::uint64_t limit) {
+  using Why = InfoZipFailure::Kind;
+  if (!FindOnPath("unzip")) return InfoZipFailure{Why::kNotInstalled};
   ProcessLaunch launch;
   // -p: to standard output; -C: match the name given without regard to case; the name is data.
   launch.argv = {"unzip", "-p", "-C", archive.string(), LiteralForInfoZip(member)};
@@ -159,39 +182,30 @@ bool ExtractWithInfoZip(const fs::path& archive, const std::string& member, Host
   // One byte more than allowed is enough to know it is too much.
   launch.output_limit = limit + 1;
   const ProcessResult run = RunProcess(launch);
-  if (run.outcome == ProcessResult::kNotStarted) {
-    why = std::strerror(run.error);
-    return false;
-  }
-  if (run.output_bytes > limit || run.output_cut) {
-    cut = true;
-    return false;
-  }
-  if (run.output_error) {
-    why = std::strerror(run.output_error);
-    return false;
-  }
+  if (run.outcome == ProcessResult::kNotStarted) return InfoZipFailure{Why::kNotStarted, run.error};
+  if (run.output_bytes > limit || run.output_cut) return InfoZipFailure{Why::kTooLong, 0, limit};
+  if (run.output_error) return InfoZipFailure{Why::kOutput, run.output_error};
   if (run.outcome != ProcessResult::kExited || run.status != 0) {
-    why = "unzip could not extract it";
-    return false;
+    return InfoZipFailure{Why::kFailed};
   }
-  return true;
+  return {};
+}
+
+// A member Info-ZIP unpacks, into `part` through the disk, no more than `limit` bytes of it.
+Result<void, InfoZipFailure> ExtractPart(HostDisk& disk, const fs::path& archive,
+                                         const std::string& member, const fs::path& part,
+                                         std::uint64_t limit) {
+  using Why = InfoZipFailure::Kind;
+  std::unique_ptr<HostFile> out;
+  if (int err = disk.Open(part, OpenMode::kOutput, out)) return InfoZipFailure{Why::kDisk, err};
+  const Result<void, InfoZipFailure> got = ExtractWithInfoZip(archive, member, *out, limit);
+  const int closed = out->Close();
+  if (!got) return got;
+  if (closed) return InfoZipFailure{Why::kDisk, closed};
+  return {};
 }
 
 }  // namespace
-
-std::string Machine::ExtractPart(const fs::path& archive, const std::string& member,
-                                 const fs::path& part, std::uint64_t limit) {
-  std::unique_ptr<HostFile> out;
-  if (int err = disk_.Open(part, OpenMode::kOutput, out)) return HostReason(err);
-  bool cut = false;
-  std::string why;
-  const bool got = ExtractWithInfoZip(archive, member, *out, limit, cut, why);
-  const int closed = out->Close();
-  if (cut) return "it came out longer than its declared " + SizeText(limit);
-  if (!got) return why;
-  return closed ? HostReason(closed) : std::string();
-}
 
 void Machine::Unzip(std::string_view archive, std::string_view member,
                     const std::vector<std::string>& keep, std::set<std::string>* held) {
@@ -222,9 +236,6 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   }
   zip_error_fini(&error);
   fs::path here = *Find(CurrentDirectory());
-  // Each member is written under this name and renamed into place when whole, so a member cut
-  // short never stands under its own name, nor over the file it was to replace.
-  const fs::path part = here / "PELORIN.$$$";
   GuardFolder(here, "extract into", here);
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
@@ -269,6 +280,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       continue;
     }
     GuardReplace(to, there, "extract");
+    // Written under a name of its own and renamed into place when whole, so a member cut short
+    // never stands under its own name, nor over the file it was to replace.
+    const fs::path part = PartOf(to);
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (written + declared > extraction_limit_) {
@@ -283,16 +297,15 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       bool done = false;
       if (!disk_.SeenByPrograms()) {
         why = "Info-ZIP cannot reach the archive";
+      } else if (const Result<void, InfoZipFailure> got = ExtractPart(
+                     disk_, *host, entry, part, std::min(declared, extraction_limit_ - written));
+                 !got) {
+        why = got.error().text();
+      } else if (int err = disk_.Rename(part, to)) {
+        why = HostReason(err);
       } else {
-        why = ExtractPart(*host, entry, part, std::min(declared, extraction_limit_ - written));
-        if (why.empty()) {
-          if (int err = disk_.Rename(part, to)) {
-            why = HostReason(err);
-          } else {
-            done = true;
-            written += declared;
-          }
-        }
+        done = true;
+        written += declared;
       }
       Changed(here);
       if (!done) {

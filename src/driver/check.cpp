@@ -36,11 +36,10 @@ class LaterAnswers : public AnswerSource {
   std::optional<ScriptedAnswers> lines_;
 };
 
-void NoteEarlierInstallation(Session& s) {
-  const std::string found = EarlierInstallationFiles(s.dos, s.g.VbbsDir);
+void NoteEarlierInstallation(Session& s, const std::string& vbbs_dir) {
+  const std::string found = EarlierInstallationFiles(s.dos, vbbs_dir);
   if (found.empty()) return;
-  s.Note(s.g.VbbsDir, 0,
-         "holds an earlier installation (" + found + "): a conversion writes over it");
+  s.Note(vbbs_dir, 0, "holds an earlier installation (" + found + "): a conversion writes over it");
 }
 
 std::string CountLines(const Session& s) {
@@ -123,45 +122,46 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   // The intake of a conversion, with the WWIV directory as its answer and no password asked.
   answers.Set({wwiv_dir});
   bool distribution = true;
+  Board board;
   try {
-    PrerequisiteChecks(s);
+    PrerequisiteChecks(s, board);
   } catch (const RunStopped& stop) {
-    distribution = !s.g.VbbsDir.empty();  // stopped at the distribution archive
+    distribution = !board.VbbsDir.empty();  // stopped at the distribution archive
     // A missing distribution archive is a problem already; the board can still
     // be read.
-    if (s.g.WwivDir == s.g.VbbsDir && !s.g.VbbsDir.empty()) {
-      return unreadable(s.g.VbbsDir, "is the WWIV directory: a conversion cannot run here");
+    if (board.WwivDir == board.VbbsDir && !board.VbbsDir.empty()) {
+      return unreadable(board.VbbsDir, "is the WWIV directory: a conversion cannot run here");
     }
-    if (distribution && !stop.note.empty()) s.Warn(vbbs_dir, stop.note);
+    if (distribution && !stop.note().empty()) s.Warn(vbbs_dir, stop.note());
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }
-  s.g.VbbsDir = vbbs_dir;
-  s.g.WwivDir = wwiv_dir;
+  board.VbbsDir = vbbs_dir;
+  board.WwivDir = wwiv_dir;
   try {
-    ReadWwivConfig(s);
+    ReadWwivConfig(s, board);
   } catch (const RunStopped&) {
-    return unreadable(s.g.VbbsDir, "is the WWIV data directory: a conversion cannot run here");
+    return unreadable(board.VbbsDir, "is the WWIV data directory: a conversion cannot run here");
   } catch (const DosError& e) {
     return unreadable(UpperCase(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
-  s.g.network = options.network != Network::kNone ? options.network
-                : s.g.NodeNumber > 0              ? Network::kWwivnet
-                                                  : Network::kNone;
-  ChooseNetwork(s);
-  NoteEarlierInstallation(s);
+  board.network = options.network != Network::kNone ? options.network
+                  : board.NodeNumber > 0            ? Network::kWwivnet
+                                                    : Network::kNone;
+  ChooseNetwork(s, board);
+  NoteEarlierInstallation(s, board.VbbsDir);
 
-  const Board& board = s.g;
+  const Board& fixed = board;
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
     if (!distribution && step.part == StepPart::kDistribution) continue;
-    ReplayStep(s, board, step, handover);
+    ReplayStep(s, fixed, step, handover);
   }
 
-  result.report = "Pelorin check of the WWIV board in " + s.g.WwivDir + ": " +
-                  std::string(s.g.BoardName) + "\n" + CountLines(s);
+  result.report = "Pelorin check of the WWIV board in " + board.WwivDir + ": " +
+                  std::string(board.BoardName) + "\n" + CountLines(s);
   // Notes first: nothing is lost by them; the problems, what is, come last.
   if (const std::int64_t notes = s.notes.total(); notes > 0) {
     result.report += std::to_string(notes) + (notes == 1 ? " note" : " notes") +

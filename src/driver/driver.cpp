@@ -237,6 +237,10 @@ void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover&
                          e.operation() + ": " + e.reason() + "), in " + step.name);
     // A later step that adds to database.cfg opens it anew.
     handover.databases.Drop();
+  } catch (const RunStopped& stop) {
+    // A conversion stops on purpose here (a distribution without the board's programs): the
+    // reason is a problem of the installation folder, and the replay goes on to read the board.
+    s.Warn(board.VbbsDir, "a conversion stops here (" + stop.note() + "), in " + step.name);
   }
 }
 
@@ -260,47 +264,58 @@ int StoppedUnexpectedly(Session& s, std::FILE* err, const std::string& why) {
   return exit_code::kError;
 }
 
+// How a run that ended early says so: on the screen where it stands, and why on stderr.
+void ShowEnd(Session& s, std::FILE* err, const RunEnded& end) {
+  switch (end.cause()) {
+    case RunEnded::Cause::kStopped:
+      s.con.Finish();
+      if (const std::string& note = static_cast<const RunStopped&>(end).note(); !note.empty()) {
+        Say(err, "pelorin: " + ShownText(note, TextForm::kControlsEscaped) + "\n");
+      }
+      return;
+    case RunEnded::Cause::kInputEnded:
+      s.con.LineEnd();
+      s.con.Finish();
+      // The refusal was shown where the question was; said again here, it tells why no answer
+      // was taken.
+      if (!s.con.refusal().empty()) Say(err, "pelorin: " + s.con.refusal() + "\n");
+      Say(err, std::string("pelorin: ") + end.what() + "; nothing more was done.\n");
+      return;
+    case RunEnded::Cause::kFailure: {
+      const auto& e = static_cast<const DosError&>(end);
+      s.progress.Stopped();
+      // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
+      if (!s.con.screen().AtLineStart()) s.con.LineEnd();
+      s.con.PrintLine(ErrorLine(e.number(), e.place()));
+      s.con.Finish();
+      // The path comes from the board: shown as any board text is, never as terminal commands.
+      Say(err, "pelorin: " + e.operation() + " " + ShownText(e.path(), TextForm::kControlsEscaped) +
+                   ": " + e.reason() + "\n");
+      std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-int ConversionDriver(Session& s, std::FILE* err) {
+int ConversionDriver(Session& s, Board& board, std::FILE* err) {
   try {
-    PrerequisiteChecks(s);  // 1
+    PrerequisiteChecks(s, board);  // 1
     if (s.folders_known) s.folders_known();
-    ReadWwivConfig(s);  // 2
-    VerifySysop(s);
+    ReadWwivConfig(s, board);  // 2
+    VerifySysop(s, board);
     // Intake only reads; from the archives on, the installation is being written.
-    interrupt::SetIncomplete("the VBBS installation in " + s.g.VbbsDir +
+    interrupt::SetIncomplete("the VBBS installation in " + board.VbbsDir +
                              " is incomplete; run pelorin again to redo it");
     // From here on the board is fixed; what a step hands on, the driver keeps for the next.
-    const Board& board = s.g;
+    const Board& fixed = board;
     Handover handover;
-    for (const NamedStep& step : kStepsAfterIntake) step.run(s, board, handover);
+    for (const NamedStep& step : kStepsAfterIntake) step.run(s, fixed, handover);
     interrupt::SetIncomplete("");
-  } catch (const RunStopped& stop) {
-    s.con.Finish();
-    if (!stop.note.empty()) {
-      Say(err, "pelorin: " + ShownText(stop.note, TextForm::kControlsEscaped) + "\n");
-    }
-    return stop.exit_code;
-  } catch (const InputEnded& ended) {
-    s.con.LineEnd();
-    s.con.Finish();
-    // The refusal was shown where the question was; said again here, it tells why no answer
-    // was taken.
-    if (!s.con.refusal().empty()) Say(err, "pelorin: " + s.con.refusal() + "\n");
-    Say(err, std::string("pelorin: ") + ended.what() + "; nothing more was done.\n");
-    return exit_code::kInputEnded;
-  } catch (const DosError& e) {
-    s.progress.Stopped();
-    // At the cursor, as the trap always printed it; on a line of its own when that is cheap.
-    if (!s.con.screen().AtLineStart()) s.con.LineEnd();
-    s.con.PrintLine(ErrorLine(e.number(), e.place()));
-    s.con.Finish();
-    // The path comes from the board: shown as any board text is, never as terminal commands.
-    Say(err, "pelorin: " + e.operation() + " " + ShownText(e.path(), TextForm::kControlsEscaped) +
-                 ": " + e.reason() + "\n");
-    std::fprintf(err, "pelorin: the conversion stopped there; files written so far are kept.\n");
-    return exit_code::kError;
+  } catch (const RunEnded& end) {
+    ShowEnd(s, err, end);
+    return end.exit_status();
   } catch (const std::bad_alloc&) {
     return StoppedUnexpectedly(s, err, "the memory ran out");
   } catch (const std::exception& e) {

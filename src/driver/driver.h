@@ -7,22 +7,12 @@
 #include <span>
 #include <string_view>
 
+#include "common/error.h"  // the exit codes, and what ends a run
 #include "run/board.h"
 #include "run/handover.h"
 #include "run/session.h"
 
 namespace pelorin {
-
-// Exit codes a script can use.
-namespace exit_code {
-inline constexpr int kDone = 0;
-inline constexpr int kError = 1;
-inline constexpr int kUsage = 2;
-inline constexpr int kMissingPrerequisite = 3;
-inline constexpr int kInputEnded = 4;
-// Converted, but the distribution's DOS program (vcom start) did not run: not ready yet.
-inline constexpr int kDosProgramNotRun = 5;
-}  // namespace exit_code
 
 // What a step is to a run that replays the conversion (the check, the verifier).
 enum class StepPart {
@@ -85,12 +75,13 @@ struct NamedStep {
 // sysop's answers), asking nothing. The conversion, the check and the verifier all run these.
 std::span<const NamedStep> StepsAfterIntake();
 
-// Runs one step of a replay (the check, the verifier): where a conversion would end on an error,
-// the error is a warning naming the step, and the replay goes on past it.
+// Runs one step of a replay (the check, the verifier): where a conversion would end on an error
+// or stop on purpose, that is a warning naming the step, and the replay goes on past it.
 void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover);
 
-// Runs the conversion; returns the exit code. Error lines go to the screen and to `err`.
-int ConversionDriver(Session& s, std::FILE* err = stderr);
+// Runs the conversion; returns the exit code. Error lines go to the screen and to `err`. The
+// intake builds the board in `board`, which holds what it found when the run ends (also partway).
+int ConversionDriver(Session& s, Board& board, std::FILE* err = stderr);
 
 // Lines that may carry board bytes, written to `to` in the form it shows them (glyphs on a
 // UTF-8 terminal, escaped elsewhere). Board text in them has its control bytes escaped already

@@ -112,9 +112,9 @@ std::string ShellWord(const std::string& text) {
 // command that starts the board, or nothing with a note why.
 std::optional<std::string> WriteBoardConfig(dos::Machine& machine, const Options& options,
                                             const std::string& vbbs_dir) {
-  std::string why;
-  const std::optional<std::string> text = dos::BoardConfig(options.drives, vbbs_dir, why);
+  Result<std::string, dos::UnmountableDrive> text = dos::BoardConfig(options.drives, vbbs_dir);
   const std::optional<fs::path> folder = machine.Find(vbbs_dir);
+  std::string why = text ? std::string() : text.error().text();
   if (text && folder) {
     const fs::path path = *folder / kBoardDosboxConfig;
     const int fd =
@@ -160,19 +160,19 @@ int main(int argc, char** argv) {
   // The check reads the board through a disk that writes nothing.
   std::optional<dos::DryRunDisk> dry_run;
   if (options.check) dry_run.emplace();
-  std::optional<dos::Machine> machine;
-  try {
-    machine.emplace(options.drives, cwd,
-                    dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(
+      options.drives, cwd, dry_run ? static_cast<dos::HostDisk&>(*dry_run) : dos::RealDisk());
+  if (!machine) {
     UsageError("the current folder " + cwd.string() + " is on no mapped drive: " +
                (options.check ? "start pelorin --check inside a --drive folder"
                               : "start pelorin in the VBBS folder, inside a --drive folder"));
   }
   ProblemReport report;
-  std::string why;
-  if (options.report && !report.Open(*options.report, why)) {
-    UsageError("--report " + *options.report + ": cannot write it (" + why + ")");
+  if (options.report) {
+    if (const Result<void, ReportError> opened = report.Open(*options.report); !opened) {
+      UsageError("--report " + *options.report + ": cannot write it (" + opened.error().text() +
+                 ")");
+    }
   }
   // What can be told before the answers is told now; the WWIV tree once it is known.
   auto report_refused = [&](const std::string& wwiv, const std::string& vbbs) {
@@ -189,9 +189,10 @@ int main(int argc, char** argv) {
   });
   // Said last, after everything else on stderr; the exit status stays the run's.
   auto close_report = [&] {
-    if (options.report && !report.Close(why)) {
+    if (!options.report) return;
+    if (const Result<void, ReportError> closed = report.Close(); !closed) {
       std::fprintf(stderr, "pelorin: the report %s is incomplete: %s\n", options.report->c_str(),
-                   why.c_str());
+                   closed.error().text().c_str());
     }
   };
   // With the password given, --verify follows a conversion in the same run.
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
   Screen& screen = *parts.screen;
   Console console(screen, *parts.answers);
   ConsoleProgress progress(console);
+  Board board;  // what the intake finds, also when the run stops in it
   Session session(*machine, console, progress);
   if (options.hub_phone) session.settings.hub_phone = *options.hub_phone;
   session.given.wwiv_dir = options.wwiv_dir;
@@ -257,7 +259,7 @@ int main(int argc, char** argv) {
   // The report's header names the WWIV folder once the intake has it.
   const std::string installation = machine->CurrentDirectory();
   auto report_folders = [&] {
-    report.Folders(session.g.WwivDir, session.g.VbbsDir.empty() ? installation : session.g.VbbsDir);
+    report.Folders(board.WwivDir, board.VbbsDir.empty() ? installation : board.VbbsDir);
   };
   if (options.report) {
     session.report_sink = [&](const Problem& p) {
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
       report.Add(p);
     };
     session.folders_known = [&] {
-      if (auto no = report_refused(session.g.WwivDir, session.g.VbbsDir)) {
+      if (auto no = report_refused(board.WwivDir, board.VbbsDir)) {
         throw RunStopped{exit_code::kUsage, *no + "; nothing was written"};
       }
       report_folders();
@@ -285,7 +287,7 @@ int main(int argc, char** argv) {
   };
   // The DOS program's warnings are about the installation folder it runs in.
   auto program_warning = [&](const std::string& text) {
-    session.Warn(session.g.VbbsDir.empty() ? machine->CurrentDirectory() : session.g.VbbsDir, text);
+    session.Warn(board.VbbsDir.empty() ? machine->CurrentDirectory() : board.VbbsDir, text);
   };
   if (lock.result == LockResult::kUnavailable) {
     session.Warn(machine->CurrentDirectory(),
@@ -326,15 +328,14 @@ int main(int argc, char** argv) {
     });
   }
 
-  int code = ConversionDriver(session);
+  int code = ConversionDriver(session, board);
   console.Finish();
   // Warnings grouped by file first, then what ran, the counts and the notes: what is read last
   // is the summary and what is left to do.
   if (code == exit_code::kDone) {
-    const std::optional<std::string> dosbox =
-        WriteBoardConfig(*machine, options, session.g.VbbsDir);
+    const std::optional<std::string> dosbox = WriteBoardConfig(*machine, options, board.VbbsDir);
     Say(stderr, ClosingLines(session, code, ran, options.report));
-    const std::string& here = session.g.VbbsDir;
+    const std::string& here = board.VbbsDir;
     if (machine->DosProgramFailed()) {
       code = exit_code::kDosProgramNotRun;
       Say(stderr, "pelorin: the board is not ready: run \"vcom start\" under DOS in " + here +
@@ -356,7 +357,7 @@ int main(int argc, char** argv) {
   report_folders();
   if (code == exit_code::kDone && options.verify) {
     std::fflush(stderr);
-    VerifyCommand command{session.g.WwivDir, session.g.network, {}};
+    VerifyCommand command{board.WwivDir, board.network, {}};
     if (options.report) command.report = [&](const Problem& p) { report.Add(p); };
     code = VerifyFromCommandLine(options.drives, cwd, command);
   }

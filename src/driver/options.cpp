@@ -2,10 +2,13 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/codec.h"
@@ -213,13 +216,16 @@ void AddDrive(Options& o, const std::string& v) {
   o.drives[letter] = fs::absolute(host);
 }
 
+// Blanks and a '+' before the digits are taken, as they always were.
 int Seconds(const std::string& v) {
-  char* end = nullptr;
-  long seconds = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || seconds < 1 || seconds > 86400) {
+  std::string_view text(v);
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const std::optional<std::int64_t> seconds = DecimalNumber(text);
+  if (!seconds || *seconds < 1 || *seconds > 86400) {
     UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
   }
-  return static_cast<int>(seconds);
+  return static_cast<int>(*seconds);
 }
 
 // A runner that cannot start is known now, before anything is written, not at the end of the run.

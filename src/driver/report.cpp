@@ -23,48 +23,46 @@ ProblemReport::~ProblemReport() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool ProblemReport::Open(const std::string& host_path, std::string& why) {
+std::string ReportError::text() const {
+  switch (kind) {
+    case Kind::kNotRegular:
+      return "it is not a regular file or a new name";
+    case Kind::kDanglingLink:
+      return "it is a link that leads nowhere";
+    case Kind::kHost:
+      break;
+  }
+  return std::strerror(error);
+}
+
+Result<void, ReportError> ProblemReport::Open(const std::string& host_path) {
+  using Unfit = ReportError::Kind;
   started_ = std::time(nullptr);
   struct stat st {};
   if (::stat(host_path.c_str(), &st) == 0) {
-    const char* not_regular = "it is not a regular file or a new name";
-    if (!S_ISREG(st.st_mode)) {
-      why = not_regular;
-      return false;
-    }
+    if (!S_ISREG(st.st_mode)) return ReportError{Unfit::kNotRegular};
     // Never waits for a reader (a FIFO swapped in since), never becomes a terminal.
     fd_ = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) {
-      why = std::strerror(errno);
-      return false;
-    }
+    if (fd_ < 0) return ReportError{Unfit::kHost, errno};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd_);
       fd_ = -1;
-      why = not_regular;
-      return false;
+      return ReportError{Unfit::kNotRegular};
     }
     path_ = host_path;
-    return true;
+    return {};
   }
-  if (::lstat(host_path.c_str(), &st) == 0) {
-    why = "it is a link that leads nowhere";
-    return false;
-  }
-  if (errno != ENOENT) {
-    why = std::strerror(errno);
-    return false;
-  }
+  if (::lstat(host_path.c_str(), &st) == 0) return ReportError{Unfit::kDanglingLink};
+  if (errno != ENOENT) return ReportError{Unfit::kHost, errno};
   // A new name: made later, in a folder that must be there and take it.
   fs::path folder = fs::path(host_path).parent_path();
   if (folder.empty()) folder = ".";
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
       ::access(folder.c_str(), W_OK | X_OK) != 0) {
-    why = std::strerror(errno ? errno : ENOTDIR);
-    return false;
+    return ReportError{Unfit::kHost, errno ? errno : ENOTDIR};
   }
   path_ = host_path;
-  return true;
+  return {};
 }
 
 namespace {
@@ -197,13 +195,13 @@ void ProblemReport::Add(const Problem& problem) {
   Write(line);
 }
 
-bool ProblemReport::Close(std::string& why) {
-  if (path_.empty() || refused_) return true;
+Result<void, ReportError> ProblemReport::Close() {
+  if (path_.empty() || refused_) return {};
   StartLines();
   if (out_ && std::fclose(out_) != 0 && !error_) error_ = errno;
   out_ = nullptr;
-  if (error_) why = std::strerror(error_);
-  return error_ == 0;
+  if (error_) return ReportError{ReportError::Kind::kHost, error_};
+  return {};
 }
 
 }  // namespace pelorin

@@ -1,6 +1,7 @@
 // --report FILE: every problem and note of a check or a conversion, for scripts and for later.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -9,9 +10,19 @@
 #include <vector>
 
 #include "common/problems.h"
+#include "common/result.h"
 #include "dos/machine.h"
 
 namespace pelorin {
+
+// Why the report cannot be written: the file is no regular file or new name (a folder, a FIFO,
+// a device), a link to nothing, or the host refused it (an errno value).
+struct ReportError {
+  enum class Kind : std::uint8_t { kNotRegular, kDanglingLink, kHost };
+  Kind kind = Kind::kHost;
+  int error = 0;  // for kHost
+  std::string text() const;
+};
 
 // A header saying what run wrote it, then one line a problem or note: its kind ("problem" or
 // "note"), the file's DOS path, the record (empty for the file as a whole), the area it belongs to
@@ -25,9 +36,9 @@ class ProblemReport {
   ~ProblemReport();
 
   // Takes the host file to write: a regular file (opened, close-on-exec, not emptied yet) or a
-  // new name in a folder that can take it (made when the first line is written); false with the
-  // reason for anything else (a folder, a FIFO, a device, a link to nothing).
-  bool Open(const std::string& host_path, std::string& why);
+  // new name in a folder that can take it (made when the first line is written); why not for
+  // anything else.
+  Result<void, ReportError> Open(const std::string& host_path);
   // Why the file may not be the report: it lies in the WWIV tree `wwiv_dir` (when known, by
   // identity, however it is named), or it is a file the conversion writes in the installation
   // folder `vbbs_dir` (DOS paths). Nothing is written until the WWIV folder is known and the
@@ -41,8 +52,8 @@ class ProblemReport {
   void Folders(const std::string& wwiv_dir, const std::string& vbbs_dir);
   void Add(const Problem& problem);
   // Writes the header if it is not written yet (the WWIV folder was never given), and closes.
-  // False with the reason when a line could not be written.
-  bool Close(std::string& why);
+  // Fails with the host's error when a line could not be written.
+  Result<void, ReportError> Close();
 
   // The header's lines, each with its line end, for a run started at `when`.
   static std::string Header(const std::string& wwiv_dir, const std::string& vbbs_dir,

@@ -20,7 +20,7 @@ namespace {
 // The conversion again, as far as it carries the board's data over: the intake with the WWIV
 // directory given (no password asked), then every step but the unpacking of the distribution
 // and the final set-up, which carry nothing of the board.
-std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
+std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand& command) {
   const std::string vbbs_dir = CurrentDirectory(s);
   std::string wwiv_dir;
   if (command.wwiv_dir) {
@@ -42,24 +42,24 @@ std::optional<std::string> Replay(Session& s, const VerifyCommand& command) {
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
   }
-  s.g.VbbsDir = vbbs_dir;
-  s.g.WwivDir = wwiv_dir;
+  board.VbbsDir = vbbs_dir;
+  board.WwivDir = wwiv_dir;
   try {
-    ReadWwivConfig(s);
+    ReadWwivConfig(s, board);
   } catch (const RunStopped&) {
     return vbbs_dir + " is the WWIV data directory";
   } catch (const DosError& e) {
     return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();
   }
-  s.g.network = command.network != Network::kNone ? command.network
-                : s.g.NodeNumber > 0              ? Network::kWwivnet
-                                                  : Network::kNone;
-  ChooseNetwork(s);
-  const Board& board = s.g;
+  board.network = command.network != Network::kNone ? command.network
+                  : board.NodeNumber > 0            ? Network::kWwivnet
+                                                    : Network::kNone;
+  ChooseNetwork(s, board);
+  const Board& fixed = board;
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     if (step.part != StepPart::kBoardData) continue;
-    ReplayStep(s, board, step, handover);
+    ReplayStep(s, fixed, step, handover);
   }
   return std::nullopt;
 }
@@ -73,13 +73,16 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
   options.progress = ::isatty(STDOUT_FILENO) != 0;
   try {
     return verify::Verify(
-        drives, cwd, options, [&](Session& s) { return Replay(s, command); }, stdout);
-  } catch (const InputEnded& ended) {
-    std::fprintf(stderr, "pelorin: %s; nothing was verified\n", ended.what());
-    return exit_code::kInputEnded;
-  } catch (const RunStopped& stop) {
-    std::fprintf(stderr, "pelorin: the verify stopped%s%s\n", stop.note.empty() ? "" : ": ",
-                 stop.note.c_str());
+        drives, cwd, options, [&](Session& s, Board& board) { return Replay(s, board, command); },
+        stdout);
+  } catch (const RunEnded& end) {
+    if (end.cause() == RunEnded::Cause::kInputEnded) {
+      std::fprintf(stderr, "pelorin: %s; nothing was verified\n", end.what());
+      return exit_code::kInputEnded;
+    }
+    // A stop on purpose says why in its note, a failure in its text; either ends the read-back.
+    const std::string why = end.what();
+    std::fprintf(stderr, "pelorin: the verify stopped%s%s\n", why.empty() ? "" : ": ", why.c_str());
     return verify::exit_code::kUnreadable;
   } catch (const std::exception& e) {
     // The read-back ends with a line saying why, whatever the board held.
@@ -89,13 +92,12 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
 }
 
 int TourFromCommandLine(const std::map<char, fs::path>& drives, const fs::path& cwd) {
-  try {
-    dos::Machine machine(drives, cwd);
-    return verify::Tour(machine, stdout);
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(drives, cwd);
+  if (!machine) {
     std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
     return verify::exit_code::kUnreadable;
   }
+  return verify::Tour(*machine, stdout);
 }
 
 }  // namespace pelorin

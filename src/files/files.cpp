@@ -95,8 +95,8 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
       s.Count(Tally::kSkippedFileAreas);
       continue;
     }
-    area.vbbs_name = FreeAreaName(s, dirs.dos_path(), number, "file area \"" + area.name + "\"",
-                                  area.file_name, true);
+    area.vbbs_name = FreeAreaName(s, board, dirs.dos_path(), number,
+                                  "file area \"" + area.name + "\"", area.file_name, true);
     MakeAreaFolder(s, board, area);
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
     s.progress.AreaStarted(Stage::kFileArea, area.name);

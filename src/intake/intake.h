@@ -4,11 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "run/board.h"
 #include "run/session.h"
 
 namespace pelorin {
 
-void PrerequisiteChecks(Session& s);
+// The intake fills in the board a piece at a time, and what it found stays in `board` when it
+// stops the run partway (the closing report names the folders known by then). Once it is done,
+// the board is fixed: every step after it is handed it as a const reference.
+
+// Checks the distribution is there and finds the installation folder and the WWIV directory
+// (`paths.VbbsDir`, `paths.WwivDir`).
+void PrerequisiteChecks(Session& s, BoardPaths& paths);
 // Asks on `con` until the answer names a folder that holds config.dat (the empty answer: the
 // current drive's root), saying why each answer before was refused; returns it without its
 // trailing backslash. A `given` answer (--wwiv) is shown as typed; refused, it stops the run
@@ -19,10 +26,14 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
 std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote);
 // The line that says a --wwiv answer was refused, for `why`.
 std::string GivenWwivRefused(const std::string& given, const std::string& why);
-void ReadWwivConfig(Session& s);
-void VerifySysop(Session& s);
+// Reads config.dat from the WWIV directory `board.WwivDir`: the other folders, who the board is and
+// the bytes the steps read. `board.VbbsDir` must be known.
+void ReadWwivConfig(Session& s, Board& board);
+// Shows who the board is and asks for the network (when it has a node number) and the system
+// password.
+void VerifySysop(Session& s, Board& board);
 // Picks the record of NETWORKS.DAT that the network answer names (run once the network is known):
 // the board's node number and the folder of its network files come from it.
-void ChooseNetwork(Session& s);
+void ChooseNetwork(Session& s, Board& board);
 
 }  // namespace pelorin

@@ -80,25 +80,25 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
 
 }  // namespace
 
-void ChooseNetwork(Session& s) {
-  s.g.NetworkIndex = -1;
-  s.g.NetworkDir = s.g.DataDir;
-  s.g.NetworkName = NetworkName(s.g.network);
+void ChooseNetwork(Session& s, Board& board) {
+  board.NetworkIndex = -1;
+  board.NetworkDir = board.DataDir;
+  board.NetworkName = NetworkName(board.network);
   // A board in no network has no network to choose.
-  if (s.g.NetworkName.empty()) return;
+  if (board.NetworkName.empty()) return;
 
-  const std::string path = s.g.DataDir + "\\NETWORKS.DAT";
+  const std::string path = board.DataDir + "\\NETWORKS.DAT";
   if (!s.dos.CanOpenForReading(path)) return;
   dos::File file = s.dos.OpenReadOnly(path);
-  Choice choice = FindNetwork(s, file, UpperCase(s.g.NetworkName), s.g.DataDir);
+  Choice choice = FindNetwork(s, file, UpperCase(board.NetworkName), board.DataDir);
   file.Close();
   if (choice.index < 0) return;
 
-  s.g.NetworkIndex = choice.index;
-  s.g.NetworkName = GetText(choice.record, NetworksDat::Name);
-  s.g.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
-  s.g.NetworkDir = NetworkFolder(s, s.g, GetText(choice.record, NetworksDat::Folder),
-                                 file.dos_path(), choice.index + 1);
+  board.NetworkIndex = choice.index;
+  board.NetworkName = GetText(choice.record, NetworksDat::Name);
+  board.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
+  board.NetworkDir = NetworkFolder(s, board, GetText(choice.record, NetworksDat::Folder),
+                                   file.dos_path(), choice.index + 1);
 }
 
 }  // namespace pelorin

@@ -137,7 +137,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   }
 }
 
-void PrerequisiteChecks(Session& s) {
+void PrerequisiteChecks(Session& s, BoardPaths& paths) {
   ShowBanner(s.con);
   // All are probed first, so that the warnings name every file that is missing, also when the
   // run stops at the first; the screen's lines go with the banner, the warnings stay for the
@@ -169,29 +169,29 @@ void PrerequisiteChecks(Session& s) {
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
-  s.g.VbbsDir = CurrentDirectory(s);
-  CheckFolderPath(s, s.g.VbbsDir, "the installation folder", " (or install in another folder)");
+  paths.VbbsDir = CurrentDirectory(s);
+  CheckFolderPath(s, paths.VbbsDir, "the installation folder", " (or install in another folder)");
   // Refused before the first question: VBBS could not find its folders there.
-  if (const std::optional<std::string> why = UnfitInstallation(s.g.VbbsDir)) {
+  if (const std::optional<std::string> why = UnfitInstallation(paths.VbbsDir)) {
     Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
   }
-  s.g.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
+  paths.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
-  if (s.g.WwivDir.empty()) s.g.WwivDir = CurrentDirectory(s).substr(0, 2);
+  if (paths.WwivDir.empty()) paths.WwivDir = CurrentDirectory(s).substr(0, 2);
 
-  ChangeTo(s, s.g.WwivDir);
-  s.g.WwivDir = CurrentDirectory(s);
-  ChangeTo(s, s.g.VbbsDir);
+  ChangeTo(s, paths.WwivDir);
+  paths.WwivDir = CurrentDirectory(s);
+  ChangeTo(s, paths.VbbsDir);
   // The WWIV directory goes as it stands into the network batch files.
-  CheckFolderPath(s, s.g.WwivDir, "the WWIV directory", "");
+  CheckFolderPath(s, paths.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
-  s.dos.OwnTree(s.g.VbbsDir);
-  s.dos.ProtectTree(s.g.WwivDir, "the WWIV tree");
+  s.dos.OwnTree(paths.VbbsDir);
+  s.dos.ProtectTree(paths.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
-  if (s.g.WwivDir == s.g.VbbsDir || s.dos.SameThing(s.g.WwivDir, s.g.VbbsDir)) {
+  if (paths.WwivDir == paths.VbbsDir || s.dos.SameThing(paths.WwivDir, paths.VbbsDir)) {
     Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
-          s.g.VbbsDir +
+          paths.VbbsDir +
               " is the WWIV directory: start pelorin in the folder where VBBS is to be "
               "installed");
   }

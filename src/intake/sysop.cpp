@@ -73,18 +73,18 @@ void AskSystemPassword(Session& s, const Bytes& password) {
 
 }  // namespace
 
-void VerifySysop(Session& s) {
+void VerifySysop(Session& s, Board& board) {
   // The network is not asked yet: the node number is shown without one.
-  ShowIdentity(s.con, s.g);
+  ShowIdentity(s.con, board);
 
-  s.g.network = s.g.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
+  board.network = board.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
   // A board in no network has no network to choose: the option is said to have gone unused.
-  if (s.g.NodeNumber <= 0 && s.given.network != Network::kNone) {
-    s.Note(InFolder(s.g.WwivDir, "CONFIG.DAT"), 0,
+  if (board.NodeNumber <= 0 && s.given.network != Network::kNone) {
+    s.Note(InFolder(board.WwivDir, "CONFIG.DAT"), 0,
            "gives no node number, so the board is in no WWIV network: --network is not used");
   }
-  ChooseNetwork(s);
-  AskSystemPassword(s, s.g.SystemPassword);
+  ChooseNetwork(s, board);
+  AskSystemPassword(s, board.SystemPassword);
 }
 
 }  // namespace pelorin

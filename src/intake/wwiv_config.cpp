@@ -4,10 +4,32 @@
 #include "run/paths.h"
 
 namespace pelorin {
+namespace {
 
-void ReadWwivConfig(Session& s) {
-  ChangeTo(s, s.g.VbbsDir);
-  const std::string path = s.g.WwivDir + "\\config.dat";
+// The folder as DOS takes the stored path with the WWIV directory current: relative ones lie in
+// it, a drive-relative one in its drive's current folder, which is left as it was. One that
+// cannot be entered keeps only its stored form; the step that reads it says why.
+WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Bytes& field) {
+  WwivFolder folder{.path = {}, .stored = StripTrailingBackslash(field)};
+  const bool lettered = folder.stored.size() >= 2 && folder.stored[1] == ':';
+  const std::string drive_folder =
+      lettered ? s.dos.AbsoluteDosPath(folder.stored.substr(0, 2)) : "";
+  ChangeTo(s, wwiv_dir);
+  try {
+    ChangeTo(s, folder.stored);
+    folder.path = CurrentDirectory(s);
+  } catch (const DosError&) {
+    // Entered again as stored where it is read, which reports it there.
+  }
+  if (lettered && !folder.path.empty()) ChangeTo(s, drive_folder);
+  return folder;
+}
+
+}  // namespace
+
+void ReadWwivConfig(Session& s, Board& board) {
+  ChangeTo(s, board.VbbsDir);
+  const std::string path = board.WwivDir + "\\config.dat";
   dos::File file = s.dos.OpenReadOnly(path);
   Bytes config = file.Read(ConfigDat::kSize);
   file.Close();
@@ -18,40 +40,45 @@ void ReadWwivConfig(Session& s) {
                        " are needed); nothing was written");
   }
   // Fields past the end of a shorter file read as zero.
-  s.g.WwivConfig = PadRecord(config, ConfigDat::kSize);
-  const Bytes& c = s.g.WwivConfig;
+  board.WwivConfig = PadRecord(config, ConfigDat::kSize);
+  const Bytes& c = board.WwivConfig;
 
-  s.g.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  s.g.MsgsDir = StripTrailingBackslash(GetText(c, ConfigDat::MsgsDir));
-  s.g.GfilesDir = StripTrailingBackslash(GetText(c, ConfigDat::GfilesDir));
-  s.g.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
+  board.SystemPassword = GetText(c, ConfigDat::SystemPassword);
+  // Resolved before the data directory is entered, so that the drives' current folders are those
+  // the sysop started with (each drive's own, the WWIV directory on its drive).
+  board.MsgsDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::MsgsDir));
+  board.GfilesDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::GfilesDir));
+  board.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
 
   // A relative data directory lies inside the WWIV directory.
-  ChangeTo(s, s.g.WwivDir);
+  ChangeTo(s, board.WwivDir);
   try {
-    ChangeTo(s, s.g.DataDir);
+    ChangeTo(s, board.DataDir);
   } catch (const DosError& e) {
     throw DosError(e.number(), "enter the WWIV data directory named in", path,
-                   "\"" + s.g.DataDir + "\": " + e.reason());
+                   "\"" + board.DataDir + "\": " + e.reason());
   }
-  s.g.DataDir = CurrentDirectory(s);
-  s.dos.ProtectTree(s.g.DataDir, "the WWIV data folder");
+  board.DataDir = CurrentDirectory(s);
+  s.dos.ProtectTree(board.DataDir, "the WWIV data folder");
   // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
-  ChangeTo(s, s.g.WwivDir);
-  if (!s.g.MsgsDir.empty()) s.dos.ProtectTree(s.g.MsgsDir, "the WWIV messages folder");
-  if (!s.g.GfilesDir.empty()) s.dos.ProtectTree(s.g.GfilesDir, "the WWIV g-files folder");
-  ChangeTo(s, s.g.VbbsDir);
-  if (s.g.DataDir == s.g.VbbsDir || s.dos.SameThing(s.g.DataDir, s.g.VbbsDir)) {
+  ChangeTo(s, board.WwivDir);
+  for (const auto& [folder, what] : {std::pair{&board.MsgsDir, "the WWIV messages folder"},
+                                     std::pair{&board.GfilesDir, "the WWIV g-files folder"}}) {
+    const std::string& protect = folder->path.empty() ? folder->stored : folder->path;
+    if (!protect.empty()) s.dos.ProtectTree(protect, what);
+  }
+  ChangeTo(s, board.VbbsDir);
+  if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
     throw RunStopped{3};
   }
 
-  s.g.BoardName = GetText(c, ConfigDat::BoardName);
-  s.g.BoardPhone = GetText(c, ConfigDat::BoardPhone);
-  s.g.SysopName = GetText(c, ConfigDat::SysopName);
-  s.g.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
-  s.g.NodeNumber = static_cast<int>(GetInt(c, ConfigDat::NodeNumber));
+  board.BoardName = GetText(c, ConfigDat::BoardName);
+  board.BoardPhone = GetText(c, ConfigDat::BoardPhone);
+  board.SysopName = GetText(c, ConfigDat::SysopName);
+  board.NewUserPassword = GetText(c, ConfigDat::NewUserPassword);
+  board.NodeNumber = static_cast<int>(GetInt(c, ConfigDat::NodeNumber));
 }
 
 }  // namespace pelorin

@@ -30,11 +30,12 @@ struct FixedDatabase {
 
 // The databases every converted board starts with: mail, return receipts, uploads to the sysop.
 constexpr FixedDatabase kFixedDatabases[] = {
-    {"EMAIL", "VNET0100", "E-Mail: Local and Network", 1, 100, "E", 1},
-    {"RECEIPTS", "", "Return Receipts (OneLINERS)", 1, 101, "E", 0},
+    {"EMAIL", "VNET0100", "E-Mail: Local and Network", 1, db::kEmailNumber, "E", 1},
+    {"RECEIPTS", "", "Return Receipts (OneLINERS)", 1, db::kReceiptsNumber, "E", 0},
     {"UPLOADS", "UPLOADS", "Uploads to SysOp", 0, 0, "U", 1},
 };
 
+// The same levels for every board: 10 to read, 20 to post.
 Bytes FixedRecord(const FixedDatabase& d) {
   RecordBuilder r(db::kSize);
   r.Text(db::kName, d.name)

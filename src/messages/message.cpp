@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/network.h"
+#include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/message_index.h"
 #include "run/paths.h"
@@ -135,20 +136,20 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   header.Int(hdr::kSenderUser, user)
       .Int(hdr::kRecipientUser, recipient_user)
       .Text(hdr::kSenderName, name)
-      .Text(hdr::kBlank24, "")
+      .Text(hdr::kSpacesAfterSenderName, "")
       .Int(hdr::kOriginNode, origin)
       .Int(hdr::kDestinationNode, recipient_node)
-      .Text(hdr::kBlank44, "")
+      .Text(hdr::kSpacesAfterDestinationNode, "")
       .Text(hdr::kTitle, title)
-      .Int(hdr::kZero124, 0)
+      .Int(hdr::kZeroAfterTitle, 0)
       .Text(hdr::kDate, day)
       .Text(hdr::kTime, time)
-      .Int(hdr::kZero147, 0)
+      .Int(hdr::kZeroAfterTime, 0)
       .Int(hdr::kFileSize, 0)
       .Text(hdr::kFileName, "")
       .Int(hdr::kNetworkCode, network_code_)
       .Int(hdr::kDownloads, 0)
-      .Int(hdr::kMailNumber, email_ ? 100 : 0);
+      .Int(hdr::kMailNumber, email_ ? database_record::kEmailNumber : 0);
   while (true) {
     database_.AddText(buffer);
     if (!next) break;
@@ -170,8 +171,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
 // a message not found there is warned about naming it.
 void MessageConverter::EnterMessagesFolder() {
   if (in_messages_folder_) return;
-  ChangeTo(s_, paths_.WwivDir);
-  ChangeTo(s_, paths_.MsgsDir);
+  EnterWwivFolder(s_, paths_, paths_.MsgsDir);
   in_messages_folder_ = true;
 }
 

@@ -29,13 +29,8 @@ std::vector<std::string> Words(std::string_view line) {
 
 // A text of decimal digits only, up to 65535; anything else gives nothing.
 std::optional<std::int64_t> Number16(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > kLargestNode) return std::nullopt;
-  }
+  const std::optional<std::int64_t> value = DecimalNumber(text);
+  if (!value || *value > kLargestNode) return std::nullopt;
   return value;
 }
 

@@ -17,17 +17,18 @@ constexpr const char* kLaterFiles[] = {"TEXTSECT.CFG", "WWIVUP.BAT", "WWIVCALL.B
                                        "LINKNET.BAT"};
 
 // Whether the host folder is the WWIV tree, lies in it or holds it, whatever names lead there.
-bool MeetsWwivTree(Session& s, const std::filesystem::path& folder) {
-  if (s.g.WwivDir.empty()) return false;
+bool MeetsWwivTree(Session& s, const std::string& wwiv_dir, const std::filesystem::path& folder) {
+  if (wwiv_dir.empty()) return false;
   // At a drive root it is held as "D:", which alone would name that drive's current folder.
-  const std::optional<std::filesystem::path> wwiv = s.dos.Find(DriveRoot(s.g.WwivDir));
+  const std::optional<std::filesystem::path> wwiv = s.dos.Find(DriveRoot(wwiv_dir));
   if (!wwiv) return false;
   dos::HostDisk& disk = s.dos.disk();
   return disk.Within(folder, disk.Identity(*wwiv)) || disk.Within(*wwiv, disk.Identity(folder));
 }
 
 // Why the installation already uses `name`, or nothing when it is free.
-std::optional<std::string> InUse(Session& s, const std::string& name, bool database) {
+std::optional<std::string> InUse(Session& s, const BoardPaths& paths, const std::string& name,
+                                 bool database) {
   const std::string compared = dos::ComparedName(name);
   auto among = [&](const auto& names) {
     return std::any_of(std::begin(names), std::end(names),
@@ -40,12 +41,12 @@ std::optional<std::string> InUse(Session& s, const std::string& name, bool datab
   // Whatever lies in the installation directory as a file is the distribution's or an earlier
   // step's. A folder there is an earlier conversion's area only when that conversion's lists
   // name it so; any other is the sysop's (or WWIV's own, where WWIV lies inside).
-  const std::string path = s.g.VbbsDir + "\\" + name;
+  const std::string path = paths.VbbsDir + "\\" + name;
   const std::optional<std::filesystem::path> host = s.dos.Find(path);
   if (!host) return std::nullopt;
-  if (!s.dos.IsDirectory(path)) return "a file in " + s.g.VbbsDir;
-  if (MeetsWwivTree(s, *host)) return "a folder of the WWIV installation";
-  if (!s.earlier_area_folders.contains(compared)) return "a folder in " + s.g.VbbsDir;
+  if (!s.dos.IsDirectory(path)) return "a file in " + paths.VbbsDir;
+  if (MeetsWwivTree(s, paths.WwivDir, *host)) return "a folder of the WWIV installation";
+  if (!s.earlier_area_folders.contains(compared)) return "a folder in " + paths.VbbsDir;
   return std::nullopt;
 }
 
@@ -109,11 +110,9 @@ void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::st
   for (const std::string& name : s.dos.ListFiles(shown, prefix + "*.DAT")) {
     const std::string upper = dos::ComparedName(name);
     const std::string digits = upper.substr(prefix.size(), upper.size() - prefix.size() - 4);
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != digits.npos) {
-      continue;
-    }
-    if (std::stoll(digits) >= first_unused) stale.push_back(name);
+    const std::optional<std::int64_t> number = DecimalNumber(digits);
+    if (!number || digits.size() > 9) continue;
+    if (*number >= first_unused) stale.push_back(name);
   }
   NoteStale(s, shown, stale, what, "that nothing of this one names");
 }
@@ -130,17 +129,18 @@ void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder) {
   NoteStale(s, shown, stale, "database file", "that DATABASE.CFG no longer names");
 }
 
-std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
-                         std::string_view what, std::string_view raw, bool database) {
+std::string FreeAreaName(Session& s, const BoardPaths& paths, const std::string& file,
+                         std::int64_t record, std::string_view what, std::string_view raw,
+                         bool database) {
   // "DATA." is the folder DATA to DOS, and is made as that.
   const std::string_view name = dos::DosName(raw);
   std::string chosen(name);
-  if (const std::optional<std::string> why = InUse(s, chosen, database)) {
+  if (const std::optional<std::string> why = InUse(s, paths, chosen, database)) {
     for (int n = 1;; ++n) {
       const std::string number = std::to_string(n);
       const std::size_t keep = number.size() < 8 ? 8 - number.size() : 0;
       chosen = std::string(name.substr(0, std::min(keep, name.size()))) + number;
-      if (!InUse(s, chosen, database)) break;
+      if (!InUse(s, paths, chosen, database)) break;
     }
     s.Note(file, record,
            std::string(what) + ": its name " + std::string(raw) + " is already " + *why +

@@ -43,8 +43,9 @@ void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder);
 // taken for later areas. Names are compared as DOS compares them (trailing dots dropped, case
 // folded), and the name returned is as DOS takes it. A folder already in the installation folder
 // is the area's only when an earlier installation named it as an area, and never when it is, or
-// holds, or lies in the WWIV tree.
-std::string FreeAreaName(Session& s, const std::string& file, std::int64_t record,
-                         std::string_view what, std::string_view name, bool database);
+// holds, or lies in the WWIV tree (`paths` says where both are).
+std::string FreeAreaName(Session& s, const BoardPaths& paths, const std::string& file,
+                         std::int64_t record, std::string_view what, std::string_view name,
+                         bool database);
 
 }  // namespace pelorin

@@ -36,6 +36,12 @@ void ChangeTo(Session& s, std::string_view p) {
   s.dos.ChangeDirectory(EnterPath(s, p));
 }
 
+void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder) {
+  if (!folder.path.empty()) return ChangeTo(s, folder.path);
+  ChangeTo(s, paths.WwivDir);
+  ChangeTo(s, folder.stored);
+}
+
 bool FileExists(Session& s, std::string_view name) {
   return s.dos.CanOpenForReading(name);
 }

@@ -23,6 +23,9 @@ void ChangeTo(Session& s, std::string_view p);
 inline std::string NetworkFolder(const NetworkChoice& network, const std::string& data_dir) {
   return network.NetworkDir.empty() ? data_dir : network.NetworkDir;
 }
+// Makes a folder of WWIV's current: its path as the intake resolved it, or, when the intake could
+// not enter it, its stored form from the WWIV directory, which fails as DOS does (error 76).
+void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder);
 // Whether the file can be opened for reading.
 bool FileExists(Session& s, std::string_view name);
 

@@ -56,8 +56,6 @@ struct Session {
   Session& operator=(const Session&) = delete;
   ~Session() = default;
 
-  // The board as the intake reads it; the steps after the intake are handed it, fixed.
-  Board g;
   Settings settings;
   GivenAnswers given;
   dos::Machine& dos;

@@ -38,8 +38,7 @@ void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& secti
 // DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
   try {
-    ChangeTo(s, paths.WwivDir);
-    ChangeTo(s, paths.GfilesDir);
+    EnterWwivFolder(s, paths, paths.GfilesDir);
     ChangeTo(s, section.file_name);
     return true;
   } catch (const DosError& e) {
@@ -171,7 +170,7 @@ void ConvertTextSections(Session& s, const Board& board) {
     }
     section.number = ++converted;
     section.folder =
-        FreeAreaName(s, gfile.dos_path(), number, "text section \"" + section.name + "\"",
+        FreeAreaName(s, paths, gfile.dos_path(), number, "text section \"" + section.name + "\"",
                      "GFILE" + ZeroPad(section.number, 3), false);
     NoteIfCut(s, gfile.dos_path(), number, "text section name", section.name, section_entry::kName);
 

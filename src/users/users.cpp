@@ -78,20 +78,20 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
       .Int(vbbs_user::kNotExempt, exempt ? 0 : 1)
       .Text(vbbs_user::kSysStatusLetter, sysstatus ? "Y" : "N")
       .Int(vbbs_user::kScreenLines, GetInt(rec, f.screenlines))
-      .Int(vbbs_user::kZero313, 0)
+      .Int(vbbs_user::kZeroBeforeDate, 0)
       .Int(vbbs_user::kDateFirst, GetInt(rec, f.month))
       .Int(vbbs_user::kDateSecond, GetInt(rec, f.day))
-      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)
+      .Int(vbbs_user::kDateYear, GetInt(rec, f.year) + 1900)  // WWIV keeps the year less 1900
       .Int(vbbs_user::kAr, GetInt(rec, f.ar))
-      .Int(vbbs_user::kZero319, 0)
+      .Int(vbbs_user::kZeroAfterAr, 0)
       .Int(vbbs_user::kHasMailAddress, mail_user > 0 ? 1 : 0)
       .Text(vbbs_user::kFlagLetters,
             sysstatus ? vbbs_user::kFlagLettersSet : vbbs_user::kFlagLettersClear)
       .Int(vbbs_user::kSecurityLevel, level)
       .Int(vbbs_user::kLevelLimit, LevelLimit(config, level))
-      .Int(vbbs_user::kZero360, 0)
+      .Int(vbbs_user::kZeroAfterLevelLimit, 0)
       .Int(vbbs_user::kLogons, GetInt(rec, f.logons))
-      .Int(vbbs_user::kZero366, 0);
+      .Int(vbbs_user::kZeroAfterLogons, 0);
   return out.bytes();
 }
 

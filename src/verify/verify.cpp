@@ -496,10 +496,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   findings.report = options.report;
   ExpectingDisk disk(dos::RealDisk(), findings,
                      [&drives](const fs::path& host) { return DosPathOf(drives, host); });
-  std::optional<dos::Machine> machine;
-  try {
-    machine.emplace(drives, cwd, disk);
-  } catch (const std::invalid_argument&) {
+  std::optional<dos::Machine> machine = dos::Machine::StartIn(drives, cwd, disk);
+  if (!machine) {
     std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
     return exit_code::kUnreadable;
   }
@@ -518,7 +516,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   s.settings.name_missing_files = true;
   s.warning_sink = [](const std::string&) {};
 
-  const std::optional<std::string> unreadable = replay(s);
+  Board board;
+  const std::optional<std::string> unreadable = replay(s, board);
   if (options.progress) progress.Erase();
   if (unreadable) {
     std::fprintf(stderr, "pelorin: %s\n", unreadable->c_str());
@@ -526,7 +525,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
   }
 
   Installation vbbs(*machine, vbbs_dir);
-  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(s.g.DataDir + "\\USER.LST"));
+  Verifier verifier(disk, vbbs, findings, s.dos.AbsoluteDosPath(board.DataDir + "\\USER.LST"));
   verifier.Users();
   verifier.Questions();
   verifier.Areas();
@@ -534,7 +533,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
 
   std::string text;
   const auto say = [&text](const std::string& line) { text += line + "\n"; };
-  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + s.g.WwivDir);
+  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + board.WwivDir);
   for (const std::string& line : verifier.lines()) say(line);
   // What the conversion says of the board (messages it leaves out, files it cannot copy, names
   // it cuts), grouped by file as its closing report groups them.

@@ -17,6 +17,7 @@
 #include "common/network.h"
 #include "common/problems.h"
 #include "dos/machine.h"
+#include "run/board.h"
 #include "run/session.h"
 
 namespace pelorin::verify {
@@ -27,9 +28,10 @@ inline constexpr int kDifferences = 1;
 inline constexpr int kUnreadable = 3;  // a board (either) cannot be read
 }  // namespace exit_code
 
-// The conversion done again on the session: the intake (asking no password) and the steps that
-// carry the data over. It says why the WWIV board cannot be read, or nothing.
-using Replay = std::function<std::optional<std::string>(Session&)>;
+// The conversion done again on the session: the intake (asking no password), which builds the
+// board in the second argument, and the steps that carry the data over. It says why the WWIV
+// board cannot be read, or nothing.
+using Replay = std::function<std::optional<std::string>(Session&, Board&)>;
 
 struct Options {
   std::function<void(const Problem&)> report;  // --report: every difference, as it is found

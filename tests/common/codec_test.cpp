@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "common/error.h"
 #include "common/record.h"
 
@@ -124,12 +127,56 @@ TEST(MapNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(MappedNodeNumber(Network::kWwivlink, 65535), std::nullopt);
 }
 
+TEST(ReadDecimal, ReadsTheNumberATextStartsWith) {
+  struct Case {
+    const char* text;
+    Sign sign;
+    std::optional<std::int64_t> value;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"0", Sign::kNone, 0, 1},
+      {"813", Sign::kNone, 813, 3},
+      {"00042", Sign::kNone, 42, 5},
+      {"12abc", Sign::kNone, 12, 2},
+      {"9223372036854775807", Sign::kNone, INT64_C(9223372036854775807), 19},
+      {"-5", Sign::kMinus, -5, 2},
+      {"-9223372036854775808", Sign::kMinus, INT64_MIN, 20},
+      {"-5", Sign::kNone, std::nullopt, 0},
+      {"", Sign::kNone, std::nullopt, 0},
+      {"-", Sign::kMinus, std::nullopt, 0},
+      {"--5", Sign::kMinus, std::nullopt, 0},
+      {"+5", Sign::kMinus, std::nullopt, 0},
+      {" 5", Sign::kNone, std::nullopt, 0},
+      {"x1", Sign::kNone, std::nullopt, 0},
+      {"9223372036854775808", Sign::kNone, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<DecimalRead> read = ReadDecimal(c.text, c.sign);
+    ASSERT_EQ(read.has_value(), c.value.has_value()) << '"' << c.text << '"';
+    if (!read) continue;
+    EXPECT_EQ(read->value, *c.value) << c.text;
+    EXPECT_EQ(read->length, c.length) << c.text;
+  }
+  EXPECT_EQ(DecimalNumber("65535"), 65535);
+  EXPECT_EQ(DecimalNumber("007"), 7);
+  for (const char* refused : {"", "12 ", " 12", "-12", "+12", "1a", "0x10"}) {
+    EXPECT_EQ(DecimalNumber(refused), std::nullopt) << '"' << refused << '"';
+  }
+}
+
 TEST(TextHelpers, LeadingNumberAndPlainNames) {
   EXPECT_EQ(LeadingNumber16("  123abc"), 123);
   EXPECT_EQ(LeadingNumber16("-5"), -5);
   EXPECT_EQ(LeadingNumber16("x1"), 0);
   EXPECT_EQ(LeadingNumber16("70000"), 0);
   EXPECT_EQ(LeadingNumber16(""), 0);
+  EXPECT_EQ(LeadingNumber16("32767"), 32767);
+  EXPECT_EQ(LeadingNumber16("-32768"), -32768);
+  EXPECT_EQ(LeadingNumber16("-32769"), 0);
+  EXPECT_EQ(LeadingNumber16("- 5"), 0);
+  EXPECT_EQ(LeadingNumber16("+5"), 0);
+  EXPECT_EQ(LeadingNumber16("99999999999999999999"), 0);
   for (const char* bad : {"", ".", "..", "A\\B", "A/B", "C:X", "*.*", "A?", "A\tB"}) {
     EXPECT_FALSE(IsPlainName(bad)) << bad;
   }

@@ -29,5 +29,21 @@ TEST(Result, HoldsAValueOrTheErrorNeverBoth) {
   EXPECT_EQ(*taken, 7);
 }
 
+// A call that gives nothing back is done, or failed with its error.
+TEST(Result, OfNothingIsDoneOrHoldsTheError) {
+  const Result<void, Why> done;
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(done.ok());
+
+  auto fail = [](int number) -> Result<void, Why> {
+    if (number != 0) return Why{number};
+    return {};
+  };
+  EXPECT_TRUE(fail(0));
+  const Result<void, Why> failed = fail(9);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.error().number, 9);
+}
+
 }  // namespace
 }  // namespace pelorin

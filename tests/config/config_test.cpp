@@ -390,17 +390,17 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
 
 // --- all of them over older, longer files ------------------------------------------------------
 
-void WriteAll(Session& s) {
-  WriteMainCfg(s, s.g);
-  WriteChannelsCfg(s, s.g);
-  WriteSecureCfg(s, s.g);
-  WriteControlPanel(s, s.g, WriteNetworkHostFiles(s, s.g));
-  WriteDoors(s, s.g);
+void WriteAll(Session& s, const pelorin::Board& g) {
+  WriteMainCfg(s, g);
+  WriteChannelsCfg(s, g);
+  WriteSecureCfg(s, g);
+  WriteControlPanel(s, g, WriteNetworkHostFiles(s, g));
+  WriteDoors(s, g);
 }
 
 TEST(ConfigFiles, WrittenFromTheStartWithoutShortening) {
   IntakeRig fresh;
-  WriteAll(fresh.session());
+  WriteAll(fresh.session(), fresh.g());
   IntakeRig intake;
   const std::pair<const char*, std::size_t> files[] = {
       {"MAIN.CFG", 268},    {"CHANNELS.CFG", 64},  {"SECURE.CFG", 56},
@@ -408,7 +408,7 @@ TEST(ConfigFiles, WrittenFromTheStartWithoutShortening) {
   };
   const Bytes old(1000, 'x');
   for (const auto& [name, size] : files) WriteFile(intake.board.vbbs() / name, old);
-  WriteAll(intake.session());
+  WriteAll(intake.session(), intake.g());
   for (const auto& [name, size] : files) {
     SCOPED_TRACE(name);
     const Bytes now = intake.Vbbs(name);

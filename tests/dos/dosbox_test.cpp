@@ -297,6 +297,48 @@ TEST(DosboxRefusalTest, WarnsAndLeavesANoteWhenTheProgramCannotBeRun) {
   }
 }
 
+// The board's own configuration: every drive mounted at its letter, the installation current;
+// a drive it cannot mount is named with its kind, and nothing is made.
+TEST(DosboxBoardConfigTest, MountsEveryDriveOrNamesTheOneItCannot) {
+  const Result<std::string, UnmountableDrive> made =
+      BoardConfig({{'C', "/srv/dos/c"}, {'d', "/srv/dos/d/"}}, "C:\\VBBS");
+  ASSERT_TRUE(made) << made.error().text();
+  EXPECT_EQ(*made,
+            "# Starts the VBBS board Pelorin converted: dosbox -conf THIS-FILE\n"
+            "[autoexec]\n"
+            "mount C \"/srv/dos/c\"\n"
+            "mount D \"/srv/dos/d\"\n"
+            "C:\ncd \\VBBS\nBBS 1\n");
+
+  struct Case {
+    std::map<char, fs::path> drives;
+    UnmountableDrive::Kind kind;
+    char letter;
+    const char* text;
+  } cases[] = {
+      {{{'C', "/srv/c"}, {'z', "/srv/z"}},
+       UnmountableDrive::Kind::kDosboxOwn,
+       'Z',
+       "drive Z: is DOSBox's own and cannot be mounted"},
+      {{{'C', "/srv/a \"b\""}},
+       UnmountableDrive::Kind::kUnwritableFolder,
+       'C',
+       "the folder /srv/a \"b\" of drive C: has characters a DOSBox mount line cannot hold"},
+      {{{'C', "/srv/100%"}},
+       UnmountableDrive::Kind::kUnwritableFolder,
+       'C',
+       "the folder /srv/100% of drive C: has characters a DOSBox mount line cannot hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Result<std::string, UnmountableDrive> refused = BoardConfig(c.drives, "C:\\VBBS");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, c.kind);
+    EXPECT_EQ(refused.error().letter, c.letter);
+    EXPECT_EQ(refused.error().text(), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::dos
 

@@ -33,6 +33,12 @@ TEST_F(MachineTest, StartsInTheMappedFolderAndReportsDosForm) {
   EXPECT_EQ(Make(c()).CurrentDirectory(), "C:");
   EXPECT_EQ(Make(d() / "WWIV" / "data").CurrentDirectory(), "D:\\WWIV\\DATA");
   EXPECT_THROW(Make(temp_.path()), std::invalid_argument);
+  // A run started where it may be anywhere asks first.
+  const std::map<char, fs::path> drives = {{'C', c()}, {'d', d()}};
+  EXPECT_FALSE(Machine::StartIn(drives, temp_.path()));
+  const std::optional<Machine> started = Machine::StartIn(drives, d() / "WWIV");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->CurrentDirectory(), "D:\\WWIV");
 }
 
 TEST_F(MachineTest, ChangesDirectoriesTheDosWay) {

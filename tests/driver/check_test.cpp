@@ -196,6 +196,28 @@ TEST(Check, EveryPlantedFaultGivesOneLineUnderItsFile) {
   EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
 }
 
+// A distribution archive without the board's programs stops a conversion on purpose; the check
+// names that as a problem of the installation folder and still reads the whole board.
+TEST(Check, ADistributionWithoutTheBoardIsAProblemAndTheBoardIsStillRead) {
+  Board board;
+  WriteSampleBoard(board, {.users = 3, .messages = 6, .files = 3});
+  WriteZip(board.vbbs() / "VBBS531.ZIP", {{"README.TXT", "not the board\r\n"}});
+
+  RunResult run = board.RunProgram({}, kCheck);
+
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  EXPECT_EQ(run.err, "") << run.err;
+  const std::vector<std::string> problems = ProblemLines(run.out);
+  ASSERT_EQ(problems.size(), 1u) << run.out;
+  EXPECT_EQ(problems.front(),
+            "C:\\VBBS: a conversion stops here (C:\\VBBS\\VBBS531.ZIP holds no BBS.EXE nor "
+            "VCOM.EXE: it is not the VBBS 5.31 distribution; put the distribution's VBBS531.ZIP "
+            "there and run pelorin again), in the archive expansion")
+      << run.out;
+  EXPECT_NE(run.out.find("users:            3\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n1 problem found, by file:\n"), std::string::npos) << run.out;
+}
+
 // 0 clean, 1 problems, 3 the board cannot be checked (said on stderr, as a conversion refuses the
 // same answer), 2 usage.
 TEST(Check, ExitStatusesAndRefusedDirectories) {

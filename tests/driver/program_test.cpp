@@ -102,6 +102,20 @@ TEST(Program, UsageErrorsAndHelp) {
       {{"--", "extra"}, 2, "takes no file names"},
       {{"--help"}, 0, "Exit status"},
       {{"--version"}, 0, "pelorin 5.0"},
+      // A timeout is read before --version ends the run: a refused one ends it first.
+      {{"--dos-timeout", "86400", "--version"}, 0, "pelorin 5.0"},
+      {{"--dos-timeout", " 5", "--version"}, 0, "pelorin 5.0"},
+      {{"--dos-timeout", "+5", "--version"}, 0, "pelorin 5.0"},
+      {{"--dos-timeout", "0", "--version"},
+       2,
+       "wants a number of seconds from 1 to 86400 (got '0')"},
+      {{"--dos-timeout", "86401", "--version"}, 2, "from 1 to 86400 (got '86401')"},
+      {{"--dos-timeout", "-5", "--version"}, 2, "from 1 to 86400 (got '-5')"},
+      {{"--dos-timeout", "5 ", "--version"}, 2, "from 1 to 86400 (got '5 ')"},
+      {{"--dos-timeout", "+-5", "--version"}, 2, "from 1 to 86400 (got '+-5')"},
+      {{"--dos-timeout", "5s", "--version"}, 2, "from 1 to 86400 (got '5s')"},
+      {{"--dos-timeout", "", "--version"}, 2, "from 1 to 86400 (got '')"},
+      {{"--dos-timeout", "99999999999999999999", "--version"}, 2, "(got '99999999999999999999')"},
   };
   for (const auto& c : cases) {
     RunResult run = board.RunProgram({}, c.args);

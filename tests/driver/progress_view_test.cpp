@@ -90,7 +90,8 @@ TEST(ProgressEvents, OneRunThroughTheScreenAndThroughLines) {
   } both(on_screen, recorder);
   Session session(machine, console, both);
   std::FILE* err = std::tmpfile();
-  ASSERT_EQ(ConversionDriver(session, err), 0);
+  pelorin::Board found;
+  ASSERT_EQ(ConversionDriver(session, found, err), 0);
   std::fclose(err);
 
   // The banner after the directory tree cleared rows 15 and 16; the areas' rows stay.

@@ -13,11 +13,11 @@ namespace pelorin::test {
 
 struct FileAreaRig {
   explicit FileAreaRig(std::string kind = "N") {
-    pelorin::Board& g = rig.session.g;
+    pelorin::Board& g = rig.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
-    g.GfilesDir = "GFILES";
+    g.GfilesDir = {.path = "D:\\WWIV\\GFILES", .stored = "GFILES"};
     g.network = NetworkNamedBy(kind);
     fs::create_directories(board.vbbs() / "DATABASE");
   }
@@ -26,7 +26,7 @@ struct FileAreaRig {
     WriteFile(board.vbbs() / "DATABASE.CFG", earlier);
     databases.Continue(rig.machine, "C:\\VBBS\\DATABASE.CFG");
   }
-  void Run() { ConvertFileAreas(rig.session, rig.session.g, databases); }
+  void Run() { ConvertFileAreas(rig.session, rig.g, databases); }
 
   std::vector<Bytes> DatabaseList() const {
     return Records(board.vbbs() / "DATABASE.CFG", vbbs_database::kSize);

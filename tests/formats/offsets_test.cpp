@@ -4,18 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 
+#include "formats/vbbs/channels_cfg.h"
+#include "formats/vbbs/ctrlpanl_cfg.h"
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
+#include "formats/vbbs/doors_cfg.h"
+#include "formats/vbbs/main_cfg.h"
+#include "formats/vbbs/nethost_cfg.h"
+#include "formats/vbbs/secure_cfg.h"
 #include "formats/vbbs/syspaths_cfg.h"
 #include "formats/vbbs/text_list.h"
 #include "formats/vbbs/textsect_cfg.h"
 #include "formats/vbbs/userfile_dat.h"
 #include "formats/vbbs/vote_cfg.h"
 #include "formats/vbbs/vote_dat.h"
+#include "formats/wwiv/bbsdata_net.h"
+#include "formats/wwiv/chains_dat.h"
+#include "formats/wwiv/config_dat.h"
 #include "formats/wwiv/dir_listing.h"
 #include "formats/wwiv/dirs_dat.h"
+#include "formats/wwiv/ext_file.h"
 #include "formats/wwiv/gfile_dat.h"
 #include "formats/wwiv/gfl_list.h"
 #include "formats/wwiv/message_index.h"
@@ -134,21 +145,21 @@ struct VbbsUser {
   char sysstatus_letter;
   U8 screen_lines;
   char blanks310[3];
-  U8 zero313;
+  U8 zero_before_date;
   U8 date_first;
   U8 date_second;
   U8 date_year[2];
   U8 ar;
-  U8 zero319;
+  U8 zero_after_ar;
   U8 has_mail_address;
   char blanks321[3];
   char flag_letters[26];
   U8 security_level[2];
   char blanks352[6];
   U8 level_limit[2];
-  U8 zero360[2];
+  U8 zero_after_level_limit[2];
   U8 logons[4];
-  U8 zero366[4];
+  U8 zero_after_logons[4];
 };
 static_assert(sizeof(VbbsUser) == 370);
 static_assert(offsetof(VbbsUser, user_name) == 16 && offsetof(VbbsUser, phone) == 132);
@@ -207,10 +218,10 @@ struct VbbsDatabase {
   U8 restrictions;
   U8 minimum_age;
   U8 wwivnet_sub_type[4];
-  U8 gap89[32];
+  U8 nuls_between_sub_types[32];
   U8 wwivlink_sub_type[4];
   U8 active[2];
-  U8 gap127[58];
+  U8 trailing_nuls[58];
 };
 static_assert(sizeof(VbbsDatabase) == 185);
 static_assert(offsetof(VbbsDatabase, kind) == 76 && offsetof(VbbsDatabase, restrictions) == 83);
@@ -221,15 +232,15 @@ struct VbbsMessageHeader {
   U8 sender_user[4];
   U8 recipient_user[4];
   char sender_name[16];
-  char blank24[16];
+  char spaces_after_sender_name[16];
   U8 origin_node[2];
   U8 destination_node[2];
-  char blank44[16];
+  char spaces_after_destination_node[16];
   char title[64];
-  U8 zero124[2];
+  U8 zero_after_title[2];
   char date[16];
   char time[5];
-  U8 zero147[2];
+  U8 zero_after_time[2];
   U8 file_size[4];
   char file_name[12];
   U8 network_code[2];
@@ -341,6 +352,195 @@ struct VbbsSysPaths {
 };
 static_assert(sizeof(VbbsSysPaths) == 320 && offsetof(VbbsSysPaths, database) == 280);
 
+// WWIV .EXT extended descriptions (ext_desc_type): a 15-byte head, then len bytes of text.
+struct WwivExtHead {
+  char name[13];
+  U8 len[2];
+};
+static_assert(sizeof(WwivExtHead) == 15 && offsetof(WwivExtHead, len) == 13);
+
+// WWIV config.dat (configrec): the first 5660 bytes, as far as the conversion reads them. The
+// level table holds a 14-byte entry per security level; the conversion reads its first word.
+struct WwivLevel {
+  U8 limit[2];
+  U8 rest[12];
+};
+struct WwivConfig {
+  char newuserpw[21];
+  char systempw[21];
+  char msgsdir[81];
+  char gfilesdir[81];
+  char datadir[81];
+  char dloadsdir[81];
+  U8 ramdrive;
+  char tempdir[81];
+  U8 gap448[84];
+  char modem_init[51];
+  U8 gap583[189];
+  char systemname[51];
+  char systemphone[13];
+  char sysopname[51];
+  U8 gap887[51];
+  U8 newusersl;
+  U8 gap939[12];
+  U8 primaryport;
+  U8 gap952[2];
+  U8 systemnumber[2];
+  U8 baudrate[5][2];  // indexed by port number
+  U8 gap966[22];
+  U8 req_ratio[4];
+  U8 gap992[4];
+  WwivLevel sl[256];
+  U8 gap4580[733];
+  U8 userreclen[2];
+  U8 rest[345];
+};
+static_assert(sizeof(WwivLevel) == 14 && sizeof(WwivConfig) == 5660);
+static_assert(offsetof(WwivConfig, datadir) == 204 && offsetof(WwivConfig, tempdir) == 367);
+static_assert(offsetof(WwivConfig, modem_init) == 532 && offsetof(WwivConfig, systemname) == 772);
+static_assert(offsetof(WwivConfig, sysopname) == 836 && offsetof(WwivConfig, newusersl) == 938);
+static_assert(offsetof(WwivConfig, primaryport) == 951 &&
+              offsetof(WwivConfig, systemnumber) == 954);
+static_assert(offsetof(WwivConfig, baudrate) == 956 && offsetof(WwivConfig, req_ratio) == 988);
+static_assert(offsetof(WwivConfig, sl) == 996 && offsetof(WwivConfig, userreclen) == 5313);
+
+// WWIV chains.dat (chainfilerec): 166 bytes.
+struct WwivChain {
+  char filename[81];
+  char description[81];
+  U8 sl;
+  U8 ansir;
+  U8 ar[2];
+};
+static_assert(sizeof(WwivChain) == 166 && offsetof(WwivChain, sl) == 162);
+
+// WWIV bbsdata.net (net_system_list_rec): 68 bytes; forsys is the node the board calls.
+struct WwivNetSystem {
+  U8 sysnum[2];
+  char phone[13];
+  char name[40];
+  U8 group;
+  U8 speed[2];
+  U8 other[2];
+  U8 forsys[2];
+  U8 numhops[2];
+  U8 xx[4];
+};
+static_assert(sizeof(WwivNetSystem) == 68 && offsetof(WwivNetSystem, forsys) == 60);
+
+// VBBS main.cfg: 268 bytes.
+struct VbbsMain {
+  char board_name[40];
+  char sysop_name[16];
+  U8 start_value[4];
+  U8 new_user_level[2];
+  U8 new_user_level_limit[2];
+  char start_script[12];
+  U8 word_after_start_script[2];
+  char pause_text[24];
+  U8 word_after_pause_text[2];
+  char zero_digits[12];
+  U8 word_after_zero_digits[2];
+  char hub_phone[32];
+  char first_time[5];
+  char first_date[6];
+  char second_time[5];
+  char second_date[6];
+  char spaces_after_dates[12];
+  char new_user_password[8];
+  U8 word_after_new_user_password[2];
+  char third_date[6];
+  U8 words_after_third_date[3][2];
+  char terminal_batch[12];
+  U8 words_after_terminal_batch[3][2];
+  char system_password[16];
+  char spaces_after_system_password[16];
+  U8 trailing_nuls[12];
+};
+static_assert(sizeof(VbbsMain) == 268);
+static_assert(offsetof(VbbsMain, start_value) == 56 && offsetof(VbbsMain, start_script) == 64);
+static_assert(offsetof(VbbsMain, pause_text) == 78 && offsetof(VbbsMain, zero_digits) == 104);
+static_assert(offsetof(VbbsMain, hub_phone) == 118 && offsetof(VbbsMain, first_time) == 150);
+static_assert(offsetof(VbbsMain, spaces_after_dates) == 172 &&
+              offsetof(VbbsMain, new_user_password) == 184);
+static_assert(offsetof(VbbsMain, third_date) == 194 &&
+              offsetof(VbbsMain, words_after_third_date) == 200);
+static_assert(offsetof(VbbsMain, terminal_batch) == 206 &&
+              offsetof(VbbsMain, words_after_terminal_batch) == 218);
+static_assert(offsetof(VbbsMain, system_password) == 224 &&
+              offsetof(VbbsMain, trailing_nuls) == 256);
+
+// VBBS channels.cfg: 64 bytes.
+struct VbbsChannel {
+  char modem_init[40];
+  U8 baud_rate[4];
+  U8 words_after_baud_rate[2][2];
+  U8 port[2];
+  U8 word_after_port[2];
+  U8 base_address[2];
+  U8 interrupt[2];
+  char trailing_spaces[8];
+};
+static_assert(sizeof(VbbsChannel) == 64 && offsetof(VbbsChannel, port) == 48);
+static_assert(offsetof(VbbsChannel, base_address) == 52 &&
+              offsetof(VbbsChannel, trailing_spaces) == 56);
+
+// VBBS secure.cfg: 56 bytes.
+struct VbbsSecure {
+  U8 leading_words[6][2];
+  U8 ratio[4];
+  char spaces_after_ratio[32];
+  U8 trailing_words[4][2];
+};
+static_assert(sizeof(VbbsSecure) == 56 && offsetof(VbbsSecure, ratio) == 12);
+static_assert(offsetof(VbbsSecure, trailing_words) == 48);
+
+// VBBS nethost.cfg: 194 bytes.
+struct VbbsNetHost {
+  char start_time[5];
+  char end_time[5];
+  U8 words_after_times[3][2];
+  char hub_phone[32];
+  char spaces_after_hub_phone[12];
+  U8 net_node[2];
+  U8 net_host[2];
+  char spaces_after_net_host[12];
+  char net_data_dir[32];
+  char spaces_after_net_data_dir[12];
+  U8 nuls_after_net_data_dir[23];
+  U8 start_value[2];
+  U8 nuls_after_start_value[14];
+  char letter_before_link;
+  U8 link_node[2];
+  char link_data_dir[32];
+};
+static_assert(sizeof(VbbsNetHost) == 194 && offsetof(VbbsNetHost, hub_phone) == 16);
+static_assert(offsetof(VbbsNetHost, net_node) == 60 && offsetof(VbbsNetHost, net_data_dir) == 76);
+static_assert(offsetof(VbbsNetHost, nuls_after_net_data_dir) == 120 &&
+              offsetof(VbbsNetHost, start_value) == 143);
+static_assert(offsetof(VbbsNetHost, letter_before_link) == 159 &&
+              offsetof(VbbsNetHost, link_node) == 160 &&
+              offsetof(VbbsNetHost, link_data_dir) == 162);
+
+// VBBS ctrlpanl.cfg: ten entries of a label and a command line.
+struct VbbsPanelEntry {
+  char label[16];
+  char command[60];
+};
+struct VbbsControlPanel {
+  VbbsPanelEntry entries[10];
+};
+static_assert(sizeof(VbbsPanelEntry) == 76 && sizeof(VbbsControlPanel) == 760);
+
+// VBBS doors.cfg: 74 bytes.
+struct VbbsDoor {
+  char description[32];
+  char command[32];
+  U8 level[2];
+  char trailing_spaces[8];
+};
+static_assert(sizeof(VbbsDoor) == 74 && offsetof(VbbsDoor, level) == 64);
+
 #pragma pack(pop)
 
 struct Expected {
@@ -384,31 +584,32 @@ TEST(Offsets, WwivUserRecordsInBothLayouts) {
 
 TEST(Offsets, VbbsUserRecord) {
   namespace v = vbbs_user;
-  ExpectAll("userfile.dat", v::kSize, sizeof(VbbsUser),
-            {{"user name", v::kUserName, AT(VbbsUser, user_name)},
-             {"real name", v::kRealName, AT(VbbsUser, real_name)},
-             {"phone", v::kPhone, AT(VbbsUser, phone)},
-             {"password", v::kPassword, AT(VbbsUser, password)},
-             {"uploaded", v::kUploadedK, AT(VbbsUser, uploaded_k)},
-             {"downloaded", v::kDownloadedK, AT(VbbsUser, downloaded_k)},
-             {"mail user", v::kMailUser, AT(VbbsUser, mail_user)},
-             {"mail node", v::kMailNode, AT(VbbsUser, mail_node)},
-             {"not exempt", v::kNotExempt, AT(VbbsUser, not_exempt)},
-             {"sysstatus letter", v::kSysStatusLetter, AT(VbbsUser, sysstatus_letter)},
-             {"screen lines", v::kScreenLines, AT(VbbsUser, screen_lines)},
-             {"zero 313", v::kZero313, AT(VbbsUser, zero313)},
-             {"date first", v::kDateFirst, AT(VbbsUser, date_first)},
-             {"date second", v::kDateSecond, AT(VbbsUser, date_second)},
-             {"date year", v::kDateYear, AT(VbbsUser, date_year)},
-             {"ar", v::kAr, AT(VbbsUser, ar)},
-             {"zero 319", v::kZero319, AT(VbbsUser, zero319)},
-             {"has mail address", v::kHasMailAddress, AT(VbbsUser, has_mail_address)},
-             {"flag letters", v::kFlagLetters, AT(VbbsUser, flag_letters)},
-             {"security level", v::kSecurityLevel, AT(VbbsUser, security_level)},
-             {"level limit", v::kLevelLimit, AT(VbbsUser, level_limit)},
-             {"zero 360", v::kZero360, AT(VbbsUser, zero360)},
-             {"logons", v::kLogons, AT(VbbsUser, logons)},
-             {"zero 366", v::kZero366, AT(VbbsUser, zero366)}});
+  ExpectAll(
+      "userfile.dat", v::kSize, sizeof(VbbsUser),
+      {{"user name", v::kUserName, AT(VbbsUser, user_name)},
+       {"real name", v::kRealName, AT(VbbsUser, real_name)},
+       {"phone", v::kPhone, AT(VbbsUser, phone)},
+       {"password", v::kPassword, AT(VbbsUser, password)},
+       {"uploaded", v::kUploadedK, AT(VbbsUser, uploaded_k)},
+       {"downloaded", v::kDownloadedK, AT(VbbsUser, downloaded_k)},
+       {"mail user", v::kMailUser, AT(VbbsUser, mail_user)},
+       {"mail node", v::kMailNode, AT(VbbsUser, mail_node)},
+       {"not exempt", v::kNotExempt, AT(VbbsUser, not_exempt)},
+       {"sysstatus letter", v::kSysStatusLetter, AT(VbbsUser, sysstatus_letter)},
+       {"screen lines", v::kScreenLines, AT(VbbsUser, screen_lines)},
+       {"zero before date", v::kZeroBeforeDate, AT(VbbsUser, zero_before_date)},
+       {"date first", v::kDateFirst, AT(VbbsUser, date_first)},
+       {"date second", v::kDateSecond, AT(VbbsUser, date_second)},
+       {"date year", v::kDateYear, AT(VbbsUser, date_year)},
+       {"ar", v::kAr, AT(VbbsUser, ar)},
+       {"zero after ar", v::kZeroAfterAr, AT(VbbsUser, zero_after_ar)},
+       {"has mail address", v::kHasMailAddress, AT(VbbsUser, has_mail_address)},
+       {"flag letters", v::kFlagLetters, AT(VbbsUser, flag_letters)},
+       {"security level", v::kSecurityLevel, AT(VbbsUser, security_level)},
+       {"level limit", v::kLevelLimit, AT(VbbsUser, level_limit)},
+       {"zero after level limit", v::kZeroAfterLevelLimit, AT(VbbsUser, zero_after_level_limit)},
+       {"logons", v::kLogons, AT(VbbsUser, logons)},
+       {"zero after logons", v::kZeroAfterLogons, AT(VbbsUser, zero_after_logons)}});
 }
 
 TEST(Offsets, WwivSubBoardsAndMessageIndexes) {
@@ -449,32 +650,35 @@ TEST(Offsets, VbbsDatabaseListAndHeaders) {
              {"restrictions", d::kRestrictions, AT(VbbsDatabase, restrictions)},
              {"minimum age", d::kMinimumAge, AT(VbbsDatabase, minimum_age)},
              {"WWIVnet sub type", d::kWwivnetSubType, AT(VbbsDatabase, wwivnet_sub_type)},
-             {"gap 89", d::kGap89, AT(VbbsDatabase, gap89)},
+             {"NULs between sub types", d::kNulsBetweenSubTypes,
+              AT(VbbsDatabase, nuls_between_sub_types)},
              {"WWIVlink sub type", d::kWwivlinkSubType, AT(VbbsDatabase, wwivlink_sub_type)},
              {"active", d::kActive, AT(VbbsDatabase, active)},
-             {"gap 127", d::kGap127, AT(VbbsDatabase, gap127)}});
+             {"trailing NULs", d::kTrailingNuls, AT(VbbsDatabase, trailing_nuls)}});
   namespace m = message_header;
   using H = VbbsMessageHeader;
-  ExpectAll("database .DAT header", m::kSize, sizeof(H),
-            {{"sender user", m::kSenderUser, AT(H, sender_user)},
-             {"recipient user", m::kRecipientUser, AT(H, recipient_user)},
-             {"sender name", m::kSenderName, AT(H, sender_name)},
-             {"blank 24", m::kBlank24, AT(H, blank24)},
-             {"origin node", m::kOriginNode, AT(H, origin_node)},
-             {"destination node", m::kDestinationNode, AT(H, destination_node)},
-             {"blank 44", m::kBlank44, AT(H, blank44)},
-             {"title", m::kTitle, AT(H, title)},
-             {"zero 124", m::kZero124, AT(H, zero124)},
-             {"date", m::kDate, AT(H, date)},
-             {"time", m::kTime, AT(H, time)},
-             {"zero 147", m::kZero147, AT(H, zero147)},
-             {"file size", m::kFileSize, AT(H, file_size)},
-             {"file name", m::kFileName, AT(H, file_name)},
-             {"network code", m::kNetworkCode, AT(H, network_code)},
-             {"downloads", m::kDownloads, AT(H, downloads)},
-             {"mail number", m::kMailNumber, AT(H, mail_number)},
-             {"text position", m::kTextPosition, AT(H, text_position)},
-             {"text length", m::kTextLength, AT(H, text_length)}});
+  ExpectAll(
+      "database .DAT header", m::kSize, sizeof(H),
+      {{"sender user", m::kSenderUser, AT(H, sender_user)},
+       {"recipient user", m::kRecipientUser, AT(H, recipient_user)},
+       {"sender name", m::kSenderName, AT(H, sender_name)},
+       {"spaces after sender name", m::kSpacesAfterSenderName, AT(H, spaces_after_sender_name)},
+       {"origin node", m::kOriginNode, AT(H, origin_node)},
+       {"destination node", m::kDestinationNode, AT(H, destination_node)},
+       {"spaces after destination node", m::kSpacesAfterDestinationNode,
+        AT(H, spaces_after_destination_node)},
+       {"title", m::kTitle, AT(H, title)},
+       {"zero after title", m::kZeroAfterTitle, AT(H, zero_after_title)},
+       {"date", m::kDate, AT(H, date)},
+       {"time", m::kTime, AT(H, time)},
+       {"zero after time", m::kZeroAfterTime, AT(H, zero_after_time)},
+       {"file size", m::kFileSize, AT(H, file_size)},
+       {"file name", m::kFileName, AT(H, file_name)},
+       {"network code", m::kNetworkCode, AT(H, network_code)},
+       {"downloads", m::kDownloads, AT(H, downloads)},
+       {"mail number", m::kMailNumber, AT(H, mail_number)},
+       {"text position", m::kTextPosition, AT(H, text_position)},
+       {"text length", m::kTextLength, AT(H, text_length)}});
 }
 
 TEST(Offsets, WwivFileAreasAndTextSections) {
@@ -549,6 +753,175 @@ TEST(Offsets, VotingAndSystemPaths) {
              {"control", p::Control, AT(VbbsSysPaths, control)},
              {"temp", p::Temp, AT(VbbsSysPaths, temp)},
              {"database", p::Database, AT(VbbsSysPaths, database)}});
+}
+
+// Element i (from 0) of an array member: its offset and width.
+#define ELEM(S, member, i) offsetof(S, member) + (i) * sizeof(S::member[0]), sizeof(S::member[0])
+
+TEST(Offsets, WwivConfigurationAndTheListsItNames) {
+  namespace c = ConfigDat;
+  using C = WwivConfig;
+  ExpectAll("config.dat", c::kSize, sizeof(C),
+            {{"newuserpw", c::NewUserPassword, AT(C, newuserpw)},
+             {"systempw", c::SystemPassword, AT(C, systempw)},
+             {"msgsdir", c::MsgsDir, AT(C, msgsdir)},
+             {"gfilesdir", c::GfilesDir, AT(C, gfilesdir)},
+             {"datadir", c::DataDir, AT(C, datadir)},
+             {"modem init", c::ModemInit, AT(C, modem_init)},
+             {"systemname", c::BoardName, AT(C, systemname)},
+             {"systemphone", c::BoardPhone, AT(C, systemphone)},
+             {"sysopname", c::SysopName, AT(C, sysopname)},
+             {"newusersl", c::NewUserLevel, AT(C, newusersl)},
+             {"primaryport", c::ComPort, AT(C, primaryport)},
+             {"systemnumber", c::NodeNumber, AT(C, systemnumber)},
+             {"req_ratio", c::RequiredRatio, AT(C, req_ratio)},
+             {"userreclen", c::UserRecordLength, AT(C, userreclen)}});
+  EXPECT_EQ(static_cast<std::size_t>(c::kMinimumSize),
+            offsetof(C, systemnumber) + sizeof(C::systemnumber));
+  for (int port = c::kFirstPort; port <= c::kLastPort; ++port) {
+    SCOPED_TRACE("port " + std::to_string(port));
+    ExpectAll("config.dat baudrate", c::kSize, sizeof(C),
+              {{"baudrate", c::PortBaudRate(port), ELEM(C, baudrate, port)}});
+  }
+  EXPECT_EQ(static_cast<std::size_t>(c::kLevelEntrySize), sizeof(WwivLevel));
+  for (int level = 0; level <= 255; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ExpectAll("config.dat sl", c::kSize, sizeof(C),
+              {{"limit", c::LevelLimit(level),
+                offsetof(C, sl) + static_cast<std::size_t>(level) * sizeof(WwivLevel),
+                sizeof(WwivLevel::limit)}});
+  }
+
+  ExpectAll(".EXT head", ext_head::kSize, sizeof(WwivExtHead),
+            {{"name", ext_head::kFileName, AT(WwivExtHead, name)},
+             {"len", ext_head::kLength, AT(WwivExtHead, len)}});
+  ExpectAll("chains.dat", ChainsDat::kSize, sizeof(WwivChain),
+            {{"filename", ChainsDat::FileName, AT(WwivChain, filename)},
+             {"description", ChainsDat::Description, AT(WwivChain, description)},
+             {"sl", ChainsDat::Level, AT(WwivChain, sl)}});
+  ExpectAll("bbsdata.net", BbsDataNet::kSize, sizeof(WwivNetSystem),
+            {{"forsys", BbsDataNet::HostNode, AT(WwivNetSystem, forsys)}});
+}
+
+TEST(Offsets, VbbsMainSettings) {
+  namespace m = MainCfg;
+  using M = VbbsMain;
+  ExpectAll("main.cfg", m::kSize, sizeof(M),
+            {{"board name", m::BoardName, AT(M, board_name)},
+             {"sysop name", m::SysopName, AT(M, sysop_name)},
+             {"start value", m::StartValue, AT(M, start_value)},
+             {"new-user level", m::NewUserLevel, AT(M, new_user_level)},
+             {"new-user level limit", m::NewUserLevelLimit, AT(M, new_user_level_limit)},
+             {"start script", m::StartScript, AT(M, start_script)},
+             {"word after start script", m::WordAfterStartScript, AT(M, word_after_start_script)},
+             {"pause text", m::PauseText, AT(M, pause_text)},
+             {"word after pause text", m::WordAfterPauseText, AT(M, word_after_pause_text)},
+             {"zero digits", m::ZeroDigits, AT(M, zero_digits)},
+             {"word after zero digits", m::WordAfterZeroDigits, AT(M, word_after_zero_digits)},
+             {"hub phone", m::HubPhone, AT(M, hub_phone)},
+             {"first time", m::FirstTime, AT(M, first_time)},
+             {"first date", m::FirstDate, AT(M, first_date)},
+             {"second time", m::SecondTime, AT(M, second_time)},
+             {"second date", m::SecondDate, AT(M, second_date)},
+             {"spaces after dates", m::SpacesAfterDates, AT(M, spaces_after_dates)},
+             {"new-user password", m::NewUserPassword, AT(M, new_user_password)},
+             {"word after new-user password", m::WordAfterNewUserPassword,
+              AT(M, word_after_new_user_password)},
+             {"third date", m::ThirdDate, AT(M, third_date)},
+             {"terminal batch", m::TerminalBatch, AT(M, terminal_batch)},
+             {"system password", m::SystemPassword, AT(M, system_password)},
+             {"spaces after system password", m::SpacesAfterSystemPassword,
+              AT(M, spaces_after_system_password)},
+             {"trailing NULs", m::TrailingNuls, AT(M, trailing_nuls)}});
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("word " + std::to_string(n));
+    const auto i = static_cast<std::size_t>(n - 1);
+    ExpectAll("main.cfg", m::kSize, sizeof(M),
+              {{"after third date", m::WordAfterThirdDate(n), ELEM(M, words_after_third_date, i)},
+               {"after terminal batch", m::WordAfterTerminalBatch(n),
+                ELEM(M, words_after_terminal_batch, i)}});
+  }
+}
+
+TEST(Offsets, VbbsChannelSecurityAndNetworkHost) {
+  namespace ch = ChannelsCfg;
+  using C = VbbsChannel;
+  ExpectAll(
+      "channels.cfg", ch::kSize, sizeof(C),
+      {{"modem init", ch::ModemInit, AT(C, modem_init)},
+       {"baud rate", ch::BaudRate, AT(C, baud_rate)},
+       {"word 1 after baud rate", ch::WordAfterBaudRate(1), ELEM(C, words_after_baud_rate, 0)},
+       {"word 2 after baud rate", ch::WordAfterBaudRate(2), ELEM(C, words_after_baud_rate, 1)},
+       {"port", ch::Port, AT(C, port)},
+       {"word after port", ch::WordAfterPort, AT(C, word_after_port)},
+       {"base address", ch::BaseAddress, AT(C, base_address)},
+       {"interrupt", ch::Interrupt, AT(C, interrupt)},
+       {"trailing spaces", ch::TrailingSpaces, AT(C, trailing_spaces)}});
+
+  namespace sc = SecureCfg;
+  using S = VbbsSecure;
+  ExpectAll("secure.cfg", sc::kSize, sizeof(S),
+            {{"ratio", sc::Ratio, AT(S, ratio)},
+             {"spaces after ratio", sc::SpacesAfterRatio, AT(S, spaces_after_ratio)}});
+  EXPECT_EQ(static_cast<std::size_t>(sc::kLeadingWords), std::size(S{}.leading_words));
+  EXPECT_EQ(static_cast<std::size_t>(sc::kTrailingWords), std::size(S{}.trailing_words));
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE("leading word " + std::to_string(n));
+    ExpectAll(
+        "secure.cfg", sc::kSize, sizeof(S),
+        {{"leading", sc::LeadingWord(n), ELEM(S, leading_words, static_cast<std::size_t>(n - 1))}});
+  }
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("trailing word " + std::to_string(n));
+    ExpectAll("secure.cfg", sc::kSize, sizeof(S),
+              {{"trailing", sc::TrailingWord(n),
+                ELEM(S, trailing_words, static_cast<std::size_t>(n - 1))}});
+  }
+
+  namespace nh = NetHostCfg;
+  using N = VbbsNetHost;
+  ExpectAll(
+      "nethost.cfg", nh::kSize, sizeof(N),
+      {{"start time", nh::StartTime, AT(N, start_time)},
+       {"end time", nh::EndTime, AT(N, end_time)},
+       {"word 1 after times", nh::WordAfterTimes(1), ELEM(N, words_after_times, 0)},
+       {"word 2 after times", nh::WordAfterTimes(2), ELEM(N, words_after_times, 1)},
+       {"word 3 after times", nh::WordAfterTimes(3), ELEM(N, words_after_times, 2)},
+       {"hub phone", nh::HubPhone, AT(N, hub_phone)},
+       {"spaces after hub phone", nh::SpacesAfterHubPhone, AT(N, spaces_after_hub_phone)},
+       {"net node", nh::NetNode, AT(N, net_node)},
+       {"net host", nh::NetHost, AT(N, net_host)},
+       {"spaces after net host", nh::SpacesAfterNetHost, AT(N, spaces_after_net_host)},
+       {"net data dir", nh::NetDataDir, AT(N, net_data_dir)},
+       {"spaces after net data dir", nh::SpacesAfterNetDataDir, AT(N, spaces_after_net_data_dir)},
+       {"NULs after net data dir", nh::NulsAfterNetDataDir, AT(N, nuls_after_net_data_dir)},
+       {"start value", nh::StartValue, AT(N, start_value)},
+       {"NULs after start value", nh::NulsAfterStartValue, AT(N, nuls_after_start_value)},
+       {"letter before link", nh::LetterBeforeLink, AT(N, letter_before_link)},
+       {"link node", nh::LinkNode, AT(N, link_node)},
+       {"link data dir", nh::LinkDataDir, AT(N, link_data_dir)}});
+}
+
+TEST(Offsets, VbbsControlPanelAndDoors) {
+  namespace cp = CtrlPanlCfg;
+  ExpectAll("ctrlpanl.cfg", cp::kSize, sizeof(VbbsControlPanel), {});
+  EXPECT_EQ(static_cast<std::size_t>(cp::kEntries), std::size(VbbsControlPanel{}.entries));
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("entry " + std::to_string(n));
+    const std::size_t entry = offsetof(VbbsControlPanel, entries) +
+                              static_cast<std::size_t>(n - 1) * sizeof(VbbsPanelEntry);
+    ExpectAll("ctrlpanl.cfg", cp::kSize, sizeof(VbbsControlPanel),
+              {{"label", cp::Label(n), entry + offsetof(VbbsPanelEntry, label),
+                sizeof(VbbsPanelEntry::label)},
+               {"command", cp::Command(n), entry + offsetof(VbbsPanelEntry, command),
+                sizeof(VbbsPanelEntry::command)}});
+  }
+  namespace d = DoorsCfg;
+  ExpectAll("doors.cfg", d::kSize, sizeof(VbbsDoor),
+            {{"description", d::Description, AT(VbbsDoor, description)},
+             {"command", d::Command, AT(VbbsDoor, command)},
+             {"level", d::Level, AT(VbbsDoor, level)},
+             {"trailing spaces", d::TrailingSpaces, AT(VbbsDoor, trailing_spaces)}});
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
+#include "run/paths.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
+#include "support/wwiv_files.h"
+#include "support/wwiv_messages.h"
 
 namespace pelorin::test {
 namespace {
@@ -113,9 +116,9 @@ TEST(WwivDirectory, AnswersAreProbedAndMadeAbsolute) {
     WriteFile(board.c_root() / "OLDWWIV" / "CONFIG.DAT", config);
     WriteFile(board.d_root() / "CONFIG.DAT", config);
     StepRig rig(board, c.answers);
-    PrerequisiteChecks(rig.session);
-    EXPECT_EQ(rig.session.g.VbbsDir, "C:\\VBBS");
-    EXPECT_EQ(rig.session.g.WwivDir, c.wwiv_dir);
+    PrerequisiteChecks(rig.session, rig.g);
+    EXPECT_EQ(rig.g.VbbsDir, "C:\\VBBS");
+    EXPECT_EQ(rig.g.WwivDir, c.wwiv_dir);
     EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
     // Each wrong answer only brings the question again, on the next line.
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
@@ -130,8 +133,8 @@ TEST(WwivDirectory, ConfigInTheRootOfTheCurrentDriveNeedsNoQuestion) {
   WriteBoard(board);
   WriteFile(board.c_root() / "CONFIG.DAT", WwivConfigFile{}.Build());
   StepRig rig(board);
-  PrerequisiteChecks(rig.session);
-  EXPECT_EQ(rig.session.g.WwivDir, "C:");
+  PrerequisiteChecks(rig.session, rig.g);
+  EXPECT_EQ(rig.g.WwivDir, "C:");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
   EXPECT_EQ(Line(rig.screen, 7), "");
 }
@@ -141,9 +144,9 @@ TEST(WwivDirectory, StartedAtADriveRoot) {
   WriteBoard(board);
   WriteDistribution(board.c_root(), Distribution{});
   StepRig rig(board, {"D:\\WWIV"}, board.c_root());
-  PrerequisiteChecks(rig.session);
-  EXPECT_EQ(rig.session.g.VbbsDir, "C:");
-  EXPECT_EQ(rig.session.g.WwivDir, "D:\\WWIV");
+  PrerequisiteChecks(rig.session, rig.g);
+  EXPECT_EQ(rig.g.VbbsDir, "C:");
+  EXPECT_EQ(rig.g.WwivDir, "D:\\WWIV");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:");
 }
 
@@ -166,7 +169,7 @@ TEST(WwivDirectory, StartingInsideWwivStopsBeforeAnythingIsWritten) {
 // --- config.dat ---------------------------------------------------------------------------
 
 StepRig& Checked(StepRig& rig) {
-  PrerequisiteChecks(rig.session);
+  PrerequisiteChecks(rig.session, rig.g);
   return rig;
 }
 
@@ -185,12 +188,14 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   wwiv.config.node_number = -7;
   WriteBoard(board, wwiv);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  const pelorin::Board& g = rig.session.g;
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  const pelorin::Board& g = rig.g;
   EXPECT_EQ(g.SystemPassword, "ABCDEFGHIJKLMNOPQRSTU");
-  EXPECT_EQ(g.MsgsDir, "MSGS");
-  EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
-  EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");        // relative to WWIV, made absolute
+  EXPECT_EQ(g.MsgsDir.stored, "MSGS");
+  EXPECT_EQ(g.MsgsDir.path, "D:\\WWIV\\MSGS");
+  EXPECT_EQ(g.GfilesDir.stored, "D:\\WWIV\\GFILES\\");  // only one backslash goes
+  EXPECT_EQ(g.GfilesDir.path, "D:\\WWIV\\GFILES");
+  EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");  // relative to WWIV, made absolute
   EXPECT_EQ(g.BoardName, std::string(51, 'B'));
   EXPECT_EQ(g.BoardPhone, "");
   EXPECT_EQ(g.SysopName, "Grace Hopper");
@@ -205,11 +210,114 @@ TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
   wwiv.config.WithRelativeDirs();
   WriteBoard(board, wwiv);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  EXPECT_EQ(rig.session.g.DataDir, "D:\\WWIV\\DATA");
-  EXPECT_EQ(rig.session.g.MsgsDir, "MSGS");
-  EXPECT_EQ(rig.session.g.GfilesDir, "GFILES");
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  EXPECT_EQ(rig.g.DataDir, "D:\\WWIV\\DATA");
+  EXPECT_EQ(rig.g.MsgsDir.stored, "MSGS");
+  EXPECT_EQ(rig.g.MsgsDir.path, "D:\\WWIV\\MSGS");
+  EXPECT_EQ(rig.g.GfilesDir.stored, "GFILES");
+  EXPECT_EQ(rig.g.GfilesDir.path, "D:\\WWIV\\GFILES");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+// The messages and g-files folders are resolved once, as DOS takes the stored path with the WWIV
+// directory current: a drive-relative one from its drive's current folder as the sysop started
+// (not from the data directory entered later on that drive). One that cannot be entered keeps
+// only its stored form.
+TEST(WwivConfig, MessagesAndGfilesFoldersAreResolvedOnceAsDosTakesThem) {
+  struct Case {
+    const char* stored;
+    const char* path;  // empty: cannot be entered
+  };
+  const Case cases[] = {
+      {"GFILES\\", "D:\\WWIV\\GFILES"},
+      {"gfiles", "D:\\WWIV\\GFILES"},
+      {"..\\TEXTS", "D:\\TEXTS"},
+      {"D:\\TEXTS\\", "D:\\TEXTS"},
+      {"D:GFILES", "D:\\WWIV\\GFILES"},    // the WWIV directory is current on its drive
+      {"C:OLDTEXT", "C:\\VBBS\\OLDTEXT"},  // where pelorin started, not C:\WWIVDATA
+      {"C:\\", "C:"},
+      {"", ""},
+      {"GFILES\\\\ONE", ""},  // an empty name between backslashes, though GFILES\ONE is there
+      {"NOWHERE", ""},
+      {"CONFIG.DAT", ""},  // a file
+      {"E:GFILES", ""},    // no such drive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Board board;
+    WwivBoard wwiv;
+    wwiv.config.gfiles_dir = c.stored;
+    wwiv.config.msgs_dir = c.stored;
+    wwiv.config.data_dir = "C:\\WWIVDATA";
+    WriteBoard(board, wwiv);
+    fs::create_directories(board.c_root() / "WWIVDATA");
+    fs::create_directories(board.d_root() / "TEXTS");
+    fs::create_directories(board.vbbs() / "OLDTEXT");
+    fs::create_directories(board.gfiles() / "ONE");
+    StepRig rig(board, {"D:\\WWIV"});
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    const std::string stored = StripTrailingBackslash(c.stored);
+    EXPECT_EQ(rig.g.GfilesDir.path, c.path);
+    EXPECT_EQ(rig.g.GfilesDir.stored, stored);
+    EXPECT_EQ(rig.g.MsgsDir.path, c.path);
+    EXPECT_EQ(rig.g.MsgsDir.stored, stored);
+    EXPECT_EQ(rig.g.DataDir, "C:\\WWIVDATA");
+    EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+    EXPECT_TRUE(rig.warnings.empty());
+  }
+}
+
+// A folder the intake could not enter fails where a step reads it, as DOS names it: the g-files
+// folder costs the copies of the text sections and the screens (warnings), the messages folder
+// ends the run at the first message stored there.
+TEST(WwivConfig, AFolderTheIntakeCannotEnterFailsWhereItIsRead) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "(empty path)"},
+      {"GFILES\\\\ONE", "D:\\WWIV\\GFILES\\ONE"},
+      {"NOWHERE", "D:\\WWIV\\NOWHERE"},
+      {"E:GFILES", "E:\\GFILES"},
+      {"CONFIG.DAT", "D:\\WWIV\\CONFIG.DAT"},
+  };
+  for (const Case& c : cases) {
+    for (const bool gfiles : {true, false}) {
+      SCOPED_TRACE(std::string(gfiles ? "g-files " : "messages ") + c.stored);
+      Board board;
+      WwivBoard wwiv;
+      (gfiles ? wwiv.config.gfiles_dir : wwiv.config.msgs_dir) = c.stored;
+      WriteBoard(board, wwiv);
+      fs::create_directories(board.gfiles() / "ONE");
+      WriteTextSections(board,
+                        {{.section = {.name = "One", .file_name = "ONE"},
+                          .files = {{.description = "d", .name = "A.TXT"}},
+                          .folder = {{"A.TXT", "a"}}}},
+                        board.gfiles());
+      WriteSubsDat(board.data(), {SubBoard{"General", "GENERAL"}});
+      {
+        BlockFileWriter blocks(board.msgs() / "GENERAL.DAT");
+        WriteSubIndex(board.data(), "GENERAL", {{"T", 0, 0, 0, 2, blocks.Add("a message")}});
+      }
+      const RunResult run = board.Run(Answers(wwiv));
+      const std::string shown = c.shown;
+      if (gfiles) {
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(AnyHolds(run.warnings,
+                             shown + ": cannot be entered as the folder of text section \"One\" "
+                                     "(path not found); its files are listed but not copied"));
+        EXPECT_TRUE(AnyHolds(run.warnings,
+                             shown + ": cannot be entered as the WWIV g-files directory (path not "
+                                     "found); no log-on, new-user or log-off screen is copied"));
+      } else {
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("pelorin: change directory to " + shown + ": path not found\n"),
+                  std::string::npos)
+            << run.err;
+      }
+    }
+  }
 }
 
 TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {
@@ -220,8 +328,8 @@ TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {
   fs::create_directories(board.c_root() / "WWIVDATA");
   fs::permissions(board.wwiv() / "CONFIG.DAT", fs::perms::owner_read);
   StepRig rig(board, {"D:\\WWIV"});
-  ReadWwivConfig(Checked(rig).session);
-  EXPECT_EQ(rig.session.g.DataDir, "C:\\WWIVDATA");
+  ReadWwivConfig(Checked(rig).session, rig.g);
+  EXPECT_EQ(rig.g.DataDir, "C:\\WWIVDATA");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 
@@ -232,10 +340,10 @@ TEST(WwivConfig, ShortFileIsPaddedWithZerosButNeedsTheNodeNumber) {
     wwiv.config.size = 956;
     WriteBoard(board, wwiv);
     StepRig rig(board, {"D:\\WWIV"});
-    ReadWwivConfig(Checked(rig).session);
-    EXPECT_EQ(rig.session.g.WwivConfig.size(), 5660u);
-    EXPECT_EQ(rig.session.g.WwivConfig, wwiv.config.Build() + Bytes(5660 - 956, '\0'));
-    EXPECT_EQ(rig.session.g.NodeNumber, 1234);
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    EXPECT_EQ(rig.g.WwivConfig.size(), 5660u);
+    EXPECT_EQ(rig.g.WwivConfig, wwiv.config.Build() + Bytes(5660 - 956, '\0'));
+    EXPECT_EQ(rig.g.NodeNumber, 1234);
   }
   Board board;
   WwivBoard wwiv;
@@ -302,9 +410,9 @@ TEST(VerifySysop, NetworkQuestionAndPassword) {
     std::vector<std::string> answers{"D:\\WWIV"};
     answers.insert(answers.end(), c.answers.begin(), c.answers.end());
     StepRig rig(board, answers);
-    ReadWwivConfig(Checked(rig).session);
-    VerifySysop(rig.session);
-    EXPECT_EQ(rig.session.g.network, NetworkNamedBy(c.kind));
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    VerifySysop(rig.session, rig.g);
+    EXPECT_EQ(rig.g.network, NetworkNamedBy(c.kind));
     EXPECT_EQ(rig.screen.clears(), 2);
     EXPECT_EQ(Line(rig.screen, 1), "Pelorin v5.0");
     EXPECT_EQ(Line(rig.screen, 7), "Board Name:  The Harbour Light BBS");

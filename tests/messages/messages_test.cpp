@@ -85,16 +85,16 @@ Bytes SubRecordBytes(std::string_view name, std::string_view title, int max, int
 constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
 
 // Converts the message areas and closes the database list they leave open.
-void ConvertAndClose(Session& s) {
+void ConvertAndClose(StepRig& rig) {
   DatabaseList databases;
-  ConvertMessageAreas(s, s.g, databases);
+  ConvertMessageAreas(rig.session, rig.g, databases);
   ASSERT_TRUE(databases.is_open());
   databases.Close();
 }
 
 // A board of its own for one case of a table, prepared as every run here.
 struct CaseBoard {
-  CaseBoard() { PrepareMessageRun(board, s); }
+  CaseBoard() { PrepareMessageRun(board, rig.g); }
   Board board;
   StepRig rig{board};
   Session& s = rig.session;
@@ -102,7 +102,7 @@ struct CaseBoard {
 
 class MessagesTest : public ::testing::Test {
  protected:
-  void SetUp() override { PrepareMessageRun(board, s); }
+  void SetUp() override { PrepareMessageRun(board, rig.g); }
 
   // One local sub-board GENERAL whose posts are the given texts, stored in its block file.
   void OneSub(const std::vector<Bytes>& texts, SubBoard sub = {"General", "GENERAL"}) {
@@ -115,7 +115,7 @@ class MessagesTest : public ::testing::Test {
     WriteSubIndex(board.data(), sub.stem, entries);
   }
 
-  void RunAreas() { ConvertAndClose(s); }
+  void RunAreas() { ConvertAndClose(rig); }
 
   Bytes Database(std::string_view file) { return ReadFile(board.vbbs() / "DATABASE" / file); }
   Bytes HeaderAt(std::string_view dat, std::size_t k) { return Database(dat).substr(k * 181, 181); }
@@ -197,9 +197,9 @@ TEST_F(MessagesTest, NetworkKindDecidesNamesAndSubTypeFields) {
   for (const Case& c :
        {Case{"N", "NET00012", 12, 0}, Case{"L", "LNK00012", 0, 12}, Case{"", "LNK00012", 0, 0}}) {
     CaseBoard k;
-    k.s.g.network = NetworkNamedBy(c.kind);
+    k.rig.g.network = NetworkNamedBy(c.kind);
     WriteSubsDat(k.board.data(), {{"Net", "NET", 10, 20, 0, 50, 0, 12}});
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     EXPECT_EQ(ReadFile(k.board.vbbs() / "DATABASE.CFG").substr(555),
               SubRecordBytes(c.name, "Net", 50, 10, 20, 0, 0, c.wwivnet, c.wwivlink))
         << "kind " << c.kind;
@@ -241,7 +241,7 @@ TEST_F(MessagesTest, SenderLines) {
   };
   for (const Case& c : cases) {
     CaseBoard k;
-    k.s.g.network = NetworkNamedBy(c.kind);
+    k.rig.g.network = NetworkNamedBy(c.kind);
     SubBoard sub{"Sub", "SUB"};
     if (c.host) {
       sub.net_type = 3;
@@ -253,7 +253,7 @@ TEST_F(MessagesTest, SenderLines) {
       WriteSubIndex(k.board.data(), "SUB",
                     {{"T", 0, 0, 0, 2, blocks.Add(MessageText(c.sender, kDate, "hi"))}});
     }
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     std::string dat =
         c.host ? (std::string(*c.kind == 'N' ? "NET" : "LNK") + "00003.DAT") : "LOC00001.DAT";
     Header h{c.user, 0, c.name, c.origin, 0, "T", "Sat Dec 07 1991", "22:30"};
@@ -349,8 +349,8 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     CaseBoard k;
-    k.s.g.network = NetworkNamedBy(c.kind);
-    k.s.g.NetworkName = c.network_name;
+    k.rig.g.network = NetworkNamedBy(c.kind);
+    k.rig.g.NetworkName = c.network_name;
     OnePostEach(k.board, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
                           {"On the second", "TWO", 10, 20, 0, 50, 0, 7},
                           {"On both", "BOTH"},
@@ -358,7 +358,7 @@ TEST_F(MessagesTest, SubsXtrGivesTheNetworksOfSubBoards) {
                           {"Listed without networks", "NONE", 10, 20, 0, 50, 0, 7}});
     WriteNetFile(k.board.data(), 2, "@999\r\n");  // not read: SUBS.XTR names the host
     WriteSubsXtr(k.board.data(), xtr);
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     ExpectSubs(k.board, c.want);
     const std::vector<std::string>& warnings = k.rig.warnings;
     ASSERT_EQ(warnings.size(), c.warned.size());
@@ -394,12 +394,12 @@ TEST_F(MessagesTest, SubsXtrLinesLongerThan64KiBAreCutWithAWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CaseBoard k;
-    k.s.g.network = NetworkNamedBy("N");
-    k.s.g.NetworkName = "WWIVnet";
+    k.rig.g.network = NetworkNamedBy("N");
+    k.rig.g.NetworkName = "WWIVnet";
     OnePostEach(k.board, {{"On the first", "ONE", 10, 20, 0, 50, 0, 7},
                           {"On the second", "TWO", 10, 20, 0, 50, 0, 7}});
     WriteSubsXtr(k.board.data(), c.xtr);
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     ExpectSubs(k.board, c.want);
     const std::vector<std::string>& warnings = k.rig.warnings;
     ASSERT_EQ(warnings.size(), c.warned.size());
@@ -446,10 +446,10 @@ TEST_F(MessagesTest, AgeBitSevenNamesTheNetworkOfASubBoard) {
   for (const Case& c : cases) {
     SCOPED_TRACE("chosen network " + std::to_string(c.chosen));
     CaseBoard k;
-    k.s.g.NetworkName = "WWIVnet";
-    k.s.g.NetworkIndex = c.chosen;
+    k.rig.g.NetworkName = "WWIVnet";
+    k.rig.g.NetworkIndex = c.chosen;
     OnePostEach(k.board, subs);
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     ExpectSubs(k.board, c.want);
     EXPECT_EQ(k.rig.warnings.size(), c.warnings);
     // The age without bit 7; a name of 40 bytes when it is set.
@@ -641,15 +641,15 @@ TEST_F(MessagesTest, MissingBlockFileWarnsOnceForTheArea) {
 }
 
 TEST_F(MessagesTest, Email) {
-  s.g.network = Network::kWwivlink;
-  s.g.NodeNumber = 7;
+  rig.g.network = Network::kWwivlink;
+  rig.g.NodeNumber = 7;
   {
     BlockFileWriter blocks(board.msgs() / "EMAIL.DAT");
     std::int32_t a = blocks.Add(MessageText("ANN #3", kDate, "to a local user"));
     std::int32_t b = blocks.Add(MessageText("BOB #4 @20", kDate, "to another board"));
     WriteEmailIndex(board.data(), {{"Hello", 0, 0, 44, 2, a}, {"Hi", 0, 813, 9, 2, b}});
   }
-  ConvertEmail(s, s.g);
+  ConvertEmail(s, rig.g);
   Header first{3, 44, "ANN", -7, -7, "Hello", "Sat Dec 07 1991", "22:30", 4, 100, 1, 15};
   Header second{4, 9, "BOB", -20, 813, "Hi", "Sat Dec 07 1991", "22:30", 4, 100, 16, 16};
   EXPECT_EQ(Database("EMAIL.DAT"), HeaderBytes(first) + HeaderBytes(second));
@@ -662,7 +662,7 @@ TEST_F(MessagesTest, Email) {
 }
 
 TEST_F(MessagesTest, EmailWithoutIndex) {
-  ConvertEmail(s, s.g);
+  ConvertEmail(s, rig.g);
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "EMAIL.DAT"));
   EXPECT_EQ(Database("EMAIL.DAT"), "");
   EXPECT_EQ(Database("EMAIL.BIN"), "");
@@ -764,8 +764,8 @@ TEST(OneFileMessages, AreLookedUpInTheFolderIndexInTheOrderOfTheirNames) {
   Backdate(board.wwiv());
   CountingDisk disk;
   StepRig rig(board, {}, {}, disk);
-  PrepareMessageRun(board, rig.session);
-  ConvertAndClose(rig.session);
+  PrepareMessageRun(board, rig.g);
+  ConvertAndClose(rig);
   const fs::path database = board.vbbs() / "DATABASE";
   EXPECT_EQ(ReadFile(database / "LOC00001.BIN"), "file 3412file 1234file abcd");
   EXPECT_EQ(ReadFile(database / "LOC00002.BIN"), "file abcdkind 1file 3412");
@@ -789,7 +789,7 @@ TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
     WriteEmailIndex(board.data(),
                     {{"Gone", 0, 0, 0, 2, a}, {"Here", 0, 0, 9, 2, b}, {"Net", 0, 813, 0, 2, c}});
   }
-  ConvertEmail(s, s.g);
+  ConvertEmail(s, rig.g);
   EXPECT_EQ(Database("EMAIL.BIN"), "keptto a board");
   Bytes dat = Database("EMAIL.DAT");
   ASSERT_EQ(dat.size(), 2u * 181);
@@ -803,11 +803,11 @@ TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
 }
 
 TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
-  s.g.MsgsDir = "D:\\WWIV\\MSGS";
+  rig.g.MsgsDir = {.path = "D:\\WWIV\\MSGS", .stored = "D:\\WWIV\\MSGS"};
   GenerateMessageBoard(board.data(), board.msgs(), 4, 30, 10, 900);
   auto before = Snapshot(board.wwiv());
   RunAreas();
-  ConvertEmail(s, s.g);
+  ConvertEmail(s, rig.g);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
   EXPECT_EQ(s.tallies[Tally::kMessages], 120);
   EXPECT_EQ(s.tallies[Tally::kLetters], 10);
@@ -887,7 +887,7 @@ TEST(MessagesNetFile, HostNodeFromNnAllOrTheNetworkSubBoardFile) {
     if (c.nn_all) WriteFile(k.board.data() / "NNALL.NET", *c.nn_all);
     if (c.nn8) WriteNetFile(k.board.data(), 8, *c.nn8);
     OnePostEach(k.board, {{"Net", "NET", 10, 20, 0, 50, 0, 8}});
-    ConvertAndClose(k.s);
+    ConvertAndClose(k.rig);
     Bytes dat = ReadFile(k.board.vbbs() / "DATABASE" / "NET00008.DAT");
     ASSERT_EQ(dat.size(), 181u);
     EXPECT_EQ(Int(dat, 40, 2), c.origin);

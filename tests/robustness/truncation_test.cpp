@@ -92,9 +92,9 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
     WriteFile(host, whole.substr(0, length));
     StepRig rig(board, Answers(WwivBoard{}));
     try {
-      PrerequisiteChecks(rig.session);
-      ReadWwivConfig(rig.session);
-      VerifySysop(rig.session);
+      PrerequisiteChecks(rig.session, rig.g);
+      ReadWwivConfig(rig.session, rig.g);
+      VerifySysop(rig.session, rig.g);
       Handover handover;
       for (Step name : reader.steps) {
         const auto steps = StepsAfterIntake();
@@ -102,7 +102,7 @@ TEST_P(Truncation, ConvertsWhatIsThereAndNeverFails) {
           return s.name == std::string(name);
         });
         ASSERT_NE(step, steps.end()) << name;
-        step->run(rig.session, rig.session.g, handover);
+        step->run(rig.session, rig.g, handover);
       }
     } catch (const DosError& e) {
       // Without the node number the board cannot be told: the one failure a cut allows.

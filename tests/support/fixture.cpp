@@ -239,7 +239,8 @@ RunResult Board::Run(const std::vector<std::string>& answers, fs::path host_cwd,
   Session session(machine, console, progress);
   session.warning_sink = [&](const std::string& w) { result.warnings.push_back(w); };
   std::FILE* err = std::tmpfile();
-  result.exit_code = ConversionDriver(session, err);
+  pelorin::Board found;
+  result.exit_code = ConversionDriver(session, found, err);
   result.err = Capture(err);
   std::fclose(err);
   // The program's own closing, not a restatement of it.

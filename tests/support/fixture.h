@@ -121,6 +121,8 @@ struct StepRig {
   Console console;
   ConsoleProgress progress;
   Session session;
+  // The board the steps are handed, as the intake (or the test) leaves it.
+  pelorin::Board g;
   std::vector<std::string> warnings;
 };
 

@@ -194,9 +194,9 @@ IntakeRig::IntakeRig(const WwivBoard& wwiv_board, const Prepare& prepare, const 
   WriteBoard(board, wwiv);
   if (start) WriteDistribution(start(board), wwiv.distribution);
   if (prepare) prepare(board);
-  PrerequisiteChecks(rig.session);
-  ReadWwivConfig(rig.session);
-  VerifySysop(rig.session);
+  PrerequisiteChecks(rig.session, rig.g);
+  ReadWwivConfig(rig.session, rig.g);
+  VerifySysop(rig.session, rig.g);
 }
 
 }  // namespace pelorin::test

@@ -149,7 +149,7 @@ struct IntakeRig {
   WwivBoard wwiv;
   StepRig rig;
   Session& session() { return rig.session; }
-  pelorin::Board& g() { return rig.session.g; }
+  pelorin::Board& g() { return rig.g; }
   // A file under the VBBS folder ("MAIN.CFG", "TEXT/TAGLINE.1"); empty when missing.
   Bytes Vbbs(const std::string& relative) const { return ReadFile(board.vbbs() / relative); }
 };

@@ -240,14 +240,14 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
   return made;
 }
 
-void PrepareMessageRun(const Board& board, Session& s) {
+void PrepareMessageRun(const Board& board, pelorin::Board& g) {
   fs::create_directories(board.vbbs() / "DATABASE");
-  s.g.VbbsDir = "C:\\VBBS";
-  s.g.WwivDir = "D:\\WWIV";
-  s.g.DataDir = "D:\\WWIV\\DATA";
-  s.g.MsgsDir = "MSGS";
-  s.g.network = Network::kWwivnet;
-  s.g.NodeNumber = 5;
+  g.VbbsDir = "C:\\VBBS";
+  g.WwivDir = "D:\\WWIV";
+  g.DataDir = "D:\\WWIV\\DATA";
+  g.MsgsDir = {.path = "D:\\WWIV\\MSGS", .stored = "MSGS"};
+  g.network = Network::kWwivnet;
+  g.NodeNumber = 5;
 }
 
 }  // namespace pelorin::test

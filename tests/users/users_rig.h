@@ -10,20 +10,19 @@
 namespace pelorin::test {
 
 // The folders and paths the intake leaves for these steps.
-inline void PrepareFolders(const Board& board, Session& s) {
+inline void PrepareFolders(const Board& board, pelorin::Board& g) {
   fs::create_directories(board.vbbs() / "DATA");
-  s.g.VbbsDir = "C:\\VBBS";
-  s.g.WwivDir = "D:\\WWIV";
-  s.g.DataDir = "D:\\WWIV\\DATA";
+  g.VbbsDir = "C:\\VBBS";
+  g.WwivDir = "D:\\WWIV";
+  g.DataDir = "D:\\WWIV\\DATA";
 }
 
 class UsersRig : public ::testing::Test {
  protected:
   UsersRig() : rig(board) {
-    Session& s = rig.session;
-    PrepareFolders(board, s);
-    s.g.network = Network::kWwivnet;
-    s.g.WwivConfig = UserConfig({});
+    PrepareFolders(board, rig.g);
+    rig.g.network = Network::kWwivnet;
+    rig.g.WwivConfig = UserConfig({});
   }
 
   Board board;

@@ -226,23 +226,22 @@ TEST_F(UsersStep, ConvertsEveryFieldOfEachUserInOrderInEitherLayout) {
     SCOPED_TRACE("records of " + std::to_string(stride) + " bytes");
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.network = Network::kWwivnet;
+    PrepareFolders(b, r.g);
+    r.g.network = Network::kWwivnet;
     WriteFile(b.data() / "USER.LST", UserList({plain, odd, full}, stride, 'x'));
-    r.session.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
+    r.g.WwivConfig = UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride);
 
-    const UsersResult users = ConvertUsers(r.session, r.session.g);
+    const UsersResult users = ConvertUsers(r.session, r.g);
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 3u * 370);
     ExpectRecord(RecordOf(out, 1), want1, "user 1");
     ExpectRecord(RecordOf(out, 2), want2, "user 2");
     ExpectRecord(RecordOf(out, 3), want3, "user 3");
 
-    Session& s = r.session;
     EXPECT_EQ(users.count, 3);
     EXPECT_EQ(users.record_length, stride);
     // The board stays as the intake left it: the configuration bytes are the board's.
-    EXPECT_EQ(s.g.WwivConfig, UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride));
+    EXPECT_EQ(r.g.WwivConfig, UserConfig({{10, 10000}, {0, -5}, {255, 9999}}, stride));
     EXPECT_EQ(r.machine.CurrentDirectory(), "C:\\VBBS");
     // The last name stays on row 17, shown up to 31 characters.
     EXPECT_EQ(r.screen.Text(17, 1, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
@@ -263,13 +262,13 @@ TEST_F(UsersStep, MailNodeFollowsTheNetworkKind) {
   for (const Case& c : cases) {
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.network = NetworkNamedBy(c.kind);
+    PrepareFolders(b, r.g);
+    r.g.network = NetworkNamedBy(c.kind);
     WwivUser u;
     u.mail_node = c.node;
     WriteFile(b.data() / "USER.LST", UserList({u}));
 
-    ConvertUsers(r.session, r.session.g);
+    ConvertUsers(r.session, r.g);
 
     Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 370u) << c.kind << " " << c.node;
@@ -295,11 +294,11 @@ TEST_F(UsersStep, UserListWithoutUsersConvertsNoneAndSaysSo) {
   for (const Case& c : cases) {
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
+    PrepareFolders(b, r.g);
     if (c.list) WriteFile(b.data() / "USER.LST", *c.list);
     auto before = Snapshot(b.wwiv());
 
-    EXPECT_EQ(ConvertUsers(r.session, r.session.g).count, 0) << c.what;
+    EXPECT_EQ(ConvertUsers(r.session, r.g).count, 0) << c.what;
     EXPECT_TRUE(Exists(b.vbbs() / "DATA" / "USERFILE.DAT")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT"), "") << c.what;
     EXPECT_EQ(Snapshot(b.wwiv()), before) << c.what << ": the WWIV tree changed";
@@ -320,9 +319,9 @@ TEST_F(UsersStep, ShortLastRecordIsPaddedWithZeroAndCounted) {
   cut.security_level = 20;  // lies past the end: reads as level 0
   cut.flags620 = 1;         // likewise
   WriteFile(board.data() / "USER.LST", UserList({first}) + cut.Build().substr(0, 100));
-  rig.session.g.WwivConfig = UserConfig({{0, 33}, {10, 44}});
+  rig.g.WwivConfig = UserConfig({{0, 33}, {10, 44}});
 
-  EXPECT_EQ(ConvertUsers(rig.session, rig.session.g).count, 2);
+  EXPECT_EQ(ConvertUsers(rig.session, rig.g).count, 2);
   Bytes out = Userfile();
   ASSERT_EQ(out.size(), 2u * 370);
   VbbsUser want{.name = "CUT SHORT",
@@ -364,10 +363,10 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
   for (const Case& c : cases) {
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
+    PrepareFolders(b, r.g);
     Bytes config = UserConfig({{10, 500}}, c.config_length);
     config.resize(c.config_size);
-    r.session.g.WwivConfig = config;
+    r.g.WwivConfig = config;
     std::vector<WwivUser> users(3);
     for (int k = 0; k < 3; ++k) {
       users[k].name = "USER " + std::to_string(k + 1);
@@ -378,7 +377,7 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
     std::string what = "length " + std::to_string(c.config_length) + " in " +
                        std::to_string(c.config_size) + " bytes";
 
-    const UsersResult result = ConvertUsers(r.session, r.session.g);
+    const UsersResult result = ConvertUsers(r.session, r.g);
 
     EXPECT_EQ(result.record_length, static_cast<int>(c.stride)) << what;
     EXPECT_EQ(result.count, 3) << what;
@@ -424,9 +423,9 @@ TEST_F(UsersStep, ADeletedUserKeepsItsNumberAndNothingElse) {
     SCOPED_TRACE(c.what);
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.network = Network::kWwivnet;
-    r.session.g.WwivConfig = UserConfig({}, c.record_length);
+    PrepareFolders(b, r.g);
+    r.g.network = Network::kWwivnet;
+    r.g.WwivConfig = UserConfig({}, c.record_length);
     WwivUser gone;
     gone.name = "GONE USER";
     gone.password = "OLDPASS";
@@ -441,8 +440,8 @@ TEST_F(UsersStep, ADeletedUserKeepsItsNumberAndNothingElse) {
     WriteFile(b.data() / "USER.LST", list);
     WriteFile(b.data() / "VOTING.DAT", VotingFile({{"Q?", {"a", "b"}, {}}}));
 
-    const UsersResult users = ConvertUsers(r.session, r.session.g);
-    ConvertVoting(r.session, r.session.g, users);
+    const UsersResult users = ConvertUsers(r.session, r.g);
+    ConvertVoting(r.session, r.g, users);
 
     const Bytes out = ReadFile(b.vbbs() / "DATA" / "USERFILE.DAT");
     ASSERT_EQ(out.size(), 740u);
@@ -503,8 +502,8 @@ TEST_F(UsersStep, NamesThatDoNotFitAndNamesThatClash) {
     SCOPED_TRACE(c.what);
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.WwivConfig = UserConfig({}, 1024);
+    PrepareFolders(b, r.g);
+    r.g.WwivConfig = UserConfig({}, 1024);
     std::vector<WwivUser> users;
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       users.emplace_back();
@@ -512,7 +511,7 @@ TEST_F(UsersStep, NamesThatDoNotFitAndNamesThatClash) {
       users.back().inact = c.inact[i];
     }
     WriteFile(b.data() / "USER.LST", UserList(users, 1024));
-    ConvertUsers(r.session, r.session.g);
+    ConvertUsers(r.session, r.g);
     std::vector<std::string> notes = NoteLines(r.session);
     // The deleted users' note is another matter.
     std::erase_if(notes, [](const std::string& n) { return n.find("deleted in WWIV") != n.npos; });
@@ -528,7 +527,7 @@ TEST_F(UsersStep, ALongerUserfileIsWrittenAnew) {
   fs::create_hard_link(board.vbbs() / "DATA" / "USERFILE.DAT", board.vbbs() / "LINKED.DAT");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
 
-  ConvertUsers(rig.session, rig.session.g);
+  ConvertUsers(rig.session, rig.g);
 
   Bytes out = Userfile();
   ASSERT_EQ(out.size(), 370u);
@@ -540,7 +539,7 @@ TEST_F(UsersStep, MissingDataFolderEndsTheRun) {
   fs::remove_all(board.vbbs() / "DATA");
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{}}));
   try {
-    ConvertUsers(rig.session, rig.session.g);
+    ConvertUsers(rig.session, rig.g);
     FAIL() << "no error";
   } catch (const DosError& e) {
     EXPECT_EQ(e.number(), 76);

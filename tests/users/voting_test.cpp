@@ -38,8 +38,8 @@ class VotingStep : public UsersRig {
   void Convert(const std::vector<WwivUser>& users, const std::vector<VotingSlot>& slots) {
     WriteFile(board.data() / "USER.LST", UserList(users));
     WriteFile(board.data() / "VOTING.DAT", VotingFile(slots));
-    handed_on = ConvertUsers(rig.session, rig.session.g);
-    ConvertVoting(rig.session, rig.session.g, handed_on);
+    handed_on = ConvertUsers(rig.session, rig.g);
+    ConvertVoting(rig.session, rig.g, handed_on);
   }
   UsersResult handed_on;  // what the users step gives the voting
   Bytes VoteCfg() const { return ReadFile(board.vbbs() / "VOTE.CFG"); }
@@ -113,12 +113,12 @@ TEST_F(VotingStep, VotesBySlotInEitherLayout) {
     SCOPED_TRACE("records of " + std::to_string(stride) + " bytes");
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.WwivConfig = UserConfig({}, stride);
+    PrepareFolders(b, r.g);
+    r.g.WwivConfig = UserConfig({}, stride);
     WriteFile(b.data() / "USER.LST", UserList({u1, u2}, stride));
     WriteFile(b.data() / "VOTING.DAT", VotingFile(slots));
 
-    ConvertVoting(r.session, r.session.g, ConvertUsers(r.session, r.session.g));
+    ConvertVoting(r.session, r.g, ConvertUsers(r.session, r.g));
 
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Votes({2, 1}));
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE2.DAT"), Votes({7, 5}));
@@ -141,13 +141,13 @@ TEST_F(VotingStep, NoQuestionsWritesNoVoteFile) {
   for (const Case& c : cases) {
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
+    PrepareFolders(b, r.g);
     WriteFile(b.data() / "USER.LST", UserList({WwivUser{}, WwivUser{}}));
     if (c.voting) WriteFile(b.data() / "VOTING.DAT", *c.voting);
     if (c.old_cfg) WriteFile(b.vbbs() / "VOTE.CFG", *c.old_cfg);
     auto before = Snapshot(b.wwiv());
 
-    ConvertVoting(r.session, r.session.g, {.count = 2, .record_length = 700});
+    ConvertVoting(r.session, r.g, {.count = 2, .record_length = 700});
 
     EXPECT_TRUE(Exists(b.vbbs() / "VOTE.CFG")) << c.what;
     EXPECT_EQ(ReadFile(b.vbbs() / "VOTE.CFG"), "") << c.what;  // an old one holds none now
@@ -183,7 +183,7 @@ TEST_F(VotingStep, ShortLastSlotIsPaddedWithZero) {
   VotingSlot cut{"Cut?", {"first answer", Bytes(81, 'b')}, std::nullopt};
   WriteFile(board.data() / "USER.LST", UserList({WwivUser{.votes = {{1, 1}, {2, 2}}}}));
   WriteFile(board.data() / "VOTING.DAT", whole.Build() + cut.Build().substr(0, 200));
-  ConvertVoting(rig.session, rig.session.g, ConvertUsers(rig.session, rig.session.g));
+  ConvertVoting(rig.session, rig.g, ConvertUsers(rig.session, rig.g));
 
   // Answer 2 starts at 165: 35 of its bytes are there.
   EXPECT_EQ(VoteCfg(), Question("Whole?", 2, {"yes", "no"}) +
@@ -218,8 +218,8 @@ TEST_F(VotingStep, VoteOutsideTheRecordReadsZero) {
   for (const Case& c : cases) {
     Board b;
     StepRig r(b);
-    PrepareFolders(b, r.session);
-    r.session.g.WwivConfig = UserConfig({}, c.length);
+    PrepareFolders(b, r.g);
+    r.g.WwivConfig = UserConfig({}, c.length);
     WwivUser u;
     u.votes = {{1, 11}};
     if (c.length == 832) u.votes[300] = 42;
@@ -229,7 +229,7 @@ TEST_F(VotingStep, VoteOutsideTheRecordReadsZero) {
     slots[299] = {"Far?", {"a"}, std::nullopt};
     WriteFile(b.data() / "VOTING.DAT", VotingFile(slots));
 
-    ConvertVoting(r.session, r.session.g, ConvertUsers(r.session, r.session.g));
+    ConvertVoting(r.session, r.g, ConvertUsers(r.session, r.g));
 
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE1.DAT"), Votes({11, 11})) << c.length;
     EXPECT_EQ(ReadFile(b.vbbs() / "DATA" / "VOTE2.DAT"), Votes({c.want, c.want})) << c.length;

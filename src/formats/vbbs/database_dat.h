@@ -13,27 +13,44 @@ inline constexpr int kSize = 181;
 inline constexpr Field kSenderUser{0, 4, Enc::kInt32};     // a file's uploader
 inline constexpr Field kRecipientUser{4, 4, Enc::kInt32};  // e-mail only, else 0
 inline constexpr Field kSenderName{8, 16, Enc::kText};
-inline constexpr Field kBlank24{24, 16, Enc::kText};          // blanks
-inline constexpr Field kOriginNode{40, 2, Enc::kInt16};       // a mapped node number
-inline constexpr Field kDestinationNode{42, 2, Enc::kInt16};  // e-mail only, else 0
-inline constexpr Field kBlank44{44, 16, Enc::kText};          // blanks
-inline constexpr Field kTitle{60, 64, Enc::kText};            // a file's description
-inline constexpr Field kZero124{124, 2, Enc::kInt16};
+inline constexpr Field kSpacesAfterSenderName{24, 16, Enc::kText};       // blanks
+inline constexpr Field kOriginNode{40, 2, Enc::kInt16};                  // a mapped node number
+inline constexpr Field kDestinationNode{42, 2, Enc::kInt16};             // e-mail only, else 0
+inline constexpr Field kSpacesAfterDestinationNode{44, 16, Enc::kText};  // blanks
+inline constexpr Field kTitle{60, 64, Enc::kText};                       // a file's description
+inline constexpr Field kZeroAfterTitle{124, 2, Enc::kInt16};
 inline constexpr Field kDate{126, 16, Enc::kText};  // "Www Mmm dd yyyy", or an upload date
 inline constexpr Field kTime{142, 5, Enc::kText};   // "hh:mm"; blanks for a file
-inline constexpr Field kZero147{147, 2, Enc::kInt16};
-inline constexpr Field kFileSize{149, 4, Enc::kInt32};      // 0 for a message
-inline constexpr Field kFileName{153, 12, Enc::kText};      // blanks for a message
-inline constexpr Field kNetworkCode{165, 2, Enc::kInt16};   // 2 WWIVnet, 4 WWIVlink; 1 for a file
-inline constexpr Field kDownloads{167, 4, Enc::kInt32};     // 0 for a message
-inline constexpr Field kMailNumber{171, 2, Enc::kInt16};    // 100 in the e-mail database, else 0
+inline constexpr Field kZeroAfterTime{147, 2, Enc::kInt16};
+inline constexpr Field kFileSize{149, 4, Enc::kInt32};     // 0 for a message
+inline constexpr Field kFileName{153, 12, Enc::kText};     // blanks for a message
+inline constexpr Field kNetworkCode{165, 2, Enc::kInt16};  // 2 WWIVnet, 4 WWIVlink; 1 for a file
+inline constexpr Field kDownloads{167, 4, Enc::kInt32};    // 0 for a message
+inline constexpr Field kMailNumber{171, 2,
+                                   Enc::kInt16};  // the e-mail database's number there, else 0
 inline constexpr Field kTextPosition{173, 4, Enc::kInt32};  // 1-based, in the .BIN file
 inline constexpr Field kTextLength{177, 4, Enc::kInt32};
-inline constexpr Field kFields[] = {
-    kSenderUser, kRecipientUser, kSenderName,  kBlank24,   kOriginNode, kDestinationNode,
-    kBlank44,    kTitle,         kZero124,     kDate,      kTime,       kZero147,
-    kFileSize,   kFileName,      kNetworkCode, kDownloads, kMailNumber, kTextPosition,
-    kTextLength};
+// kNetworkCode of every file entry.
+inline constexpr int kFileCode = 1;
+inline constexpr Field kFields[] = {kSenderUser,
+                                    kRecipientUser,
+                                    kSenderName,
+                                    kSpacesAfterSenderName,
+                                    kOriginNode,
+                                    kDestinationNode,
+                                    kSpacesAfterDestinationNode,
+                                    kTitle,
+                                    kZeroAfterTitle,
+                                    kDate,
+                                    kTime,
+                                    kZeroAfterTime,
+                                    kFileSize,
+                                    kFileName,
+                                    kNetworkCode,
+                                    kDownloads,
+                                    kMailNumber,
+                                    kTextPosition,
+                                    kTextLength};
 static_assert(FieldsFit(kFields, kSize), "a field of message_header lies outside its record");
 static_assert(FieldsApart(kFields), "two fields of message_header share bytes");
 }  // namespace message_header

@@ -7,7 +7,8 @@
 
 namespace pelorin {
 
-// A VBBS userfile.dat record. Everything not listed is blanks.
+// A VBBS userfile.dat record. Everything not listed is blanks; the fields named Zero hold 0 in
+// every record.
 namespace vbbs_user {
 inline constexpr int kSize = 370;
 inline constexpr Field kUserName{16, 16, Enc::kText};
@@ -21,29 +22,36 @@ inline constexpr Field kMailNode{294, 2, Enc::kInt16};     // WWIV forwardsys, a
 inline constexpr Field kNotExempt{307, 1, Enc::kByte};     // 1 when bit 0 of WWIV exempt is clear
 inline constexpr Field kSysStatusLetter{308, 1, Enc::kText};  // "Y" or "N": bit 0 of WWIV sysstatus
 inline constexpr Field kScreenLines{309, 1, Enc::kByte};      // WWIV screenlines
-inline constexpr Field kZero313{313, 1, Enc::kByte};
-inline constexpr Field kDateFirst{314, 1, Enc::kByte};
-inline constexpr Field kDateSecond{315, 1, Enc::kByte};
-inline constexpr Field kDateYear{316, 2, Enc::kInt16};  // full year
-inline constexpr Field kAr{318, 1, Enc::kByte};         // WWIV ar, its low byte
-inline constexpr Field kZero319{319, 1, Enc::kByte};
-inline constexpr Field kHasMailAddress{320, 1, Enc::kByte};
+inline constexpr Field kZeroBeforeDate{313, 1, Enc::kByte};
+inline constexpr Field kDateFirst{314, 1, Enc::kByte};   // WWIV month (of the birthday)
+inline constexpr Field kDateSecond{315, 1, Enc::kByte};  // WWIV day
+inline constexpr Field kDateYear{316, 2, Enc::kInt16};   // WWIV year, as the full year
+inline constexpr Field kAr{318, 1, Enc::kByte};          // WWIV ar, its low byte
+inline constexpr Field kZeroAfterAr{319, 1, Enc::kByte};
+inline constexpr Field kHasMailAddress{320, 1, Enc::kByte};  // 1 when kMailUser is above 0
 inline constexpr Field kFlagLetters{324, 26, Enc::kText};
-inline constexpr Field kSecurityLevel{350, 2, Enc::kInt16};
-inline constexpr Field kLevelLimit{358, 2, Enc::kInt16};  // at most 9999
-inline constexpr Field kZero360{360, 2, Enc::kInt16};
+inline constexpr Field kSecurityLevel{350, 2, Enc::kInt16};  // WWIV sl
+// The first word of the sl's entry in config.dat's level table, at most 9999.
+inline constexpr Field kLevelLimit{358, 2, Enc::kInt16};
+inline constexpr Field kZeroAfterLevelLimit{360, 2, Enc::kInt16};
 inline constexpr Field kLogons{362, 4, Enc::kInt32};  // WWIV logons, sign-extended
-inline constexpr Field kZero366{366, 4, Enc::kInt32};
+inline constexpr Field kZeroAfterLogons{366, 4, Enc::kInt32};
 inline constexpr int kMaxLevelLimit = 9999;
 // The flag letters, by bit 0 of WWIV sysstatus.
 inline constexpr char kFlagLettersSet[] = "     F       N            ";
 inline constexpr char kFlagLettersClear[] = "             N            ";
-inline constexpr Field kFields[] = {kUserName,   kRealName,        kPhone,       kPassword,
-                                    kUploadedK,  kDownloadedK,     kMailUser,    kMailNode,
-                                    kNotExempt,  kSysStatusLetter, kScreenLines, kZero313,
-                                    kDateFirst,  kDateSecond,      kDateYear,    kAr,
-                                    kZero319,    kHasMailAddress,  kFlagLetters, kSecurityLevel,
-                                    kLevelLimit, kZero360,         kLogons,      kZero366};
+inline constexpr Field kFields[] = {kUserName,    kRealName,
+                                    kPhone,       kPassword,
+                                    kUploadedK,   kDownloadedK,
+                                    kMailUser,    kMailNode,
+                                    kNotExempt,   kSysStatusLetter,
+                                    kScreenLines, kZeroBeforeDate,
+                                    kDateFirst,   kDateSecond,
+                                    kDateYear,    kAr,
+                                    kZeroAfterAr, kHasMailAddress,
+                                    kFlagLetters, kSecurityLevel,
+                                    kLevelLimit,  kZeroAfterLevelLimit,
+                                    kLogons,      kZeroAfterLogons};
 static_assert(FieldsFit(kFields, kSize), "a field of vbbs_user lies outside its record");
 static_assert(FieldsApart(kFields), "two fields of vbbs_user share bytes");
 }  // namespace vbbs_user

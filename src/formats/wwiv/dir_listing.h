@@ -7,7 +7,9 @@
 namespace pelorin {
 
 // One record of an area's .DIR listing. Record 0 is the header, which holds the live file count;
-// WWIV never shortens the file, so records beyond the count are deleted files.
+// WWIV never shortens the file, so records beyond the count are deleted files. WWIV (uploadsrec)
+// names the fields read filename, description, date, upby, numdloads, ownersys, ownerusr and
+// numbytes (the live count in the header).
 namespace listing_record {
 inline constexpr int kSize = 144;
 inline constexpr Field kFileName{0, 13, Enc::kText};  // "TOOLS   .ZIP": blanks are dropped

@@ -6,7 +6,8 @@
 
 namespace pelorin {
 
-// One record of dirs.dat.
+// One record of dirs.dat. WWIV (directoryrec) names the fields read name, filename, dpath, dsl,
+// age, dar and maxfiles.
 namespace directory_record {
 inline constexpr int kSize = 141;
 inline constexpr Field kName{0, 41, Enc::kText};

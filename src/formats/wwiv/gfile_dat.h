@@ -6,7 +6,7 @@
 
 namespace pelorin {
 
-// One record of WWIV's gfile.dat.
+// One record of WWIV's gfile.dat. WWIV (gfiledirrec) names the fields read name, filename and sl.
 namespace section_record {
 inline constexpr int kSize = 56;
 inline constexpr Field kName{0, 41, Enc::kText};

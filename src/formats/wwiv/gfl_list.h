@@ -6,7 +6,8 @@
 
 namespace pelorin {
 
-// One record of a section's .GFL list.
+// One record of a section's .GFL list. WWIV (gfilerec) names the fields read description and
+// filename.
 namespace text_file_record {
 inline constexpr int kSize = 98;
 inline constexpr Field kDescription{0, 81, Enc::kText};

@@ -8,6 +8,8 @@
 namespace pelorin {
 
 // One record of a message index: a sub-board's .SUB (after its header record) or EMAIL.DAT.
+// WWIV (postrec, mailrec) names the fields read title, anony, tosys, touser, storage_type and
+// stored_as.
 namespace index_record {
 inline constexpr int kSize = 100;
 inline constexpr Field kTitle{0, 81, Enc::kText};
@@ -23,7 +25,7 @@ static_assert(FieldsFit(kFields, kSize), "a field of index_record lies outside i
 static_assert(FieldsApart(kFields), "two fields of index_record share bytes");
 }  // namespace index_record
 
-// The header record that starts a .SUB index.
+// The header record that starts a .SUB index; the post count lies where a post has fromuser.
 namespace sub_index_header {
 inline constexpr int kSize = 100;
 inline constexpr Field kPostCount{85, 2, Enc::kUInt16};  // live posts; later records are stale

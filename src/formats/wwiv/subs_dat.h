@@ -6,7 +6,8 @@
 
 namespace pelorin {
 
-// One record of subs.dat, one per sub-board, in the board's order.
+// One record of subs.dat, one per sub-board, in the board's order. WWIV (subboardrec) names the
+// fields read name, filename, readsl, postsl, age, maxmsgs, ar and type.
 namespace sub_board_record {
 inline constexpr int kSize = 63;
 inline constexpr Field kName{0, 41, Enc::kText};

@@ -8,6 +8,7 @@
 namespace pelorin {
 
 // A WWIV voting.dat slot: one question with its answers. A first byte of NUL marks an empty slot.
+// WWIV (votingrec) names the fields read question, numanswers and responses.
 namespace voting_record {
 inline constexpr int kSize = 1742;
 inline constexpr Field kQuestion{0, 81, Enc::kText};
