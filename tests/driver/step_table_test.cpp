@@ -150,13 +150,13 @@ TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
   for (const char* run : {"the first run", "the rerun"}) {
     RecordingDisk disk;
     StepRig rig(board, Answers(WwivBoard{}), {}, disk);
-    PrerequisiteChecks(rig.session);
-    ReadWwivConfig(rig.session);
-    VerifySysop(rig.session);
+    PrerequisiteChecks(rig.session, rig.g);
+    ReadWwivConfig(rig.session, rig.g);
+    VerifySysop(rig.session, rig.g);
     Handover handover;
     for (const NamedStep& step : steps) {
       disk.Clear();
-      step.run(rig.session, rig.session.g, handover);
+      step.run(rig.session, rig.g, handover);
       for (const Touch& touch : TouchesOf(disk.calls())) {
         const std::span<const StepFiles> said = touch.write ? step.Writes() : step.Reads();
         const bool named = std::any_of(said.begin(), said.end(), [&](const StepFiles& files) {
@@ -204,19 +204,19 @@ TEST(StepTable, AStepWritingInAFolderTheTreeDidNotMakeEndsTheRun) {
     Board board;
     WriteWholeBoard(board);
     StepRig rig(board, Answers(WwivBoard{}));
-    PrerequisiteChecks(rig.session);
-    ReadWwivConfig(rig.session);
-    VerifySysop(rig.session);
+    PrerequisiteChecks(rig.session, rig.g);
+    ReadWwivConfig(rig.session, rig.g);
+    VerifySysop(rig.session, rig.g);
     Handover handover;
     bool ended = false;
     for (const NamedStep& step : StepsAfterIntake()) {
       if (step.name != std::string(c.step)) {
-        step.run(rig.session, rig.session.g, handover);
+        step.run(rig.session, rig.g, handover);
         continue;
       }
       fs::remove_all(board.vbbs() / c.folder);
       try {
-        step.run(rig.session, rig.session.g, handover);
+        step.run(rig.session, rig.g, handover);
       } catch (const DosError& e) {
         ended = true;
         EXPECT_EQ(e.number(), 76);

@@ -61,15 +61,11 @@ class RecordingDisk : public dos::HostDisk {
            const std::function<void(std::string_view, dos::HostType)>& each) override {
     return under_.List(folder, each);
   }
-  // The copies a held folder makes come here too (the base holds the folder's name only).
+  // A held folder's copies come here too: the base holds the folder's name only, and copies by
+  // CopyInto under a name of its own, then a rename.
   int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override {
     calls_.push_back({Call::kCopyOnto, to});
     return under_.CopyInto(from, to, copied);
-  }
-  int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
-                std::uint64_t* copied) override {
-    calls_.push_back({Call::kCopyOnto, to});
-    return under_.CopyWhole(from, to, size, copied);
   }
   // As a disk in memory: no other program sees these files, so all goes through the calls above.
   bool SeenByPrograms() const override { return false; }
