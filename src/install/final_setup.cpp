@@ -22,11 +22,10 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
 
 void CopyScreens(Session& s, const BoardPaths& paths) {
   ChangeTo(s, paths.WwivDir);
-  try {
-    ChangeTo(s, paths.GfilesDir);
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the WWIV g-files directory (" + e.reason() +
-                         "); no log-on, new-user or log-off screen is copied");
+  if (const Result<void, DosError> entered = TryChangeTo(s, paths.GfilesDir); !entered) {
+    s.Warn(entered.error().path(), "cannot be entered as the WWIV g-files directory (" +
+                                       entered.error().reason() +
+                                       "); no log-on, new-user or log-off screen is copied");
     return;
   }
   for (const auto& [from, to] : kScreens) {

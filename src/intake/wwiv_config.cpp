@@ -28,11 +28,9 @@ void ReadWwivConfig(Session& s, Board& board) {
 
   // A relative data directory lies inside the WWIV directory.
   ChangeTo(s, board.WwivDir);
-  try {
-    ChangeTo(s, board.DataDir);
-  } catch (const DosError& e) {
-    throw DosError(e.number(), "enter the WWIV data directory named in", path,
-                   "\"" + board.DataDir + "\": " + e.reason());
+  if (const Result<void, DosError> entered = TryChangeTo(s, board.DataDir); !entered) {
+    throw DosError(entered.error().number(), "enter the WWIV data directory named in", path,
+                   "\"" + board.DataDir + "\": " + entered.error().reason());
   }
   board.DataDir = CurrentDirectory(s);
   s.dos.ProtectTree(board.DataDir, "the WWIV data folder");

@@ -36,6 +36,10 @@ void ChangeTo(Session& s, std::string_view p) {
   s.dos.ChangeDirectory(EnterPath(s, p));
 }
 
+Result<void, DosError> TryChangeTo(Session& s, std::string_view p) {
+  return s.dos.TryChangeDirectory(EnterPath(s, p));
+}
+
 bool FileExists(Session& s, std::string_view name) {
   return s.dos.CanOpenForReading(name);
 }
