@@ -22,10 +22,6 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
   return CopyWholeFrom(**in, to);
 }
 
-std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to) const {
-  return CopyWholeFrom(in, to, nullptr);
-}
-
 std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder* held) const {
   const std::uint64_t size = in.Info().size;
   std::uint64_t copied = kUncounted;

@@ -230,7 +230,7 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
   // One per target, as several lists of a folder are written at once.
-  const fs::path part = ReplacementOf(target);
+  const fs::path part = PartOf(target);
   GuardWrite(part, "open");
   HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(part, OpenMode::kOutput);
   if (!file) FailOpenForWriting(file.error().number, "open", dos_path);

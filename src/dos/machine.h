@@ -260,14 +260,12 @@ class Machine {
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
-  // Copies a file onto `to` by way of a temporary name beside it, renamed into place once the
-  // copy is whole and as long as its source: a copy cut short never stands under the target's
-  // name, nor in the place of the file it was to replace. Empty, or why it failed.
+  // The copy commands' one copy, whole or not at all (HostFolder::CopyWhole): neither end through
+  // a link out of the drives, never onto the file it reads. Empty, or why it failed.
   std::string CopyWhole(const fs::path& from, const fs::path& to) const;
-  // The same from a file opened for reading, with no same-file check.
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to) const;
-  // The same onto `to` in the folder `held` (when given: `to` names a file in it).
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held) const;
+  // The same from a file opened for reading, with no check of either end, onto `to` in the
+  // folder `held` when one is given (`to` names a file in it).
+  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held = nullptr) const;
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
   // The run made the name `name` in `folder` (a folder when `new_folder`): added to the folder's

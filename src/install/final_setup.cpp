@@ -21,8 +21,8 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
 };
 
 void CopyScreens(Session& s, const BoardPaths& paths) {
-  ChangeTo(s, paths.WwivDir);
-  if (const Result<void, DosError> entered = TryChangeTo(s, paths.GfilesDir); !entered) {
+  if (const Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
+      !entered) {
     s.Warn(entered.error().path(), "cannot be entered as the WWIV g-files directory (" +
                                        entered.error().reason() +
                                        "); no log-on, new-user or log-off screen is copied");

@@ -4,6 +4,25 @@
 #include "run/paths.h"
 
 namespace pelorin {
+namespace {
+
+// The folder as DOS takes the stored path with the WWIV directory current: relative ones lie in
+// it, a drive-relative one in its drive's current folder, which is left as it was. One that
+// cannot be entered keeps only its stored form; the step that reads it says why.
+WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Bytes& field) {
+  WwivFolder folder{.path = {}, .stored = StripTrailingBackslash(field)};
+  const bool lettered = folder.stored.size() >= 2 && folder.stored[1] == ':';
+  const std::string drive_folder =
+      lettered ? s.dos.AbsoluteDosPath(folder.stored.substr(0, 2)) : "";
+  ChangeTo(s, wwiv_dir);
+  // One that cannot be entered is entered again as stored where it is read, which reports it
+  // there.
+  if (TryChangeTo(s, folder.stored)) folder.path = CurrentDirectory(s);
+  if (lettered && !folder.path.empty()) ChangeTo(s, drive_folder);
+  return folder;
+}
+
+}  // namespace
 
 void ReadWwivConfig(Session& s, Board& board) {
   ChangeTo(s, board.VbbsDir);
@@ -22,8 +41,10 @@ void ReadWwivConfig(Session& s, Board& board) {
   const Bytes& c = board.WwivConfig;
 
   board.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  board.MsgsDir = StripTrailingBackslash(GetText(c, ConfigDat::MsgsDir));
-  board.GfilesDir = StripTrailingBackslash(GetText(c, ConfigDat::GfilesDir));
+  // Resolved before the data directory is entered, so that the drives' current folders are those
+  // the sysop started with (each drive's own, the WWIV directory on its drive).
+  board.MsgsDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::MsgsDir));
+  board.GfilesDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::GfilesDir));
   board.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
 
   // A relative data directory lies inside the WWIV directory.
@@ -36,8 +57,11 @@ void ReadWwivConfig(Session& s, Board& board) {
   s.dos.ProtectTree(board.DataDir, "the WWIV data folder");
   // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
   ChangeTo(s, board.WwivDir);
-  if (!board.MsgsDir.empty()) s.dos.ProtectTree(board.MsgsDir, "the WWIV messages folder");
-  if (!board.GfilesDir.empty()) s.dos.ProtectTree(board.GfilesDir, "the WWIV g-files folder");
+  for (const auto& [folder, what] : {std::pair{&board.MsgsDir, "the WWIV messages folder"},
+                                     std::pair{&board.GfilesDir, "the WWIV g-files folder"}}) {
+    const std::string& protect = folder->path.empty() ? folder->stored : folder->path;
+    if (!protect.empty()) s.dos.ProtectTree(protect, what);
+  }
   ChangeTo(s, board.VbbsDir);
   if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.

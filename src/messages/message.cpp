@@ -169,8 +169,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
 
 void MessageConverter::EnterMessagesFolder() {
   if (in_messages_folder_) return;
-  ChangeTo(s_, paths_.WwivDir);
-  ChangeTo(s_, paths_.MsgsDir);
+  EnterWwivFolder(s_, paths_, paths_.MsgsDir);
   in_messages_folder_ = true;
 }
 

@@ -10,13 +10,23 @@
 
 namespace pelorin {
 
+// A folder of WWIV's that config.dat names and a step enters (the messages, the g-files), as the
+// intake resolved it.
+struct WwivFolder {
+  std::string path;  // absolute DOS path; empty when the intake could not enter the folder
+  // As config.dat stores it (absolute, relative to WwivDir, or drive-relative as "E:GFILES"),
+  // without a trailing backslash: entered from WwivDir again by the step that reads a folder the
+  // intake could not enter, so that the step fails there as DOS does.
+  std::string stored;
+};
+
 // Where the two installations are. DOS paths.
 struct BoardPaths {
   std::string VbbsDir;  // absolute DOS path, no trailing backslash ("C:" at a root)
   std::string WwivDir;
-  std::string MsgsDir;    // as stored (absolute, or relative to WwivDir)
-  std::string GfilesDir;  // as stored
-  std::string DataDir;    // absolute
+  WwivFolder MsgsDir;
+  WwivFolder GfilesDir;
+  std::string DataDir;  // absolute
 };
 
 // Who the board is, from config.dat and the sysop's answers.

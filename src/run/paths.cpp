@@ -40,6 +40,20 @@ Result<void, DosError> TryChangeTo(Session& s, std::string_view p) {
   return s.dos.TryChangeDirectory(EnterPath(s, p));
 }
 
+void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder) {
+  if (Result<void, DosError> entered = TryEnterWwivFolder(s, paths, folder); !entered) {
+    throw entered.error();
+  }
+}
+
+Result<void, DosError> TryEnterWwivFolder(Session& s, const BoardPaths& paths,
+                                          const WwivFolder& folder) {
+  if (!folder.path.empty()) return TryChangeTo(s, folder.path);
+  Result<void, DosError> entered = TryChangeTo(s, paths.WwivDir);
+  if (entered) entered = TryChangeTo(s, folder.stored);
+  return entered;
+}
+
 bool FileExists(Session& s, std::string_view name) {
   return s.dos.CanOpenForReading(name);
 }

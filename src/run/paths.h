@@ -27,6 +27,12 @@ Result<void, DosError> TryChangeTo(Session& s, std::string_view p);
 inline std::string NetworkFolder(const NetworkChoice& network, const std::string& data_dir) {
   return network.NetworkDir.empty() ? data_dir : network.NetworkDir;
 }
+// Makes a folder of WWIV's current: its path as the intake resolved it, or, when the intake could
+// not enter it, its stored form from the WWIV directory, which fails as DOS does (error 76).
+void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder);
+// The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
+Result<void, DosError> TryEnterWwivFolder(Session& s, const BoardPaths& paths,
+                                          const WwivFolder& folder);
 // Whether the file can be opened for reading.
 bool FileExists(Session& s, std::string_view name);
 

@@ -37,8 +37,7 @@ void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& secti
 // Makes the section's g-files subfolder current for the copies, which copy its files by name as
 // DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  Result<void, DosError> entered = TryChangeTo(s, paths.WwivDir);
-  if (entered) entered = TryChangeTo(s, paths.GfilesDir);
+  Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
   if (entered) entered = TryChangeTo(s, section.file_name);
   if (entered) return true;
   const DosError& e = entered.error();

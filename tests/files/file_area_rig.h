@@ -17,7 +17,7 @@ struct FileAreaRig {
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
     g.DataDir = "D:\\WWIV\\DATA";
-    g.GfilesDir = "GFILES";
+    g.GfilesDir = {.path = "D:\\WWIV\\GFILES", .stored = "GFILES"};
     g.network = NetworkNamedBy(kind);
     fs::create_directories(board.vbbs() / "DATABASE");
   }

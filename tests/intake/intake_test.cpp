@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
+#include "run/paths.h"
 #include "support/fixture.h"
 #include "support/wwiv_config.h"
+#include "support/wwiv_files.h"
+#include "support/wwiv_messages.h"
 
 namespace pelorin::test {
 namespace {
@@ -188,9 +191,11 @@ TEST(WwivConfig, FieldsAreTakenAsStored) {
   ReadWwivConfig(Checked(rig).session, rig.g);
   const pelorin::Board& g = rig.g;
   EXPECT_EQ(g.SystemPassword, "ABCDEFGHIJKLMNOPQRSTU");
-  EXPECT_EQ(g.MsgsDir, "MSGS");
-  EXPECT_EQ(g.GfilesDir, "D:\\WWIV\\GFILES\\");  // only one backslash goes
-  EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");        // relative to WWIV, made absolute
+  EXPECT_EQ(g.MsgsDir.stored, "MSGS");
+  EXPECT_EQ(g.MsgsDir.path, "D:\\WWIV\\MSGS");
+  EXPECT_EQ(g.GfilesDir.stored, "D:\\WWIV\\GFILES\\");  // only one backslash goes
+  EXPECT_EQ(g.GfilesDir.path, "D:\\WWIV\\GFILES");
+  EXPECT_EQ(g.DataDir, "D:\\WWIV\\DATA");  // relative to WWIV, made absolute
   EXPECT_EQ(g.BoardName, std::string(51, 'B'));
   EXPECT_EQ(g.BoardPhone, "");
   EXPECT_EQ(g.SysopName, "Grace Hopper");
@@ -207,9 +212,112 @@ TEST(WwivConfig, RelativeDirectoriesOnTheOtherDrive) {
   StepRig rig(board, {"D:\\WWIV"});
   ReadWwivConfig(Checked(rig).session, rig.g);
   EXPECT_EQ(rig.g.DataDir, "D:\\WWIV\\DATA");
-  EXPECT_EQ(rig.g.MsgsDir, "MSGS");
-  EXPECT_EQ(rig.g.GfilesDir, "GFILES");
+  EXPECT_EQ(rig.g.MsgsDir.stored, "MSGS");
+  EXPECT_EQ(rig.g.MsgsDir.path, "D:\\WWIV\\MSGS");
+  EXPECT_EQ(rig.g.GfilesDir.stored, "GFILES");
+  EXPECT_EQ(rig.g.GfilesDir.path, "D:\\WWIV\\GFILES");
   EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+}
+
+// The messages and g-files folders are resolved once, as DOS takes the stored path with the WWIV
+// directory current: a drive-relative one from its drive's current folder as the sysop started
+// (not from the data directory entered later on that drive). One that cannot be entered keeps
+// only its stored form.
+TEST(WwivConfig, MessagesAndGfilesFoldersAreResolvedOnceAsDosTakesThem) {
+  struct Case {
+    const char* stored;
+    const char* path;  // empty: cannot be entered
+  };
+  const Case cases[] = {
+      {"GFILES\\", "D:\\WWIV\\GFILES"},
+      {"gfiles", "D:\\WWIV\\GFILES"},
+      {"..\\TEXTS", "D:\\TEXTS"},
+      {"D:\\TEXTS\\", "D:\\TEXTS"},
+      {"D:GFILES", "D:\\WWIV\\GFILES"},    // the WWIV directory is current on its drive
+      {"C:OLDTEXT", "C:\\VBBS\\OLDTEXT"},  // where pelorin started, not C:\WWIVDATA
+      {"C:\\", "C:"},
+      {"", ""},
+      {"GFILES\\\\ONE", ""},  // an empty name between backslashes, though GFILES\ONE is there
+      {"NOWHERE", ""},
+      {"CONFIG.DAT", ""},  // a file
+      {"E:GFILES", ""},    // no such drive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Board board;
+    WwivBoard wwiv;
+    wwiv.config.gfiles_dir = c.stored;
+    wwiv.config.msgs_dir = c.stored;
+    wwiv.config.data_dir = "C:\\WWIVDATA";
+    WriteBoard(board, wwiv);
+    fs::create_directories(board.c_root() / "WWIVDATA");
+    fs::create_directories(board.d_root() / "TEXTS");
+    fs::create_directories(board.vbbs() / "OLDTEXT");
+    fs::create_directories(board.gfiles() / "ONE");
+    StepRig rig(board, {"D:\\WWIV"});
+    ReadWwivConfig(Checked(rig).session, rig.g);
+    const std::string stored = StripTrailingBackslash(c.stored);
+    EXPECT_EQ(rig.g.GfilesDir.path, c.path);
+    EXPECT_EQ(rig.g.GfilesDir.stored, stored);
+    EXPECT_EQ(rig.g.MsgsDir.path, c.path);
+    EXPECT_EQ(rig.g.MsgsDir.stored, stored);
+    EXPECT_EQ(rig.g.DataDir, "C:\\WWIVDATA");
+    EXPECT_EQ(rig.machine.CurrentDirectory(), "C:\\VBBS");
+    EXPECT_TRUE(rig.warnings.empty());
+  }
+}
+
+// A folder the intake could not enter fails where a step reads it, as DOS names it: the g-files
+// folder costs the copies of the text sections and the screens (warnings), the messages folder
+// ends the run at the first message stored there.
+TEST(WwivConfig, AFolderTheIntakeCannotEnterFailsWhereItIsRead) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "(empty path)"},
+      {"GFILES\\\\ONE", "D:\\WWIV\\GFILES\\ONE"},
+      {"NOWHERE", "D:\\WWIV\\NOWHERE"},
+      {"E:GFILES", "E:\\GFILES"},
+      {"CONFIG.DAT", "D:\\WWIV\\CONFIG.DAT"},
+  };
+  for (const Case& c : cases) {
+    for (const bool gfiles : {true, false}) {
+      SCOPED_TRACE(std::string(gfiles ? "g-files " : "messages ") + c.stored);
+      Board board;
+      WwivBoard wwiv;
+      (gfiles ? wwiv.config.gfiles_dir : wwiv.config.msgs_dir) = c.stored;
+      WriteBoard(board, wwiv);
+      fs::create_directories(board.gfiles() / "ONE");
+      WriteTextSections(board,
+                        {{.section = {.name = "One", .file_name = "ONE"},
+                          .files = {{.description = "d", .name = "A.TXT"}},
+                          .folder = {{"A.TXT", "a"}}}},
+                        board.gfiles());
+      WriteSubsDat(board.data(), {SubBoard{"General", "GENERAL"}});
+      {
+        BlockFileWriter blocks(board.msgs() / "GENERAL.DAT");
+        WriteSubIndex(board.data(), "GENERAL", {{"T", 0, 0, 0, 2, blocks.Add("a message")}});
+      }
+      const RunResult run = board.Run(Answers(wwiv));
+      const std::string shown = c.shown;
+      if (gfiles) {
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(AnyHolds(run.warnings,
+                             shown + ": cannot be entered as the folder of text section \"One\" "
+                                     "(path not found); its files are listed but not copied"));
+        EXPECT_TRUE(AnyHolds(run.warnings,
+                             shown + ": cannot be entered as the WWIV g-files directory (path not "
+                                     "found); no log-on, new-user or log-off screen is copied"));
+      } else {
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("pelorin: change directory to " + shown + ": path not found\n"),
+                  std::string::npos)
+            << run.err;
+      }
+    }
+  }
 }
 
 TEST(WwivConfig, DataDirectoryOnAnotherDriveAndReadOnlyFile) {

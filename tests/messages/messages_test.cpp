@@ -801,7 +801,7 @@ TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
 }
 
 TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
-  rig.g.MsgsDir = "D:\\WWIV\\MSGS";
+  rig.g.MsgsDir = {.path = "D:\\WWIV\\MSGS", .stored = "D:\\WWIV\\MSGS"};
   GenerateMessageBoard(board.data(), board.msgs(), 4, 30, 10, 900);
   auto before = Snapshot(board.wwiv());
   RunAreas();

@@ -245,7 +245,7 @@ void PrepareMessageRun(const Board& board, pelorin::Board& g) {
   g.VbbsDir = "C:\\VBBS";
   g.WwivDir = "D:\\WWIV";
   g.DataDir = "D:\\WWIV\\DATA";
-  g.MsgsDir = "MSGS";
+  g.MsgsDir = {.path = "D:\\WWIV\\MSGS", .stored = "MSGS"};
   g.network = Network::kWwivnet;
   g.NodeNumber = 5;
 }

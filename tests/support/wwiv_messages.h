@@ -117,7 +117,8 @@ GeneratedBoard GenerateMessageBoard(const fs::path& data, const fs::path& msgs, 
                                     bool wwiv_names = false);
 
 // What a message run starts from: the VBBS database folder, the board's paths (the message folder
-// as stored: relative to the WWIV folder), WWIVnet, this board node 5.
+// as the intake resolves it from its stored form, relative to the WWIV folder), WWIVnet, this
+// board node 5.
 void PrepareMessageRun(const Board& board, pelorin::Board& g);
 
 }  // namespace pelorin::test

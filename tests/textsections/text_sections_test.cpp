@@ -16,7 +16,9 @@ namespace se = vbbs_section;
 namespace tl = vbbs_text_entry;
 
 struct TextSectionRig {
-  explicit TextSectionRig(std::string gfiles = "GFILES") {
+  // The g-files folder as the intake leaves it: resolved, or only stored when it could not be
+  // entered.
+  explicit TextSectionRig(WwivFolder gfiles = {.path = "D:\\WWIV\\GFILES", .stored = "GFILES"}) {
     pelorin::Board& g = rig.g;
     g.VbbsDir = "C:\\VBBS";
     g.WwivDir = "D:\\WWIV";
@@ -76,23 +78,31 @@ TEST(TextSections, WritesTheSectionListTheFileListsAndTheFolders) {
   EXPECT_EQ(Snapshot(t.board.wwiv()), wwiv_before);
 }
 
-TEST(TextSections, TakesTheGfilesFolderRelativeToTheWwivFolderOrAsAnAbsolutePath) {
+// The folder as the intake resolved it, and (where the intake could not enter it) the stored form
+// entered from the WWIV folder, reach the same files.
+TEST(TextSections, TakesTheGfilesFolderResolvedOrAsStoredRelativeToTheWwivFolder) {
   struct Case {
-    const char* gfiles_dir;
+    const char* stored;
+    const char* resolved;
     fs::path (*host)(const Board&);
   };
   for (const Case& c :
-       {Case{"GFILES", [](const Board& b) { return b.gfiles(); }},
-        Case{"D:\\TEXTS", [](const Board& b) { return b.d_root() / "TEXTS"; }},
-        Case{"..\\OLDTEXT", [](const Board& b) { return b.d_root() / "OLDTEXT"; }}}) {
-    TextSectionRig t(c.gfiles_dir);
-    WriteTextSections(t.board,
-                      {{.section = {.name = "One", .file_name = "ONE"},
-                        .files = {{.description = "d", .name = "A.TXT"}},
-                        .folder = {{"A.TXT", "a"}}}},
-                      c.host(t.board));
-    t.Run();
-    EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "A.TXT"), "a") << c.gfiles_dir;
+       {Case{"GFILES", "D:\\WWIV\\GFILES", [](const Board& b) { return b.gfiles(); }},
+        Case{"D:\\TEXTS", "D:\\TEXTS", [](const Board& b) { return b.d_root() / "TEXTS"; }},
+        Case{"..\\OLDTEXT", "D:\\OLDTEXT",
+             [](const Board& b) { return b.d_root() / "OLDTEXT"; }}}) {
+    for (const bool resolved : {true, false}) {
+      SCOPED_TRACE(std::string(c.stored) + (resolved ? ", resolved" : ", as stored"));
+      TextSectionRig t({.path = resolved ? c.resolved : "", .stored = c.stored});
+      WriteTextSections(t.board,
+                        {{.section = {.name = "One", .file_name = "ONE"},
+                          .files = {{.description = "d", .name = "A.TXT"}},
+                          .folder = {{"A.TXT", "a"}}}},
+                        c.host(t.board));
+      t.Run();
+      EXPECT_EQ(ReadFile(t.board.vbbs() / "GFILE001" / "A.TXT"), "a");
+      EXPECT_TRUE(t.rig.warnings.empty());
+    }
   }
 }
 
@@ -156,7 +166,7 @@ TEST(TextSections, WritesOldListsAnewAndPadsShortRecords) {
 }
 
 TEST(TextSections, AnEmptyGfilesPathNamesNoFolderToCopyFrom) {
-  TextSectionRig t("");
+  TextSectionRig t({.path = "", .stored = ""});  // as the intake leaves an empty path
   WriteTextSections(t.board,
                     {{.section = {.name = "One", .file_name = "ONE"},
                       .files = {{.description = "d", .name = "A.TXT"}},
