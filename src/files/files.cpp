@@ -67,12 +67,9 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
     const FileArea area =
         ReadFileArea(std::string_view(all).substr(at, directory_record::kSize), 0);
     if (area.path.empty()) continue;
-    try {
-      ChangeTo(s, board.WwivDir);
-      s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
-    } catch (const DosError&) {
-      // A folder that cannot be entered is read from nowhere.
-    }
+    // A folder that cannot be entered is read from nowhere.
+    if (!TryChangeTo(s, board.WwivDir)) continue;
+    s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
   }
 }
 

@@ -23,11 +23,11 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
 // The g-files folder is entered, as DOS's copy takes the screens by name from the current folder;
 // a relative one lies in the WWIV folder, and one that cannot be entered is warned about as such.
 void CopyScreens(Session& s, const BoardPaths& paths) {
-  try {
-    EnterWwivFolder(s, paths, paths.GfilesDir);
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the WWIV g-files directory (" + e.reason() +
-                         "); no log-on, new-user or log-off screen is copied");
+  if (const Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
+      !entered) {
+    s.Warn(entered.error().path(), "cannot be entered as the WWIV g-files directory (" +
+                                       entered.error().reason() +
+                                       "); no log-on, new-user or log-off screen is copied");
     return;
   }
   for (const auto& [from, to] : kScreens) {
