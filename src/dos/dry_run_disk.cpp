@@ -80,8 +80,25 @@ int DryRunDisk::List(const fs::path& folder,
   return err;
 }
 
-int DryRunDisk::CopyWhole(HostFile&, const fs::path& to, std::uint64_t, std::uint64_t*) {
-  changes_.push_back({Change::kCopy, to});
+namespace {
+
+class DryRunFolder : public HostFolder {
+ public:
+  DryRunFolder(DryRunDisk& disk, fs::path path, std::vector<DryRunDisk::Change>& changes)
+      : HostFolder(disk, std::move(path)), changes_(changes) {}
+  int CopyWhole(HostFile&, const std::string& name, std::uint64_t, std::uint64_t*) override {
+    changes_.push_back({DryRunDisk::Change::kCopy, path() / name});
+    return 0;
+  }
+
+ private:
+  std::vector<DryRunDisk::Change>& changes_;
+};
+
+}  // namespace
+
+int DryRunDisk::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
+  held = std::make_unique<DryRunFolder>(*this, folder, changes_);
   return 0;
 }
 

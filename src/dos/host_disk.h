@@ -79,14 +79,16 @@ class HostFile {
   virtual HostInfo Info() = 0;  // of the open file itself
 };
 
-// The name a copy is written under in its folder until it is whole.
-inline constexpr std::string_view kCopyPartName = ".pelorin-part";
-
-// A list written anew goes under the name of its own that this gives (one DOS cannot give a
-// file, so it meets nothing of the board's), and is renamed into place once whole.
-inline constexpr std::string_view kReplacementPrefix = ".pelorin-";
-inline fs::path ReplacementOf(const fs::path& target) {
-  return target.parent_path() / (std::string(kReplacementPrefix) + target.filename().string());
+// The one temporary name of the platform: a file written whole before it stands under its name
+// (a copy, an archive member, a list written anew) is written beside its target under the name
+// PartOf gives (one DOS cannot give a file, so it meets nothing of the board's), and renamed into
+// place once whole.
+inline constexpr std::string_view kPartPrefix = ".pelorin-";
+inline std::string PartName(std::string_view name) {
+  return std::string(kPartPrefix) + std::string(name);
+}
+inline fs::path PartOf(const fs::path& target) {
+  return target.parent_path() / PartName(target.filename().string());
 }
 
 // A copy onto the file it reads from; not an errno value.
@@ -107,19 +109,38 @@ struct HostError {
 template <class T>
 using HostResult = Result<T, HostError>;
 
-// A folder held for a run of copies into it: reached once, the disk's own way (from a drive's
-// folder, through no link out of the drives), and every copy made in that very folder whatever
-// becomes of its name meanwhile.
+class HostDisk;
+
+// A folder held for copies into it, and the one copy of the platform. The base holds the folder
+// by its name and copies the plain way (the bytes under PartOf the target, by the disk's
+// CopyInto, then a rename); a disk that copies its own way gives a folder of its own from
+// HoldFolder. The real disk's is reached once (from a drive's folder, through no link out of the
+// drives), and every copy is made in that very folder whatever becomes of its name meanwhile.
 class HostFolder {
  public:
+  HostFolder(HostDisk& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
+  HostFolder(const HostFolder&) = delete;
+  HostFolder& operator=(const HostFolder&) = delete;
   virtual ~HostFolder() = default;
-  // As HostDisk::CopyWhole, onto the file `name` in this folder.
+  // Copies all that `from` (opened for reading) holds onto the file `name` in this folder,
+  // without a same-file check. `name` gets the copy only once it is whole and `size` bytes long
+  // (kShortCopy otherwise, with `copied` saying what came): a copy cut short never stands under
+  // the name, nor in the place of the file it was to replace. A disk that keeps no bytes leaves
+  // `copied` as it is.
   virtual int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
-                        std::uint64_t* copied) = 0;
+                        std::uint64_t* copied);
   // As HostDisk::FoldersUp, from this folder itself.
-  virtual int FoldersUp(const std::function<bool(const FileIdentity& folder)>& each) = 0;
+  virtual int FoldersUp(const std::function<bool(const FileIdentity& folder)>& each);
   // The first of `trees` this folder is or lies in, by its place in `trees`; -1 for none.
   int WithinWhich(const std::vector<FileIdentity>& trees);
+  const fs::path& path() const { return path_; }
+
+ protected:
+  HostDisk& disk() const { return disk_; }
+
+ private:
+  HostDisk& disk_;
+  fs::path path_;
 };
 
 class HostDisk {
@@ -145,20 +166,15 @@ class HostDisk {
   // knows it cheaply (kMissing when it does not).
   virtual int List(const fs::path& folder,
                    const std::function<void(std::string_view name, HostType type)>& each) = 0;
-  // Copies all that `from` holds (opened for reading) onto `to`, created or truncated, without
-  // a same-file check, and says how many bytes went (a disk that keeps none says nothing). A copy
-  // cut short by a full disk is removed.
+  // The bytes of a copy: all that `from` holds (opened for reading) onto `to`, created or
+  // truncated, without a same-file check, and how many went (a disk that keeps none says
+  // nothing). A copy cut short by a full disk is removed. Not whole-or-nothing: HostFolder's
+  // CopyWhole is the copy, this is what its plain way writes the bytes with.
   virtual int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied = nullptr);
-  // The same, but `to` gets its name only once the copy is whole and `size` bytes long
-  // (kShortCopy otherwise, with `copied` saying what came): a copy cut short never stands under
-  // the target's name, nor in the place of the file it was to replace. The base writes under a
-  // temporary name beside `to` (one DOS cannot give a file, so it meets nothing of the board's)
-  // and renames it.
-  virtual int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
-                        std::uint64_t* copied);
-  // The folder `folder`, held for copies into it. The base holds its name only and copies by
-  // CopyWhole, so a disk over another one (a dry run, one that fails on purpose) copies its own
-  // way; the real disk holds a descriptor of it, so a run of copies opens the folder once.
+  // HostFolder::CopyWhole onto `to`, its folder held for this copy alone.
+  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size, std::uint64_t* copied);
+  // The folder `folder`, held for copies into it (see HostFolder). The base holds its name only;
+  // the real disk holds a descriptor of it, so a run of copies opens the folder once.
   virtual int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
@@ -212,8 +228,8 @@ class DryRunDisk : public HostDisk {
   int List(const fs::path& folder,
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
-  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
-                std::uint64_t* copied) override;
+  // Its folders copy nothing: a copy is only counted, under the target's name.
+  int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) override;
 
  private:
   HostDisk& under_;

@@ -435,7 +435,7 @@ int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
         return kBaseWay;
       }
       // Taken: whole under a name of its own first, then in the old file's place at once.
-      const std::string part(kCopyPartName);
+      const std::string part = PartName(name);
       ::unlinkat(dir, part.c_str(), 0);
       if (::linkat(AT_FDCWD, self.c_str(), dir, part.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         err = errno;
@@ -591,16 +591,6 @@ class Real : public HostDisk {
     return err;
   }
 
-  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
-                std::uint64_t* copied) override {
-    auto* in = dynamic_cast<RealFile*>(&from);
-    if (!in || !in->regular()) return HostDisk::CopyWhole(from, to, size, copied);
-    const Parent place(to);
-    if (place.fd < 0) return errno;
-    const int err = CopyWholeAt(in->fd(), place.fd, place.name, size, copied);
-    return err == kBaseWay ? HostDisk::CopyWhole(from, to, size, copied) : err;
-  }
-
   int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) override;
 
   // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
@@ -660,16 +650,17 @@ class Real : public HostDisk {
 // A descriptor of the folder, from the walk every open takes.
 class RealFolder : public HostFolder {
  public:
-  RealFolder(Real& disk, fs::path path, int fd) : disk_(disk), path_(std::move(path)), fd_(fd) {}
+  RealFolder(Real& disk, fs::path path, int fd) : HostFolder(disk, std::move(path)), fd_(fd) {}
   RealFolder(const RealFolder&) = delete;
   RealFolder& operator=(const RealFolder&) = delete;
   ~RealFolder() override { ::close(fd_); }
 
+  // In the kernel, into a file with no name yet; the plain way where it cannot be.
   int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
                 std::uint64_t* copied) override {
     auto* in = dynamic_cast<RealFile*>(&from);
     const int err = in && in->regular() ? CopyWholeAt(in->fd(), fd_, name, size, copied) : kBaseWay;
-    return err == kBaseWay ? disk_.HostDisk::CopyWhole(from, path_ / name, size, copied) : err;
+    return err == kBaseWay ? HostFolder::CopyWhole(from, name, size, copied) : err;
   }
   int FoldersUp(const std::function<bool(const FileIdentity&)>& each) override {
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -678,8 +669,6 @@ class RealFolder : public HostFolder {
   }
 
  private:
-  Real& disk_;
-  fs::path path_;
   int fd_;
 };
 
@@ -715,23 +704,6 @@ int HostDisk::FoldersUp(const fs::path& host,
 
 namespace {
 
-// The base's held folder: its name, each copy by the disk's CopyWhole.
-class NamedFolder : public HostFolder {
- public:
-  NamedFolder(HostDisk& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
-  int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
-                std::uint64_t* copied) override {
-    return disk_.CopyWhole(from, path_ / name, size, copied);
-  }
-  int FoldersUp(const std::function<bool(const FileIdentity&)>& each) override {
-    return disk_.FoldersUp(path_, each);
-  }
-
- private:
-  HostDisk& disk_;
-  fs::path path_;
-};
-
 int Which(const FileIdentity& folder, const std::vector<FileIdentity>& trees) {
   for (std::size_t i = 0; i < trees.size(); ++i) {
     if (trees[i].known() && trees[i] == folder) return static_cast<int>(i);
@@ -742,8 +714,12 @@ int Which(const FileIdentity& folder, const std::vector<FileIdentity>& trees) {
 }  // namespace
 
 int HostDisk::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
-  held = std::make_unique<NamedFolder>(*this, folder);
+  held = std::make_unique<HostFolder>(*this, folder);
   return 0;
+}
+
+int HostFolder::FoldersUp(const std::function<bool(const FileIdentity&)>& each) {
+  return disk_.FoldersUp(path_, each);
 }
 
 int HostFolder::WithinWhich(const std::vector<FileIdentity>& trees) {
@@ -772,18 +748,27 @@ int HostDisk::WithinWhich(const fs::path& host, const std::vector<FileIdentity>&
 
 int HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                         std::uint64_t* copied) {
-  const fs::path part = to.parent_path() / kCopyPartName;
-  if (int err = CopyInto(from, part, copied)) {
-    RemoveFile(part);
+  const fs::path folder = to.parent_path();
+  std::unique_ptr<HostFolder> held;
+  if (int err = HoldFolder(folder.empty() ? fs::path(".") : folder, held)) return err;
+  return held->CopyWhole(from, to.filename().string(), size, copied);
+}
+
+int HostFolder::CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                          std::uint64_t* copied) {
+  const fs::path to = path_ / name;
+  const fs::path part = PartOf(to);
+  if (int err = disk_.CopyInto(from, part, copied)) {
+    disk_.RemoveFile(part);
     return err;
   }
   // A disk that keeps no bytes has none to count.
   if (*copied != kUncounted && *copied != size) {
-    RemoveFile(part);
+    disk_.RemoveFile(part);
     return kShortCopy;
   }
-  if (int err = Rename(part, to)) {
-    RemoveFile(part);
+  if (int err = disk_.Rename(part, to)) {
+    disk_.RemoveFile(part);
     return err;
   }
   return 0;

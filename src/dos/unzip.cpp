@@ -236,9 +236,6 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
   }
   zip_error_fini(&error);
   fs::path here = *Find(CurrentDirectory());
-  // Each member is written under this name and renamed into place when whole, so a member cut
-  // short never stands under its own name, nor over the file it was to replace.
-  const fs::path part = here / "PELORIN.$$$";
   GuardFolder(here, "extract into", here);
   // A disk that refuses one member usually refuses them all: name a few, count the rest.
   int failures = 0;
@@ -283,6 +280,9 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       continue;
     }
     GuardReplace(to, there, "extract");
+    // Written under a name of its own and renamed into place when whole, so a member cut short
+    // never stands under its own name, nor over the file it was to replace.
+    const fs::path part = PartOf(to);
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (written + declared > extraction_limit_) {

@@ -57,9 +57,9 @@ void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
 
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
 // gets: all are known before the first is copied. A folder is taken as DOS takes it from the WWIV
-// folder, so a relative one lies in it.
+// folder, as the copies take it (so a relative one lies in it, and one on another drive goes by
+// that drive's current folder): the WWIV folder is current for it.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
-  const std::string here = CurrentDirectory(s);
   const Bytes all = dirs.ReadAll();
   dirs.Seek(0);
   for (std::size_t at = 0; at + directory_record::kSize <= all.size();
@@ -67,14 +67,10 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
     const FileArea area =
         ReadFileArea(std::string_view(all).substr(at, directory_record::kSize), 0);
     if (area.path.empty()) continue;
-    try {
-      ChangeTo(s, board.WwivDir);
-      s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
-    } catch (const DosError&) {
-      // A folder that cannot be entered is read from nowhere.
-    }
+    // A folder that cannot be entered is read from nowhere.
+    if (!TryChangeTo(s, board.WwivDir)) continue;
+    s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
   }
-  ChangeTo(s, here);
 }
 
 }  // namespace
@@ -115,7 +111,6 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases, A
   dirs.Close();
   databases.Close();
   NoteEarlierDatabasesLeft(s, names, InFolder(board.VbbsDir, "DATABASE"));
-  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

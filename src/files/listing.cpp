@@ -120,15 +120,13 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
 // relative folder lies in the WWIV folder). One that cannot be entered (removed, or on a
 // drive that is not there, or an empty path) costs the copies of this area, not the run.
 bool EnterAreaFolder(Session& s, const Board& board, const FileArea& area) {
-  try {
-    ChangeTo(s, board.WwivDir);
-    ChangeTo(s, area.path);
-    return true;
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
-                         e.reason() + "); its files are listed but not copied");
-    return false;
-  }
+  Result<void, DosError> entered = TryChangeTo(s, board.WwivDir);
+  if (entered) entered = TryChangeTo(s, area.path);
+  if (entered) return true;
+  const DosError& e = entered.error();
+  s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
+                       e.reason() + "); its files are listed but not copied");
+  return false;
 }
 
 // A listed file whose name is not plain is listed only.
@@ -306,7 +304,6 @@ void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier
   listing.Close();
   texts.Close();
   entries.Close();
-  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

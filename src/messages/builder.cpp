@@ -70,7 +70,6 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   index.Close();
   bin.Close();
   dat.Close();
-  ChangeTo(s, paths.VbbsDir);
   return end;
 }
 

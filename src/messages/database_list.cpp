@@ -153,7 +153,6 @@ void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases
     WarnNothingIn(s, subs, "", "no sub-boards will be carried over");
   }
   subs.Close();
-  ChangeTo(s, paths.VbbsDir);
 }
 
 }  // namespace pelorin

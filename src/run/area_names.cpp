@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/names.h"
+#include "run/paths.h"
 
 namespace pelorin {
 namespace {
@@ -18,7 +19,8 @@ constexpr const char* kLaterFiles[] = {"TEXTSECT.CFG", "WWIVUP.BAT", "WWIVCALL.B
 // Whether the host folder is the WWIV tree, lies in it or holds it, whatever names lead there.
 bool MeetsWwivTree(Session& s, const std::string& wwiv_dir, const std::filesystem::path& folder) {
   if (wwiv_dir.empty()) return false;
-  const std::optional<std::filesystem::path> wwiv = s.dos.Find(wwiv_dir);
+  // At a drive root it is held as "D:", which alone would name that drive's current folder.
+  const std::optional<std::filesystem::path> wwiv = s.dos.Find(DriveRoot(wwiv_dir));
   if (!wwiv) return false;
   dos::HostDisk& disk = s.dos.disk();
   return disk.Within(folder, disk.Identity(*wwiv)) || disk.Within(*wwiv, disk.Identity(folder));

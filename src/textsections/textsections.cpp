@@ -37,15 +37,13 @@ void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& secti
 // Makes the section's g-files subfolder current for the copies, which copy its files by name as
 // DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  try {
-    EnterWwivFolder(s, paths, paths.GfilesDir);
-    ChangeTo(s, section.file_name);
-    return true;
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
-                         e.reason() + "); its files are listed but not copied");
-    return false;
-  }
+  Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
+  if (entered) entered = TryChangeTo(s, section.file_name);
+  if (entered) return true;
+  const DosError& e = entered.error();
+  s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
+                       e.reason() + "); its files are listed but not copied");
+  return false;
 }
 
 // A text file whose name is not plain is listed only.

@@ -132,7 +132,7 @@ const std::string* ExpectingDisk::List(const std::string& relative) const {
 const std::string* ExpectingDisk::Written(const std::string& relative) const {
   if (const std::string* bytes = List(relative)) return bytes;
   const std::size_t slash = relative.rfind('/') + 1;  // 0 when there is none
-  return List(relative.substr(0, slash) + UpperCase(std::string(dos::kReplacementPrefix)) +
+  return List(relative.substr(0, slash) + UpperCase(std::string(dos::kPartPrefix)) +
               relative.substr(slash));
 }
 
@@ -192,11 +192,11 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
   const std::string rel = Relative(host);
   // A database written anew is written under a name of its own; it is checked as the database.
   const std::string filename = host.filename().string();
-  if (filename.starts_with(dos::kReplacementPrefix)) {
+  if (filename.starts_with(dos::kPartPrefix)) {
     const std::string named =
-        Relative(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()));
+        Relative(host.parent_path() / filename.substr(dos::kPartPrefix.size()));
     if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
-      return Open(host.parent_path() / filename.substr(dos::kReplacementPrefix.size()), mode, file);
+      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode, file);
     }
   }
   if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
@@ -380,9 +380,30 @@ int ExpectingDisk::CopyInto(dos::HostFile& from, const fs::path& to, std::uint64
   return Copied(from, to, copied);
 }
 
-int ExpectingDisk::CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t,
-                             std::uint64_t* copied) {
-  return Copied(from, to, copied);
+namespace {
+
+class ComparingFolder : public dos::HostFolder {
+ public:
+  ComparingFolder(dos::HostDisk& disk, fs::path path,
+                  std::function<int(dos::HostFile&, const fs::path&, std::uint64_t*)> copied)
+      : HostFolder(disk, std::move(path)), copied_(std::move(copied)) {}
+  int CopyWhole(dos::HostFile& from, const std::string& name, std::uint64_t,
+                std::uint64_t* copied) override {
+    return copied_(from, path() / name, copied);
+  }
+
+ private:
+  std::function<int(dos::HostFile&, const fs::path&, std::uint64_t*)> copied_;
+};
+
+}  // namespace
+
+int ExpectingDisk::HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) {
+  held = std::make_unique<ComparingFolder>(
+      *this, folder, [this](dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
+        return Copied(from, to, copied);
+      });
+  return 0;
 }
 
 }  // namespace pelorin::verify

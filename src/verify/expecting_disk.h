@@ -73,8 +73,8 @@ class ExpectingDisk : public dos::HostDisk {
   int List(const fs::path& folder,
            const std::function<void(std::string_view, dos::HostType)>& each) override;
   int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override;
-  int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
-                std::uint64_t* copied) override;
+  // Its folders write nothing: a copy into one is compared with the file already there.
+  int HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) override;
 
   // A write into the database `db`'s .DAT (`dat`) or .BIN.
   void DatabaseWrite(DatabaseCheck& db, bool dat, std::string_view bytes);

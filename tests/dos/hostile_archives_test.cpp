@@ -64,7 +64,7 @@ TEST_P(HostileArchives, WriteNothingWhereTheyMustNot) {
   }
   for (const std::string& name : a.extracted) EXPECT_EQ(after.count(name), 1u) << name;
   for (const auto& [name, bytes] : after) {
-    EXPECT_EQ(name.find("$$$"), std::string::npos) << name << " was left behind";
+    EXPECT_EQ(name.find(".pelorin-"), std::string::npos) << name << " was left behind";
   }
   EXPECT_TRUE(test::AnyHolds(warnings, a.warning)) << (warnings.empty() ? "" : warnings[0]);
 }
@@ -161,7 +161,7 @@ TEST(UnzipLimit, AMemberNeverGrowsPastItsDeclaredSize) {
   EXPECT_TRUE(test::AnyHolds(warnings, "cannot extract BIG.DAT"))
       << ::testing::PrintToString(warnings);
   for (const auto& [file, bytes] : test::Snapshot(vbbs)) {
-    EXPECT_EQ(file.find("$$$"), std::string::npos) << file << " was left behind";
+    EXPECT_EQ(file.find(".pelorin-"), std::string::npos) << file << " was left behind";
   }
 }
 

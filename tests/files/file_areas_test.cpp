@@ -72,6 +72,8 @@ TEST(FileAreaList, AppendsOneFileRecordPerAreaAfterTheMessageDatabasesAndClosesT
   }
   // The 40-character name is shown whole in its 41-column field.
   EXPECT_EQ(t.rig.screen.Text(19, 1, 41), Spaced("Games", 41));
+  // Written by full path: no folder of the installation was entered.
+  t.rig.machine.ChangeDrive("C:");
   EXPECT_EQ(t.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 

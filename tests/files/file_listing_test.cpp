@@ -70,6 +70,8 @@ TEST(FileListing, WritesTheEntryFieldByFieldAsVbbsReadsIt) {
   EXPECT_EQ(t.Texts("SYSOP"), "");
   EXPECT_EQ(t.rig.screen.Text(19, 1, 41), Spaced("Sysop", 41));
   EXPECT_EQ(t.rig.screen.Text(19, 51, 12), "TOOLS.ZIP   ");
+  // Written by full path: no folder of the installation was entered.
+  t.rig.machine.ChangeDrive("C:");
   EXPECT_EQ(t.rig.machine.CurrentDirectory(), "C:\\VBBS");
 }
 

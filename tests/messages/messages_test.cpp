@@ -658,6 +658,8 @@ TEST_F(MessagesTest, Email) {
   EXPECT_EQ(Database("EMAIL.BIN"), "to a local userto another board");
   EXPECT_EQ(rig.screen.Text(18, 1, 41), Spaced("Electronic Mail", 41));
   EXPECT_EQ(rig.screen.Text(18, 50, 3), "  2");
+  // Written by full path: no folder of the installation was entered.
+  s.dos.ChangeDrive("C:");
   EXPECT_EQ(s.dos.CurrentDirectory(), "C:\\VBBS");
 }
 

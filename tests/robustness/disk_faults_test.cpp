@@ -82,7 +82,7 @@ TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {
   EXPECT_FALSE(Exists(board.vbbs() / "SCRIPTS" / "STRINGS.LIT"));
   EXPECT_TRUE(Exists(board.vbbs() / "SCRIPTS" / "LOGON.V"));
   for (const auto& [name, bytes] : Snapshot(board.vbbs())) {
-    EXPECT_EQ(name.find("$$$"), std::string::npos) << name << " was left behind";
+    EXPECT_EQ(name.find(".pelorin-"), std::string::npos) << name << " was left behind";
   }
 }
 

@@ -1110,7 +1110,7 @@ TEST(CopyCutShort, ARunEndedInTheMiddleOfALargeCopyLeavesNoPartUnderTheFilesName
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     bool ended = false;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (Exists(board.vbbs() / "SYSOP" / ".pelorin-part") || Exists(copied)) {
+      if (Exists(board.vbbs() / "SYSOP" / ".pelorin-TOOLS.ZIP") || Exists(copied)) {
         ::kill(run.pid, signal);
         ended = true;
         break;

@@ -66,11 +66,6 @@ class CountingDisk : public dos::HostDisk {
     ++At(to.parent_path()).folder_opens;
     return under_.CopyInto(from, to, copied);
   }
-  int CopyWhole(dos::HostFile& from, const fs::path& to, std::uint64_t size,
-                std::uint64_t* copied) override {
-    ++At(to.parent_path()).folder_opens;
-    return under_.CopyWhole(from, to, size, copied);
-  }
   int HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) override {
     ++At(folder).folder_opens;
     return under_.HoldFolder(folder, held);

@@ -1,0 +1,110 @@
+// The platform's one copy, whole or not at all, on the real disk (in the kernel) and on a disk
+// that copies the plain way (the bytes under a name of their own, then a rename); and a dry run,
+// which copies nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos/host_disk.h"
+#include "support/fixture.h"
+#include "support/memory_disk.h"
+
+namespace pelorin::dos {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> Names(HostDisk& disk, const fs::path& folder) {
+  std::vector<std::string> names;
+  disk.List(folder, [&](std::string_view name, HostType) { names.emplace_back(name); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Bytes(HostDisk& disk, const fs::path& host) {
+  std::unique_ptr<HostFile> file;
+  if (disk.Open(host, OpenMode::kRead, file)) return "(missing)";
+  std::string out(64, '\0');
+  std::size_t got = 0;
+  file->Read(out.data(), out.size(), got);
+  out.resize(got);
+  file->Close();
+  return out;
+}
+
+void Put(HostDisk& disk, const fs::path& host, std::string_view bytes) {
+  std::unique_ptr<HostFile> file;
+  ASSERT_EQ(disk.Open(host, OpenMode::kOutput, file), 0) << host;
+  ASSERT_EQ(file->Write(bytes), 0);
+  ASSERT_EQ(file->Close(), 0);
+}
+
+TEST(WholeCopy, ACopyStandsUnderItsNameOnlyWholeOnEitherWay) {
+  TempDir temp;
+  MemoryDisk memory;
+  struct Way {
+    const char* name;
+    HostDisk& disk;
+  } ways[] = {{"in the kernel", RealDisk()}, {"the plain way", memory}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    HostDisk& disk = way.disk;
+    const fs::path folder = temp.path() / way.name;
+    if (&disk == &memory) {
+      memory.Put(folder / "SOURCE.DAT", "eleven byte");  // with its folders
+    } else {
+      ASSERT_EQ(disk.MakeFolder(folder), 0);
+      Put(disk, folder / "SOURCE.DAT", "eleven byte");
+    }
+    Put(disk, folder / "OLD.DAT", "old");
+    Put(disk, folder / "KEPT.DAT", "kept");
+    std::unique_ptr<HostFile> in;
+    ASSERT_EQ(disk.Open(folder / "SOURCE.DAT", OpenMode::kRead, in), 0);
+
+    std::uint64_t copied = 0;
+    EXPECT_EQ(disk.CopyWhole(*in, folder / "NEW.DAT", 11, &copied), 0);
+    EXPECT_EQ(copied, 11u);
+    EXPECT_EQ(disk.CopyWhole(*in, folder / "OLD.DAT", 11, &copied), 0);
+    std::unique_ptr<HostFolder> held;
+    ASSERT_EQ(disk.HoldFolder(folder, held), 0);
+    EXPECT_EQ(held->CopyWhole(*in, "HELD.DAT", 11, &copied), 0);
+    // A source shorter than it was said to be: the copy is not put in the old file's place.
+    EXPECT_EQ(held->CopyWhole(*in, "KEPT.DAT", 12, &copied), kShortCopy);
+    EXPECT_EQ(copied, 11u);
+    EXPECT_EQ(disk.CopyWhole(*in, folder / "SHORT.DAT", 12, &copied), kShortCopy);
+    in->Close();
+
+    EXPECT_EQ(Bytes(disk, folder / "NEW.DAT"), "eleven byte");
+    EXPECT_EQ(Bytes(disk, folder / "OLD.DAT"), "eleven byte");
+    EXPECT_EQ(Bytes(disk, folder / "HELD.DAT"), "eleven byte");
+    EXPECT_EQ(Bytes(disk, folder / "KEPT.DAT"), "kept");
+    // Nothing under a name of its own is left, nor the short copy under its name.
+    EXPECT_EQ(Names(disk, folder), (std::vector<std::string>{"HELD.DAT", "KEPT.DAT", "NEW.DAT",
+                                                             "OLD.DAT", "SOURCE.DAT"}));
+  }
+}
+
+TEST(WholeCopy, ADryRunCountsEachCopyUnderItsTargetAndWritesNothing) {
+  MemoryDisk memory;
+  memory.Put("/c/SOURCE.DAT", "bytes");
+  DryRunDisk dry(memory);
+  std::unique_ptr<HostFile> in;
+  ASSERT_EQ(dry.Open("/c/SOURCE.DAT", OpenMode::kRead, in), 0);
+  std::uint64_t copied = kUncounted;
+  EXPECT_EQ(dry.CopyWhole(*in, "/c/ONE.DAT", 5, &copied), 0);
+  std::unique_ptr<HostFolder> held;
+  ASSERT_EQ(dry.HoldFolder("/c", held), 0);
+  EXPECT_EQ(held->CopyWhole(*in, "TWO.DAT", 5, &copied), 0);
+  ASSERT_EQ(dry.changes().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(dry.changes()[i].kind, DryRunDisk::Change::kCopy);
+    EXPECT_EQ(dry.changes()[i].path, fs::path(i == 0 ? "/c/ONE.DAT" : "/c/TWO.DAT"));
+  }
+  EXPECT_EQ(Names(memory, "/c"), std::vector<std::string>{"SOURCE.DAT"});
+}
+
+}  // namespace
+}  // namespace pelorin::dos
