@@ -33,6 +33,11 @@ std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder*
   return err ? HostReason(err) : std::string();
 }
 
+Result<fs::path, DosError> Machine::TargetOf(std::string_view dos_target) const {
+  if (std::optional<fs::path> existing = Find(dos_target)) return *std::move(existing);
+  return TryHostPathForCreate(dos_target);
+}
+
 CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   CopyResult result;
   auto [dir, pattern] = SplitDosPath(source);
@@ -47,20 +52,13 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   bool into_folder = IsDirectory(target);
   for (const std::string& name : names) {
     fs::path from = *source_dir / name;
-    fs::path to;
-    try {
-      if (into_folder) {
-        std::string dos_target = std::string(target) + "\\" + name;
-        auto existing = Find(dos_target);
-        to = existing ? *existing : HostPathForCreate(dos_target);
-      } else {
-        auto existing = Find(target);
-        to = existing ? *existing : HostPathForCreate(target);
-      }
-    } catch (const DosError& e) {
-      result.failed.push_back({name, e.reason()});
+    const Result<fs::path, DosError> reached =
+        TargetOf(into_folder ? std::string(target) + "\\" + name : std::string(target));
+    if (!reached) {
+      result.failed.push_back({name, reached.error().reason()});
       continue;
     }
+    const fs::path& to = *reached;
     if (IsDirHost(to)) {
       result.failed.push_back({name, "the target is a folder"});
       continue;
@@ -217,15 +215,12 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
   for (const std::string& n : names) {
     // Pelorin's own report or output, matched by a pattern, stays where it is.
     if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
-    const std::string dos_target = std::string(folder) + "\\" + n;
-    fs::path to;
-    try {
-      auto existing = Find(dos_target);
-      to = existing ? *existing : HostPathForCreate(dos_target);
-    } catch (const DosError& e) {
-      result.failed.push_back({n, e.reason()});
+    const Result<fs::path, DosError> reached = TargetOf(std::string(folder) + "\\" + n);
+    if (!reached) {
+      result.failed.push_back({n, reached.error().reason()});
       continue;
     }
+    const fs::path& to = *reached;
     if (IsDirHost(to)) {
       result.failed.push_back({n, "the target is a folder"});
       continue;
@@ -268,12 +263,9 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
     // The log is written by the program's runner, outside this machine's files: never through a
     // link, nor over a second name of a protected file; such a log is not kept.
     const HostInfo info = disk_.Info(host_log);
-    bool safe = !info.link && (info.type == HostType::kFile || info.type == HostType::kMissing);
-    try {
-      if (safe) GuardWrite(host_log, "keep the output in");
-    } catch (const DosError&) {
-      safe = false;
-    }
+    const bool safe = !info.link &&
+                      (info.type == HostType::kFile || info.type == HostType::kMissing) &&
+                      WriteAllowed(host_log, "keep the output in");
     if (safe) {
       call.dos_log = dos_log;
       call.host_log = host_log;

@@ -98,15 +98,19 @@ bool Machine::ChangeDrive(std::string_view drive) {
 }
 
 void Machine::ChangeDirectory(std::string_view path) {
+  if (Result<void, DosError> entered = TryChangeDirectory(path); !entered) throw entered.error();
+}
+
+Result<void, DosError> Machine::TryChangeDirectory(std::string_view path) {
   // A new area: the folders of the last one are resolved afresh, the names they hold checked.
   NewDirectory();
   Parsed p = Parse(path);
   std::string refused;
   auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
   if (path.empty() || !host || !IsDirHost(*host)) {
-    throw DosError(pelorin::dos_error::kPathNotFound, "change directory to",
-                   path.empty() ? "(empty path)" : AbsoluteDosPath(path),
-                   refused.empty() ? "path not found" : "path not found: " + refused);
+    return DosError(pelorin::dos_error::kPathNotFound, "change directory to",
+                    path.empty() ? "(empty path)" : AbsoluteDosPath(path),
+                    refused.empty() ? "path not found" : "path not found: " + refused);
   }
   // Keep the names as the host has them, so later lookups are exact.
   std::vector<std::string> parts;
@@ -115,26 +119,31 @@ void Machine::ChangeDirectory(std::string_view path) {
     if (part != "." && !part.empty()) parts.push_back(part.string());
   }
   cwd_[p.drive] = parts;
+  return {};
 }
 
 void Machine::MakeDirectory(std::string_view path) {
+  if (Result<void, DosError> made = TryMakeDirectory(path); !made) throw made.error();
+}
+
+Result<void, DosError> Machine::TryMakeDirectory(std::string_view path) {
   if (Find(path)) {
-    throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
-                   "it exists already");
+    return DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
+                    "it exists already");
   }
-  fs::path host;
-  try {
-    host = HostPathForCreate(path);
-  } catch (const DosError& e) {
-    throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
-                   e.reason());
+  Result<fs::path, DosError> made = TryHostPathForCreate(path);
+  if (!made) {
+    return DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
+                    made.error().reason());
   }
+  const fs::path host = std::move(made).value();
   GuardWrite(host, "make directory");
   if (int err = disk_.MakeFolder(host)) {
-    throw DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
-                   HostReason(err));
+    return DosError(pelorin::dos_error::kBadArgument, "make directory", std::string(path),
+                    HostReason(err));
   }
   Made(host.parent_path(), host.filename().native(), true);
+  return {};
 }
 
 bool Machine::IsDirectory(std::string_view path) const {

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/error.h"
+#include "common/result.h"
 #include "dos/host_disk.h"
 #include "dos/name_index.h"
 #include "dos/names.h"
@@ -111,7 +113,12 @@ class Machine {
   char CurrentDrive() const { return current_drive_; }
   bool ChangeDrive(std::string_view drive);     // "D:"; an unknown drive changes nothing
   void ChangeDirectory(std::string_view path);  // error 76 on failure
-  void MakeDirectory(std::string_view path);    // error 5 on any failure (also when it exists)
+  // The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
+  Result<void, DosError> TryChangeDirectory(std::string_view path);
+  void MakeDirectory(std::string_view path);  // error 5 on any failure (also when it exists)
+  // The same, for a caller that goes on without the folder: error 5, not thrown (a write into a
+  // folder the run must not change still throws).
+  Result<void, DosError> TryMakeDirectory(std::string_view path);
   bool IsDirectory(std::string_view path) const;
   const std::map<char, fs::path>& drives() const { return drives_; }
 
@@ -121,6 +128,11 @@ class Machine {
   std::optional<fs::path> Find(std::string_view path) const;
   // The host path a new file or folder gets: existing parts found, the rest upper-cased.
   fs::path HostPathForCreate(std::string_view path) const;
+  // The same, or why the path can have none (no such drive, a link out of the drives), not thrown.
+  Result<fs::path, DosError> TryHostPathForCreate(std::string_view path) const;
+  // What a copy or move onto `dos_target` writes: the existing file or folder, or the path a new
+  // one gets.
+  Result<fs::path, DosError> TargetOf(std::string_view dos_target) const;
 
   // --- files
   File OpenReadOnly(std::string_view path);  // a missing file reads as empty; never created
@@ -202,15 +214,22 @@ class Machine {
   // Throws (access denied, naming both) when `host`, about to be written (made, written over in
   // place, or removed), is or lies in a protected folder or is a protected file.
   void GuardWrite(const fs::path& host, std::string_view operation) const;
+  // The same, for a caller that does without the write when it is refused: the refusal, not
+  // thrown.
+  Result<void, DosError> WriteAllowed(const fs::path& host, std::string_view operation) const;
   // The same for a file about to be replaced by a rename or moved away (`info` its own): only a
   // protected file itself is refused, a second name for one of the WWIV tree's files is not
   // written through.
   void GuardReplace(const fs::path& host, const HostInfo& info, std::string_view operation) const;
+  Result<void, DosError> ReplaceAllowed(const fs::path& host, const HostInfo& info,
+                                        std::string_view operation) const;
   bool IsProtectedFile(const HostInfo& info) const;
   // The folder part alone: for a folder about to get, lose or change names.
   // `held`, when given, is the folder itself as the disk holds it: its own way up is checked.
   void GuardFolder(const fs::path& folder, std::string_view operation, const fs::path& reached,
                    HostFolder* held = nullptr) const;
+  Result<void, DosError> FolderAllowed(const fs::path& folder, std::string_view operation,
+                                       const fs::path& reached, HostFolder* held) const;
   // The protected file `host` is, if any (one reached through a hard link too).
   // `other`, when given, gets the file's name in the protected folder.
   const Protected* ProtectedFile(const HostInfo& info, fs::path* other = nullptr) const;

@@ -312,14 +312,20 @@ std::optional<fs::path> Machine::Find(std::string_view path) const {
 }
 
 fs::path Machine::HostPathForCreate(std::string_view path) const {
+  Result<fs::path, DosError> host = TryHostPathForCreate(path);
+  if (!host) throw host.error();
+  return std::move(host).value();
+}
+
+Result<fs::path, DosError> Machine::TryHostPathForCreate(std::string_view path) const {
   Parsed p = Parse(path);
   if (!p.valid) {
-    throw DosError(pelorin::dos_error::kPathNotFound, "find", std::string(path), "invalid path");
+    return DosError(pelorin::dos_error::kPathNotFound, "find", std::string(path), "invalid path");
   }
   auto root = drives_.find(p.drive);
   if (root == drives_.end()) {
-    throw DosError(pelorin::dos_error::kFileNotFound, "find drive", std::string(path),
-                   "no such drive");
+    return DosError(pelorin::dos_error::kFileNotFound, "find drive", std::string(path),
+                    "no such drive");
   }
   // The longest existing prefix is found as it is; the rest is created in upper case.
   std::size_t found = p.parts.size();
@@ -328,7 +334,7 @@ fs::path Machine::HostPathForCreate(std::string_view path) const {
   while (!(at = FindParts(p.drive, p.parts, found, &refused))) {
     // Written through, it would land outside the drives, or make the file a link names.
     if (!refused.empty()) {
-      throw DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
+      return DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
     }
     --found;
   }

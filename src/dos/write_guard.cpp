@@ -99,39 +99,62 @@ bool Machine::IsProtectedFile(const HostInfo& info) const {
 
 void Machine::GuardReplace(const fs::path& host, const HostInfo& info,
                            std::string_view operation) const {
+  if (Result<void, DosError> allowed = ReplaceAllowed(host, info, operation); !allowed) {
+    throw allowed.error();
+  }
+}
+
+Result<void, DosError> Machine::ReplaceAllowed(const fs::path& host, const HostInfo& info,
+                                               std::string_view operation) const {
   fs::path other;
   const Protected* file = ProtectedFile(info, &other);
-  if (!file) return;
+  if (!file) return {};
   const bool own = file >= files_.data() && file < files_.data() + files_.size();
-  throw DosError(dos_error::kAccessDenied, std::string(operation), DosPathOf(host),
-                 own ? "it is " + file->name + "; nothing was written"
-                     : "it is another name (a hard link) for " + DosPathOf(other) + " in " +
-                           file->name + " (" + other.string() +
-                           "), which the conversion does not change; nothing was written");
+  return DosError(dos_error::kAccessDenied, std::string(operation), DosPathOf(host),
+                  own ? "it is " + file->name + "; nothing was written"
+                      : "it is another name (a hard link) for " + DosPathOf(other) + " in " +
+                            file->name + " (" + other.string() +
+                            "), which the conversion does not change; nothing was written");
 }
 
 void Machine::GuardWrite(const fs::path& host, std::string_view operation) const {
-  if (trees_.empty() && files_.empty()) return;
+  if (Result<void, DosError> allowed = WriteAllowed(host, operation); !allowed) {
+    throw allowed.error();
+  }
+}
+
+Result<void, DosError> Machine::WriteAllowed(const fs::path& host,
+                                             std::string_view operation) const {
+  if (trees_.empty() && files_.empty()) return {};
   const HostInfo info = disk_.Info(host);
-  GuardReplace(host, info, operation);
+  if (Result<void, DosError> replaced = ReplaceAllowed(host, info, operation); !replaced) {
+    return replaced;
+  }
   // A link is written through: where it leads counts, not the folder that holds its name.
-  GuardFolder(info.link ? disk_.Canonical(host) : host, operation, host);
+  return FolderAllowed(info.link ? disk_.Canonical(host) : host, operation, host, nullptr);
 }
 
 void Machine::GuardFolder(const fs::path& folder, std::string_view operation,
                           const fs::path& reached, HostFolder* held) const {
-  if (trees_.empty()) return;
+  if (Result<void, DosError> allowed = FolderAllowed(folder, operation, reached, held); !allowed) {
+    throw allowed.error();
+  }
+}
+
+Result<void, DosError> Machine::FolderAllowed(const fs::path& folder, std::string_view operation,
+                                              const fs::path& reached, HostFolder* held) const {
+  if (trees_.empty()) return {};
   std::vector<FileIdentity> trees;
   for (const Protected& tree : trees_) trees.push_back(tree.identity);
   if (own_tree_.known()) trees.push_back(own_tree_);
   const int which = held ? held->WithinWhich(trees) : disk_.WithinWhich(folder, trees);
-  if (which < 0 || static_cast<std::size_t>(which) == trees_.size()) return;
+  if (which < 0 || static_cast<std::size_t>(which) == trees_.size()) return {};
   const Protected& tree = trees_[static_cast<std::size_t>(which)];
-  throw DosError(dos_error::kAccessDenied, std::string(operation), DosPathOf(reached),
-                 "it lies in " + tree.name + " (" + tree.host.string() + "), reached as " +
-                     reached.string() +
-                     ", which the conversion does not change; nothing was "
-                     "written");
+  return DosError(dos_error::kAccessDenied, std::string(operation), DosPathOf(reached),
+                  "it lies in " + tree.name + " (" + tree.host.string() + "), reached as " +
+                      reached.string() +
+                      ", which the conversion does not change; nothing was "
+                      "written");
 }
 
 }  // namespace pelorin::dos

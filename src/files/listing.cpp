@@ -123,15 +123,13 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
 // relative folder lies in the WWIV folder). One that cannot be entered (removed, or on a
 // drive that is not there, or an empty path) costs the copies of this area, not the run.
 bool EnterAreaFolder(Session& s, const Board& board, const FileArea& area) {
-  try {
-    ChangeTo(s, board.WwivDir);
-    ChangeTo(s, area.path);
-    return true;
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
-                         e.reason() + "); its files are listed but not copied");
-    return false;
-  }
+  Result<void, DosError> entered = TryChangeTo(s, board.WwivDir);
+  if (entered) entered = TryChangeTo(s, area.path);
+  if (entered) return true;
+  const DosError& e = entered.error();
+  s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
+                       e.reason() + "); its files are listed but not copied");
+  return false;
 }
 
 // A listed file whose name is not plain is listed only.
@@ -256,7 +254,8 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
 
 }  // namespace
 
-void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
+void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier,
+                        const FileArea& area) {
   // Written from the start over an old file. A DATABASE folder the tree could not make ends the
   // run here as a path not found, as for the message areas.
   const std::string stem = InFolder(InFolder(board.VbbsDir, "DATABASE"), area.vbbs_name);
@@ -294,7 +293,7 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, board, area, listing, listed, copies);
-  if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
+  if (earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name))) {
     std::unordered_set<std::string> names;
     ListedCopies all(s, listing, listed);
     while (const std::optional<std::string> name = all.Next()) {
@@ -308,7 +307,6 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
   listing.Close();
   texts.Close();
   entries.Close();
-  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace pelorin

@@ -31,16 +31,12 @@ void WriteSysPaths(Session& s, const std::string& v) {
 // A subdirectory that exists already (or cannot be made) is passed over.
 void MakeSubdirectories(Session& s) {
   for (const char* name : kInstallationFolders) {
-    try {
-      s.dos.MakeDirectory(name);
-    } catch (const DosError& e) {
-      if (e.number() != dos_error::kBadArgument) throw;
-      // Passed over, as DOS passes over an existing folder; a file of the name is trouble later.
-      if (!s.dos.IsDirectory(name)) {
-        s.Warn(s.dos.AbsoluteDosPath(name),
-               "cannot be made as a folder (" + e.reason() +
-                   "); the conversion stops where it first works in that folder");
-      }
+    const Result<void, DosError> made = s.dos.TryMakeDirectory(name);
+    // Passed over, as DOS passes over an existing folder; a file of the name is trouble later.
+    if (!made && !s.dos.IsDirectory(name)) {
+      s.Warn(s.dos.AbsoluteDosPath(name),
+             "cannot be made as a folder (" + made.error().reason() +
+                 "); the conversion stops where it first works in that folder");
     }
   }
 }
@@ -48,6 +44,8 @@ void MakeSubdirectories(Session& s) {
 }  // namespace
 
 void BuildDirectoryTree(Session& s, const Board& board) {
+  // vcom start runs in the current folder, and the folders and moves go by relative names there,
+  // as DOS's md, copy and del take them.
   ChangeTo(s, board.VbbsDir);
   s.progress.Note(Stage::kDirectoryTree, "Setting up directory and file structures");
   WriteSysPaths(s, board.VbbsDir);

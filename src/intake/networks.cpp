@@ -63,15 +63,14 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
   if (folder.empty()) return paths.DataDir;
   std::string resolved;
   ChangeTo(s, paths.WwivDir);
-  try {
-    ChangeTo(s, folder);
+  if (const Result<void, DosError> entered = TryChangeTo(s, folder); entered) {
     resolved = CurrentDirectory(s);
     s.dos.ProtectTree(resolved, "the WWIV network folder");
-  } catch (const DosError& e) {
+  } else {
     bool absolute = folder.size() >= 2 && folder[1] == ':';
     resolved = absolute ? folder : paths.WwivDir + "\\" + folder;
     s.Warn(networks_path, record,
-           "the network folder \"" + folder + "\" cannot be entered (" + e.reason() +
+           "the network folder \"" + folder + "\" cannot be entered (" + entered.error().reason() +
                "); its BBSDATA.NET and NN files are taken as missing");
   }
   ChangeTo(s, paths.VbbsDir);

@@ -15,12 +15,9 @@ WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Byte
   const std::string drive_folder =
       lettered ? s.dos.AbsoluteDosPath(folder.stored.substr(0, 2)) : "";
   ChangeTo(s, wwiv_dir);
-  try {
-    ChangeTo(s, folder.stored);
-    folder.path = CurrentDirectory(s);
-  } catch (const DosError&) {
-    // Entered again as stored where it is read, which reports it there.
-  }
+  // One that cannot be entered is entered again as stored where it is read, which reports it
+  // there.
+  if (TryChangeTo(s, folder.stored)) folder.path = CurrentDirectory(s);
   if (lettered && !folder.path.empty()) ChangeTo(s, drive_folder);
   return folder;
 }
@@ -52,11 +49,9 @@ void ReadWwivConfig(Session& s, Board& board) {
 
   // A relative data directory lies inside the WWIV directory.
   ChangeTo(s, board.WwivDir);
-  try {
-    ChangeTo(s, board.DataDir);
-  } catch (const DosError& e) {
-    throw DosError(e.number(), "enter the WWIV data directory named in", path,
-                   "\"" + board.DataDir + "\": " + e.reason());
+  if (const Result<void, DosError> entered = TryChangeTo(s, board.DataDir); !entered) {
+    throw DosError(entered.error().number(), "enter the WWIV data directory named in", path,
+                   "\"" + board.DataDir + "\": " + entered.error().reason());
   }
   board.DataDir = CurrentDirectory(s);
   s.dos.ProtectTree(board.DataDir, "the WWIV data folder");

@@ -36,10 +36,22 @@ void ChangeTo(Session& s, std::string_view p) {
   s.dos.ChangeDirectory(EnterPath(s, p));
 }
 
+Result<void, DosError> TryChangeTo(Session& s, std::string_view p) {
+  return s.dos.TryChangeDirectory(EnterPath(s, p));
+}
+
 void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder) {
-  if (!folder.path.empty()) return ChangeTo(s, folder.path);
-  ChangeTo(s, paths.WwivDir);
-  ChangeTo(s, folder.stored);
+  if (Result<void, DosError> entered = TryEnterWwivFolder(s, paths, folder); !entered) {
+    throw entered.error();
+  }
+}
+
+Result<void, DosError> TryEnterWwivFolder(Session& s, const BoardPaths& paths,
+                                          const WwivFolder& folder) {
+  if (!folder.path.empty()) return TryChangeTo(s, folder.path);
+  Result<void, DosError> entered = TryChangeTo(s, paths.WwivDir);
+  if (entered) entered = TryChangeTo(s, folder.stored);
+  return entered;
 }
 
 bool FileExists(Session& s, std::string_view name) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/error.h"
+#include "common/result.h"
 #include "run/session.h"
 
 namespace pelorin {
@@ -18,6 +20,8 @@ std::string CurrentDirectory(Session& s);
 std::string EnterPath(Session& s, std::string_view p);
 // The usual pattern: change directory to EnterPath(p).
 void ChangeTo(Session& s, std::string_view p);
+// The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
+Result<void, DosError> TryChangeTo(Session& s, std::string_view p);
 // The folder of the chosen network's BBSDATA.NET and NN files: the data directory when the board
 // names none.
 inline std::string NetworkFolder(const NetworkChoice& network, const std::string& data_dir) {
@@ -26,6 +30,9 @@ inline std::string NetworkFolder(const NetworkChoice& network, const std::string
 // Makes a folder of WWIV's current: its path as the intake resolved it, or, when the intake could
 // not enter it, its stored form from the WWIV directory, which fails as DOS does (error 76).
 void EnterWwivFolder(Session& s, const BoardPaths& paths, const WwivFolder& folder);
+// The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
+Result<void, DosError> TryEnterWwivFolder(Session& s, const BoardPaths& paths,
+                                          const WwivFolder& folder);
 // Whether the file can be opened for reading.
 bool FileExists(Session& s, std::string_view name);
 

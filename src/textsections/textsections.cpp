@@ -39,15 +39,13 @@ void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& secti
 // Makes the section's g-files subfolder current for the copies, which copy its files by name as
 // DOS does. One that cannot be entered costs the copies of this section, not the run.
 bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  try {
-    EnterWwivFolder(s, paths, paths.GfilesDir);
-    ChangeTo(s, section.file_name);
-    return true;
-  } catch (const DosError& e) {
-    s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
-                         e.reason() + "); its files are listed but not copied");
-    return false;
-  }
+  Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
+  if (entered) entered = TryChangeTo(s, section.file_name);
+  if (entered) return true;
+  const DosError& e = entered.error();
+  s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
+                       e.reason() + "); its files are listed but not copied");
+  return false;
 }
 
 // A text file whose name is not plain is listed only.
@@ -91,7 +89,8 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   }
 }
 
-void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& section) {
+void ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& names,
+                         const Section& section) {
   dos::File gfl = s.dos.OpenReadOnly(InFolder(paths.DataDir, section.file_name + ".GFL"));
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
   dos::File list = s.dos.OpenReplacement(
@@ -99,7 +98,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   // A folder an earlier run filled: what the list names now, to tell what it no longer names.
-  const bool reused = s.earlier_area_folders.contains(dos::ComparedName(section.folder));
+  const bool reused = names.earlier_folders.contains(dos::ComparedName(section.folder));
   std::unordered_set<std::string> listed;
   Copies copies;
   RecordFile records(s, gfl, text_file_record::kSize);
@@ -131,23 +130,23 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 }
 
 // The sections an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierSections(Session& s, const std::string& path) {
+void RememberEarlierSections(Session& s, AreaNames& names, const std::string& path) {
   std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, section_entry::kSize, 0);
   records.Quiet();
   while (const std::optional<std::string_view> rec = records.Next()) {
-    RememberEarlierAreaFolder(s, GetText(*rec, section_entry::kFolder));
+    RememberEarlierAreaFolder(names, GetText(*rec, section_entry::kFolder));
   }
 }
 
 }  // namespace
 
-void ConvertTextSections(Session& s, const Board& board) {
+void ConvertTextSections(Session& s, const Board& board, AreaNames& names) {
   const BoardPaths& paths = board;
   dos::File gfile = s.dos.OpenReadOnly(InFolder(paths.DataDir, "gfile.dat"));
   const std::string textsect_cfg = InFolder(paths.VbbsDir, "textsect.cfg");
-  RememberEarlierSections(s, textsect_cfg);
+  RememberEarlierSections(s, names, textsect_cfg);
   dos::File textsect = s.dos.OpenReplacement(textsect_cfg);
 
   std::int64_t converted = 0;
@@ -172,9 +171,9 @@ void ConvertTextSections(Session& s, const Board& board) {
       continue;
     }
     section.number = ++converted;
-    section.folder =
-        FreeAreaName(s, paths, gfile.dos_path(), number, "text section \"" + section.name + "\"",
-                     "GFILE" + ZeroPad(section.number, 3), false);
+    section.folder = FreeAreaName(s, paths, names, gfile.dos_path(), number,
+                                  "text section \"" + section.name + "\"",
+                                  "GFILE" + ZeroPad(section.number, 3), false);
     NoteIfCut(s, gfile.dos_path(), number, "text section name", section.name, section_entry::kName);
 
     const Bytes entry = RecordBuilder(section_entry::kSize)
@@ -192,7 +191,7 @@ void ConvertTextSections(Session& s, const Board& board) {
     s.progress.AreaStarted(Stage::kTextSection, section.name);
     const std::int64_t listed = s.tallies[Tally::kTextFilesListed];
     const std::int64_t copied = s.tallies[Tally::kTextFilesCopied];
-    ConvertSectionFiles(s, paths, section);
+    ConvertSectionFiles(s, paths, names, section);
     const std::int64_t copied_now = s.tallies[Tally::kTextFilesCopied] - copied;
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kTextFilesListed] - listed - copied_now);
     s.Count(Tally::kTextSections);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "common/error.h"
 #include "dos/command_runner.h"
 #include "support/faulty_disk.h"
@@ -90,6 +92,58 @@ TEST_F(MachineTest, FindsExactFirstThenIgnoringCaseAndCreatesUpperCase) {
   } catch (const DosError& e) {
     EXPECT_EQ(e.number(), 5);
   }
+}
+
+// A caller that goes on without the folder asks the Try form: the same failure as a value, and
+// nothing changed; the plain form throws it.
+TEST_F(MachineTest, TheTryFormsGiveTheFailureThePlainFormsThrow) {
+  Machine m = Make(c() / "vbbs");
+  m.MakeDirectory("data");
+  struct Case {
+    const char* what;
+    std::function<Result<void, DosError>(Machine&)> attempt;
+    std::function<void(Machine&)> plain;
+    int number;
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"cd to a missing folder", [](Machine& x) { return x.TryChangeDirectory("NOWHERE"); },
+       [](Machine& x) { x.ChangeDirectory("NOWHERE"); }, 76, "C:\\VBBS\\NOWHERE", "path not found"},
+      {"cd to nothing", [](Machine& x) { return x.TryChangeDirectory(""); },
+       [](Machine& x) { x.ChangeDirectory(""); }, 76, "(empty path)", "path not found"},
+      {"md of an existing folder", [](Machine& x) { return x.TryMakeDirectory("Data"); },
+       [](Machine& x) { x.MakeDirectory("Data"); }, 5, "Data", "it exists already"},
+      {"md on a drive not mapped", [](Machine& x) { return x.TryMakeDirectory("Q:\\X"); },
+       [](Machine& x) { x.MakeDirectory("Q:\\X"); }, 5, "Q:\\X", "no such drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result<void, DosError> tried = c.attempt(m);
+    ASSERT_FALSE(tried);
+    EXPECT_EQ(tried.error().number(), c.number);
+    EXPECT_EQ(tried.error().path(), c.path);
+    EXPECT_EQ(tried.error().reason(), c.reason);
+    EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS");
+    try {
+      c.plain(m);
+      ADD_FAILURE() << "nothing was thrown";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+  }
+  EXPECT_TRUE(m.TryChangeDirectory("D:\\WWIV"));
+  EXPECT_TRUE(m.TryChangeDirectory("data"));
+  EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS\\DATA");
+
+  // What a copy writes onto: the file there, or the name a new one gets; never a drive not mapped.
+  WriteFile(c() / "vbbs" / "Main.Cfg", "x");
+  EXPECT_EQ(*m.TargetOf("C:\\VBBS\\MAIN.CFG"), c() / "vbbs" / "Main.Cfg");
+  EXPECT_EQ(*m.TargetOf("C:\\VBBS\\new.cfg"), c() / "vbbs" / "NEW.CFG");
+  const Result<fs::path, DosError> nowhere = m.TargetOf("Q:\\NEW.CFG");
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error().number(), 53);
+  EXPECT_EQ(nowhere.error().reason(), "no such drive");
 }
 
 TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
