@@ -23,56 +23,208 @@ std::string ConsoleNumber(long long n) {
 }
 
 using Part = StepPart;
+using enum Where;
 
-// Every step is handed the board; what one hands on to a later one goes through the handover.
+// Every step is handed the board; what one hands on to a later one goes through the handover. A
+// file "kept past what is written" is one whose bytes beyond the new ones stay (an earlier
+// installation's, or the distribution's).
 constexpr NamedStep kStepsAfterIntake[] = {
-    {"the archive expansion", "VBBS531.ZIP, VWW4-531.ZIP (or VWW4-53B.ZIP) in the installation",
-     "the distribution's files", Part::kDistribution,
-     [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},  // 3
-    {"main.cfg", "the board, with its config.dat bytes", "MAIN.CFG", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { WriteMainCfg(s, b); }},  // 4
-    {"channels.cfg", "the board's config.dat bytes", "CHANNELS.CFG", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { WriteChannelsCfg(s, b); }},  // 5
-    {"the directory tree", "the board", "SYSPATHS.CFG, the folders, the distribution's files moved",
-     Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},  // 6
-    {"secure.cfg", "the board's config.dat bytes", "SECURE.CFG", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { WriteSecureCfg(s, b); }},  // 7
-    {"nethost.cfg", "the board; BBSDATA.NET in the network's folder",
-     "NETHOST.CFG; hands on the host node", Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { h.host = WriteNetworkHostFiles(s, b); }},  // 8
-    {"ctrlpanl.cfg", "the board's network; the host node", "CTRLPANL.CFG", Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { WriteControlPanel(s, b, h.host); }},  // 9
-    {"doors.cfg", "CHAINS.DAT", "DOORS.CFG", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { WriteDoors(s, b); }},  // 10
-    {"the users", "USER.LST; the board's config.dat bytes",
-     "DATA\\USERFILE.DAT; hands on the user count and record length", Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { h.users = ConvertUsers(s, b); }},  // 11
-    {"the voting questions", "VOTING.DAT, USER.LST; the user count and record length",
-     "VOTE.CFG, DATA\\VOTEn.DAT", Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},  // 12
-    {"the message areas",
-     "SUBS.DAT, SUBS.XTR, the network's NN files, the .SUB indexes, the messages folder",
-     "DATABASE.CFG begun and left open; DATABASE\\*.DAT and .BIN", Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) {
-       ConvertMessageAreas(s, b, h.databases);
-     }},  // 13
-    {"the private mail", "EMAIL.DAT, with the messages folder's EMAIL.DAT",
-     "DATABASE\\EMAIL.DAT and .BIN", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { ConvertEmail(s, b); }},  // 14
-    {"the file areas", "DIRS.DAT, the .DIR listings, .EXT descriptions, the areas' folders",
-     "DATABASE.CFG finished and closed; the area folders with their files; DATABASE\\*.DAT, .BIN",
-     Part::kBoardData,
-     [](Session& s, const Board& b, Handover& h) { ConvertFileAreas(s, b, h.databases); }},  // 15
-    {"the text sections", "GFILE.DAT, the .GFL lists, the g-files folder",
-     "TEXTSECT.CFG, DATA\\TEXTn.DAT, the section folders with their texts", Part::kBoardData,
-     [](Session& s, const Board& b, Handover&) { ConvertTextSections(s, b); }},  // 16
-    {"the final set-up", "WELCOME.MSG, WELCOME.ANS, NEWUSER.MSG, LOGOFF.MSG in the g-files folder",
-     "TEXT\\ screens and TAGLINE.1, the network batch files; INSTALL.EXE deleted, DSZ.COM copied",
-     Part::kFinishing, [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17
+    {.name = "the archive expansion",
+     .reads = {{kInstallation, "VBBS531.ZIP", "the VBBS distribution"},
+               {kInstallation, "VWW4-531.ZIP VWW4-53B.ZIP",
+                "the network connector's archive, the first there"}},
+     .writes = {{kInstallation, "*", "the distribution's files; VWW4.EXE, VWWIVSYS.DOC"}},
+     .takes = "the installation folder",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kDistribution,
+     .run = [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},  // 3
+    {.name = "main.cfg",
+     .reads = {{kInstallation, "MAIN.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "MAIN.CFG", "the board's identity and settings"}},
+     .takes = "the board, with its config.dat bytes",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover&) { WriteMainCfg(s, b); }},  // 4
+    {.name = "channels.cfg",
+     .reads = {{kInstallation, "CHANNELS.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "CHANNELS.CFG", "the modem settings"}},
+     .takes = "the board's config.dat bytes",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover&) { WriteChannelsCfg(s, b); }},  // 5
+    {.name = "the directory tree",
+     .reads = {{kInstallation, "SYSPATHS.CFG", "kept past what is written"},
+               {kInstallation, "*.V *.LIT *.COD *.TXT *.ASC *.ANS *.DOC 530_READ.*",
+                "the distribution's files to move"}},
+     .writes = {{kInstallation, "SYSPATHS.CFG", "VBBS's folders, by full path"},
+                {kInstallation,
+                 "CONTROL\\ DATA\\ DATABASE\\ DOCUMENT\\ EMAIL\\ LOGS\\ NETWORK\\ SCRIPTS\\ "
+                 "TEMP\\ TEXT\\ UPLOADS\\",
+                 "VBBS's folders"},
+                {kInstallation,
+                 "SCRIPTS\\*.V SCRIPTS\\*.LIT SCRIPTS\\*.COD TEXT\\*.TXT TEXT\\*.ASC TEXT\\*.ANS "
+                 "DOCUMENT\\*.DOC DOCUMENT\\530_READ.*",
+                 "the distribution's files, moved"},
+                {kInstallation, "*.V *.LIT *.COD *.TXT *.ASC *.ANS *.DOC 530_READ.*",
+                 "deleted once moved"}},
+     .takes = "the board",
+     .hands_on = "",
+     .also = "runs the distribution's vcom start in the installation folder",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},  // 6
+    {.name = "secure.cfg",
+     .reads = {{kInstallation, "SECURE.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "SECURE.CFG", "the security levels"}},
+     .takes = "the board's config.dat bytes",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover&) { WriteSecureCfg(s, b); }},  // 7
+    {.name = "nethost.cfg",
+     .reads = {{kWwivNetwork, "BBSDATA.NET", "its first record: the host the board calls"},
+               {kInstallation, "NETHOST.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "NETHOST.CFG", "the network host"}},
+     .takes = "the board and its network",
+     .hands_on = "the host node",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b,
+               Handover& h) { h.host = WriteNetworkHostFiles(s, b); }},  // 8
+    {.name = "ctrlpanl.cfg",
+     .reads = {{kInstallation, "CTRLPANL.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "CTRLPANL.CFG", "the control panel"}},
+     .takes = "the board's network; the host node",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover& h) { WriteControlPanel(s, b, h.host); }},  // 9
+    {.name = "doors.cfg",
+     .reads = {{kWwivData, "CHAINS.DAT", "the chains"},
+               {kInstallation, "DOORS.CFG", "kept past what is written"}},
+     .writes = {{kInstallation, "DOORS.CFG", "a door for each chain"}},
+     .takes = "the board",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover&) { WriteDoors(s, b); }},  // 10
+    {.name = "the users",
+     .reads = {{kWwivData, "USER.LST", "the users"}},
+     .writes = {{kInstallation, "DATA\\USERFILE.DAT", "the users"}},
+     .takes = "the board's config.dat bytes",
+     .hands_on = "the user count and record length",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover& h) { h.users = ConvertUsers(s, b); }},  // 11
+    {.name = "the voting questions",
+     .reads = {{kWwivData, "VOTING.DAT", "the questions"},
+               {kWwivData, "USER.LST", "each user's votes"}},
+     .writes = {{kInstallation, "VOTE.CFG", "the questions"},
+                {kInstallation, "DATA\\VOTE*.DAT", "the votes, a file for each question"}},
+     .takes = "the board; the user count and record length",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},  // 12
+    {.name = "the message areas",
+     .reads = {{kWwivData, "SUBS.DAT SUBS.XTR", "the sub-boards and their networks"},
+               {kWwivNetwork, "NN*.NET NNALL.NET", "the hosts of network sub-boards"},
+               {kWwivData, "*.SUB", "the sub-boards' message indexes"},
+               {kWwivMessages, "*", "the messages: block files, and files of their own"},
+               {kInstallation, "DATABASE.CFG", "an earlier list: its areas are this run's"}},
+     .writes = {{kInstallation, "DATABASE.CFG", "the database list, begun and left open"},
+                {kInstallation, "DATABASE\\*.DAT DATABASE\\*.BIN",
+                 "a database for each sub-board"}},
+     .takes = "the board",
+     .hands_on = "DATABASE.CFG, open; the databases' names, and those of the earlier list",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b,
+               Handover& h) { ConvertMessageAreas(s, b, h.databases, h.names); }},  // 13
+    {.name = "the private mail",
+     .reads = {{kWwivData, "EMAIL.DAT", "the letters' index"},
+               {kWwivMessages, "*", "the letters: EMAIL.DAT, and files of their own"}},
+     .writes = {{kInstallation, "DATABASE\\EMAIL.DAT DATABASE\\EMAIL.BIN", "the mail database"}},
+     .takes = "the board; the databases' names",
+     .hands_on = "the databases' names, with EMAIL",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},  // 14
+    {.name = "the file areas",
+     .reads = {{kWwivData, "DIRS.DAT", "the file areas"},
+               {kWwivData, "*.DIR *.EXT", "the listings and extended descriptions"},
+               {kWwivFileArea, "*", "the listed files"}},
+     .writes = {{kInstallation, "DATABASE.CFG", "the file areas added, and the list closed"},
+                {kInstallation, "*\\", "a folder for each area"},
+                {kVbbsFileArea, "*", "the listed files, copied"},
+                {kInstallation, "DATABASE\\*.DAT DATABASE\\*.BIN", "a database for each area"}},
+     .takes = "the board; DATABASE.CFG as the message areas left it; the names taken",
+     .hands_on = "the names taken, with the areas'",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b,
+               Handover& h) { ConvertFileAreas(s, b, h.databases, h.names); }},  // 15
+    {.name = "the text sections",
+     .reads = {{kWwivData, "GFILE.DAT", "the sections"},
+               {kWwivData, "*.GFL", "the sections' lists"},
+               {kWwivTextSection, "*", "the listed texts"},
+               {kInstallation, "TEXTSECT.CFG", "an earlier list: its folders are this run's"}},
+     .writes = {{kInstallation, "TEXTSECT.CFG", "the sections"},
+                {kInstallation, "DATA\\TEXT*.DAT", "a list for each section"},
+                {kInstallation, "*\\", "a folder for each section"},
+                {kVbbsTextSection, "*", "the listed texts, copied"}},
+     .takes = "the board; the names taken",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kBoardData,
+     .run = [](Session& s, const Board& b,
+               Handover& h) { ConvertTextSections(s, b, h.names); }},  // 16
+    {.name = "the final set-up",
+     .reads = {{kWwivGfiles, "WELCOME.MSG WELCOME.ANS NEWUSER.MSG LOGOFF.MSG",
+                "the log-on, new-user and log-off screens"},
+               {kInstallation, "INSTALL.EXE", "looked for"},
+               {kInstallation, "DSZ.COM", "the file transfer program"}},
+     .writes = {{kInstallation,
+                 "TEXT\\LOGIN.ASC TEXT\\LOGIN.ANS TEXT\\NEWUSER.TXT TEXT\\LOGOFF.TXT",
+                 "the screens"},
+                {kInstallation, "TEXT\\TAGLINE.1", "the board's tagline"},
+                {kInstallation, "WWIV*.BAT LINK*.BAT", "the network batch files"},
+                {kInstallation, "INSTALL.EXE", "deleted"},
+                {kInstallation, "UPLOADS\\DSZ.COM", "DSZ, copied"}},
+     .takes = "the board",
+     .hands_on = "",
+     .also = "",
+     .part = Part::kFinishing,
+     .run = [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17
 };
 
 }  // namespace
+
+std::string_view FolderText(Where where) {
+  switch (where) {
+    case Where::kWwivData:
+      return "WWIV's data folder";
+    case Where::kWwivMessages:
+      return "WWIV's messages folder";
+    case Where::kWwivGfiles:
+      return "WWIV's g-files folder";
+    case Where::kWwivNetwork:
+      return "the network's folder";
+    case Where::kWwivFileArea:
+      return "a WWIV file area's folder";
+    case Where::kWwivTextSection:
+      return "a WWIV text section's folder";
+    case Where::kInstallation:
+      return "the installation folder";
+    case Where::kVbbsFileArea:
+      return "a file area's folder in the installation";
+    case Where::kVbbsTextSection:
+      return "a text section's folder in the installation";
+  }
+  return "";
+}
 
 std::span<const NamedStep> StepsAfterIntake() {
   return kStepsAfterIntake;

@@ -1,6 +1,8 @@
 // The top level: the seventeen steps in order, under the one error trap.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -19,14 +21,54 @@ enum class StepPart {
   kFinishing,     // the screens, batch files and tagline of the new board
 };
 
-// One step after the intake: what it reads (the board, what an earlier step handed on, files)
-// and what it writes (files, and what it hands on to a later step).
+// Where a file a step reads or writes lies: a folder of the WWIV board, the installation, or the
+// folder of one of the areas.
+enum class Where : std::uint8_t {
+  kWwivData,         // WWIV's data folder
+  kWwivMessages,     // WWIV's messages folder
+  kWwivGfiles,       // WWIV's g-files folder
+  kWwivNetwork,      // the chosen network's folder (the data folder when the board names none)
+  kWwivFileArea,     // a WWIV file area's folder (a relative one lies in the WWIV folder)
+  kWwivTextSection,  // a WWIV text section's folder, in the g-files folder
+  kInstallation,     // the VBBS installation folder, where pelorin is started
+  kVbbsFileArea,     // a file area's folder in the installation
+  kVbbsTextSection,  // a text section's folder in the installation
+};
+// "WWIV's data folder", for the reader.
+std::string_view FolderText(Where where);
+
+// Files a step reads or writes in one folder: DOS names or patterns ("*" and "?"), apart by
+// blanks, each maybe in a folder below it ("DATA\USERFILE.DAT"); one ending in "\" is a folder
+// the step makes. Case does not count, as on DOS.
+struct StepFiles {
+  Where where;
+  const char* names;
+  const char* what;  // what they are to the step
+};
+
+// One step after the intake: the files it reads and writes (made, written over, replaced or
+// deleted), and what else goes in and out of it.
 struct NamedStep {
-  const char* name;    // for a message: "the message areas"
-  const char* reads;   // WWIV's files below the data directory unless named otherwise
-  const char* writes;  // below the installation folder
+  static constexpr std::size_t kMostFileSets = 6;
+
+  const char* name;                 // for a message: "the message areas"
+  StepFiles reads[kMostFileSets];   // the first ones; the rest have no names
+  StepFiles writes[kMostFileSets];  // the same
+  const char* takes;                // of the board, and of what an earlier step handed on
+  const char* hands_on;             // to a later step; "" for nothing
+  const char* also;                 // anything else it does; "" for nothing
   StepPart part;
   void (*run)(Session& s, const Board& board, Handover& handover);
+
+  std::span<const StepFiles> Reads() const { return Used(reads); }
+  std::span<const StepFiles> Writes() const { return Used(writes); }
+
+ private:
+  static std::span<const StepFiles> Used(const StepFiles (&files)[kMostFileSets]) {
+    std::size_t n = 0;
+    while (n < kMostFileSets && files[n].names != nullptr) ++n;
+    return {files, n};
+  }
 };
 
 // Steps 3 to 17, in order: all that runs after the intake (the prerequisites, config.dat and the

@@ -57,9 +57,9 @@ void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
 
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
 // gets: all are known before the first is copied. A folder is taken as DOS takes it from the WWIV
-// folder, so a relative one lies in it.
+// folder, as the copies take it (so a relative one lies in it, and one on another drive goes by
+// that drive's current folder): the WWIV folder is current for it.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
-  const std::string here = CurrentDirectory(s);
   const Bytes all = dirs.ReadAll();
   dirs.Seek(0);
   for (std::size_t at = 0; at + directory_record::kSize <= all.size();
@@ -71,12 +71,11 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
     if (!TryChangeTo(s, board.WwivDir)) continue;
     s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
   }
-  ChangeTo(s, here);
 }
 
 }  // namespace
 
-void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
+void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases, AreaNames& names) {
   dos::File& database_cfg = databases.Continue(s.dos, InFolder(board.VbbsDir, "database.cfg"));
   dos::File dirs = s.dos.OpenReadOnly(InFolder(board.DataDir, "dirs.dat"));
   ProtectAreaFolders(s, board, dirs);
@@ -93,7 +92,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
       s.Count(Tally::kSkippedFileAreas);
       continue;
     }
-    area.vbbs_name = FreeAreaName(s, board, dirs.dos_path(), number,
+    area.vbbs_name = FreeAreaName(s, board, names, dirs.dos_path(), number,
                                   "file area \"" + area.name + "\"", area.file_name, true);
     MakeAreaFolder(s, board, area);
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
@@ -101,7 +100,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
     database_cfg.Write(FileAreaRecord(area));
     const std::int64_t listed = s.tallies[Tally::kFilesListed];
     const std::int64_t copied = s.tallies[Tally::kFilesCopied];
-    ConvertFileListing(s, board, area);
+    ConvertFileListing(s, board, names, area);
     // A listed file is carried over with its file; an entry whose file is not there is not.
     const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
@@ -111,8 +110,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
 
   dirs.Close();
   databases.Close();
-  NoteEarlierDatabasesLeft(s, InFolder(board.VbbsDir, "DATABASE"));
-  ChangeTo(s, board.VbbsDir);
+  NoteEarlierDatabasesLeft(s, names, InFolder(board.VbbsDir, "DATABASE"));
 }
 
 }  // namespace pelorin

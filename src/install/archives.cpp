@@ -31,6 +31,7 @@ std::string NetworkArchive(Session& s) {
 }  // namespace
 
 void ExpandArchives(Session& s, const Board& board) {
+  // PKUNZIP extracts into the current folder, and the archives are found by name in it.
   ChangeTo(s, board.VbbsDir);
   s.progress.Note(Stage::kArchives, "Expanding ZIP files");
   std::set<std::string> held;

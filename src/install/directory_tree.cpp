@@ -44,6 +44,8 @@ void MakeSubdirectories(Session& s) {
 }  // namespace
 
 void BuildDirectoryTree(Session& s, const Board& board) {
+  // vcom start runs in the current folder, and the folders and moves go by relative names there,
+  // as DOS's md, copy and del take them.
   ChangeTo(s, board.VbbsDir);
   s.progress.Note(Stage::kDirectoryTree, "Setting up directory and file structures");
   WriteSysPaths(s, board.VbbsDir);

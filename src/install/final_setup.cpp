@@ -20,6 +20,8 @@ constexpr std::pair<const char*, const char*> kNetworkBatchTable[] = {
     {"net", "A"},
 };
 
+// The g-files folder is entered, as DOS's copy takes the screens by name from the current folder;
+// a relative one lies in the WWIV folder, and one that cannot be entered is warned about as such.
 void CopyScreens(Session& s, const BoardPaths& paths) {
   if (const Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
       !entered) {
@@ -76,9 +78,9 @@ std::vector<Bytes> TaglineLines(const BoardIdentity& board) {
   return lines;
 }
 
-void WriteTagline(Session& s, const BoardIdentity& board) {
-  s.dos.ChangeDirectory("text");
-  WriteLines(s, "tagline.1", TaglineLines(board));
+// A TEXT folder the tree could not make ends the run here as a path not found.
+void WriteTagline(Session& s, const Board& board) {
+  WriteLines(s, InFolder(InFolder(board.VbbsDir, "TEXT"), "TAGLINE.1"), TaglineLines(board));
 }
 
 }  // namespace
@@ -88,10 +90,10 @@ void FinalSetUp(Session& s, const Board& board) {
   CopyScreens(s, paths);
   DeleteInstaller(s, paths.VbbsDir);
   WriteNetworkBatchFiles(s, board.network, paths);
-  // DOS's copy, run in the installation folder.
-  ChangeTo(s, paths.VbbsDir);
-  s.dos.Copy("dsz.com", "uploads");
+  s.dos.Copy(InFolder(paths.VbbsDir, "DSZ.COM"), InFolder(paths.VbbsDir, "UPLOADS"));
   WriteTagline(s, board);
+  // The run ends in the installation folder, where the board's DOSBox configuration is written
+  // next (one at a drive root is held as "C:", which names that drive's current folder).
   ChangeTo(s, paths.VbbsDir);
   s.con.LineEnd();
   s.con.LineEnd();

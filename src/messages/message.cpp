@@ -167,6 +167,8 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   s_.Count(email_ ? Tally::kLetters : Tally::kMessages);
 }
 
+// Entered, as the messages are found by name in it (and a relative one lies in the WWIV folder);
+// a message not found there is warned about naming it.
 void MessageConverter::EnterMessagesFolder() {
   if (in_messages_folder_) return;
   EnterWwivFolder(s_, paths_, paths_.MsgsDir);
