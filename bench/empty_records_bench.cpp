@@ -23,7 +23,8 @@ void BM_EmptyMailRecords(benchmark::State& state) {
     StepRig rig(board);
     Session& s = rig.session;
     PrepareMessageRun(board, rig.g);
-    ConvertEmail(s, rig.g);
+    AreaNames names;
+    ConvertEmail(s, rig.g, names);
     if (s.tallies[Tally::kSkippedMessages] != static_cast<std::int64_t>(records)) {
       state.SkipWithError("not every empty record was skipped");
       return;

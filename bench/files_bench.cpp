@@ -55,7 +55,8 @@ void ConvertAreas(benchmark::State& state) {
     g.DataDir = "D:\\WWIV\\DATA";
     g.network = Network::kWwivnet;
     DatabaseList databases;
-    ConvertFileAreas(rig.session, g, databases);
+    AreaNames names;
+    ConvertFileAreas(rig.session, g, databases, names);
   }
   state.SetItemsProcessed(state.iterations() * kTotalFiles);
 }

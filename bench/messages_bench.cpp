@@ -54,8 +54,9 @@ void BM_ConvertMessages(benchmark::State& state) {
     PrepareMessageRun(b.board, rig.g);
     auto start = std::chrono::steady_clock::now();
     DatabaseList databases;
-    ConvertMessageAreas(s, rig.g, databases);
-    ConvertEmail(s, rig.g);
+    AreaNames names;
+    ConvertMessageAreas(s, rig.g, databases, names);
+    ConvertEmail(s, rig.g, names);
     databases.Close();
     convert_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

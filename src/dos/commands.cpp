@@ -14,9 +14,7 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
   const HostInfo target = disk_.Info(to);
   if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
   if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
-  if (SameFile(target, source)) {
-    return HostReason(kSameFile);
-  }
+  if (SameFile(target, source)) return HostError::SameFile().text();
   HostResult<std::unique_ptr<HostFile>> in = disk_.OpenFile(from, OpenMode::kRead);
   if (!in) return in.error().text();
   return CopyWholeFrom(**in, to);
@@ -25,12 +23,9 @@ std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
 std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder* held) const {
   const std::uint64_t size = in.Info().size;
   std::uint64_t copied = kUncounted;
-  const int err = held ? held->CopyWhole(in, to.filename().string(), size, &copied)
-                       : disk_.CopyWhole(in, to, size, &copied);
-  if (err == kShortCopy) {
-    return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
-  }
-  return err ? HostReason(err) : std::string();
+  const HostStatus done = held ? held->CopyWhole(in, to.filename().string(), size, &copied)
+                               : disk_.CopyWhole(in, to, size, &copied);
+  return done ? std::string() : done.error().text();
 }
 
 Result<fs::path, DosError> Machine::TargetOf(std::string_view dos_target) const {
@@ -159,7 +154,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
       }
       GuardReplace(to, target, "copy to");
       if (SameFile(target, source)) {
-        failed({host_name, HostReason(kSameFile)});
+        failed({host_name, HostError::SameFile().text()});
         continue;
       }
     }

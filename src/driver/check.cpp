@@ -1,5 +1,6 @@
 #include "driver/check.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,26 +44,27 @@ void NoteEarlierInstallation(Session& s, const std::string& vbbs_dir) {
 }
 
 std::string CountLines(const Session& s) {
-  auto n = [&](Tally what) { return std::to_string(s.tallies[what]); };
-  std::string out;
-  out += "  users:            " + n(Tally::kUsers);
-  if (s.tallies[Tally::kDeletedUsers] > 0) {
-    out += ", " + n(Tally::kDeletedUsers) + " of them deleted in WWIV and kept as empty records";
+  const Tallies& t = s.tallies;
+  std::string text = fmt::format("  users:            {}", t[Tally::kUsers]);
+  if (t[Tally::kDeletedUsers] > 0) {
+    text += fmt::format(", {} of them deleted in WWIV and kept as empty records",
+                        t[Tally::kDeletedUsers]);
   }
-  out += "\n";
-  out += "  voting questions: " + n(Tally::kVotingQuestions) + "\n";
-  out += "  sub-boards:       " + n(Tally::kSubBoards) + ", with " + n(Tally::kMessages) +
-         " messages\n";
-  out += "  private mail:     " + n(Tally::kLetters) + " letters\n";
-  out += "  file areas:       " + n(Tally::kFileAreas) + ", with " + n(Tally::kFilesListed) +
-         " files listed, " + n(Tally::kFilesCopied) + " of them in their folders\n";
-  out += "  text sections:    " + n(Tally::kTextSections) + ", with " + n(Tally::kTextFilesListed) +
-         " texts listed, " + n(Tally::kTextFilesCopied) + " of them in their folders\n";
-  if (const std::int64_t empty = s.tallies[Tally::kEmptyAreas]; empty > 0) {
-    out += "  unused areas:     " + std::to_string(empty) +
-           (empty == 1 ? " area holds" : " areas hold") + " nothing yet; converted empty\n";
+  text += fmt::format(
+      "\n"
+      "  voting questions: {}\n"
+      "  sub-boards:       {}, with {} messages\n"
+      "  private mail:     {} letters\n"
+      "  file areas:       {}, with {} files listed, {} of them in their folders\n"
+      "  text sections:    {}, with {} texts listed, {} of them in their folders\n",
+      t[Tally::kVotingQuestions], t[Tally::kSubBoards], t[Tally::kMessages], t[Tally::kLetters],
+      t[Tally::kFileAreas], t[Tally::kFilesListed], t[Tally::kFilesCopied], t[Tally::kTextSections],
+      t[Tally::kTextFilesListed], t[Tally::kTextFilesCopied]);
+  if (const std::int64_t empty = t[Tally::kEmptyAreas]; empty > 0) {
+    text += fmt::format("  unused areas:     {} {} nothing yet; converted empty\n", empty,
+                        empty == 1 ? "area holds" : "areas hold");
   }
-  return out;
+  return text;
 }
 
 }  // namespace

@@ -138,20 +138,20 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "DATABASE\\*.DAT DATABASE\\*.BIN",
                  "a database for each sub-board"}},
      .takes = "the board",
-     .hands_on = "DATABASE.CFG, open",
+     .hands_on = "DATABASE.CFG, open; the databases' names, and those of the earlier list",
      .also = "",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
-               Handover& h) { ConvertMessageAreas(s, b, h.databases); }},  // 13
+               Handover& h) { ConvertMessageAreas(s, b, h.databases, h.names); }},  // 13
     {.name = "the private mail",
      .reads = {{kWwivData, "EMAIL.DAT", "the letters' index"},
                {kWwivMessages, "*", "the letters: EMAIL.DAT, and files of their own"}},
      .writes = {{kInstallation, "DATABASE\\EMAIL.DAT DATABASE\\EMAIL.BIN", "the mail database"}},
-     .takes = "the board",
-     .hands_on = "",
+     .takes = "the board; the databases' names",
+     .hands_on = "the databases' names, with EMAIL",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { ConvertEmail(s, b); }},  // 14
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},  // 14
     {.name = "the file areas",
      .reads = {{kWwivData, "DIRS.DAT", "the file areas"},
                {kWwivData, "*.DIR *.EXT", "the listings and extended descriptions"},
@@ -160,12 +160,12 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "*\\", "a folder for each area"},
                 {kVbbsFileArea, "*", "the listed files, copied"},
                 {kInstallation, "DATABASE\\*.DAT DATABASE\\*.BIN", "a database for each area"}},
-     .takes = "the board; DATABASE.CFG as the message areas left it",
-     .hands_on = "",
+     .takes = "the board; DATABASE.CFG as the message areas left it; the names taken",
+     .hands_on = "the names taken, with the areas'",
      .also = "",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
-               Handover& h) { ConvertFileAreas(s, b, h.databases); }},  // 15
+               Handover& h) { ConvertFileAreas(s, b, h.databases, h.names); }},  // 15
     {.name = "the text sections",
      .reads = {{kWwivData, "GFILE.DAT", "the sections"},
                {kWwivData, "*.GFL", "the sections' lists"},
@@ -175,11 +175,12 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "DATA\\TEXT*.DAT", "a list for each section"},
                 {kInstallation, "*\\", "a folder for each section"},
                 {kVbbsTextSection, "*", "the listed texts, copied"}},
-     .takes = "the board",
+     .takes = "the board; the names taken",
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { ConvertTextSections(s, b); }},  // 16
+     .run = [](Session& s, const Board& b,
+               Handover& h) { ConvertTextSections(s, b, h.names); }},  // 16
     {.name = "the final set-up",
      .reads = {{kWwivGfiles, "WELCOME.MSG WELCOME.ANS NEWUSER.MSG LOGOFF.MSG",
                 "the log-on, new-user and log-off screens"},

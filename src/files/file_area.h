@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "run/board.h"
+#include "run/handover.h"
 #include "run/record_file.h"
 #include "run/session.h"
 
@@ -21,7 +23,9 @@ struct FileArea {
   int max_files = 0;
 };
 
-// The listing conversion of one area: its .DAT entries and .BIN texts, and its files copied.
-void ConvertFileListing(Session& s, const Board& board, const FileArea& area);
+// The listing conversion of one area: its .DAT entries and .BIN texts, and its files copied. A
+// folder `names` has as an earlier installation's gets a note of what stays in it unlisted.
+void ConvertFileListing(Session& s, const Board& board, const AreaNames& names,
+                        const FileArea& area);
 
 }  // namespace pelorin

@@ -75,7 +75,7 @@ void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
 
 }  // namespace
 
-void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
+void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases, AreaNames& names) {
   dos::File& database_cfg = databases.Continue(s.dos, InFolder(board.VbbsDir, "database.cfg"));
   dos::File dirs = s.dos.OpenReadOnly(InFolder(board.DataDir, "dirs.dat"));
   ProtectAreaFolders(s, board, dirs);
@@ -92,7 +92,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
       s.Count(Tally::kSkippedFileAreas);
       continue;
     }
-    area.vbbs_name = FreeAreaName(s, board, dirs.dos_path(), number,
+    area.vbbs_name = FreeAreaName(s, board, names, dirs.dos_path(), number,
                                   "file area \"" + area.name + "\"", area.file_name, true);
     MakeAreaFolder(s, board, area);
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
@@ -100,7 +100,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
     database_cfg.Write(FileAreaRecord(area));
     const std::int64_t listed = s.tallies[Tally::kFilesListed];
     const std::int64_t copied = s.tallies[Tally::kFilesCopied];
-    ConvertFileListing(s, board, area);
+    ConvertFileListing(s, board, names, area);
     // A listed file is carried over with its file; an entry whose file is not there is not.
     const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
@@ -110,7 +110,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases) {
 
   dirs.Close();
   databases.Close();
-  NoteEarlierDatabasesLeft(s, InFolder(board.VbbsDir, "DATABASE"));
+  NoteEarlierDatabasesLeft(s, names, InFolder(board.VbbsDir, "DATABASE"));
 }
 
 }  // namespace pelorin

@@ -1,6 +1,8 @@
 // The listing conversion of one file area: every live file of its .DIR listing becomes a 181-byte
 // entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
 // copied into the area's VBBS folder.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -85,8 +87,9 @@ int OriginNode(Session& s, Network network, const ListingPlace& at, const Listed
   const int node = mapped.value_or(0);
   if (!mapped) {
     s.Warn(at.listing, at.record,
-           "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
-               " has no number in the target network; written as 0");
+           fmt::format("file {}: uploader node {} has no number in the target network; written "
+                       "as 0",
+                       file.name, file.uploader_node));
   }
   return node;
 }
@@ -231,7 +234,7 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
                      [&](const dos::CopyFailure& failure) {  // a name of the current folder
                        ++failed;
                        s.Warn(s.dos.AbsoluteDosPath(failure.name),
-                              "cannot be copied into " + folder + " (" + failure.reason + ")");
+                              fmt::format("cannot be copied into {} ({})", folder, failure.reason));
                      });
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
@@ -251,7 +254,8 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
 
 }  // namespace
 
-void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
+void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier,
+                        const FileArea& area) {
   // Written from the start over an old file. A DATABASE folder the tree could not make ends the
   // run here as a path not found, as for the message areas.
   const std::string stem = InFolder(InFolder(board.VbbsDir, "DATABASE"), area.vbbs_name);
@@ -289,7 +293,7 @@ void ConvertFileListing(Session& s, const Board& board, const FileArea& area) {
     s.Count(Tally::kFilesListed);
   }
   CopyListedFiles(s, board, area, listing, listed, copies);
-  if (s.earlier_area_folders.contains(dos::ComparedName(area.vbbs_name))) {
+  if (earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name))) {
     std::unordered_set<std::string> names;
     ListedCopies all(s, listing, listed);
     while (const std::optional<std::string> name = all.Next()) {

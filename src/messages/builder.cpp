@@ -9,8 +9,9 @@
 namespace pelorin {
 
 DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
-                                 const MessageArea& area, const DatabaseEnd* append) {
-  s.message_databases.insert(UpperCase(area.database));
+                                 AreaNames& names, const MessageArea& area,
+                                 const DatabaseEnd* append) {
+  names.message_databases.insert(UpperCase(area.database));
   // Built anew, so the database ends with this run's last message; a later area of the same
   // database goes on where the first left it. A DATABASE folder the tree could not make ends the
   // run here as a path not found.
@@ -72,10 +73,10 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
   return end;
 }
 
-void ConvertEmail(Session& s, const Board& board) {
+void ConvertEmail(Session& s, const Board& board, AreaNames& names) {
   const InArea in_area(s, "private mail");
   s.progress.AreaStarted(Stage::kMail, "Electronic Mail");
-  BuildMessageDatabase(s, board, board, MessageArea{"EMAIL", "EMAIL", 0});
+  BuildMessageDatabase(s, board, board, names, MessageArea{"EMAIL", "EMAIL", 0});
 }
 
 }  // namespace pelorin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "run/board.h"
+#include "run/handover.h"
 #include "run/session.h"
 
 namespace pelorin {
@@ -26,8 +28,9 @@ struct MessageArea {
 
 // Converts the area into its database; with `append`, the area goes on at the end of that
 // database instead of starting it afresh. The caller has shown the area's name on row 18. Returns
-// with the VBBS directory current.
+// with the VBBS directory current. The database's name goes into `names`.
 DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
-                                 const MessageArea& area, const DatabaseEnd* append = nullptr);
+                                 AreaNames& names, const MessageArea& area,
+                                 const DatabaseEnd* append = nullptr);
 
 }  // namespace pelorin

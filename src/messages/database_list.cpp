@@ -64,33 +64,34 @@ std::string DatabaseNameFor(Network network, std::int64_t ordinal, std::int64_t 
 }
 
 // The file areas an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierFileAreas(Session& s, const std::string& path) {
+void RememberEarlierFileAreas(Session& s, AreaNames& names, const std::string& path) {
   std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, database_record::kSize, 0);
   records.Quiet();
   while (const std::optional<std::string_view> rec = records.Next()) {
     if (GetText(*rec, database_record::kKind) == "F") {
-      RememberEarlierAreaFolder(s, GetText(*rec, database_record::kPath));
+      RememberEarlierAreaFolder(names, GetText(*rec, database_record::kPath));
     }
     Bytes name = GetText(*rec, database_record::kName);
     name.erase(name.find_last_not_of(' ') + 1);
-    if (!name.empty()) s.earlier_databases.insert(dos::ComparedName(name));
+    if (!name.empty()) names.earlier_databases.insert(dos::ComparedName(name));
   }
 }
 
 }  // namespace
 
-void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases) {
+void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases,
+                         AreaNames& names) {
   const BoardPaths& paths = whole;
   const BoardIdentity& board = whole;
   const NetworkChoice& choice = whole;
   const std::string database_cfg_path = InFolder(paths.VbbsDir, "database.cfg");
-  RememberEarlierFileAreas(s, database_cfg_path);
+  RememberEarlierFileAreas(s, names, database_cfg_path);
   dos::File& database_cfg = databases.Begin(s.dos, database_cfg_path);
   for (const FixedDatabase& d : kFixedDatabases) {
     database_cfg.Write(FixedRecord(d));
-    s.message_databases.insert(d.name);
+    names.message_databases.insert(d.name);
   }
 
   dos::File subs = s.dos.OpenReadOnly(InFolder(paths.DataDir, "subs.dat"));
@@ -125,7 +126,7 @@ void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases
       s.Warn(subs.dos_path(), ordinal,
              "sub-board \"" + name + "\" shares the database " + area.database +
                  " with an earlier sub-board; its messages are added to that database");
-      earlier->second = BuildMessageDatabase(s, paths, board, area, &earlier->second);
+      earlier->second = BuildMessageDatabase(s, paths, board, names, area, &earlier->second);
       continue;
     }
     NoteIfCut(s, subs.dos_path(), ordinal, "sub-board name", name, db::kTitle);
@@ -146,7 +147,7 @@ void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases
         .Int(db::kActive, 1);
     database_cfg.Write(entry.bytes());
     s.Count(Tally::kSubBoards);
-    built[area.database] = BuildMessageDatabase(s, paths, board, area);
+    built[area.database] = BuildMessageDatabase(s, paths, board, names, area);
   }
   if (ordinal == 0) {
     WarnNothingIn(s, subs, "", "no sub-boards will be carried over");

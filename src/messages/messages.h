@@ -8,9 +8,10 @@
 namespace pelorin {
 
 // subs.dat's sub-boards into message databases; begins DATABASE.CFG in `databases` with the fixed
-// and the message databases and leaves it open for the file areas.
-void ConvertMessageAreas(Session& s, const Board& board, DatabaseList& databases);
-// EMAIL.DAT's letters into the EMAIL database.
-void ConvertEmail(Session& s, const Board& board);
+// and the message databases and leaves it open for the file areas. `names` learns the databases
+// written and what the earlier DATABASE.CFG named.
+void ConvertMessageAreas(Session& s, const Board& board, DatabaseList& databases, AreaNames& names);
+// EMAIL.DAT's letters into the EMAIL database, which `names` learns.
+void ConvertEmail(Session& s, const Board& board, AreaNames& names);
 
 }  // namespace pelorin

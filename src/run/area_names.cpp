@@ -27,16 +27,17 @@ bool MeetsWwivTree(Session& s, const std::string& wwiv_dir, const std::filesyste
 }
 
 // Why the installation already uses `name`, or nothing when it is free.
-std::optional<std::string> InUse(Session& s, const BoardPaths& paths, const std::string& name,
-                                 bool database) {
+std::optional<std::string> InUse(Session& s, const BoardPaths& paths, const AreaNames& names,
+                                 const std::string& name, bool database) {
   const std::string compared = dos::ComparedName(name);
-  auto among = [&](const auto& names) {
-    return std::any_of(std::begin(names), std::end(names),
+  auto among = [&](const auto& own_names) {
+    return std::any_of(std::begin(own_names), std::end(own_names),
                        [&](const char* own) { return compared == own; });
   };
   if (among(kInstallationFolders)) return "a folder of VBBS";
-  if (s.area_names.contains(compared)) return "the name of an earlier area";
-  if (database && s.message_databases.contains(compared)) return "the name of a message database";
+  if (names.taken.contains(compared)) return "the name of an earlier area";
+  if (database && names.message_databases.contains(compared))
+    return "the name of a message database";
   if (among(kLaterFiles)) return "a file of the installation";
   // Whatever lies in the installation directory as a file is the distribution's or an earlier
   // step's. A folder there is an earlier conversion's area only when that conversion's lists
@@ -46,7 +47,7 @@ std::optional<std::string> InUse(Session& s, const BoardPaths& paths, const std:
   if (!host) return std::nullopt;
   if (!s.dos.IsDirectory(path)) return "a file in " + paths.VbbsDir;
   if (MeetsWwivTree(s, paths.WwivDir, *host)) return "a folder of the WWIV installation";
-  if (!s.earlier_area_folders.contains(compared)) return "a folder in " + paths.VbbsDir;
+  if (!names.earlier_folders.contains(compared)) return "a folder in " + paths.VbbsDir;
   return std::nullopt;
 }
 
@@ -65,10 +66,10 @@ std::string FewNamed(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void RememberEarlierAreaFolder(Session& s, std::string_view field) {
+void RememberEarlierAreaFolder(AreaNames& names, std::string_view field) {
   const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
   if (end == std::string_view::npos) return;
-  s.earlier_area_folders.insert(dos::ComparedName(field.substr(0, end + 1)));
+  names.earlier_folders.insert(dos::ComparedName(field.substr(0, end + 1)));
 }
 
 void NoteFilesNoLongerListed(Session& s, const std::string& folder, const std::string& list,
@@ -117,11 +118,12 @@ void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::st
   NoteStale(s, shown, stale, what, "that nothing of this one names");
 }
 
-void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder) {
+void NoteEarlierDatabasesLeft(Session& s, const AreaNames& names,
+                              const std::string& database_folder) {
   const std::string shown = s.dos.AbsoluteDosPath(database_folder);
   std::vector<std::string> stale;
-  for (const std::string& name : s.earlier_databases) {
-    if (s.message_databases.contains(name) || s.area_names.contains(name)) continue;
+  for (const std::string& name : names.earlier_databases) {
+    if (names.message_databases.contains(name) || names.taken.contains(name)) continue;
     for (const char* ext : {".DAT", ".BIN"}) {
       if (s.dos.Find(shown + "\\" + name + ext)) stale.push_back(name + ext);
     }
@@ -129,24 +131,24 @@ void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder) {
   NoteStale(s, shown, stale, "database file", "that DATABASE.CFG no longer names");
 }
 
-std::string FreeAreaName(Session& s, const BoardPaths& paths, const std::string& file,
-                         std::int64_t record, std::string_view what, std::string_view raw,
-                         bool database) {
+std::string FreeAreaName(Session& s, const BoardPaths& paths, AreaNames& names,
+                         const std::string& file, std::int64_t record, std::string_view what,
+                         std::string_view raw, bool database) {
   // "DATA." is the folder DATA to DOS, and is made as that.
   const std::string_view name = dos::DosName(raw);
   std::string chosen(name);
-  if (const std::optional<std::string> why = InUse(s, paths, chosen, database)) {
+  if (const std::optional<std::string> why = InUse(s, paths, names, chosen, database)) {
     for (int n = 1;; ++n) {
       const std::string number = std::to_string(n);
       const std::size_t keep = number.size() < 8 ? 8 - number.size() : 0;
       chosen = std::string(name.substr(0, std::min(keep, name.size()))) + number;
-      if (!InUse(s, paths, chosen, database)) break;
+      if (!InUse(s, paths, names, chosen, database)) break;
     }
     s.Note(file, record,
            std::string(what) + ": its name " + std::string(raw) + " is already " + *why +
                "; it is converted as " + chosen);
   }
-  s.area_names.insert(dos::ComparedName(chosen));
+  names.taken.insert(dos::ComparedName(chosen));
   return chosen;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "run/board.h"
+#include "run/handover.h"
 #include "run/session.h"
 
 namespace pelorin {
@@ -18,7 +20,7 @@ inline constexpr const char* kInstallationFolders[] = {"CONTROL", "DATA", "DATAB
 
 // An area folder an earlier installation's lists name (a padded field of database.cfg or
 // textsect.cfg): one an area of this run may take as it is.
-void RememberEarlierAreaFolder(Session& s, std::string_view field);
+void RememberEarlierAreaFolder(AreaNames& names, std::string_view field);
 
 // A folder an earlier run filled may hold files the area's list no longer names (`listed`, as
 // DOS compares names): not Pelorin's to delete, so they stay, and a note names them for the sysop.
@@ -34,18 +36,19 @@ void NoteEarlierListsBeyond(Session& s, const std::string& folder, const std::st
 
 // The databases of the earlier database.cfg that this run's does not name, where their files are
 // still there: named in a note.
-void NoteEarlierDatabasesLeft(Session& s, const std::string& database_folder);
+void NoteEarlierDatabasesLeft(Session& s, const AreaNames& names,
+                              const std::string& database_folder);
 
 // The name an area converts under: `name` itself when the installation does not use it yet, else
 // the first free one of its name and 1, 2, ..., the name cut so the whole fits 8 characters
 // (DATA -> DATA1, DATABASE -> DATABAS1), with a warning about record `record` of the list `file`
 // that names both. `database`: the name also names the area's database. The name returned is then
-// taken for later areas. Names are compared as DOS compares them (trailing dots dropped, case
-// folded), and the name returned is as DOS takes it. A folder already in the installation folder
-// is the area's only when an earlier installation named it as an area, and never when it is, or
-// holds, or lies in the WWIV tree (`paths` says where both are).
-std::string FreeAreaName(Session& s, const BoardPaths& paths, const std::string& file,
-                         std::int64_t record, std::string_view what, std::string_view name,
-                         bool database);
+// taken for later areas (in `names`). Names are compared as DOS compares them (trailing dots
+// dropped, case folded), and the name returned is as DOS takes it. A folder already in the
+// installation folder is the area's only when an earlier installation named it as an area, and
+// never when it is, or holds, or lies in the WWIV tree (`paths` says where both are).
+std::string FreeAreaName(Session& s, const BoardPaths& paths, AreaNames& names,
+                         const std::string& file, std::int64_t record, std::string_view what,
+                         std::string_view name, bool database);
 
 }  // namespace pelorin

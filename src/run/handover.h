@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "dos/machine.h"
@@ -42,11 +43,30 @@ class DatabaseList {
   std::optional<dos::File> file_;
 };
 
+// The names the databases and area folders of this run take, and those an earlier installation's
+// lists give, as DOS compares names (upper case): the message areas and the mail fill them, the
+// file areas and the text sections read and add to them, so that no area takes a name another
+// has or writes over a database another filled.
+struct AreaNames {
+  // The databases DATABASE.CFG names so far: the fixed ones and those the message steps filled.
+  std::set<std::string> message_databases;
+  // The folder (and database) names the file areas and text sections took so far.
+  std::set<std::string> taken;
+  // The area folders an earlier installation's DATABASE.CFG and TEXTSECT.CFG name: the only
+  // folders in the installation folder an area may take as its own. Each list is read before it
+  // is written anew.
+  std::set<std::string> earlier_folders;
+  // The databases an earlier installation's DATABASE.CFG names: those this run does not write
+  // again stay, and are named.
+  std::set<std::string> earlier_databases;
+};
+
 // Everything steps hand on, owned by the driver for one run.
 struct Handover {
   HostNode host;           // network host files -> control panel
   UsersResult users;       // users -> voting
   DatabaseList databases;  // message areas -> file areas
+  AreaNames names;         // message areas, mail -> file areas -> text sections
 };
 
 }  // namespace pelorin

@@ -62,19 +62,6 @@ struct Session {
   Console& con;
   Progress& progress;  // what the steps are doing, for whoever shows it
 
-  // The databases (upper case) database.cfg names so far, fixed ones and those whose .DAT and .BIN
-  // the message steps filled, so that a file area of the same name cannot write over them.
-  std::set<std::string> message_databases;
-  // The folder (and database) names the file areas and text sections took so far, upper case.
-  std::set<std::string> area_names;
-  // The area folders an earlier installation's database.cfg and textsect.cfg name, as DOS
-  // compares names: the only folders in the installation folder an area may take as its own.
-  // Each list is read before it is written anew.
-  std::set<std::string> earlier_area_folders;
-  // The databases an earlier installation's database.cfg names, upper case: those this run does
-  // not write again stay, and are named.
-  std::set<std::string> earlier_databases;
-
   // A problem for the sysop about the file or folder at the DOS path `file` (and one of its
   // records, where there is one): the text says what is wrong and what Pelorin does. Counted
   // and kept for the closing report and the check, and shown through the warning sink

@@ -2,6 +2,8 @@
 // with its text files copied, and a TEXTn.DAT list per section in VBBS's DATA folder.
 #include "textsections/textsections.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -68,7 +70,7 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
     s.Warn(s.dos.AbsoluteDosPath(failure.name),
-           "cannot be copied into " + folder + " (" + failure.reason + ")");
+           fmt::format("cannot be copied into {} ({})", folder, failure.reason));
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
@@ -87,7 +89,8 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   }
 }
 
-void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& section) {
+void ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& names,
+                         const Section& section) {
   dos::File gfl = s.dos.OpenReadOnly(InFolder(paths.DataDir, section.file_name + ".GFL"));
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
   dos::File list = s.dos.OpenReplacement(
@@ -95,7 +98,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 
   std::optional<bool> folder_entered;  // entered at the first file, so an empty section never is
   // A folder an earlier run filled: what the list names now, to tell what it no longer names.
-  const bool reused = s.earlier_area_folders.contains(dos::ComparedName(section.folder));
+  const bool reused = names.earlier_folders.contains(dos::ComparedName(section.folder));
   std::unordered_set<std::string> listed;
   Copies copies;
   RecordFile records(s, gfl, text_file_record::kSize);
@@ -127,23 +130,23 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const Section& sec
 }
 
 // The sections an earlier conversion listed: their folders are this run's to take again.
-void RememberEarlierSections(Session& s, const std::string& path) {
+void RememberEarlierSections(Session& s, AreaNames& names, const std::string& path) {
   std::optional<dos::File> list = s.dos.OpenIfThere(path);
   if (!list) return;
   RecordFile records(s, *list, section_entry::kSize, 0);
   records.Quiet();
   while (const std::optional<std::string_view> rec = records.Next()) {
-    RememberEarlierAreaFolder(s, GetText(*rec, section_entry::kFolder));
+    RememberEarlierAreaFolder(names, GetText(*rec, section_entry::kFolder));
   }
 }
 
 }  // namespace
 
-void ConvertTextSections(Session& s, const Board& board) {
+void ConvertTextSections(Session& s, const Board& board, AreaNames& names) {
   const BoardPaths& paths = board;
   dos::File gfile = s.dos.OpenReadOnly(InFolder(paths.DataDir, "gfile.dat"));
   const std::string textsect_cfg = InFolder(paths.VbbsDir, "textsect.cfg");
-  RememberEarlierSections(s, textsect_cfg);
+  RememberEarlierSections(s, names, textsect_cfg);
   dos::File textsect = s.dos.OpenReplacement(textsect_cfg);
 
   std::int64_t converted = 0;
@@ -161,15 +164,16 @@ void ConvertTextSections(Session& s, const Board& board) {
     if (!IsPlainName(section.file_name)) {
       // Skipped whole: it takes no section number, so the folders and lists stay in step.
       s.Warn(gfile.dos_path(), number,
-             "text section \"" + section.name + "\": its file name \"" + section.file_name +
-                 "\" cannot name a folder; the section is skipped");
+             fmt::format("text section \"{}\": its file name \"{}\" cannot name a folder; the "
+                         "section is skipped",
+                         section.name, section.file_name));
       s.Count(Tally::kSkippedTextSections);
       continue;
     }
     section.number = ++converted;
-    section.folder =
-        FreeAreaName(s, paths, gfile.dos_path(), number, "text section \"" + section.name + "\"",
-                     "GFILE" + ZeroPad(section.number, 3), false);
+    section.folder = FreeAreaName(s, paths, names, gfile.dos_path(), number,
+                                  "text section \"" + section.name + "\"",
+                                  "GFILE" + ZeroPad(section.number, 3), false);
     NoteIfCut(s, gfile.dos_path(), number, "text section name", section.name, section_entry::kName);
 
     const Bytes entry = RecordBuilder(section_entry::kSize)
@@ -187,7 +191,7 @@ void ConvertTextSections(Session& s, const Board& board) {
     s.progress.AreaStarted(Stage::kTextSection, section.name);
     const std::int64_t listed = s.tallies[Tally::kTextFilesListed];
     const std::int64_t copied = s.tallies[Tally::kTextFilesCopied];
-    ConvertSectionFiles(s, paths, section);
+    ConvertSectionFiles(s, paths, names, section);
     const std::int64_t copied_now = s.tallies[Tally::kTextFilesCopied] - copied;
     s.progress.AreaFinished(copied_now, s.tallies[Tally::kTextFilesListed] - listed - copied_now);
     s.Count(Tally::kTextSections);

@@ -26,7 +26,7 @@ struct FileAreaRig {
     WriteFile(board.vbbs() / "DATABASE.CFG", earlier);
     databases.Continue(rig.machine, "C:\\VBBS\\DATABASE.CFG");
   }
-  void Run() { ConvertFileAreas(rig.session, rig.g, databases); }
+  void Run() { ConvertFileAreas(rig.session, rig.g, databases, names); }
 
   std::vector<Bytes> DatabaseList() const {
     return Records(board.vbbs() / "DATABASE.CFG", vbbs_database::kSize);
@@ -43,6 +43,7 @@ struct FileAreaRig {
   Board board;
   StepRig rig{board};
   pelorin::DatabaseList databases;  // what the message areas hand on
+  pelorin::AreaNames names;
 };
 
 inline WwivListedFile Listed(std::string_view name, std::string_view description = "a file") {

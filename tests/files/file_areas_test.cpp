@@ -146,8 +146,8 @@ TEST_P(FileAreaNames, AnAreaNamedLikeWhatTheInstallationHoldsTakesTheFirstFreeNa
     fs::create_directories(t.board.vbbs() / folder);
   }
   for (const auto& [name, bytes] : c.own) WriteFile(t.board.vbbs() / name, bytes);
-  t.rig.session.message_databases = {"EMAIL", "RECEIPTS", "UPLOADS", "LOC00001"};
-  t.rig.session.earlier_area_folders = c.earlier;
+  t.names.message_databases = {"EMAIL", "RECEIPTS", "UPLOADS", "LOC00001"};
+  t.names.earlier_folders = c.earlier;
   WriteFileAreas(
       t.board,
       {{.directory = {.name = "Clash", .file_name = c.file_name, .path = "FILES\\C"},
@@ -234,8 +234,8 @@ TEST(FileAreaList, AnEarlierRunsDatabaseNoLongerListedStaysAndIsNamed) {
   WriteFile(t.board.vbbs() / "DATABASE" / "GONE.DAT", Bytes(181, 'g'));
   WriteFile(t.board.vbbs() / "DATABASE" / "GONE.BIN", "gone");
   WriteFile(t.board.vbbs() / "DATABASE" / "SYSOP.DAT", Bytes(181, 's'));
-  t.rig.session.earlier_databases = {"GONE", "SYSOP", "EMAIL"};
-  t.rig.session.message_databases = {"EMAIL"};
+  t.names.earlier_databases = {"GONE", "SYSOP", "EMAIL"};
+  t.names.message_databases = {"EMAIL"};
   WriteFileAreas(t.board,
                  {{.directory = {.name = "Sysop", .file_name = "SYSOP", .path = "FILES\\SYSOP"},
                    .files = {Listed("A.ZIP")},

@@ -278,7 +278,7 @@ TEST(FileListing, CopiesFromRelativeAndAbsoluteAreaFolders) {
 TEST(FileListing, CopiesFindNamesWithoutRegardToCaseAndReplaceAnOldCopy) {
   FileAreaRig t;
   WriteFile(t.board.vbbs() / "SYSOP" / "old.zip", "old copy");
-  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
+  t.names.earlier_folders = {"SYSOP"};  // an earlier run's area
   WriteFileAreas(t.board,
                  {SysopArea({Listed("tools.zip"), Listed("OLD.ZIP"), Listed("NEW.ZIP")}, {},
                             {{"TOOLS.ZIP", "tools"}, {"old.zip", "fresh"}, {"new.zip", "new"}})});
@@ -316,7 +316,7 @@ TEST(FileListing, CopiesEachListedFileOnceInListingOrderAndWarnsAfterTheListing)
   t.rig.session.settings.name_missing_files = true;
   // A folder where B.ZIP's copy would go makes that copy fail.
   fs::create_directories(t.board.vbbs() / "SYSOP" / "B.ZIP");
-  t.rig.session.earlier_area_folders = {"SYSOP"};  // an earlier run's area
+  t.names.earlier_folders = {"SYSOP"};  // an earlier run's area
   WwivFileArea area =
       SysopArea({Listed("A.ZIP", "first"), Listed("*.ZIP"), Listed("A.ZIP", "again"),
                  Listed("GONE.ZIP"), Listed("B.ZIP"), Listed("LOST.ZIP"), Listed("C.ZIP")},

@@ -87,7 +87,8 @@ constexpr const char* kDate = "Sat Dec 07 22:30:15 1991";
 // Converts the message areas and closes the database list they leave open.
 void ConvertAndClose(StepRig& rig) {
   DatabaseList databases;
-  ConvertMessageAreas(rig.session, rig.g, databases);
+  AreaNames names;
+  ConvertMessageAreas(rig.session, rig.g, databases, names);
   ASSERT_TRUE(databases.is_open());
   databases.Close();
 }
@@ -124,6 +125,7 @@ class MessagesTest : public ::testing::Test {
   Board board;
   StepRig rig{board};
   Session& s = rig.session;
+  AreaNames names;  // what the mail hands on
 };
 
 TEST_F(MessagesTest, FixedRecordsAndAnEmptySubsDat) {
@@ -649,7 +651,7 @@ TEST_F(MessagesTest, Email) {
     std::int32_t b = blocks.Add(MessageText("BOB #4 @20", kDate, "to another board"));
     WriteEmailIndex(board.data(), {{"Hello", 0, 0, 44, 2, a}, {"Hi", 0, 813, 9, 2, b}});
   }
-  ConvertEmail(s, rig.g);
+  ConvertEmail(s, rig.g, names);
   Header first{3, 44, "ANN", -7, -7, "Hello", "Sat Dec 07 1991", "22:30", 4, 100, 1, 15};
   Header second{4, 9, "BOB", -20, 813, "Hi", "Sat Dec 07 1991", "22:30", 4, 100, 16, 16};
   EXPECT_EQ(Database("EMAIL.DAT"), HeaderBytes(first) + HeaderBytes(second));
@@ -662,7 +664,7 @@ TEST_F(MessagesTest, Email) {
 }
 
 TEST_F(MessagesTest, EmailWithoutIndex) {
-  ConvertEmail(s, rig.g);
+  ConvertEmail(s, rig.g, names);
   EXPECT_TRUE(Exists(board.vbbs() / "DATABASE" / "EMAIL.DAT"));
   EXPECT_EQ(Database("EMAIL.DAT"), "");
   EXPECT_EQ(Database("EMAIL.BIN"), "");
@@ -789,7 +791,7 @@ TEST_F(MessagesTest, DeletedLettersAreLeftOutQuietly) {
     WriteEmailIndex(board.data(),
                     {{"Gone", 0, 0, 0, 2, a}, {"Here", 0, 0, 9, 2, b}, {"Net", 0, 813, 0, 2, c}});
   }
-  ConvertEmail(s, rig.g);
+  ConvertEmail(s, rig.g, names);
   EXPECT_EQ(Database("EMAIL.BIN"), "keptto a board");
   Bytes dat = Database("EMAIL.DAT");
   ASSERT_EQ(dat.size(), 2u * 181);
@@ -807,7 +809,7 @@ TEST_F(MessagesTest, WholeBoardLeavesTheWwivTreeUnchanged) {
   GenerateMessageBoard(board.data(), board.msgs(), 4, 30, 10, 900);
   auto before = Snapshot(board.wwiv());
   RunAreas();
-  ConvertEmail(s, rig.g);
+  ConvertEmail(s, rig.g, names);
   EXPECT_EQ(Snapshot(board.wwiv()), before);
   EXPECT_EQ(s.tallies[Tally::kMessages], 120);
   EXPECT_EQ(s.tallies[Tally::kLetters], 10);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
+#include "support/wwiv_config.h"
+#include "support/wwiv_files.h"
+#include "support/wwiv_messages.h"
 
 namespace pelorin {
 namespace {
@@ -37,6 +40,33 @@ TEST(DatabaseList, BegunAnewContinuedAfterWhatItHoldsAndDroppedUnfinished) {
   failed.Continue(rig.machine, "C:\\VBBS\\DATABASE.CFG").Write("IJ");
   failed.Close();
   EXPECT_EQ(test::ReadFile(list), "GHIJ");
+}
+
+// The names the message areas take reach the file areas, and the file areas' the text sections,
+// through the handover of a whole run.
+TEST(AreaNames, ALaterAreaIsPassedForTheNamesEarlierStepsTook) {
+  test::Board board;
+  const test::WwivBoard wwiv;
+  test::WriteBoard(board, wwiv);
+  test::WriteSubsDat(board.data(), {test::SubBoard{"General", "GENERAL"}});  // LOC00001
+  test::WriteFileAreas(
+      board, {{.directory = {.name = "Local", .file_name = "LOC00001", .path = "FILES\\LOCAL"}},
+              {.directory = {.name = "Texts", .file_name = "GFILE001", .path = "FILES\\TEXTS"}}});
+  test::WriteTextSections(board, {{.section = {.name = "One", .file_name = "ONE"}}},
+                          board.gfiles());
+  const test::RunResult run = board.Run(test::Answers(wwiv));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(board.vbbs() / "LOC00002"));
+  EXPECT_TRUE(std::filesystem::is_directory(board.vbbs() / "GFILE001"));
+  EXPECT_TRUE(std::filesystem::is_directory(board.vbbs() / "GFILE002"));
+  EXPECT_NE(run.err.find("file area \"Local\": its name LOC00001 is already the name of a message "
+                         "database; it is converted as LOC00002"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("text section \"One\": its name GFILE001 is already the name of an "
+                         "earlier area; it is converted as GFILE002"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct TextSectionRig {
     g.GfilesDir = std::move(gfiles);
     fs::create_directories(board.vbbs() / "DATA");
   }
-  void Run() { ConvertTextSections(rig.session, rig.g); }
+  void Run() { ConvertTextSections(rig.session, rig.g, names); }
 
   std::vector<Bytes> Sections() const { return Records(board.vbbs() / "TEXTSECT.CFG", se::kSize); }
   std::vector<Bytes> List(int n) const {
@@ -36,6 +36,7 @@ struct TextSectionRig {
 
   Board board;
   StepRig rig{board};
+  pelorin::AreaNames names;  // what the file areas hand on
 };
 
 TEST(TextSections, WritesTheSectionListTheFileListsAndTheFolders) {
@@ -183,7 +184,7 @@ TEST(TextSections, ASectionFolderNameTheInstallationUsesIsPassedForTheFirstFreeO
   TextSectionRig t;
   WriteFile(t.board.vbbs() / "GFILE002", "not a folder");
   fs::create_directories(t.board.vbbs() / "GFILE003");  // an earlier area's
-  t.rig.session.area_names = {"GFILE003"};
+  t.names.taken = {"GFILE003"};
   WriteTextSections(t.board, {{.section = {.name = "One", .file_name = "ONE", .security = 7}},
                               {.section = {.name = "Two", .file_name = "TWO", .security = 9},
                                .files = {{.description = "d", .name = "A.TXT"}},
