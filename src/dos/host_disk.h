@@ -115,6 +115,7 @@ struct HostError {
   }
   // Each kind in words: the errno's (HostReason), the same file, the short copy with its sizes.
   std::string text() const;
+  bool operator==(const HostError&) const = default;
 };
 // The result of a call to the host: a value, or the HostError that kept it from being had.
 template <class T>

@@ -229,13 +229,13 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
   const std::string folder = s.dos.AbsoluteDosPath(InFolder(board.VbbsDir, area.vbbs_name));
   std::int64_t failed = 0;
   ListedCopies names(s, listing, listed);
-  const int copied =
-      s.dos.CopyEach([&] { return names.Next(); }, folder,
-                     [&](const dos::CopyFailure& failure) {  // a name of the current folder
-                       ++failed;
-                       s.Warn(s.dos.AbsoluteDosPath(failure.name),
-                              fmt::format("cannot be copied into {} ({})", folder, failure.reason));
-                     });
+  const int copied = s.dos.CopyEach(
+      [&] { return names.Next(); }, folder,
+      [&](const dos::CopyFailure& failure) {  // a name of the current folder
+        ++failed;
+        s.Warn(s.dos.AbsoluteDosPath(failure.name),
+               fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
+      });
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);

@@ -70,7 +70,7 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
     s.Warn(s.dos.AbsoluteDosPath(failure.name),
-           fmt::format("cannot be copied into {} ({})", folder, failure.reason));
+           fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
