@@ -1,7 +1,7 @@
 # Sourced by the scripts: makes sure the Debian packages the build and tests need are here.
 # As root it installs what is missing; otherwise it names it and stops.
 # What building the programs and running the demo needs (a library the program links goes here):
-PELORIN_DEMO_PACKAGES="cmake ninja-build g++ pkg-config libzip-dev nettle-dev dosbox"
+PELORIN_DEMO_PACKAGES="cmake ninja-build g++ pkg-config libzip-dev nettle-dev libfmt-dev dosbox"
 # What the tests, benchmarks, fuzzing, the checks and the package add to that:
 PELORIN_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev unzip zip tmux clang libclang-rt-14-dev groff-base man-db dpkg-dev clang-format clang-tidy lintian"
 PELORIN_PACKAGES="$PELORIN_DEMO_PACKAGES $PELORIN_TEST_PACKAGES"

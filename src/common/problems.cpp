@@ -1,17 +1,18 @@
 #include "common/problems.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 namespace pelorin {
 
 std::string ProblemLog::More(std::int64_t n) const {
-  return std::to_string(n) + " more " + (n == 1 ? one_ : many_);
+  return fmt::format("{} more {}", n, n == 1 ? one_ : many_);
 }
 
 std::string Problem::Line() const {
-  std::string line = file + ": ";
-  if (record > 0) line += "record " + std::to_string(record) + ": ";
-  return line + text;
+  if (record > 0) return fmt::format("{}: record {}: {}", file, record, text);
+  return fmt::format("{}: {}", file, text);
 }
 
 bool ProblemLog::Add(Problem problem) {
@@ -48,11 +49,11 @@ std::vector<std::string> ProblemLog::GroupedLines(const std::string& unkept_wher
     for (const Problem* p : by_file[file]) out.push_back(p->Line());
     auto unkept = unkept_by_file_.find(file);
     if (unkept != unkept_by_file_.end() && unkept->second > 0) {
-      out.push_back(file + ": " + More(unkept->second) + " " + unkept_where);
+      out.push_back(fmt::format("{}: {} {}", file, More(unkept->second), unkept_where));
     }
   }
   if (unkept_elsewhere_ > 0) {
-    out.push_back(More(unkept_elsewhere_) + " about other files " + unkept_where);
+    out.push_back(fmt::format("{} about other files {}", More(unkept_elsewhere_), unkept_where));
   }
   return out;
 }

@@ -8,29 +8,55 @@
 
 namespace pelorin::dos {
 
-std::string Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+std::string CopyError::text() const {
+  switch (kind) {
+    case Kind::kHost:
+      break;
+    case Kind::kSourceLinkOut:
+      return "the source " + detail;
+    case Kind::kTargetLinkOut:
+      return "the target " + detail;
+    case Kind::kTargetIsFolder:
+      return "the target is a folder";
+    case Kind::kNoTarget:
+      return detail;
+    case Kind::kNoFolder:
+      return "there is no folder " + detail + " to move it to";
+    case Kind::kNotDeleted:
+      return "copied, but the original cannot be deleted (" + host.text() + ")";
+  }
+  return host.text();
+}
+
+namespace {
+
+CopyError HostRefused(const HostError& error) {
+  return {.kind = CopyError::Kind::kHost, .host = error};
+}
+
+}  // namespace
+
+Result<void, CopyError> Machine::CopyWhole(const fs::path& from, const fs::path& to) const {
+  using Kind = CopyError::Kind;
   // Neither end may lead out of the drives through a link.
   const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
-  if (auto why = LinkLeadsOut(from, source)) return "the source " + *why;
-  if (auto why = LinkLeadsOut(to, target)) return "the target " + *why;
-  if (SameFile(target, source)) {
-    return HostReason(kSameFile);
-  }
+  if (auto why = LinkLeadsOut(from, source))
+    return CopyError{.kind = Kind::kSourceLinkOut, .detail = *why};
+  if (auto why = LinkLeadsOut(to, target))
+    return CopyError{.kind = Kind::kTargetLinkOut, .detail = *why};
+  if (SameFile(target, source)) return HostRefused(HostError::SameFile());
   HostResult<std::unique_ptr<HostFile>> in = disk_.OpenFile(from, OpenMode::kRead);
-  if (!in) return in.error().text();
-  return CopyWholeFrom(**in, to);
+  if (!in) return HostRefused(in.error());
+  if (const HostStatus done = CopyWholeFrom(**in, to); !done) return HostRefused(done.error());
+  return {};
 }
 
-std::string Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder* held) const {
+HostStatus Machine::CopyWholeFrom(HostFile& in, const fs::path& to, HostFolder* held) const {
   const std::uint64_t size = in.Info().size;
   std::uint64_t copied = kUncounted;
-  const int err = held ? held->CopyWhole(in, to.filename().string(), size, &copied)
-                       : disk_.CopyWhole(in, to, size, &copied);
-  if (err == kShortCopy) {
-    return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) + " bytes";
-  }
-  return err ? HostReason(err) : std::string();
+  return held ? held->CopyWhole(in, to.filename().string(), size, &copied)
+              : disk_.CopyWhole(in, to, size, &copied);
 }
 
 Result<fs::path, DosError> Machine::TargetOf(std::string_view dos_target) const {
@@ -55,21 +81,22 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
     const Result<fs::path, DosError> reached =
         TargetOf(into_folder ? std::string(target) + "\\" + name : std::string(target));
     if (!reached) {
-      result.failed.push_back({name, reached.error().reason()});
+      result.failed.push_back(
+          {name, {.kind = CopyError::Kind::kNoTarget, .detail = reached.error().reason()}});
       continue;
     }
     const fs::path& to = *reached;
     if (IsDirHost(to)) {
-      result.failed.push_back({name, "the target is a folder"});
+      result.failed.push_back({name, {.kind = CopyError::Kind::kTargetIsFolder}});
       continue;
     }
     GuardWrite(to, "copy to");
-    const std::string why = CopyWhole(from, to);
+    const Result<void, CopyError> done = CopyWhole(from, to);
     Changed(to.parent_path());
-    if (why.empty()) {
+    if (done) {
       ++result.copied;
     } else {
-      result.failed.push_back({name, why});
+      result.failed.push_back({name, done.error()});
     }
   }
   return result;
@@ -132,7 +159,8 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
     if (err == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
-        failed({from.filename().string(), "the source " + *why});
+        failed(
+            {from.filename().string(), {.kind = CopyError::Kind::kSourceLinkOut, .detail = *why}});
         continue;
       }
       err = disk_.Open(from, OpenMode::kRead, in);
@@ -150,23 +178,23 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
       if (auto why = LinkLeadsOut(to, target)) {
-        failed({host_name, "the target " + *why});
+        failed({host_name, {.kind = CopyError::Kind::kTargetLinkOut, .detail = *why}});
         continue;
       }
       if (target.type == HostType::kFolder) {
-        failed({host_name, "the target is a folder"});
+        failed({host_name, {.kind = CopyError::Kind::kTargetIsFolder}});
         continue;
       }
       GuardReplace(to, target, "copy to");
       if (SameFile(target, source)) {
-        failed({host_name, HostReason(kSameFile)});
+        failed({host_name, HostRefused(HostError::SameFile())});
         continue;
       }
     }
     if (unheld) {
-      failed({host_name, HostReason(unheld)});
-    } else if (const std::string why = CopyWholeFrom(*in, to, held.get()); !why.empty()) {
-      failed({host_name, why});
+      failed({host_name, HostRefused(HostError{unheld})});
+    } else if (const HostStatus done = CopyWholeFrom(*in, to, held.get()); !done) {
+      failed({host_name, HostRefused(done.error())});
     } else {
       ++copied;
     }
@@ -207,7 +235,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
   if (!IsDirectory(folder)) {
     for (const std::string& n : names) {
       result.failed.push_back(
-          {n, "there is no folder " + AbsoluteDosPath(folder) + " to move it to"});
+          {n, {.kind = CopyError::Kind::kNoFolder, .detail = AbsoluteDosPath(folder)}});
     }
     return result;
   }
@@ -217,26 +245,26 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
     if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
     const Result<fs::path, DosError> reached = TargetOf(std::string(folder) + "\\" + n);
     if (!reached) {
-      result.failed.push_back({n, reached.error().reason()});
+      result.failed.push_back(
+          {n, {.kind = CopyError::Kind::kNoTarget, .detail = reached.error().reason()}});
       continue;
     }
     const fs::path& to = *reached;
     if (IsDirHost(to)) {
-      result.failed.push_back({n, "the target is a folder"});
+      result.failed.push_back({n, {.kind = CopyError::Kind::kTargetIsFolder}});
       continue;
     }
     GuardWrite(to, "move to");
     const fs::path from = *source_dir / n;
-    std::string why = CopyWhole(from, to);
+    const Result<void, CopyError> done = CopyWhole(from, to);
     Changed(to.parent_path());
-    if (why.empty()) {
-      if (int err = disk_.RemoveFile(from)) {
-        why = "copied, but the original cannot be deleted (" + HostReason(err) + ")";
-      } else {
-        ++result.copied;
-      }
+    if (!done) {
+      result.failed.push_back({n, done.error()});
+    } else if (int err = disk_.RemoveFile(from)) {
+      result.failed.push_back({n, {.kind = CopyError::Kind::kNotDeleted, .host = HostError{err}}});
+    } else {
+      ++result.copied;
     }
-    if (!why.empty()) result.failed.push_back({n, why});
   }
   Changed(*source_dir);
   return result;

@@ -86,9 +86,9 @@ class DryRunFolder : public HostFolder {
  public:
   DryRunFolder(DryRunDisk& disk, fs::path path, std::vector<DryRunDisk::Change>& changes)
       : HostFolder(disk, std::move(path)), changes_(changes) {}
-  int CopyWhole(HostFile&, const std::string& name, std::uint64_t, std::uint64_t*) override {
+  HostStatus CopyWhole(HostFile&, const std::string& name, std::uint64_t, std::uint64_t*) override {
     changes_.push_back({DryRunDisk::Change::kCopy, path() / name});
-    return 0;
+    return {};
   }
 
  private:

@@ -1,7 +1,8 @@
 // The host's side of the platform layer: files and folders by host path, and nothing of DOS.
 // Drives, DOS path meaning, wildcards and case rules stay with the Machine above; what a disk is
 // (the real one, a dry run that writes nothing, one in memory) is chosen by whoever makes the
-// Machine. Every call returns 0 or an errno value; nothing here throws for a failure of the disk.
+// Machine. Every call returns 0 or an errno value (a copy, a HostStatus: it can fail in ways of
+// its own); nothing here throws for a failure of the disk.
 #pragma once
 
 #include <cstdint>
@@ -91,23 +92,41 @@ inline fs::path PartOf(const fs::path& target) {
   return target.parent_path() / PartName(target.filename().string());
 }
 
-// A copy onto the file it reads from; not an errno value.
-inline constexpr int kSameFile = -1;
-// A copy that came out shorter than its source; not an errno value.
-inline constexpr int kShortCopy = -2;
 // What a copy that keeps no bytes says it copied.
 inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
-// What an error number means, in words.
+// What an errno value means, in words.
 std::string HostReason(int err);
 
-// A failure of the host: an errno value, or one of the platform's own numbers above.
+// A failure of the host: an errno value, or one the platform finds itself in a copy.
 struct HostError {
-  int number;
-  std::string text() const { return HostReason(number); }
+  enum class Kind : std::uint8_t {
+    kErrno,      // `number` is the errno value
+    kSameFile,   // a copy onto the file it reads from
+    kShortCopy,  // a copy that came out shorter than its source: `copied` of `size` bytes
+  };
+  int number = 0;
+  Kind kind = Kind::kErrno;
+  std::uint64_t copied = 0;
+  std::uint64_t size = 0;
+
+  static HostError SameFile() { return {.number = 0, .kind = Kind::kSameFile}; }
+  static HostError ShortCopy(std::uint64_t copied, std::uint64_t size) {
+    return {.number = 0, .kind = Kind::kShortCopy, .copied = copied, .size = size};
+  }
+  // Each kind in words: the errno's (HostReason), the same file, the short copy with its sizes.
+  std::string text() const;
+  bool operator==(const HostError&) const = default;
 };
 // The result of a call to the host: a value, or the HostError that kept it from being had.
 template <class T>
 using HostResult = Result<T, HostError>;
+// The result of a call to the host that gives nothing back: done, or the HostError.
+using HostStatus = Result<void, HostError>;
+// An errno value (0: none) as a status.
+inline HostStatus StatusOf(int err) {
+  if (err) return HostError{err};
+  return {};
+}
 
 class HostDisk;
 
@@ -124,11 +143,11 @@ class HostFolder {
   virtual ~HostFolder() = default;
   // Copies all that `from` (opened for reading) holds onto the file `name` in this folder,
   // without a same-file check. `name` gets the copy only once it is whole and `size` bytes long
-  // (kShortCopy otherwise, with `copied` saying what came): a copy cut short never stands under
+  // (a short copy otherwise, with `copied` saying what came): a copy cut short never stands under
   // the name, nor in the place of the file it was to replace. A disk that keeps no bytes leaves
   // `copied` as it is.
-  virtual int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
-                        std::uint64_t* copied);
+  virtual HostStatus CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                               std::uint64_t* copied);
   // As HostDisk::FoldersUp, from this folder itself.
   virtual int FoldersUp(const std::function<bool(const FileIdentity& folder)>& each);
   // The first of `trees` this folder is or lies in, by its place in `trees`; -1 for none.
@@ -172,7 +191,8 @@ class HostDisk {
   // CopyWhole is the copy, this is what its plain way writes the bytes with.
   virtual int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied = nullptr);
   // HostFolder::CopyWhole onto `to`, its folder held for this copy alone.
-  int CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size, std::uint64_t* copied);
+  HostStatus CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                       std::uint64_t* copied);
   // The folder `folder`, held for copies into it (see HostFolder). The base holds its name only;
   // the real disk holds a descriptor of it, so a run of copies opens the folder once.
   virtual int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held);

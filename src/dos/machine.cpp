@@ -23,11 +23,12 @@ namespace {
 }
 
 // A file opened for writing is made when missing, so the disk's "no such file" can only mean a
-// folder on the way is not there: DOS says "path not found" for that, not "file not found".
+// folder on the way is not there (and "not a directory", a file where one should be): DOS says
+// "path not found" for both, not "file not found".
 [[noreturn]] void FailOpenForWriting(int err, const std::string& operation, const std::string& path,
                                      const char* file = __builtin_FILE(),
                                      int line = __builtin_LINE()) {
-  if (err == ENOENT) {
+  if (err == ENOENT || err == ENOTDIR) {
     throw DosError(pelorin::dos_error::kPathNotFound, operation, path, "path not found", file,
                    line);
   }

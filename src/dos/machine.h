@@ -64,10 +64,29 @@ class File {
   friend class Machine;
 };
 
+// Why a copy or move could not carry a file.
+struct CopyError {
+  enum class Kind : std::uint8_t {
+    kHost,           // the host refused it (`host`): the open, the copy, the same file, a short one
+    kSourceLinkOut,  // the source is a link out of the drives, or to nothing (`detail` says so)
+    kTargetLinkOut,  // the same for the target
+    kTargetIsFolder,  // a folder stands under the target's name
+    kNoTarget,        // the target can have no host path (`detail` says why)
+    kNoFolder,        // the folder to move into is not there (`detail`: its DOS path)
+    kNotDeleted,      // copied, but the original cannot be deleted (`host`)
+  };
+  Kind kind = Kind::kHost;
+  HostError host = {};
+  std::string detail = {};
+  // In words, for the warning that names the file.
+  std::string text() const;
+  bool operator==(const CopyError&) const = default;
+};
+
 // A file a copy or move could not carry: its name in the source folder, and why not.
 struct CopyFailure {
   std::string name;
-  std::string reason;
+  CopyError error;
   bool operator==(const CopyFailure&) const = default;
 };
 
@@ -261,11 +280,11 @@ class Machine {
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
   // The copy commands' one copy, whole or not at all (HostFolder::CopyWhole): neither end through
-  // a link out of the drives, never onto the file it reads. Empty, or why it failed.
-  std::string CopyWhole(const fs::path& from, const fs::path& to) const;
+  // a link out of the drives, never onto the file it reads.
+  Result<void, CopyError> CopyWhole(const fs::path& from, const fs::path& to) const;
   // The same from a file opened for reading, with no check of either end, onto `to` in the
   // folder `held` when one is given (`to` names a file in it).
-  std::string CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held = nullptr) const;
+  HostStatus CopyWholeFrom(HostFile& from, const fs::path& to, HostFolder* held = nullptr) const;
   // The folder's names changed by this run's own hand: its cached names are dropped.
   void Changed(const fs::path& folder) const;
   // The run made the name `name` in `folder` (a folder when `new_folder`): added to the folder's

@@ -19,11 +19,23 @@
 namespace pelorin::dos {
 
 std::string HostReason(int err) {
-  if (err == kSameFile) return "source and target are the same file";
   // Only the walk from a drive's folder gives it for a file or folder: a rename or a copy stays
   // in one folder.
   if (err == EXDEV) return "a link on its way leads out of every mapped drive";
   return std::strerror(err);
+}
+
+std::string HostError::text() const {
+  switch (kind) {
+    case Kind::kSameFile:
+      return "source and target are the same file";
+    case Kind::kShortCopy:
+      return "the copy came out " + std::to_string(copied) + " of " + std::to_string(size) +
+             " bytes";
+    case Kind::kErrno:
+      break;
+  }
+  return HostReason(number);
 }
 
 namespace {
@@ -403,13 +415,12 @@ int UpFrom(int fd, const std::function<bool(const FileIdentity&)>& each) {
 
 // A file with no name in the folder `dir` (O_TMPFILE), linked in under `name` once whole: one
 // change of the folder where a temporary name and a rename take two. A name taken (a file to
-// replace) gets it by a temporary name and a rename within the folder. kBaseWay where the file
-// system has no such files or the kernel cannot copy between the two.
-constexpr int kBaseWay = -100;
-int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
-                std::uint64_t* copied) {
+// replace) gets it by a temporary name and a rename within the folder. Nothing where the file
+// system has no such files or the kernel cannot copy between the two: the copy goes the base way.
+std::optional<HostStatus> CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
+                                      std::uint64_t* copied) {
   int out = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (out < 0) return kBaseWay;
+  if (out < 0) return std::nullopt;
   off_t at = 0;
   int err = 0;
   while (static_cast<std::uint64_t>(at) < size) {
@@ -422,17 +433,17 @@ int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
     if (n == 0) break;
   }
   *copied = static_cast<std::uint64_t>(at);
-  if (!err && *copied != size) err = kShortCopy;
   if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
     ::close(out);  // the kernel cannot copy between these: the base way, through a buffer
-    return kBaseWay;
+    return std::nullopt;
   }
-  if (!err) {
+  const bool short_copy = !err && *copied != size;
+  if (!err && !short_copy) {
     const std::string self = "/proc/self/fd/" + std::to_string(out);
     if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno != EEXIST) {  // no /proc: the base way
         ::close(out);
-        return kBaseWay;
+        return std::nullopt;
       }
       // Taken: whole under a name of its own first, then in the old file's place at once.
       const std::string part = PartName(name);
@@ -445,8 +456,10 @@ int CopyWholeAt(int in, int dir, const std::string& name, std::uint64_t size,
       }
     }
   }
-  if (::close(out) != 0 && !err) err = errno;
-  return err;  // a copy cut short had no name: closing it was its end
+  if (::close(out) != 0 && !err && !short_copy) err = errno;
+  // A copy cut short had no name: closing it was its end.
+  if (short_copy) return HostError::ShortCopy(*copied, size);
+  return StatusOf(err);
 }
 
 // Writes and reads go in pieces of up to 1 MiB; a small file gets no more room than it needs.
@@ -656,11 +669,12 @@ class RealFolder : public HostFolder {
   ~RealFolder() override { ::close(fd_); }
 
   // In the kernel, into a file with no name yet; the plain way where it cannot be.
-  int CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
-                std::uint64_t* copied) override {
+  HostStatus CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                       std::uint64_t* copied) override {
     auto* in = dynamic_cast<RealFile*>(&from);
-    const int err = in && in->regular() ? CopyWholeAt(in->fd(), fd_, name, size, copied) : kBaseWay;
-    return err == kBaseWay ? HostFolder::CopyWhole(from, name, size, copied) : err;
+    std::optional<HostStatus> done;
+    if (in && in->regular()) done = CopyWholeAt(in->fd(), fd_, name, size, copied);
+    return done ? *done : HostFolder::CopyWhole(from, name, size, copied);
   }
   int FoldersUp(const std::function<bool(const FileIdentity&)>& each) override {
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -746,32 +760,32 @@ int HostDisk::WithinWhich(const fs::path& host, const std::vector<FileIdentity>&
   return which;
 }
 
-int HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
-                        std::uint64_t* copied) {
+HostStatus HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
+                               std::uint64_t* copied) {
   const fs::path folder = to.parent_path();
   std::unique_ptr<HostFolder> held;
-  if (int err = HoldFolder(folder.empty() ? fs::path(".") : folder, held)) return err;
+  if (int err = HoldFolder(folder.empty() ? fs::path(".") : folder, held)) return HostError{err};
   return held->CopyWhole(from, to.filename().string(), size, copied);
 }
 
-int HostFolder::CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
-                          std::uint64_t* copied) {
+HostStatus HostFolder::CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,
+                                 std::uint64_t* copied) {
   const fs::path to = path_ / name;
   const fs::path part = PartOf(to);
   if (int err = disk_.CopyInto(from, part, copied)) {
     disk_.RemoveFile(part);
-    return err;
+    return HostError{err};
   }
   // A disk that keeps no bytes has none to count.
   if (*copied != kUncounted && *copied != size) {
     disk_.RemoveFile(part);
-    return kShortCopy;
+    return HostError::ShortCopy(*copied, size);
   }
   if (int err = disk_.Rename(part, to)) {
     disk_.RemoveFile(part);
-    return err;
+    return HostError{err};
   }
-  return 0;
+  return {};
 }
 
 int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {

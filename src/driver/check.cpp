@@ -1,5 +1,6 @@
 #include "driver/check.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,26 +44,27 @@ void NoteEarlierInstallation(Session& s, const std::string& vbbs_dir) {
 }
 
 std::string CountLines(const Session& s) {
-  auto n = [&](Tally what) { return std::to_string(s.tallies[what]); };
-  std::string out;
-  out += "  users:            " + n(Tally::kUsers);
-  if (s.tallies[Tally::kDeletedUsers] > 0) {
-    out += ", " + n(Tally::kDeletedUsers) + " of them deleted in WWIV and kept as empty records";
+  const Tallies& t = s.tallies;
+  std::string text = fmt::format("  users:            {}", t[Tally::kUsers]);
+  if (t[Tally::kDeletedUsers] > 0) {
+    text += fmt::format(", {} of them deleted in WWIV and kept as empty records",
+                        t[Tally::kDeletedUsers]);
   }
-  out += "\n";
-  out += "  voting questions: " + n(Tally::kVotingQuestions) + "\n";
-  out += "  sub-boards:       " + n(Tally::kSubBoards) + ", with " + n(Tally::kMessages) +
-         " messages\n";
-  out += "  private mail:     " + n(Tally::kLetters) + " letters\n";
-  out += "  file areas:       " + n(Tally::kFileAreas) + ", with " + n(Tally::kFilesListed) +
-         " files listed, " + n(Tally::kFilesCopied) + " of them in their folders\n";
-  out += "  text sections:    " + n(Tally::kTextSections) + ", with " + n(Tally::kTextFilesListed) +
-         " texts listed, " + n(Tally::kTextFilesCopied) + " of them in their folders\n";
-  if (const std::int64_t empty = s.tallies[Tally::kEmptyAreas]; empty > 0) {
-    out += "  unused areas:     " + std::to_string(empty) +
-           (empty == 1 ? " area holds" : " areas hold") + " nothing yet; converted empty\n";
+  text += fmt::format(
+      "\n"
+      "  voting questions: {}\n"
+      "  sub-boards:       {}, with {} messages\n"
+      "  private mail:     {} letters\n"
+      "  file areas:       {}, with {} files listed, {} of them in their folders\n"
+      "  text sections:    {}, with {} texts listed, {} of them in their folders\n",
+      t[Tally::kVotingQuestions], t[Tally::kSubBoards], t[Tally::kMessages], t[Tally::kLetters],
+      t[Tally::kFileAreas], t[Tally::kFilesListed], t[Tally::kFilesCopied], t[Tally::kTextSections],
+      t[Tally::kTextFilesListed], t[Tally::kTextFilesCopied]);
+  if (const std::int64_t empty = t[Tally::kEmptyAreas]; empty > 0) {
+    text += fmt::format("  unused areas:     {} {} nothing yet; converted empty\n", empty,
+                        empty == 1 ? "area holds" : "areas hold");
   }
-  return out;
+  return text;
 }
 
 }  // namespace
@@ -82,6 +84,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     s.Warn(file, text);
     result.exit_code = kCannotCheck;
     result.report = "pelorin: " + Problem{file, 0, text}.Line() + "\n";
+    result.stopped = true;
     return result;
   };
   const std::string vbbs_dir = CurrentDirectory(s);
@@ -94,6 +97,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
         result.exit_code = kCannotCheck;
         result.report =
             "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
+        result.stopped = true;
         return result;
       }
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
@@ -116,6 +120,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     // Said again: why the answers given were not taken.
     if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
     result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
+    result.stopped = true;
     return result;
   }
 
@@ -192,11 +197,11 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
     // The check must end with its report, whatever a step ran into.
     result.exit_code = 1;
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
+    result.stopped = true;
   }
   screen->Flush();
   // The report goes to stdout; a line that says the board could not be checked goes to stderr.
-  std::FILE* out = result.report.rfind("pelorin: ", 0) == 0 ? stderr : stdout;
-  Say(out, result.report);
+  Say(result.stopped ? stderr : stdout, result.report);
   return result.exit_code;
 }
 

@@ -38,7 +38,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .writes = {{kInstallation, "*", "the distribution's files; VWW4.EXE, VWWIVSYS.DOC"}},
      .takes = "the installation folder",
      .hands_on = "",
-     .also = "",
+     .also = "PKUNZIP extracts in the installation folder, the current one",
      .part = Part::kDistribution,
      .run = [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},  // 3
     {.name = "main.cfg",
@@ -74,7 +74,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
                  "deleted once moved"}},
      .takes = "the board",
      .hands_on = "",
-     .also = "runs the distribution's vcom start in the installation folder",
+     .also = "runs the distribution's vcom start in the installation folder, the current one",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},  // 6
     {.name = "secure.cfg",
@@ -141,7 +141,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
                  "a database for each sub-board"}},
      .takes = "the board",
      .hands_on = "DATABASE.CFG, open; the databases' names, and those of the earlier list",
-     .also = "",
+     .also = "enters the messages folder, where the messages are found by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
                Handover& h) { ConvertMessageAreas(s, b, h.databases, h.names); }},  // 13
@@ -151,7 +151,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .writes = {{kInstallation, "DATABASE\\EMAIL.DAT DATABASE\\EMAIL.BIN", "the mail database"}},
      .takes = "the board; the databases' names",
      .hands_on = "the databases' names, with EMAIL",
-     .also = "",
+     .also = "enters the messages folder, where the letters are found by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},  // 14
     {.name = "the file areas",
@@ -164,7 +164,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "DATABASE\\*.DAT DATABASE\\*.BIN", "a database for each area"}},
      .takes = "the board; DATABASE.CFG as the message areas left it; the names taken",
      .hands_on = "the names taken, with the areas'",
-     .also = "",
+     .also = "enters each area's WWIV folder, whose files are copied by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
                Handover& h) { ConvertFileAreas(s, b, h.databases, h.names); }},  // 15
@@ -179,7 +179,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kVbbsTextSection, "*", "the listed texts, copied"}},
      .takes = "the board; the names taken",
      .hands_on = "",
-     .also = "",
+     .also = "enters each section's WWIV folder, whose texts are copied by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
                Handover& h) { ConvertTextSections(s, b, h.names); }},  // 16
@@ -197,7 +197,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "UPLOADS\\DSZ.COM", "DSZ, copied"}},
      .takes = "the board",
      .hands_on = "",
-     .also = "",
+     .also = "enters the g-files folder to copy the screens by name; ends in the installation",
      .part = Part::kFinishing,
      .run = [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17
 };

@@ -56,7 +56,7 @@ struct NamedStep {
   StepFiles writes[kMostFileSets];  // the same
   const char* takes;                // of the board, and of what an earlier step handed on
   const char* hands_on;             // to a later step; "" for nothing
-  const char* also;                 // anything else it does; "" for nothing
+  const char* also;                 // what else: where it works in the current folder
   StepPart part;
   void (*run)(Session& s, const Board& board, Handover& handover);
 

@@ -1,6 +1,7 @@
 #include "driver/report.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,17 +149,20 @@ std::string ProblemReport::Header(const std::string& wwiv_dir, const std::string
   char date[32] = "";
   std::tm utc{};
   if (gmtime_r(&when, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  return std::string("# pelorin " PELORIN_VERSION " report, ") + date + "\n" +
-         "# WWIV folder: " + (wwiv_dir.empty() ? "(not given)" : ReportText(wwiv_dir)) + "\n" +
-         "# installation folder: " + ReportText(vbbs_dir) + "\n" +
-         "# kind\tfile\trecord\tarea\ttext\n";
+  return fmt::format(
+      "# pelorin {} report, {}\n"
+      "# WWIV folder: {}\n"
+      "# installation folder: {}\n"
+      "# kind\tfile\trecord\tarea\ttext\n",
+      PELORIN_VERSION, date, wwiv_dir.empty() ? "(not given)" : ReportText(wwiv_dir),
+      ReportText(vbbs_dir));
 }
 
 std::string ProblemReport::Line(const Problem& problem) {
-  return std::string(problem.kind == Kind::kNote ? "note" : "problem") + "\t" +
-         ReportText(problem.file) + "\t" +
-         (problem.record > 0 ? std::to_string(problem.record) : "") + "\t" +
-         ReportText(problem.area) + "\t" + ReportText(problem.text);
+  return fmt::format("{}\t{}\t{}\t{}\t{}", problem.kind == Kind::kNote ? "note" : "problem",
+                     ReportText(problem.file),
+                     problem.record > 0 ? std::to_string(problem.record) : "",
+                     ReportText(problem.area), ReportText(problem.text));
 }
 
 void ProblemReport::Write(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "driver/summary.h"
 
+#include <fmt/format.h>
+
 #include "driver/driver.h"
 
 namespace pelorin {
@@ -9,14 +11,14 @@ std::string WarningReport(const Session& s, const std::optional<std::string>& re
   const std::string where =
       report ? "in the report (" + *report + ")" : "not shown (--report FILE keeps them all)";
   if (const std::int64_t total = s.problems.total(); total > 0) {
-    out += "pelorin: " + std::to_string(total) + (total == 1 ? " warning" : " warnings") +
-           " in all, by file:\n";
+    out += fmt::format("pelorin: {} {} in all, by file:\n", total,
+                       total == 1 ? "warning" : "warnings");
     for (const std::string& line : s.problems.GroupedLines(where)) out += "  " + line + "\n";
   }
   // Apart from the warnings: nothing is lost by a note.
   if (const std::int64_t notes = s.notes.total(); notes > 0) {
-    out += "pelorin: " + std::to_string(notes) + (notes == 1 ? " note" : " notes") +
-           " (nothing is lost by them), by file:\n";
+    out += fmt::format("pelorin: {} {} (nothing is lost by them), by file:\n", notes,
+                       notes == 1 ? "note" : "notes");
     for (const std::string& line : s.notes.GroupedLines(where)) out += "  " + line + "\n";
   }
   return out;
@@ -28,31 +30,33 @@ std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran
   auto n = [&](Tally what) { return CountOf(what, t[what]); };
   std::string out = WarningReport(s, report);
   for (const auto& line : ran) out += "pelorin: " + line + "\n";
-  out += "pelorin: converted " + n(Tally::kUsers) + " and " + n(Tally::kVotingQuestions) + "\n";
+  out +=
+      fmt::format("pelorin: converted {} and {}\n", n(Tally::kUsers), n(Tally::kVotingQuestions));
   // Kept so that every later user keeps its number: no loss.
   if (const std::int64_t deleted = t[Tally::kDeletedUsers]; deleted > 0) {
-    out += "pelorin: " + std::to_string(deleted) + " of the users " +
-           (deleted == 1 ? "was" : "were") + " deleted in WWIV: kept as empty records\n";
+    out += fmt::format("pelorin: {} of the users {} deleted in WWIV: kept as empty records\n",
+                       deleted, deleted == 1 ? "was" : "were");
   }
   // One thing a line, so that a line stays inside 80 columns with big counts.
-  out += "pelorin: converted " + n(Tally::kSubBoards) + " with " + n(Tally::kMessages) + "\n";
-  out += "pelorin: converted " + n(Tally::kLetters) + " of private mail\n";
+  out += fmt::format(
+      "pelorin: converted {} with {}\n"
+      "pelorin: converted {} of private mail\n",
+      n(Tally::kSubBoards), n(Tally::kMessages), n(Tally::kLetters));
   // Letters WWIV deleted itself are no loss: said apart from what was not carried over.
-  if (t[Tally::kDeletedLetters] > 0) out += "pelorin: left out " + n(Tally::kDeletedLetters) + "\n";
-  out += "pelorin: converted " + n(Tally::kFileAreas) + ": " +
-         std::to_string(t[Tally::kFilesListed]) +
-         (t[Tally::kFilesListed] == 1 ? " file" : " files") + " listed, " +
-         std::to_string(t[Tally::kFilesCopied]) + " copied\n";
-  out += "pelorin: converted " + n(Tally::kTextSections) + ": " +
-         std::to_string(t[Tally::kTextFilesListed]) +
-         (t[Tally::kTextFilesListed] == 1 ? " text" : " texts") + " listed, " +
-         std::to_string(t[Tally::kTextFilesCopied]) + " copied\n";
+  if (t[Tally::kDeletedLetters] > 0) {
+    out += fmt::format("pelorin: left out {}\n", n(Tally::kDeletedLetters));
+  }
+  out += fmt::format("pelorin: converted {}: {} {} listed, {} copied\n", n(Tally::kFileAreas),
+                     t[Tally::kFilesListed], t[Tally::kFilesListed] == 1 ? "file" : "files",
+                     t[Tally::kFilesCopied]);
+  out += fmt::format("pelorin: converted {}: {} {} listed, {} copied\n", n(Tally::kTextSections),
+                     t[Tally::kTextFilesListed], t[Tally::kTextFilesListed] == 1 ? "text" : "texts",
+                     t[Tally::kTextFilesCopied]);
 
   if (const std::int64_t empty = t[Tally::kEmptyAreas]; empty > 0) {
-    out += "pelorin: " + std::to_string(empty) +
-           (empty == 1 ? " area holds nothing yet (nobody has used it)"
-                       : " areas hold nothing yet (nobody has used them)") +
-           ": converted empty\n";
+    out += fmt::format("pelorin: {} {}: converted empty\n", empty,
+                       empty == 1 ? "area holds nothing yet (nobody has used it)"
+                                  : "areas hold nothing yet (nobody has used them)");
   }
 
   std::string skipped;
@@ -67,12 +71,12 @@ std::string ClosingSummary(const Session& s, const std::vector<std::string>& ran
     std::string where = warned ? "see the warnings" : "";
     if (named_by_check)
       where += (warned ? "; " : "") + std::string("pelorin --check names each file");
-    out += "pelorin: not carried over: " + skipped + " (" + where + ")\n";
+    out += fmt::format("pelorin: not carried over: {} ({})\n", skipped, where);
   }
   for (const auto& note : s.dos.notes()) out += "pelorin: note: " + note + "\n";
   if (s.settings.hub_phone == Settings{}.hub_phone) {
-    out += "pelorin: note: the hub number is the default " + s.settings.hub_phone +
-           " (--hub-phone sets it)\n";
+    out += fmt::format("pelorin: note: the hub number is the default {} (--hub-phone sets it)\n",
+                       s.settings.hub_phone);
   }
   return out;
 }

@@ -1,6 +1,8 @@
 // The listing conversion of one file area: every live file of its .DIR listing becomes a 181-byte
 // entry in the area's .DAT file, its extended description goes to the .BIN file, and the file is
 // copied into the area's VBBS folder.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -86,8 +88,9 @@ int OriginNode(Session& s, Network network, const ListingPlace& at, const Listed
   const int node = mapped.value_or(0);
   if (!mapped) {
     s.Warn(at.listing, at.record,
-           "file " + file.name + ": uploader node " + std::to_string(file.uploader_node) +
-               " has no number in the target network; written as 0");
+           fmt::format("file {}: uploader node {} has no number in the target network; written "
+                       "as 0",
+                       file.name, file.uploader_node));
   }
   return node;
 }
@@ -227,13 +230,13 @@ void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::
   const std::string folder = s.dos.AbsoluteDosPath(InFolder(board.VbbsDir, area.vbbs_name));
   std::int64_t failed = 0;
   ListedCopies names(s, listing, listed);
-  const int copied =
-      s.dos.CopyEach([&] { return names.Next(); }, folder,
-                     [&](const dos::CopyFailure& failure) {  // a name of the current folder
-                       ++failed;
-                       s.Warn(s.dos.AbsoluteDosPath(failure.name),
-                              "cannot be copied into " + folder + " (" + failure.reason + ")");
-                     });
+  const int copied = s.dos.CopyEach(
+      [&] { return names.Next(); }, folder,
+      [&](const dos::CopyFailure& failure) {  // a name of the current folder
+        ++failed;
+        s.Warn(s.dos.AbsoluteDosPath(failure.name),
+               fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
+      });
   s.Count(Tally::kFilesCopied, copied);
   const std::int64_t missing = copies - failed - copied;
   s.Count(Tally::kListedFilesNotFound, missing);

@@ -56,9 +56,9 @@ void BuildDirectoryTree(Session& s, const Board& board) {
   // A file is deleted only once its copy is whole; one that could not be copied stays.
   for (const auto& [pattern, folder] : kMoves) {
     for (const dos::CopyFailure& failure : s.dos.Move(pattern, folder).failed) {
-      s.Warn(s.dos.AbsoluteDosPath(failure.name), "cannot be moved into " +
-                                                      s.dos.AbsoluteDosPath(folder) + " (" +
-                                                      failure.reason + "); it stays where it is");
+      s.Warn(s.dos.AbsoluteDosPath(failure.name),
+             "cannot be moved into " + s.dos.AbsoluteDosPath(folder) + " (" + failure.error.text() +
+                 "); it stays where it is");
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "run/record_file.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "common/record.h"
@@ -30,9 +32,9 @@ std::optional<std::string_view> RecordFile::Next() {
   if (left == 0) return std::nullopt;
   if (left < size_) {
     if (warn_ && number_ >= 1) {
-      s_.Warn(file_.dos_path(), number_,
-              "cut short (" + std::to_string(left) + " of " + std::to_string(size_) +
-                  " bytes); the rest is read as zero bytes");
+      s_.Warn(
+          file_.dos_path(), number_,
+          fmt::format("cut short ({} of {} bytes); the rest is read as zero bytes", left, size_));
     }
     buffer_.resize(at_ + size_, '\0');
   }
@@ -61,9 +63,8 @@ void NoteIfCut(Session& s, const std::string& file, std::int64_t record, std::st
                std::string_view name, Field field) {
   if (name.size() <= static_cast<std::size_t>(field.width)) return;
   s.Note(file, record,
-         std::string(what) + " \"" + std::string(name) + "\" is cut to the " +
-             std::to_string(field.width) + " characters VBBS keeps: \"" +
-             std::string(name.substr(0, static_cast<std::size_t>(field.width))) + "\"");
+         fmt::format("{} \"{}\" is cut to the {} characters VBBS keeps: \"{}\"", what, name,
+                     field.width, name.substr(0, static_cast<std::size_t>(field.width))));
 }
 
 }  // namespace pelorin

@@ -2,6 +2,8 @@
 // with its text files copied, and a TEXTn.DAT list per section in VBBS's DATA folder.
 #include "textsections/textsections.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -69,7 +71,7 @@ void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
   const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
   for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
     s.Warn(s.dos.AbsoluteDosPath(failure.name),
-           "cannot be copied into " + folder + " (" + failure.reason + ")");
+           fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
   }
   s.Count(Tally::kTextFilesCopied, copy.copied);
   const std::int64_t missing =
@@ -163,8 +165,9 @@ void ConvertTextSections(Session& s, const Board& board, AreaNames& names) {
     if (!IsPlainName(section.file_name)) {
       // Skipped whole: it takes no section number, so the folders and lists stay in step.
       s.Warn(gfile.dos_path(), number,
-             "text section \"" + section.name + "\": its file name \"" + section.file_name +
-                 "\" cannot name a folder; the section is skipped");
+             fmt::format("text section \"{}\": its file name \"{}\" cannot name a folder; the "
+                         "section is skipped",
+                         section.name, section.file_name));
       s.Count(Tally::kSkippedTextSections);
       continue;
     }

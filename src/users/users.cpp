@@ -2,6 +2,8 @@
 // order, so VBBS user k is WWIV user k.
 #include "users/users.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -39,9 +41,10 @@ int UserRecordLength(Session& s, const Board& board) {
     return static_cast<int>(length);
   }
   if (length != 0) {
-    s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
-           "gives a user record length of " + NumberText(length) + " bytes; user.lst is read as " +
-               NumberText(wwiv_user::kSize) + "-byte records");
+    s.Warn(
+        s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
+        fmt::format("gives a user record length of {} bytes; user.lst is read as {}-byte records",
+                    NumberText(length), NumberText(wwiv_user::kSize)));
   }
   return wwiv_user::kSize;
 }
@@ -61,8 +64,9 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
   const int node = mapped.value_or(0);
   if (!mapped) {
     s.Warn(list_path, number,
-           "user " + NumberText(number) + " (" + name + "): the mail-address node " +
-               std::to_string(mail_node) + " does not fit a VBBS node number; written as 0");
+           fmt::format("user {} ({}): the mail-address node {} does not fit a VBBS node number; "
+                       "written as 0",
+                       NumberText(number), name, mail_node));
   }
 
   s.progress.Item(name);
@@ -109,10 +113,9 @@ class LogOnNames {
     auto [first, added] = first_.try_emplace(UpperCase(kept), number);
     if (added) return;
     s.Warn(list_path, number,
-           "user " + NumberText(number) + " (" + name + ") logs on as \"" + kept +
-               "\" in VBBS, as user " + NumberText(first->second) +
-               " does (without regard to case): the two cannot both log on; give one of "
-               "them another name");
+           fmt::format("user {} ({}) logs on as \"{}\" in VBBS, as user {} does (without regard to "
+                       "case): the two cannot both log on; give one of them another name",
+                       NumberText(number), name, kept, NumberText(first->second)));
   }
 
  private:
@@ -133,10 +136,10 @@ class DeletedUsers {
     for (std::int64_t n : numbers_) which += (which.empty() ? "" : ", ") + NumberText(n);
     if (count_ > static_cast<std::int64_t>(numbers_.size())) which += ", ...";
     s.Note(list_path, 0,
-           NumberText(count_) + (count_ == 1 ? " user" : " users") + " deleted in WWIV (" +
-               (count_ == 1 ? "user " : "users ") + which +
-               ") kept as empty records, without name or password, so that every later user "
-               "keeps its number");
+           fmt::format("{} {} deleted in WWIV ({} {}) kept as empty records, without name or "
+                       "password, so that every later user keeps its number",
+                       NumberText(count_), count_ == 1 ? "user" : "users",
+                       count_ == 1 ? "user" : "users", which));
   }
 
  private:

@@ -387,9 +387,9 @@ class ComparingFolder : public dos::HostFolder {
   ComparingFolder(dos::HostDisk& disk, fs::path path,
                   std::function<int(dos::HostFile&, const fs::path&, std::uint64_t*)> copied)
       : HostFolder(disk, std::move(path)), copied_(std::move(copied)) {}
-  int CopyWhole(dos::HostFile& from, const std::string& name, std::uint64_t,
-                std::uint64_t* copied) override {
-    return copied_(from, path() / name, copied);
+  dos::HostStatus CopyWhole(dos::HostFile& from, const std::string& name, std::uint64_t,
+                            std::uint64_t* copied) override {
+    return dos::StatusOf(copied_(from, path() / name, copied));
   }
 
  private:

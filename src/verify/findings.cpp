@@ -1,5 +1,7 @@
 #include "verify/findings.h"
 
+#include <fmt/format.h>
+
 namespace pelorin::verify {
 
 void Findings::Difference(const std::string& file, std::int64_t record, const std::string& text,
@@ -17,7 +19,7 @@ void Findings::Added(const std::string& line) {
 
 std::string ExpectedFound(const std::string& field, const std::string& expected,
                           const std::string& found) {
-  return field + ": expected \"" + expected + "\", found \"" + found + "\"";
+  return fmt::format("{}: expected \"{}\", found \"{}\"", field, expected, found);
 }
 
 }  // namespace pelorin::verify

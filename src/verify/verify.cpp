@@ -1,5 +1,6 @@
 #include "verify/verify.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,10 +42,6 @@ const NetworkFacts* NetworkOfDatabase(std::string_view name) {
     if (name.rfind(facts.database_prefix, 0) == 0) return &facts;
   }
   return nullptr;
-}
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 std::string Number(std::int64_t n) {
@@ -136,8 +133,8 @@ class Verifier {
     std::int64_t matching = 0;
     EachRecord(name, expected, *actual, u::kSize, "users",
                [&](std::int64_t k, std::string_view e, std::string_view a) {
-                 const std::string who = "user " + Number(k + 1) + " (" + Trimmed(e, u::kName) +
-                                         ", " + user_list_ + " record " + Number(k + 1) + ")";
+                 const std::string who = fmt::format("user {} ({}, {} record {})", k + 1,
+                                                     Trimmed(e, u::kName), user_list_, k + 1);
                  std::vector<std::string> differ = Differ(e, a,
                                                           {{"name", u::kName},
                                                            {"full name", u::kFullName},
@@ -148,11 +145,11 @@ class Verifier {
                  Report(name, k + 1, who, differ, matching);
                });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, u::kSize); ++k) {
-      findings_.Added("user " + Number(k + 1) + " " + Quoted(Trimmed(*a, u::kName)) + " (" +
-                      vbbs_.Path(name) + " record " + Number(k + 1) + ")");
+      findings_.Added(fmt::format("user {} \"{}\" ({} record {})", k + 1, Trimmed(*a, u::kName),
+                                  vbbs_.Path(name), k + 1));
     }
     counts_.users = expected.count();
-    lines_.push_back("users: " + Number(matching) + " of " + Number(expected.count()) + " match");
+    lines_.push_back(fmt::format("users: {} of {} match", matching, expected.count()));
     users_ = expected.count();
   }
 
@@ -180,12 +177,12 @@ class Verifier {
                  if (record_matches == 1 && votes_match) ++matching;
                });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, q::kSize); ++k) {
-      findings_.Added("voting question " + Number(k + 1) + " " + Quoted(Trimmed(*a, q::kQuestion)) +
-                      " (" + vbbs_.Path("VOTE.CFG") + " record " + Number(k + 1) + ")");
+      findings_.Added(fmt::format("voting question {} \"{}\" ({} record {})", k + 1,
+                                  Trimmed(*a, q::kQuestion), vbbs_.Path("VOTE.CFG"), k + 1));
     }
     counts_.questions = expected.count();
-    lines_.push_back("voting questions: " + Number(matching) + " of " + Number(expected.count()) +
-                     " match, with the votes of " + Number(users_) + " users");
+    lines_.push_back(fmt::format("voting questions: {} of {} match, with the votes of {} users",
+                                 matching, expected.count(), users_));
   }
 
   void Areas() {
@@ -217,11 +214,11 @@ class Verifier {
                         matching);
                });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, d::kSize); ++k) {
-      findings_.Added("database " + Trimmed(*a, d::kName) + " " + Quoted(Trimmed(*a, d::kTitle)) +
-                      " (" + vbbs_.Path("DATABASE.CFG") + " record " + Number(k + 1) + ")");
+      findings_.Added(fmt::format("database {} \"{}\" ({} record {})", Trimmed(*a, d::kName),
+                                  Trimmed(*a, d::kTitle), vbbs_.Path("DATABASE.CFG"), k + 1));
     }
-    area_lines_.push_back("database.cfg: " + Number(matching) + " of " + Number(expected.count()) +
-                          " databases match");
+    area_lines_.push_back(
+        fmt::format("database.cfg: {} of {} databases match", matching, expected.count()));
     // One line per area, in the list's order.
     std::set<std::string> seen;
     for (std::int64_t k = 0; k < expected.count(); ++k) {
@@ -253,16 +250,16 @@ class Verifier {
           AddedFiles(Trimmed(e, d::kFolder), copies->second.names, "file area " + title);
         }
         counts_.files += db.entries;
-        area_lines_.push_back("file area " + title + ": " + Number(db.entries) + " listed, " +
-                              Number(copied) + " copied, " + Number(identical) + " identical");
+        area_lines_.push_back(fmt::format("file area {}: {} listed, {} copied, {} identical", title,
+                                          db.entries, copied, identical));
       } else if (name == "EMAIL") {
         counts_.letters += db.entries;
-        area_lines_.push_back("private mail: " + Number(db.matching) + " of " + Number(db.entries) +
-                              " letters match");
+        area_lines_.push_back(
+            fmt::format("private mail: {} of {} letters match", db.matching, db.entries));
       } else {
         counts_.messages += db.entries;
-        area_lines_.push_back("sub-board " + title + ": " + Number(db.matching) + " of " +
-                              Number(db.entries) + " messages match");
+        area_lines_.push_back(
+            fmt::format("sub-board {}: {} of {} messages match", title, db.matching, db.entries));
       }
     }
   }
@@ -292,8 +289,9 @@ class Verifier {
                               texts_matching);
                      });
           for (std::int64_t j = texts.count(); auto b = found->Record(j, text_entry::kSize); ++j) {
-            findings_.Added("text " + Quoted(Trimmed(*b, text_entry::kName)) + " of text section " +
-                            title + " (" + vbbs_.Path(list) + " record " + Number(j + 1) + ")");
+            findings_.Added(fmt::format("text \"{}\" of text section {} ({} record {})",
+                                        Trimmed(*b, text_entry::kName), title, vbbs_.Path(list),
+                                        j + 1));
           }
           std::int64_t copied = 0, identical = 0;
           const auto copies = disk_.copies().find(UpperCase(folder));
@@ -303,16 +301,15 @@ class Verifier {
             AddedFiles(folder, copies->second.names, "text section " + title);
           }
           counts_.texts += texts.count();
-          area_lines_.push_back("text section " + title + ": " + Number(texts.count()) +
-                                " listed, " + Number(copied) + " copied, " + Number(identical) +
-                                " identical");
+          area_lines_.push_back(fmt::format("text section {}: {} listed, {} copied, {} identical",
+                                            title, texts.count(), copied, identical));
         });
     for (std::int64_t k = expected.count(); auto a = actual->Record(k, t::kSize); ++k) {
-      findings_.Added("text section " + Quoted(Trimmed(*a, t::kName)) + " (" +
-                      vbbs_.Path("TEXTSECT.CFG") + " record " + Number(k + 1) + ")");
+      findings_.Added(fmt::format("text section \"{}\" ({} record {})", Trimmed(*a, t::kName),
+                                  vbbs_.Path("TEXTSECT.CFG"), k + 1));
     }
-    area_lines_.push_back("textsect.cfg: " + Number(matching) + " of " + Number(expected.count()) +
-                          " sections match");
+    area_lines_.push_back(
+        fmt::format("textsect.cfg: {} of {} sections match", matching, expected.count()));
   }
 
   std::vector<std::string> lines() const {
@@ -372,9 +369,9 @@ class Verifier {
   void Missing(const std::string& name, std::int64_t from, std::int64_t expected,
                std::int64_t holds, const char* what) {
     findings_.Difference(vbbs_.Path(name), from,
-                         "is cut short: it holds " + Number(holds) + " " + what + " of " +
-                             Number(expected) + "; records " + Number(from) + " to " +
-                             Number(expected) + " are missing");
+                         fmt::format("is cut short: it holds {} {} of {}; records {} to {} are "
+                                     "missing",
+                                     holds, what, expected, from, expected));
   }
 
   // The entries VBBS added to a database after those the conversion wrote.
@@ -383,10 +380,10 @@ class Verifier {
     if (!db.dat) db.dat = std::make_unique<ReadBack>(dos::RealDisk(), db.dat_host);
     for (std::int64_t k = db.entries; auto a = db.dat->Record(k, e::kSize); ++k) {
       const std::string name = Trimmed(*a, e::kFileName);
-      findings_.Added(area + ": " + (name.empty() ? "" : name + " ") +
-                      Quoted(Trimmed(*a, e::kTitle)) + " by " + Trimmed(*a, e::kSenderName) + ", " +
-                      Trimmed(*a, e::kDate) + " (" + vbbs_.Path("DATABASE\\" + db.name) +
-                      ".DAT record " + Number(k + 1) + ")");
+      findings_.Added(fmt::format("{}: {}\"{}\" by {}, {} ({}.DAT record {})", area,
+                                  name.empty() ? "" : name + " ", Trimmed(*a, e::kTitle),
+                                  Trimmed(*a, e::kSenderName), Trimmed(*a, e::kDate),
+                                  vbbs_.Path("DATABASE\\" + db.name), k + 1));
     }
   }
 
@@ -533,7 +530,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
 
   std::string text;
   const auto say = [&text](const std::string& line) { text += line + "\n"; };
-  say("Pelorin verify of " + vbbs_dir + " against the WWIV board in " + board.WwivDir);
+  say(fmt::format("Pelorin verify of {} against the WWIV board in {}", vbbs_dir, board.WwivDir));
   for (const std::string& line : verifier.lines()) say(line);
   // What the conversion says of the board (messages it leaves out, files it cannot copy, names
   // it cuts), grouped by file as its closing report groups them.
@@ -547,9 +544,8 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
     say("Added since the conversion (no differences): " + Number(findings.added()));
     for (const std::string& line : findings.added_lines()) say("  " + line);
     if (findings.added() > static_cast<std::int64_t>(findings.added_lines().size())) {
-      say("  and " +
-          Number(findings.added() - static_cast<std::int64_t>(findings.added_lines().size())) +
-          " more");
+      say(fmt::format("  and {} more",
+                      findings.added() - static_cast<std::int64_t>(findings.added_lines().size())));
     }
   }
   const auto shown = static_cast<std::int64_t>(findings.difference_lines().size());
@@ -557,24 +553,24 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
     say("Differences:");
     for (const std::string& line : findings.difference_lines()) say("  " + line);
     if (findings.differences() > shown) {
-      say("  and " + Number(findings.differences() - shown) +
-          " more (--report FILE holds them all)");
+      say(fmt::format("  and {} more (--report FILE holds them all)",
+                      findings.differences() - shown));
     }
   }
   if (!verifier.other_network().empty()) {
-    say("The installation's network sub-boards are named for " +
-        std::string(NetworkName(NetworkNamedBy(verifier.other_network()))) +
-        ": verify it with --network " + verifier.other_network());
+    say(fmt::format(
+        "The installation's network sub-boards are named for {}: verify it with "
+        "--network {}",
+        NetworkName(NetworkNamedBy(verifier.other_network())), verifier.other_network()));
   }
   const Counts& c = verifier.counts();
-  const std::string tally =
-      Plural(c.users, "user", "users") + ", " + Plural(c.questions, "question", "questions") +
-      ", " + Plural(c.messages, "message", "messages") + ", " +
-      Plural(c.letters, "letter", "letters") + ", " + Plural(c.files, "file", "files") + ", " +
-      Plural(c.texts, "text", "texts");
-  say("verified: " + tally + ": " +
-      (findings.differences() == 0 ? std::string("all match")
-                                   : Plural(findings.differences(), "difference", "differences")));
+  say(fmt::format("verified: {}, {}, {}, {}, {}, {}: {}", Plural(c.users, "user", "users"),
+                  Plural(c.questions, "question", "questions"),
+                  Plural(c.messages, "message", "messages"), Plural(c.letters, "letter", "letters"),
+                  Plural(c.files, "file", "files"), Plural(c.texts, "text", "texts"),
+                  findings.differences() == 0
+                      ? std::string("all match")
+                      : Plural(findings.differences(), "difference", "differences")));
   // Board texts are shown as the output can take them: glyphs on a UTF-8 terminal, else escaped.
   std::fputs(ShownLines(text, FormFor(::fileno(out))).c_str(), out);
   return findings.differences() == 0 ? exit_code::kAllMatch : exit_code::kDifferences;

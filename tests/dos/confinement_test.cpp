@@ -121,7 +121,7 @@ TEST_P(Confinement, ALinkInsideTheDrivesLeadsWhereItPoints) {
   m.ChangeDrive("D:");
   m.ChangeDirectory("D:\\AREA");
   const CopyResult copied = m.CopyEach({"A.DAT"}, "C:\\VBBS\\SYSOP");
-  EXPECT_EQ(copied.copied, 1) << (copied.failed.empty() ? "" : copied.failed[0].reason);
+  EXPECT_EQ(copied.copied, 1) << (copied.failed.empty() ? "" : copied.failed[0].error.text());
   EXPECT_EQ(ReadFile(d / "SHARED" / "A.DAT"), "a");
   File out = m.OpenOutput("C:\\VBBS\\SYSOP\\B.DAT");
   out.Write("b");

@@ -27,5 +27,31 @@ TEST(HostResult, AnOpenGivesTheFileOrTheHostError) {
   EXPECT_EQ(missing.error().text(), std::strerror(ENOENT));
 }
 
+// Each kind of host failure in its words: the errno's own (a link out of the drives in the
+// platform's), the same file, a short copy with its sizes.
+TEST(HostResult, EachKindOfFailureSaysWhatItIs) {
+  struct Case {
+    HostError error;
+    HostError::Kind kind;
+    std::string text;
+  } cases[] = {
+      {HostError{ENOSPC}, HostError::Kind::kErrno, std::strerror(ENOSPC)},
+      {HostError{EXDEV}, HostError::Kind::kErrno,
+       "a link on its way leads out of every mapped drive"},
+      {HostError::SameFile(), HostError::Kind::kSameFile, "source and target are the same file"},
+      {HostError::ShortCopy(3, 4096), HostError::Kind::kShortCopy,
+       "the copy came out 3 of 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error.kind, c.kind) << c.text;
+    EXPECT_EQ(c.error.text(), c.text);
+  }
+  EXPECT_TRUE(StatusOf(0));
+  const HostStatus failed = StatusOf(EACCES);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().number, EACCES);
+  EXPECT_EQ(failed.error().kind, HostError::Kind::kErrno);
+}
+
 }  // namespace
 }  // namespace pelorin::dos

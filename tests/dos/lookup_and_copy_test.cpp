@@ -213,14 +213,39 @@ TEST_F(LookupTest, ACopyRunOpensItsTargetFolderOnceAndCopiesIntoThatFolder) {
   EXPECT_TRUE(fs::is_empty(files));
 }
 
+// Each way a copy can fail, in the words the warnings give it.
+TEST(CopyError, EachKindSaysWhatKeptTheFile) {
+  using Kind = CopyError::Kind;
+  struct Case {
+    CopyError error;
+    const char* text;
+  } cases[] = {
+      {{.kind = Kind::kHost, .host = HostError{EACCES}}, "Permission denied"},
+      {{.kind = Kind::kHost, .host = HostError::ShortCopy(5, 9)}, "the copy came out 5 of 9 bytes"},
+      {{.kind = Kind::kSourceLinkOut, .detail = "is a link to nothing"},
+       "the source is a link to nothing"},
+      {{.kind = Kind::kTargetLinkOut, .detail = "is a link to nothing"},
+       "the target is a link to nothing"},
+      {{.kind = Kind::kTargetIsFolder}, "the target is a folder"},
+      {{.kind = Kind::kNoTarget, .detail = "no such drive"}, "no such drive"},
+      {{.kind = Kind::kNoFolder, .detail = "C:\\VBBS\\GONE"},
+       "there is no folder C:\\VBBS\\GONE to move it to"},
+      {{.kind = Kind::kNotDeleted, .host = HostError{EROFS}},
+       "copied, but the original cannot be deleted (Read-only file system)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error.text(), c.text);
+}
+
 TEST_F(LookupTest, ACopyOntoItselfFailsAndLeavesTheFileWhole) {
   WriteFile(d() / "AREA" / "TOOLS.ZIP", "tools");
   Machine m = Make();
   Enter(m, "D:\\AREA");
   const CopyResult each = m.CopyEach({"TOOLS.ZIP"}, "D:\\AREA");
   EXPECT_EQ(each.copied, 0);
-  const std::vector<CopyFailure> same{{"TOOLS.ZIP", "source and target are the same file"}};
+  const std::vector<CopyFailure> same{
+      {"TOOLS.ZIP", {.kind = CopyError::Kind::kHost, .host = HostError::SameFile()}}};
   EXPECT_EQ(each.failed, same);
+  EXPECT_EQ(each.failed[0].error.text(), "source and target are the same file");
   const CopyResult one = m.Copy("TOOLS.ZIP", "d:\\area\\tools.zip");
   EXPECT_EQ(one.copied, 0);
   EXPECT_EQ(one.failed, same);
@@ -238,7 +263,9 @@ TEST_F(LookupTest, ACopyCutShortByAFullDiskIsNotLeftBehind) {
   const CopyResult result = m.CopyEach({"SMALL.TXT", "BIG.ZIP"}, "C:\\VBBS\\FILES");
   EXPECT_EQ(result.copied, 1);
   ASSERT_EQ(result.failed.size(), 1u);
-  EXPECT_EQ(result.failed[0], (CopyFailure{"BIG.ZIP", std::strerror(ENOSPC)}));
+  EXPECT_EQ(result.failed[0],
+            (CopyFailure{"BIG.ZIP", {.kind = CopyError::Kind::kHost, .host = HostError{ENOSPC}}}));
+  EXPECT_EQ(result.failed[0].error.text(), std::strerror(ENOSPC));
   EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "SMALL.TXT"), "small");
   EXPECT_FALSE(Exists(c() / "VBBS" / "FILES" / "BIG.ZIP")) << "a cut BIG.ZIP was left";
 }

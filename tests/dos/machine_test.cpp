@@ -203,6 +203,7 @@ TEST_F(MachineTest, AFileWrittenInAMissingFolderIsAPathNotFound) {
         } catch (const DosError& e) {
           EXPECT_EQ(e.number(), 76);
           EXPECT_EQ(e.path(), m.AbsoluteDosPath(path));
+          EXPECT_EQ(e.reason(), "path not found");
         }
       }
       // In a folder that is there, the same opens make the file.

@@ -65,16 +65,21 @@ TEST(WholeCopy, ACopyStandsUnderItsNameOnlyWholeOnEitherWay) {
     ASSERT_EQ(disk.Open(folder / "SOURCE.DAT", OpenMode::kRead, in), 0);
 
     std::uint64_t copied = 0;
-    EXPECT_EQ(disk.CopyWhole(*in, folder / "NEW.DAT", 11, &copied), 0);
+    EXPECT_TRUE(disk.CopyWhole(*in, folder / "NEW.DAT", 11, &copied));
     EXPECT_EQ(copied, 11u);
-    EXPECT_EQ(disk.CopyWhole(*in, folder / "OLD.DAT", 11, &copied), 0);
+    EXPECT_TRUE(disk.CopyWhole(*in, folder / "OLD.DAT", 11, &copied));
     std::unique_ptr<HostFolder> held;
     ASSERT_EQ(disk.HoldFolder(folder, held), 0);
-    EXPECT_EQ(held->CopyWhole(*in, "HELD.DAT", 11, &copied), 0);
-    // A source shorter than it was said to be: the copy is not put in the old file's place.
-    EXPECT_EQ(held->CopyWhole(*in, "KEPT.DAT", 12, &copied), kShortCopy);
-    EXPECT_EQ(copied, 11u);
-    EXPECT_EQ(disk.CopyWhole(*in, folder / "SHORT.DAT", 12, &copied), kShortCopy);
+    EXPECT_TRUE(held->CopyWhole(*in, "HELD.DAT", 11, &copied));
+    // A source shorter than it was said to be: the copy is not put in the old file's place, and
+    // the failure says by how much.
+    for (const HostStatus cut : {held->CopyWhole(*in, "KEPT.DAT", 12, &copied),
+                                 disk.CopyWhole(*in, folder / "SHORT.DAT", 12, &copied)}) {
+      ASSERT_FALSE(cut);
+      EXPECT_EQ(cut.error().kind, HostError::Kind::kShortCopy);
+      EXPECT_EQ(cut.error().text(), "the copy came out 11 of 12 bytes");
+      EXPECT_EQ(copied, 11u);
+    }
     in->Close();
 
     EXPECT_EQ(Bytes(disk, folder / "NEW.DAT"), "eleven byte");
@@ -94,10 +99,10 @@ TEST(WholeCopy, ADryRunCountsEachCopyUnderItsTargetAndWritesNothing) {
   std::unique_ptr<HostFile> in;
   ASSERT_EQ(dry.Open("/c/SOURCE.DAT", OpenMode::kRead, in), 0);
   std::uint64_t copied = kUncounted;
-  EXPECT_EQ(dry.CopyWhole(*in, "/c/ONE.DAT", 5, &copied), 0);
+  EXPECT_TRUE(dry.CopyWhole(*in, "/c/ONE.DAT", 5, &copied));
   std::unique_ptr<HostFolder> held;
   ASSERT_EQ(dry.HoldFolder("/c", held), 0);
-  EXPECT_EQ(held->CopyWhole(*in, "TWO.DAT", 5, &copied), 0);
+  EXPECT_TRUE(held->CopyWhole(*in, "TWO.DAT", 5, &copied));
   ASSERT_EQ(dry.changes().size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(dry.changes()[i].kind, DryRunDisk::Change::kCopy);

@@ -81,14 +81,25 @@ std::set<Touch> TouchesOf(const std::vector<Call>& calls) {
   return touches;
 }
 
-// The folders of the whole board (WriteWholeBoard): it names no network folder, so the network's
-// files lie in the data folder; its one file area keeps its files in D:\WWIV\DLOADS\SYSOP and
+// The whole board (WriteWholeBoard) with its network's files in a folder of their own, D:\WWIV\NET,
+// as NETWORKS.DAT names it.
+void WriteBoardWithANetworkFolder(const Board& board) {
+  WriteWholeBoard(board);
+  WriteFile(board.data() / "NETWORKS.DAT", BuildNetworksDat({{0, "WWIVnet", "NET\\", 1234}}));
+  for (const char* file : {"BBSDATA.NET", "NN1.NET"}) {
+    WriteFile(board.wwiv() / "NET" / file, ReadFile(board.data() / file));
+    RemoveFile(board.data() / file);
+  }
+}
+
+// The folders of that board: its one file area keeps its files in D:\WWIV\DLOADS\SYSOP and
 // becomes C:\VBBS\SYSOP; its one text section, GENERAL, becomes the installation's GFILE001.
 fs::path FolderOf(const Board& board, Where where) {
   switch (where) {
     case Where::kWwivData:
-    case Where::kWwivNetwork:
       return board.data();
+    case Where::kWwivNetwork:
+      return board.wwiv() / "NET";
     case Where::kWwivMessages:
       return board.msgs();
     case Where::kWwivGfiles:
@@ -144,7 +155,7 @@ std::string Shown(const Board& board, const Touch& touch) {
 // writes only what it says it writes. And what the table says, some run touches.
 TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
   Board board;
-  WriteWholeBoard(board);
+  WriteBoardWithANetworkFolder(board);
   const std::span<const NamedStep> steps = StepsAfterIntake();
   std::map<std::string, std::set<Touch>> touched;  // by step, both runs
   for (const char* run : {"the first run", "the rerun"}) {

@@ -122,7 +122,7 @@ TEST(Release, TheDebianPackageHoldsTheProgramsAndThePage) {
   // The libraries the programs are linked with, found by dpkg-shlibdeps.
   std::smatch depends;
   ASSERT_TRUE(std::regex_search(info, depends, std::regex(" Depends: ([^\n]*)"))) << info;
-  for (const char* library : {"libzip", "libc6", "libstdc++6"}) {
+  for (const char* library : {"libzip", "libfmt", "libc6", "libstdc++6"}) {
     EXPECT_TRUE(Has(depends[1].str(), library)) << library << ": " << depends[1];
   }
   EXPECT_TRUE(Has(info, " Suggests: dosbox, unzip\n")) << info;

@@ -87,7 +87,7 @@ TEST(RealDiskFull, AMemberOrACopyThatDoesNotFitIsNotLeftCutShort) {
   const dos::CopyResult copy = machine.Copy("C:\\BIG.DAT", "C:\\SMALL");
   EXPECT_EQ(copy.copied, 0);
   ASSERT_EQ(copy.failed.size(), 1u);
-  EXPECT_EQ(copy.failed[0].name, "BIG.DAT") << copy.failed[0].reason;
+  EXPECT_EQ(copy.failed[0].name, "BIG.DAT") << copy.failed[0].error.text();
   EXPECT_FALSE(Exists(small / "BIG.DAT")) << "a cut BIG.DAT was left";
 }
 

@@ -1,7 +1,6 @@
 #include "support/wwiv_config.h"
 
 #include "common/codec.h"
-#include "intake/intake.h"
 #include "support/record_bytes.h"
 
 namespace pelorin::test {
@@ -25,11 +24,6 @@ void WriteOrRemove(const fs::path& host, bool present, const Bytes& bytes) {
   } else {
     RemoveFile(host);
   }
-}
-
-fs::path MakeFolder(const fs::path& folder) {
-  MakeFolders(folder);
-  return folder;
 }
 
 }  // namespace
@@ -186,17 +180,6 @@ std::vector<std::string> Answers(const WwivBoard& wwiv, const std::string& wwiv_
   if (wwiv.config.node_number > 0) answers.push_back(wwiv.network_answer);
   answers.push_back(wwiv.config.system_password);
   return answers;
-}
-
-IntakeRig::IntakeRig(const WwivBoard& wwiv_board, const Prepare& prepare, const Start& start)
-    : wwiv(wwiv_board),
-      rig(board, Answers(wwiv_board), start ? MakeFolder(start(board)) : fs::path()) {
-  WriteBoard(board, wwiv);
-  if (start) WriteDistribution(start(board), wwiv.distribution);
-  if (prepare) prepare(board);
-  PrerequisiteChecks(rig.session, rig.g);
-  ReadWwivConfig(rig.session, rig.g);
-  VerifySysop(rig.session, rig.g);
 }
 
 }  // namespace pelorin::test
