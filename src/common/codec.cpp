@@ -218,6 +218,18 @@ std::optional<std::int64_t> DecimalNumber(std::string_view text) {
   return read->value;
 }
 
+std::optional<std::int64_t> OptionNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+  Sign sign = Sign::kMinus;
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    sign = Sign::kNone;  // "+-5" is no number
+  }
+  const std::optional<DecimalRead> read = ReadDecimal(text, sign);
+  if (!read || read->length != text.size()) return std::nullopt;
+  return read->value;
+}
+
 int LeadingNumber16(std::string_view s) {
   s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
   const std::optional<DecimalRead> read = ReadDecimal(s, Sign::kMinus);
