@@ -153,8 +153,9 @@ std::string Shown(const Board& board, const Touch& touch) {
 // Every step of the table run on a whole board as the check runs it (on a dry run), then as a
 // conversion, then once more on what that converted (an earlier installation, as a rerun finds
 // it), on a disk that writes down every file opened, written, made, deleted, renamed or copied
-// onto: each step reads only what the table says it reads, and writes only what it says it writes.
-// And what the table says, some run touches.
+// onto: each step reads only what the table says it reads, and writes only what it says it writes,
+// and one that says nothing of the current folder leaves it alone. And what the table says, some
+// run touches.
 TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
   Board board;
   WriteBoardWithANetworkFolder(board);
@@ -171,7 +172,12 @@ TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
     Handover handover;
     for (const NamedStep& step : steps) {
       disk.Clear();
+      const std::string current = rig.machine.CurrentDirectory();
       step.run(rig.session, rig.g, handover);
+      // A step that says nothing of the current folder leaves it as it was.
+      if (std::string(step.also).empty()) {
+        EXPECT_EQ(rig.machine.CurrentDirectory(), current) << step.name << ", " << run;
+      }
       const std::set<Touch> touches = TouchesOf(disk.calls());
       // Every step writes something, on the dry run too: the disk saw the step.
       EXPECT_TRUE(
