@@ -9,6 +9,7 @@
 #include "formats/wwiv/dirs_dat.h"
 #include "run/area_names.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

@@ -19,6 +19,7 @@
 #include "formats/wwiv/dir_listing.h"
 #include "run/area_names.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

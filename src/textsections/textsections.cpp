@@ -17,6 +17,7 @@
 #include "formats/wwiv/gfl_list.h"
 #include "run/area_names.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {
