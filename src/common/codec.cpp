@@ -195,9 +195,8 @@ Bytes UpperCase(std::string_view s) {
 }
 
 std::optional<int> MappedNodeNumber(Network network, std::int64_t n) {
-  std::int64_t result = 0;
-  if (network == Network::kWwivnet) result = n + 10000;
-  if (network == Network::kWwivlink) result = -n;
+  const NetworkFacts* facts = FactsOf(network);
+  const std::int64_t result = facts ? facts->node_sign * n + facts->node_offset : 0;
   if (result < -32768 || result > 32767) return std::nullopt;
   return static_cast<int>(result);
 }
