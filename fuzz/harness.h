@@ -110,8 +110,8 @@ struct Step {
   const char* name = nullptr;
 };
 
-// Runs steps as the driver would: the program's own failure (its error trap's DosError), a stop
-// on purpose or input that ends before an answer are outcomes; anything else escapes and is a
+// Runs steps as the driver would: what ends a run (RunEnded: the program's own failure, a stop on
+// purpose or input that ends before an answer) is an outcome; anything else escapes and is a
 // finding.
 inline void RunSteps(Session& s, const std::vector<Step>& steps) {
   Board board;
@@ -132,9 +132,7 @@ inline void RunSteps(Session& s, const std::vector<Step>& steps) {
       }
       found->run(s, board, handover);
     }
-  } catch (const DosError&) {
-  } catch (const RunStopped&) {
-  } catch (const InputEnded&) {
+  } catch (const RunEnded&) {  // an outcome, as a run ends on it
   }
 }
 

@@ -195,9 +195,8 @@ Bytes UpperCase(std::string_view s) {
 }
 
 std::optional<int> MappedNodeNumber(Network network, std::int64_t n) {
-  std::int64_t result = 0;
-  if (network == Network::kWwivnet) result = n + 10000;
-  if (network == Network::kWwivlink) result = -n;
+  const NetworkFacts* facts = FactsOf(network);
+  const std::int64_t result = facts ? facts->node_sign * n + facts->node_offset : 0;
   if (result < -32768 || result > 32767) return std::nullopt;
   return static_cast<int>(result);
 }
@@ -214,6 +213,18 @@ std::optional<DecimalRead> ReadDecimal(std::string_view text, Sign sign) {
 
 std::optional<std::int64_t> DecimalNumber(std::string_view text) {
   const std::optional<DecimalRead> read = ReadDecimal(text);
+  if (!read || read->length != text.size()) return std::nullopt;
+  return read->value;
+}
+
+std::optional<std::int64_t> OptionNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+  Sign sign = Sign::kMinus;
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    sign = Sign::kNone;  // "+-5" is no number
+  }
+  const std::optional<DecimalRead> read = ReadDecimal(text, sign);
   if (!read || read->length != text.size()) return std::nullopt;
   return read->value;
 }

@@ -63,6 +63,9 @@ enum class Sign : std::uint8_t { kNone, kMinus };
 std::optional<DecimalRead> ReadDecimal(std::string_view text, Sign sign = Sign::kNone);
 // The number that is the whole of `text`, digits only; none for anything else.
 std::optional<std::int64_t> DecimalNumber(std::string_view text);
+// A number as a command line gives it: the whole of `text`, with blanks before it and one sign
+// ('+' or '-') before the digits, as the options have always taken them.
+std::optional<std::int64_t> OptionNumber(std::string_view text);
 
 // Leading decimal digits (optional minus) after leading blanks; none, or outside 16 bits, gives 0.
 int LeadingNumber16(std::string_view s);

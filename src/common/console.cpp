@@ -103,8 +103,9 @@ int MemoryScreen::Bottom() const {
 }
 
 void MemoryScreen::Scroll() {
-  rows_.erase(rows_.begin());
-  rows_.insert(rows_.begin() + Bottom() - 1, std::string(80, ' '));
+  // The rows above the bottom move up one; the top one comes round as the new, blank bottom row.
+  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.begin() + Bottom());
+  rows_[static_cast<std::size_t>(Bottom() - 1)].assign(80, ' ');
   row_ = Bottom();
 }
 

@@ -16,11 +16,15 @@ struct NetworkFacts {
   std::string_view database_prefix;   // a network sub-board's database: NET00813, LNK00813
   std::string_view batch_prefix;      // the batch files VBBS runs: WWIVUP.BAT, LINKCALL.BAT, ...
   std::string_view connector_switch;  // what VWW4 is told on its command line for the network
+  // VBBS numbers the nodes of both networks in one 16-bit range: WWIV node n is node
+  // node_sign * n + node_offset there (WWIVnet's from 10000 up, WWIVlink's below 0).
+  int node_sign;
+  int node_offset;
 };
 
 inline constexpr NetworkFacts kNetworks[] = {
-    {Network::kWwivnet, "N", "WWIVnet", 2, "NET", "wwiv", ""},
-    {Network::kWwivlink, "L", "WWIVlink", 4, "LNK", "link", " /LINK"},
+    {Network::kWwivnet, "N", "WWIVnet", 2, "NET", "wwiv", "", 1, 10000},
+    {Network::kWwivlink, "L", "WWIVlink", 4, "LNK", "link", " /LINK", -1, 0},
 };
 
 // The facts of a network; none for Network::kNone.

@@ -64,6 +64,20 @@ Result<fs::path, DosError> Machine::TargetOf(std::string_view dos_target) const 
   return TryHostPathForCreate(dos_target);
 }
 
+Result<void, CopyError> Machine::CopyOnto(const fs::path& from, const std::string& dos_target,
+                                          std::string_view operation) {
+  const Result<fs::path, DosError> reached = TargetOf(dos_target);
+  if (!reached) {
+    return CopyError{.kind = CopyError::Kind::kNoTarget, .detail = reached.error().reason()};
+  }
+  const fs::path& to = *reached;
+  if (IsDirHost(to)) return CopyError{.kind = CopyError::Kind::kTargetIsFolder};
+  GuardWrite(to, operation);
+  Result<void, CopyError> done = CopyWhole(from, to);
+  Changed(to.parent_path());
+  return done;
+}
+
 CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   CopyResult result;
   auto [dir, pattern] = SplitDosPath(source);
@@ -77,22 +91,9 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   auto source_dir = Find(dir);
   bool into_folder = IsDirectory(target);
   for (const std::string& name : names) {
-    fs::path from = *source_dir / name;
-    const Result<fs::path, DosError> reached =
-        TargetOf(into_folder ? std::string(target) + "\\" + name : std::string(target));
-    if (!reached) {
-      result.failed.push_back(
-          {name, {.kind = CopyError::Kind::kNoTarget, .detail = reached.error().reason()}});
-      continue;
-    }
-    const fs::path& to = *reached;
-    if (IsDirHost(to)) {
-      result.failed.push_back({name, {.kind = CopyError::Kind::kTargetIsFolder}});
-      continue;
-    }
-    GuardWrite(to, "copy to");
-    const Result<void, CopyError> done = CopyWhole(from, to);
-    Changed(to.parent_path());
+    const Result<void, CopyError> done =
+        CopyOnto(*source_dir / name,
+                 into_folder ? std::string(target) + "\\" + name : std::string(target), "copy to");
     if (done) {
       ++result.copied;
     } else {
@@ -243,21 +244,8 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
   for (const std::string& n : names) {
     // Pelorin's own report or output, matched by a pattern, stays where it is.
     if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
-    const Result<fs::path, DosError> reached = TargetOf(std::string(folder) + "\\" + n);
-    if (!reached) {
-      result.failed.push_back(
-          {n, {.kind = CopyError::Kind::kNoTarget, .detail = reached.error().reason()}});
-      continue;
-    }
-    const fs::path& to = *reached;
-    if (IsDirHost(to)) {
-      result.failed.push_back({n, {.kind = CopyError::Kind::kTargetIsFolder}});
-      continue;
-    }
-    GuardWrite(to, "move to");
     const fs::path from = *source_dir / n;
-    const Result<void, CopyError> done = CopyWhole(from, to);
-    Changed(to.parent_path());
+    const Result<void, CopyError> done = CopyOnto(from, std::string(folder) + "\\" + n, "move to");
     if (!done) {
       result.failed.push_back({n, done.error()});
     } else if (int err = disk_.RemoveFile(from)) {

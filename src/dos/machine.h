@@ -279,6 +279,10 @@ class Machine {
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
   bool Readable(const fs::path& host) const;  // opens for reading
+  // One file of the copy and move commands onto `dos_target` (TargetOf): refused when a folder
+  // is there, guarded as `operation` writes it, then copied whole (CopyWhole).
+  Result<void, CopyError> CopyOnto(const fs::path& from, const std::string& dos_target,
+                                   std::string_view operation);
   // The copy commands' one copy, whole or not at all (HostFolder::CopyWhole): neither end through
   // a link out of the drives, never onto the file it reads.
   Result<void, CopyError> CopyWhole(const fs::path& from, const fs::path& to) const;

@@ -84,6 +84,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     s.Warn(file, text);
     result.exit_code = kCannotCheck;
     result.report = "pelorin: " + Problem{file, 0, text}.Line() + "\n";
+    result.stopped = true;
     return result;
   };
   const std::string vbbs_dir = CurrentDirectory(s);
@@ -96,6 +97,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
         result.exit_code = kCannotCheck;
         result.report =
             "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
+        result.stopped = true;
         return result;
       }
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
@@ -118,6 +120,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     // Said again: why the answers given were not taken.
     if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
     result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
+    result.stopped = true;
     return result;
   }
 
@@ -194,11 +197,11 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
     // The check must end with its report, whatever a step ran into.
     result.exit_code = 1;
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
+    result.stopped = true;
   }
   screen->Flush();
   // The report goes to stdout; a line that says the board could not be checked goes to stderr.
-  std::FILE* out = result.report.rfind("pelorin: ", 0) == 0 ? stderr : stdout;
-  Say(out, result.report);
+  Say(result.stopped ? stderr : stdout, result.report);
   return result.exit_code;
 }
 

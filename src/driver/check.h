@@ -25,6 +25,8 @@ struct CheckOptions {
 struct CheckResult {
   int exit_code = 0;   // 0 clean, 1 problems found, 4 the input ended before the answer
   std::string report;  // for stdout: the counts, then one line per problem, grouped by file
+  // The board was not checked through: the report is the lines that say why, for stderr.
+  bool stopped = false;
 };
 
 // Runs the check from the machine's current directory. The machine stands on a dos::DryRunDisk,

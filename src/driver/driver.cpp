@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "common/console.h"
 #include "common/cp437.h"
 #include "common/error.h"
 #include "common/interrupt.h"
@@ -11,6 +12,7 @@
 #include "install/install.h"
 #include "intake/intake.h"
 #include "messages/messages.h"
+#include "run/progress.h"
 #include "textsections/textsections.h"
 #include "users/users.h"
 

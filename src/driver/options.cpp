@@ -2,13 +2,11 @@
 
 #include <getopt.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "common/codec.h"
@@ -216,12 +214,8 @@ void AddDrive(Options& o, const std::string& v) {
   o.drives[letter] = fs::absolute(host);
 }
 
-// Blanks and a '+' before the digits are taken, as they always were.
 int Seconds(const std::string& v) {
-  std::string_view text(v);
-  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const std::optional<std::int64_t> seconds = DecimalNumber(text);
+  const std::optional<std::int64_t> seconds = OptionNumber(v);
   if (!seconds || *seconds < 1 || *seconds > 86400) {
     UsageError("--dos-timeout wants a number of seconds from 1 to 86400 (got '" + v + "')");
   }

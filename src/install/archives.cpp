@@ -3,10 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/error.h"
 #include "common/network.h"
+#include "dos/machine.h"
 #include "install/install.h"
 #include "run/paths.h"
+#include "run/progress.h"
 
 namespace pelorin {
 namespace {

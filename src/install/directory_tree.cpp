@@ -9,6 +9,7 @@
 #include "run/area_names.h"
 #include "run/identity.h"
 #include "run/paths.h"
+#include "run/progress.h"
 
 namespace pelorin {
 namespace {

@@ -1,5 +1,7 @@
+#include "common/console.h"
 #include "common/error.h"
 #include "common/network.h"
+#include "dos/machine.h"
 #include "install/install.h"
 #include "run/paths.h"
 

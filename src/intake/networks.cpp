@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/network.h"
+#include "dos/machine.h"
 #include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
 #include "run/paths.h"

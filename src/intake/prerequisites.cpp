@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "common/console.h"
 #include "common/error.h"
 #include "common/network.h"
+#include "dos/machine.h"
 #include "intake/intake.h"
 #include "run/installation_path.h"
 #include "run/paths.h"

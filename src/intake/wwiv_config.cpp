@@ -1,4 +1,6 @@
+#include "common/console.h"
 #include "common/error.h"
+#include "dos/machine.h"
 #include "formats/wwiv/config_dat.h"
 #include "intake/intake.h"
 #include "run/paths.h"

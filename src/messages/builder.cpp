@@ -4,6 +4,7 @@
 #include "messages/message.h"
 #include "messages/messages.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

@@ -10,6 +10,7 @@
 #include "messages/sub_networks.h"
 #include "run/area_names.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

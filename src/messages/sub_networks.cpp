@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dos/machine.h"
 #include "formats/wwiv/subs_dat.h"
 #include "run/paths.h"
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/codec.h"
+#include "run/board.h"
 #include "run/session.h"
 
 namespace pelorin {

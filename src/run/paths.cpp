@@ -1,6 +1,7 @@
 #include "run/paths.h"
 
 #include "common/error.h"
+#include "dos/machine.h"
 
 namespace pelorin {
 

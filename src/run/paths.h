@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/result.h"
+#include "run/board.h"
 #include "run/session.h"
 
 namespace pelorin {

@@ -8,6 +8,7 @@
 
 #include "common/codec.h"
 #include "common/record.h"
+#include "dos/machine.h"
 #include "run/session.h"
 
 namespace pelorin {

@@ -6,8 +6,21 @@
 
 #include "common/console.h"
 #include "common/cp437.h"
+#include "dos/machine.h"
+#include "run/progress.h"
 
 namespace pelorin {
+
+Progress& NoProgress() {
+  static SilentProgress silent;
+  return silent;
+}
+
+Session::Session(dos::Machine& machine, Console& console, Progress& shown)
+    : dos(machine), con(console), progress(shown) {
+  dos.SetWarningSink(
+      [this](const std::string& file, const std::string& text) { Warn(file, text); });
+}
 
 void Session::Warn(const std::string& file, std::int64_t record, std::string_view text) {
   Problem problem{file, record, std::string(text), Kind::kProblem, area};

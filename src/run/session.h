@@ -4,23 +4,23 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/codec.h"
-#include "common/console.h"
 #include "common/network.h"
 #include "common/problems.h"
 #include "common/tallies.h"
-#include "dos/machine.h"
-#include "run/board.h"
-#include "run/progress.h"
 
 namespace pelorin {
+
+// Held by reference: a source that uses one includes its header (dos/machine.h,
+// common/console.h, run/progress.h).
+namespace dos {
+class Machine;
+}  // namespace dos
+class Console;
+class Progress;
 
 // Settings of the run that are not the sysop's answers.
 struct Settings {
@@ -40,18 +40,11 @@ struct GivenAnswers {
 };
 
 // The progress of a session nobody watches.
-inline Progress& NoProgress() {
-  static SilentProgress silent;
-  return silent;
-}
+Progress& NoProgress();
 
 struct Session {
   // The platform layer's warnings become the session's.
-  Session(dos::Machine& machine, Console& console, Progress& shown = NoProgress())
-      : dos(machine), con(console), progress(shown) {
-    dos.SetWarningSink(
-        [this](const std::string& file, const std::string& text) { Warn(file, text); });
-  }
+  Session(dos::Machine& machine, Console& console, Progress& shown = NoProgress());
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session() = default;

@@ -18,6 +18,7 @@
 #include "run/area_copies.h"
 #include "run/area_names.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

@@ -13,6 +13,7 @@
 #include "formats/wwiv/config_dat.h"
 #include "formats/wwiv/user_lst.h"
 #include "run/paths.h"
+#include "run/progress.h"
 #include "run/record_file.h"
 
 namespace pelorin {

@@ -167,6 +167,31 @@ TEST(ReadDecimal, ReadsTheNumberATextStartsWith) {
   }
 }
 
+TEST(OptionNumber, TakesBlanksAndOneSignBeforeTheDigits) {
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"60", 60},
+      {" 5", 5},
+      {"\t\n\v\f\r7", 7},
+      {"+5", 5},
+      {"-5", -5},
+      {"-0", 0},
+      {"007", 7},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"5s", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(OptionNumber(text), value) << '"' << text << '"';
+}
+
 TEST(TextHelpers, LeadingNumberAndPlainNames) {
   EXPECT_EQ(LeadingNumber16("  123abc"), 123);
   EXPECT_EQ(LeadingNumber16("-5"), -5);

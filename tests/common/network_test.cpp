@@ -17,10 +17,12 @@ TEST(Network, EachNetworkIsNamedAndCodedAsVbbsKnowsIt) {
     const char* database_prefix;
     const char* batch_prefix;
     const char* connector_switch;
+    int node_sign;
+    int node_offset;
   };
   const Case cases[] = {
-      {Network::kWwivnet, "N", "WWIVnet", 2, "NET", "wwiv", ""},
-      {Network::kWwivlink, "L", "WWIVlink", 4, "LNK", "link", " /LINK"},
+      {Network::kWwivnet, "N", "WWIVnet", 2, "NET", "wwiv", "", 1, 10000},
+      {Network::kWwivlink, "L", "WWIVlink", 4, "LNK", "link", " /LINK", -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -32,6 +34,8 @@ TEST(Network, EachNetworkIsNamedAndCodedAsVbbsKnowsIt) {
     EXPECT_EQ(facts->database_prefix, c.database_prefix);
     EXPECT_EQ(facts->batch_prefix, c.batch_prefix);
     EXPECT_EQ(facts->connector_switch, c.connector_switch);
+    EXPECT_EQ(facts->node_sign, c.node_sign);
+    EXPECT_EQ(facts->node_offset, c.node_offset);
     EXPECT_EQ(NetworkName(c.network), c.name);
     EXPECT_EQ(NetworkLetter(c.network), c.letter);
     EXPECT_EQ(NetworkNamedBy(c.letter), c.network);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "dos/host_disk.h"
 #include "driver/driver.h"
 #include "intake/intake.h"
 #include "support/recording_disk.h"
@@ -149,17 +150,21 @@ std::string Shown(const Board& board, const Touch& touch) {
          (touch.folder ? " (a folder)" : "");
 }
 
-// Every step of the table run on a whole board, then once more on what it converted (an earlier
-// installation, as a rerun finds it), on a disk that writes down every file opened, written,
-// made, deleted, renamed or copied onto: each step reads only what the table says it reads, and
-// writes only what it says it writes. And what the table says, some run touches.
+// Every step of the table run on a whole board as the check runs it (on a dry run), then as a
+// conversion, then once more on what that converted (an earlier installation, as a rerun finds
+// it), on a disk that writes down every file opened, written, made, deleted, renamed or copied
+// onto: each step reads only what the table says it reads, and writes only what it says it writes,
+// and one that says nothing of the current folder leaves it alone. And what the table says, some
+// run touches.
 TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
   Board board;
   WriteBoardWithANetworkFolder(board);
   const std::span<const NamedStep> steps = StepsAfterIntake();
-  std::map<std::string, std::set<Touch>> touched;  // by step, both runs
-  for (const char* run : {"the first run", "the rerun"}) {
-    RecordingDisk disk;
+  std::map<std::string, std::set<Touch>> touched;  // by step, all runs
+  for (const char* run : {"the check", "the first run", "the rerun"}) {
+    dos::DryRunDisk dry;
+    RecordingDisk disk(run == std::string("the check") ? static_cast<dos::HostDisk&>(dry)
+                                                       : dos::RealDisk());
     StepRig rig(board, Answers(WwivBoard{}), {}, disk);
     PrerequisiteChecks(rig.session, rig.g);
     ReadWwivConfig(rig.session, rig.g);
@@ -167,8 +172,18 @@ TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
     Handover handover;
     for (const NamedStep& step : steps) {
       disk.Clear();
+      const std::string current = rig.machine.CurrentDirectory();
       step.run(rig.session, rig.g, handover);
-      for (const Touch& touch : TouchesOf(disk.calls())) {
+      // A step that says nothing of the current folder leaves it as it was.
+      if (std::string(step.also).empty()) {
+        EXPECT_EQ(rig.machine.CurrentDirectory(), current) << step.name << ", " << run;
+      }
+      const std::set<Touch> touches = TouchesOf(disk.calls());
+      // Every step writes something, on the dry run too: the disk saw the step.
+      EXPECT_TRUE(
+          std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.write; }))
+          << step.name << ", " << run << ": wrote nothing";
+      for (const Touch& touch : touches) {
         const std::span<const StepFiles> said = touch.write ? step.Writes() : step.Reads();
         const bool named = std::any_of(said.begin(), said.end(), [&](const StepFiles& files) {
           return Names(board, files, touch);
@@ -188,7 +203,7 @@ TEST(StepTable, EachStepReadsAndWritesWhatTheTableSays) {
         });
         EXPECT_TRUE(met) << step.name << " " << (write ? "writes " : "reads ") << files.names
                          << " in " << FolderText(files.where) << " (" << files.what
-                         << "), says the table; neither run did";
+                         << "), says the table; no run did";
       }
     }
   }

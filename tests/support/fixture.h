@@ -15,6 +15,7 @@
 #include "dos/host_disk.h"
 #include "dos/machine.h"
 #include "driver/progress_view.h"
+#include "run/board.h"
 #include "run/session.h"
 #include "support/memory_disk.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "support/command.h"
 #include "support/fixture.h"
@@ -61,6 +62,27 @@ TEST(Sample, SaysWhereItWroteTheDrivesAndThePassword) {
       << made.out;
   EXPECT_NE(made.out.find("the system password SYSOP\n"), std::string::npos) << made.out;
   EXPECT_TRUE(Exists(dir.path() / "d" / "WWIV" / "CONFIG.DAT"));
+}
+
+TEST(Sample, ACountIsANumberFromZeroTo9999999) {
+  const struct {
+    const char* value;
+    int status;
+  } cases[] = {
+      {"0", 0},  {"-0", 0},  {"+2", 0}, {" 2", 0},       {"-1", 2},
+      {"2 ", 2}, {"two", 2}, {"", 2},   {"10000000", 2}, {"99999999999999999999", 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const Output made = Sample({dir.path().string(), "--users", c.value, "--messages", "0"});
+    EXPECT_EQ(made.status, c.status) << '"' << c.value << "\": " << made.err;
+    if (c.status == 2) {
+      EXPECT_NE(made.err.find("--users wants a number from 0 to 9999999 (got '" +
+                              std::string(c.value) + "')"),
+                std::string::npos)
+          << made.err;
+    }
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/codec.h"
 #include "support/fixture.h"
 #include "support/sample_board.h"
 
@@ -37,12 +39,11 @@ constexpr const char* kUsage =
 }
 
 int Number(const std::string& option, const char* text) {
-  char* end = nullptr;
-  long n = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || n < 0 || n > 9999999) {
+  const std::optional<std::int64_t> n = OptionNumber(text);
+  if (!n || *n < 0 || *n > 9999999) {
     Usage(option + " wants a number from 0 to 9999999 (got '" + text + "')");
   }
-  return static_cast<int>(n);
+  return static_cast<int>(*n);
 }
 
 // A host file or folder by its DOS name: exact first, then without regard to case.
