@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/codec.h"
+#include "dos/machine.h"
 #include "run/paths.h"
 
 namespace pelorin {
