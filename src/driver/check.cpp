@@ -151,10 +151,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     return unreadable(UpperCase(e.path()),
                       "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
-  board.network = options.network != Network::kNone ? options.network
-                  : board.NodeNumber > 0            ? Network::kWwivnet
-                                                    : Network::kNone;
-  ChooseNetwork(s, board);
+  ChooseNetworkUnasked(s, board, options.network);
   NoteEarlierInstallation(s, board.VbbsDir);
 
   const Board& fixed = board;

@@ -51,10 +51,7 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
   } catch (const DosError& e) {
     return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();
   }
-  board.network = command.network != Network::kNone ? command.network
-                  : board.NodeNumber > 0            ? Network::kWwivnet
-                                                    : Network::kNone;
-  ChooseNetwork(s, board);
+  ChooseNetworkUnasked(s, board, command.network);
   const Board& fixed = board;
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {

@@ -35,5 +35,8 @@ void VerifySysop(Session& s, Board& board);
 // Picks the record of NETWORKS.DAT that the network answer names (run once the network is known):
 // the board's node number and the folder of its network files come from it.
 void ChooseNetwork(Session& s, Board& board);
+// The network of a replay of the conversion (the check, the verifier), which asks nothing: the
+// one `given` (--network), else WWIVnet for a board with a node number; then chosen as above.
+void ChooseNetworkUnasked(Session& s, Board& board, Network given);
 
 }  // namespace pelorin

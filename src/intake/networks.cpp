@@ -101,4 +101,11 @@ void ChooseNetwork(Session& s, Board& board) {
                                    file.dos_path(), choice.index + 1);
 }
 
+void ChooseNetworkUnasked(Session& s, Board& board, Network given) {
+  board.network = given != Network::kNone ? given
+                  : board.NodeNumber > 0  ? Network::kWwivnet
+                                          : Network::kNone;
+  ChooseNetwork(s, board);
+}
+
 }  // namespace pelorin
