@@ -28,7 +28,7 @@ WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Byte
 
 void ReadWwivConfig(Session& s, Board& board) {
   ChangeTo(s, board.VbbsDir);
-  const std::string path = board.WwivDir + "\\config.dat";
+  const std::string path = InFolder(board.WwivDir, "config.dat");
   dos::File file = s.dos.OpenReadOnly(path);
   Bytes config = file.Read(ConfigDat::kSize);
   file.Close();
