@@ -17,7 +17,7 @@ namespace {
 
 void Abort(Session& s, std::string_view message, std::string note = {}) {
   s.con.PrintLine(message);
-  throw RunStopped{3, std::move(note)};
+  throw RunStopped{exit_code::kMissingPrerequisite, std::move(note)};
 }
 
 // The first character of a path that DOS does not take in a name, if any. The path goes as it
@@ -129,7 +129,8 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   if (given) {
     const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given, false, kWwivLabel));
     if (auto why = WhyNotWwivDirectory(s, typed, true)) {
-      throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
+      throw RunStopped{exit_code::kMissingPrerequisite,
+                       GivenWwivRefused(*given, *why) + "; nothing was done"};
     }
     return StripTrailingBackslash(typed);
   }
