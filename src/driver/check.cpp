@@ -93,7 +93,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     if (options.wwiv_dir) {
       // Refused as a conversion refuses it, in the same words.
       if (auto why = WhyNotWwivDirectory(s, *options.wwiv_dir, true)) {
-        s.Warn(UpperCase(*options.wwiv_dir), *why);
+        s.Warn(UpperCase(*options.wwiv_dir), why->text);
         result.exit_code = kCannotCheck;
         result.report =
             "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
