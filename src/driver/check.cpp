@@ -23,6 +23,7 @@ namespace pelorin {
 namespace {
 
 constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
+constexpr int kProblemsFound = exit_code::kError;              // 1
 
 // An answer source whose lines are known only once the check has found the WWIV directory.
 class LaterAnswers : public AnswerSource {
@@ -175,7 +176,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     result.report += "No problems found: the board can be converted as it is.\n";
     return result;
   }
-  result.exit_code = 1;
+  result.exit_code = kProblemsFound;
   result.report +=
       std::to_string(found) + (found == 1 ? " problem" : " problems") + " found, by file:\n";
   for (const std::string& line : s.problems.GroupedLines()) result.report += line + "\n";
@@ -192,7 +193,7 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
     result = RunCheck(machine, ask, options);
   } catch (const std::exception& e) {
     // The check must end with its report, whatever a step ran into.
-    result.exit_code = 1;
+    result.exit_code = exit_code::kError;
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
     result.stopped = true;
   }
