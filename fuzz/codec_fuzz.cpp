@@ -6,6 +6,7 @@
 
 #include "common/codec.h"
 #include "common/error.h"
+#include "common/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string rec(reinterpret_cast<const char*>(data), size);
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)pelorin::FieldInt32(rec, pos);
       (void)pelorin::FieldSingle(rec, pos);
       (void)pelorin::HexBytes(rec, pos);
-      (void)pelorin::FlagBit(rec, pos, pos & 7);
+      (void)pelorin::GetBit(rec, pelorin::Field{pos - 1, 1, pelorin::Enc::kByte}, pos & 7);
     } catch (const pelorin::DosError& e) {
       if (e.number() != 5) __builtin_trap();
     }

@@ -77,10 +77,6 @@ double FieldIeeeSingle(std::string_view rec, int pos) {
   return static_cast<double>(std::bit_cast<float>(bits));
 }
 
-Bytes FlagBit(std::string_view rec, int pos, int bit) {
-  return ((FieldByte(rec, pos) >> bit) & 1) ? "Y" : "N";
-}
-
 Bytes HexBytes(std::string_view rec, int pos) {
   NeedBytes(rec, pos, 4, "hex bytes");
   int count = 4;
@@ -170,6 +166,10 @@ Bytes NumberText(std::int64_t n) {
   std::uint64_t magnitude =
       n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
   return std::to_string(magnitude);
+}
+
+Bytes SignedNumberText(std::int64_t n) {
+  return (n < 0 ? "-" : " ") + NumberText(n);
 }
 
 Bytes ZeroPad(std::int64_t n, int width) {

@@ -21,7 +21,6 @@ std::int32_t FieldUInt16(std::string_view rec, int pos);
 std::int32_t FieldInt32(std::string_view rec, int pos);
 double FieldSingle(std::string_view rec, int pos);      // Microsoft Binary Format
 double FieldIeeeSingle(std::string_view rec, int pos);  // IEEE 754 single, as C compilers store it
-Bytes FlagBit(std::string_view rec, int pos, int bit);  // "Y" or "N"
 Bytes HexBytes(std::string_view rec, int pos);
 
 // Encoders for the little-endian integers and the Microsoft Binary Format single.
@@ -37,6 +36,9 @@ Bytes TextBefore(std::string_view s, std::string_view sep);
 Bytes TextAfter(std::string_view s, std::string_view sep);
 Bytes ReplaceAll(std::string_view s, std::string_view find, std::string_view repl);
 Bytes NumberText(std::int64_t n);  // digits of the magnitude, no sign
+// The signed number form of VBBS fields and the console: a blank before a number of 0 or more,
+// "-" before a negative one.
+Bytes SignedNumberText(std::int64_t n);
 Bytes ZeroPad(std::int64_t n, int width);
 Bytes CentreText(std::string_view s);
 // The one upper-casing of the program, as DOS and the boards do it: a to z only, every other byte
@@ -47,11 +49,8 @@ inline char UpperChar(char c) {
 Bytes UpperCase(std::string_view s);
 
 // The target network's node number for WWIV node n; nothing when it does not fit 16 bits, so the
-// caller can warn naming the node (and write 0, as MapNodeNumber gives).
+// caller can warn naming the node (and write 0).
 std::optional<int> MappedNodeNumber(Network network, std::int64_t n);
-inline int MapNodeNumber(Network network, std::int64_t n) {
-  return MappedNodeNumber(network, n).value_or(0);
-}
 
 // The one reader of decimal numbers in text. The number `text` starts with: its digits, with a
 // '-' before them when `sign` allows one (never a '+' or a blank), and how many bytes it took;

@@ -29,7 +29,6 @@ inline constexpr int kBadIndex = 9;
 inline constexpr int kOther = 51;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskFull = 61;
-inline constexpr int kPastEnd = 62;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kAccessDenied = 75;
 inline constexpr int kPathNotFound = 76;

@@ -71,9 +71,4 @@ RecordBuilder& RecordBuilder::Raw(Field f, std::string_view value) {
   return *this;
 }
 
-RecordBuilder& RecordBuilder::Fill(Field f, char c) {
-  Place(f, Bytes(static_cast<std::size_t>(f.width), c));
-  return *this;
-}
-
 }  // namespace pelorin

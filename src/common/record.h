@@ -73,14 +73,12 @@ inline Bytes GetText(std::string_view rec, Field f) {
   return FieldText(rec, f.offset + 1, f.width);
 }
 std::int64_t GetInt(std::string_view rec, Field f);  // kByte, kInt16, kUInt16, kInt32
-inline double GetSingle(std::string_view rec, Field f) {
-  return FieldSingle(rec, f.offset + 1);
+// Bit `bit` (0 the lowest) of an integer field: a flag.
+inline bool GetBit(std::string_view rec, Field f, int bit) {
+  return ((GetInt(rec, f) >> bit) & 1) != 0;
 }
 inline double GetIeeeSingle(std::string_view rec, Field f) {
   return FieldIeeeSingle(rec, f.offset + 1);
-}
-inline Bytes GetRaw(std::string_view rec, Field f) {
-  return Bytes(rec.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width)));
 }
 
 // Building (VBBS records): a record of kSize bytes, filled with `fill`, set field by field.
@@ -93,7 +91,6 @@ class RecordBuilder {
   RecordBuilder& Int(Field f, std::int64_t value);       // kByte, kInt16 (error 6), kUInt16, kInt32
   RecordBuilder& Single(Field f, double value);
   RecordBuilder& Raw(Field f, std::string_view value);  // cut or NUL-padded to the width
-  RecordBuilder& Fill(Field f, char c);
 
   const Bytes& bytes() const { return bytes_; }
 

@@ -20,11 +20,10 @@ bool IsSerialPort(int port) {
   return port >= ConfigDat::kFirstPort && port <= ConfigDat::kLastPort;
 }
 
-// channels.cfg from the modem and port config.dat gives; a port that is none of COM1 to COM4
-// gets no baud rate, address or interrupt. The words with no source hold the VBBS distribution's
-// fixed starting values.
-Bytes ChannelsRecord(const Bytes& config) {
-  const int port = static_cast<int>(GetInt(config, ConfigDat::ComPort));
+// channels.cfg from the modem config.dat gives and its port (`port`, as it gives it); a port that
+// is none of COM1 to COM4 gets no baud rate, address or interrupt. The words with no source hold
+// the VBBS distribution's fixed starting values.
+Bytes ChannelsRecord(const Bytes& config, int port) {
   Bytes modem_init = GetText(config, ConfigDat::ModemInit);
   if (!modem_init.empty() && modem_init.back() == '{') modem_init.pop_back();
 
@@ -60,7 +59,7 @@ void WriteChannelsCfg(Session& s, const Board& board) {
   }
 
   dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "channels.cfg"), true);
-  file.Write(ChannelsRecord(board.WwivConfig));
+  file.Write(ChannelsRecord(board.WwivConfig, port));
   file.Close();
 }
 

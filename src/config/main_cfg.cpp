@@ -32,7 +32,7 @@ Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string
   RecordBuilder r(f::kSize, ' ');
   r.Text(f::BoardName, board.BoardName)
       .Text(f::SysopName, board.SysopName)
-      .Int(f::StartValue, 300)
+      .Int(f::StartValue, f::kStartValue)
       .Int(f::NewUserLevel, new_user_level)
       .Int(f::NewUserLevelLimit, new_user_level_limit)
       .Text(f::StartScript, "START")

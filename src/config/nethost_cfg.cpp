@@ -2,6 +2,7 @@
 
 #include "common/record.h"
 #include "config/config.h"
+#include "formats/vbbs/main_cfg.h"
 #include "formats/wwiv/bbsdata_net.h"
 #include "run/paths.h"
 
@@ -45,7 +46,7 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
       .Text(f::NetDataDir, net ? data_dir : "")
       .Text(f::SpacesAfterNetDataDir, "")
       .Raw(f::NulsAfterNetDataDir, "")
-      .Int(f::StartValue, 300)
+      .Int(f::StartValue, MainCfg::kStartValue)
       .Raw(f::NulsAfterStartValue, "")
       .Text(f::LetterBeforeLink, "D")
       .Int(f::LinkNode, link ? board.NodeNumber : 0)

@@ -1,5 +1,7 @@
 #include "formats/vbbs/secure_cfg.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -34,8 +36,9 @@ void WriteSecureCfg(Session& s, const Board& board) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%g", value);
     s.Warn(s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat")),
-           "the required ratio at offset 988 (" + std::string(shown) +
-               ") has no form in secure.cfg; it is written as 0");
+           fmt::format("the required ratio at offset {} ({}) has no form in secure.cfg; it is "
+                       "written as 0",
+                       ConfigDat::RequiredRatio.offset, shown));
     value = 0;
   }
 

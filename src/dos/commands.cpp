@@ -131,9 +131,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
   // The target folder is reached once for the whole run and every file is made in that very
   // folder, the one the guard looks at. (One that cannot be reached fails each copy, as a copy
   // into it alone would.)
-  std::unique_ptr<HostFolder> held;
-  const int unheld = disk_.HoldFolder(*target_dir, held);
-  GuardFolder(*target_dir, "copy to", *target_dir, held.get());
+  HostResult<std::unique_ptr<HostFolder>> reached = disk_.HoldFolder(*target_dir);
+  HostFolder* const held = reached ? reached->get() : nullptr;
+  GuardFolder(*target_dir, "copy to", *target_dir, held);
   // The names the target folder held at the start, as hashes of their upper-case form: a file
   // whose name matches none of them is new there and is made at once, in upper case. (The files
   // copied in get upper-case names, which the exact lookup then finds.)
@@ -192,9 +192,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
         continue;
       }
     }
-    if (unheld) {
-      failed({host_name, HostRefused(HostError{unheld})});
-    } else if (const HostStatus done = CopyWholeFrom(*in, to, held.get()); !done) {
+    if (!reached) {
+      failed({host_name, HostRefused(reached.error())});
+    } else if (const HostStatus done = CopyWholeFrom(*in, to, held); !done) {
       failed({host_name, HostRefused(done.error())});
     } else {
       ++copied;

@@ -97,9 +97,8 @@ class DryRunFolder : public HostFolder {
 
 }  // namespace
 
-int DryRunDisk::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
-  held = std::make_unique<DryRunFolder>(*this, folder, changes_);
-  return 0;
+HostResult<std::unique_ptr<HostFolder>> DryRunDisk::HoldFolder(const fs::path& folder) {
+  return std::unique_ptr<HostFolder>(std::make_unique<DryRunFolder>(*this, folder, changes_));
 }
 
 int DryRunDisk::CopyInto(HostFile&, const fs::path& to, std::uint64_t*) {

@@ -195,7 +195,7 @@ class HostDisk {
                        std::uint64_t* copied);
   // The folder `folder`, held for copies into it (see HostFolder). The base holds its name only;
   // the real disk holds a descriptor of it, so a run of copies opens the folder once.
-  virtual int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held);
+  virtual HostResult<std::unique_ptr<HostFolder>> HoldFolder(const fs::path& folder);
   // Whether other programs see the files by their host paths (and so may be handed them).
   virtual bool SeenByPrograms() const { return false; }
   // A drive's folder: what lies below it is reached from a descriptor of it, so that no link,
@@ -249,7 +249,7 @@ class DryRunDisk : public HostDisk {
            const std::function<void(std::string_view, HostType)>& each) override;
   int CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) override;
   // Its folders copy nothing: a copy is only counted, under the target's name.
-  int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) override;
+  HostResult<std::unique_ptr<HostFolder>> HoldFolder(const fs::path& folder) override;
 
  private:
   HostDisk& under_;

@@ -604,7 +604,7 @@ class Real : public HostDisk {
     return err;
   }
 
-  int HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) override;
+  HostResult<std::unique_ptr<HostFolder>> HoldFolder(const fs::path& folder) override;
 
   // In the kernel (copy_file_range, as cp does), through a buffer across file systems where the
   // kernel cannot.
@@ -686,11 +686,10 @@ class RealFolder : public HostFolder {
   int fd_;
 };
 
-int Real::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
+HostResult<std::unique_ptr<HostFolder>> Real::HoldFolder(const fs::path& folder) {
   const int fd = OpenConfined(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  held = std::make_unique<RealFolder>(*this, folder, fd);
-  return 0;
+  if (fd < 0) return HostError{errno};
+  return std::unique_ptr<HostFolder>(std::make_unique<RealFolder>(*this, folder, fd));
 }
 
 }  // namespace
@@ -727,9 +726,8 @@ int Which(const FileIdentity& folder, const std::vector<FileIdentity>& trees) {
 
 }  // namespace
 
-int HostDisk::HoldFolder(const fs::path& folder, std::unique_ptr<HostFolder>& held) {
-  held = std::make_unique<HostFolder>(*this, folder);
-  return 0;
+HostResult<std::unique_ptr<HostFolder>> HostDisk::HoldFolder(const fs::path& folder) {
+  return std::make_unique<HostFolder>(*this, folder);
 }
 
 int HostFolder::FoldersUp(const std::function<bool(const FileIdentity&)>& each) {
@@ -763,9 +761,10 @@ int HostDisk::WithinWhich(const fs::path& host, const std::vector<FileIdentity>&
 HostStatus HostDisk::CopyWhole(HostFile& from, const fs::path& to, std::uint64_t size,
                                std::uint64_t* copied) {
   const fs::path folder = to.parent_path();
-  std::unique_ptr<HostFolder> held;
-  if (int err = HoldFolder(folder.empty() ? fs::path(".") : folder, held)) return HostError{err};
-  return held->CopyWhole(from, to.filename().string(), size, copied);
+  HostResult<std::unique_ptr<HostFolder>> held =
+      HoldFolder(folder.empty() ? fs::path(".") : folder);
+  if (!held) return held.error();
+  return (*held)->CopyWhole(from, to.filename().string(), size, copied);
 }
 
 HostStatus HostFolder::CopyWhole(HostFile& from, const std::string& name, std::uint64_t size,

@@ -142,16 +142,26 @@ std::string LiteralForInfoZip(std::string_view name) {
   return literal;
 }
 
-// Why Info-ZIP gave no member: it is not installed, it could not be started or its output not
-// written (an errno value), the member came out longer than declared, unzip itself failed, or
-// the disk refused the part file.
+// Why Info-ZIP gave no member: it cannot see the disk's files, it is not installed, it could not
+// be started or its output not written (an errno value), the member came out longer than
+// declared, unzip itself failed, or the disk refused the part file or its renaming.
 struct InfoZipFailure {
-  enum class Kind : std::uint8_t { kNotInstalled, kNotStarted, kOutput, kTooLong, kFailed, kDisk };
+  enum class Kind : std::uint8_t {
+    kUnreachable,
+    kNotInstalled,
+    kNotStarted,
+    kOutput,
+    kTooLong,
+    kFailed,
+    kDisk,
+  };
   Kind kind;
   int error = 0;            // kNotStarted, kOutput: errno; kDisk: the disk's error
   std::uint64_t limit = 0;  // kTooLong: the declared size
   std::string text() const {
     switch (kind) {
+      case Kind::kUnreachable:
+        return "Info-ZIP cannot reach the archive";
       case Kind::kNotInstalled:
         return "Info-ZIP unzip is not installed";
       case Kind::kNotStarted:
@@ -202,6 +212,21 @@ Result<void, InfoZipFailure> ExtractPart(HostDisk& disk, const fs::path& archive
   const int closed = out->Close();
   if (!got) return got;
   if (closed) return InfoZipFailure{Why::kDisk, closed};
+  return {};
+}
+
+// A member packed with a method libzip lacks: unpacked by Info-ZIP into `part`, then renamed to
+// `to`.
+Result<void, InfoZipFailure> ExtractByInfoZip(HostDisk& disk, const fs::path& archive,
+                                              const std::string& member, const fs::path& part,
+                                              const fs::path& to, std::uint64_t limit) {
+  using Why = InfoZipFailure::Kind;
+  // Another program sees only the host's own files.
+  if (!disk.SeenByPrograms()) return InfoZipFailure{Why::kUnreachable};
+  if (Result<void, InfoZipFailure> got = ExtractPart(disk, archive, member, part, limit); !got) {
+    return got;
+  }
+  if (int err = disk.Rename(part, to)) return InfoZipFailure{Why::kDisk, err};
   return {};
 }
 
@@ -293,25 +318,15 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     }
     Changed(here);
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
-      std::string why;
-      bool done = false;
-      if (!disk_.SeenByPrograms()) {
-        why = "Info-ZIP cannot reach the archive";
-      } else if (const Result<void, InfoZipFailure> got = ExtractPart(
-                     disk_, *host, entry, part, std::min(declared, extraction_limit_ - written));
-                 !got) {
-        why = got.error().text();
-      } else if (int err = disk_.Rename(part, to)) {
-        why = HostReason(err);
-      } else {
-        done = true;
-        written += declared;
-      }
+      const Result<void, InfoZipFailure> got = ExtractByInfoZip(
+          disk_, *host, entry, part, to, std::min(declared, extraction_limit_ - written));
       Changed(here);
-      if (!done) {
+      if (got) {
+        written += declared;
+      } else {
         disk_.RemoveFile(part);
         Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
-                        " and " + why);
+                        " and " + got.error().text());
       }
       continue;
     }

@@ -17,6 +17,7 @@ namespace pelorin {
 namespace {
 
 constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
+constexpr int kProblemsFound = exit_code::kError;              // 1
 
 // An answer source whose lines are known only once the check has found the WWIV directory.
 class LaterAnswers : public AnswerSource {
@@ -90,8 +91,9 @@ Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
   std::string wwiv_dir;
   try {
     if (options.wwiv_dir) {
+      // Refused as a conversion refuses it, in the same words.
       if (auto why = WhyNotWwivDirectory(s, *options.wwiv_dir, true)) {
-        s.Warn(UpperCase(*options.wwiv_dir), *why);
+        s.Warn(UpperCase(*options.wwiv_dir), why->text);
         return NotChecked(kCannotCheck, "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) +
                                             "; nothing was checked\n");
       }
@@ -194,7 +196,7 @@ CheckResult Report(const Session& s, const Board& board) {
     result.report += "No problems found: the board can be converted as it is.\n";
     return result;
   }
-  result.exit_code = exit_code::kError;
+  result.exit_code = kProblemsFound;
   result.report +=
       std::to_string(found) + (found == 1 ? " problem" : " problems") + " found, by file:\n";
   for (const std::string& line : s.problems.GroupedLines()) result.report += line + "\n";

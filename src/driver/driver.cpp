@@ -19,9 +19,9 @@
 namespace pelorin {
 namespace {
 
-// The console's number form: a blank (or "-") before the digits, one blank after.
+// The console's number form: the signed form with one blank after.
 std::string ConsoleNumber(long long n) {
-  return (n < 0 ? "-" : " ") + NumberText(n) + " ";
+  return SignedNumberText(n) + " ";
 }
 
 using Part = StepPart;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "run/area_copies.h"
 #include "run/board.h"
 #include "run/handover.h"
 #include "run/record_file.h"
@@ -12,7 +13,6 @@
 namespace pelorin {
 
 struct FileArea {
-  std::int64_t number = 0;  // record of dirs.dat, from 1
   Bytes name;
   Bytes file_name;  // stem of its WWIV listing files
   Bytes vbbs_name;  // its VBBS folder and database: file_name, unless the installation used that
@@ -25,7 +25,8 @@ struct FileArea {
 
 // The listing conversion of one area: its .DAT entries and .BIN texts, and its files copied. A
 // folder `names` has as an earlier installation's gets a note of what stays in it unlisted.
-void ConvertFileListing(Session& s, const Board& board, const AreaNames& names,
-                        const FileArea& area);
+// Returns the files carried over (listed and copied) and those listed but not copied.
+AreaCounts ConvertFileListing(Session& s, const Board& board, const AreaNames& names,
+                              const FileArea& area);
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include "formats/vbbs/database_cfg.h"
 #include "formats/vbbs/database_dat.h"
 #include "formats/wwiv/dirs_dat.h"
+#include "run/area_copies.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/progress.h"
@@ -15,10 +16,9 @@
 namespace pelorin {
 namespace {
 
-FileArea ReadFileArea(std::string_view rec, std::int64_t number) {
+FileArea ReadFileArea(std::string_view rec) {
   using namespace directory_record;
   return FileArea{
-      .number = number,
       .name = GetText(rec, kName),
       .file_name = GetText(rec, kFileName),
       .vbbs_name = {},
@@ -50,28 +50,22 @@ Bytes FileAreaRecord(const FileArea& area) {
       .bytes();
 }
 
-// An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
-void MakeAreaFolder(Session& s, const Board& board, const FileArea& area) {
-  const std::string folder = InFolder(board.VbbsDir, area.vbbs_name);
-  if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
-}
-
 // Every area's WWIV folder is read from and never written, whatever VBBS folder an earlier area
 // gets: all are known before the first is copied. A folder is taken as DOS takes it from the WWIV
 // folder, as the copies take it (so a relative one lies in it, and one on another drive goes by
-// that drive's current folder): the WWIV folder is current for it.
+// that drive's current folder): the WWIV folder is current for it. The records are read as the
+// conversion reads them, so a short last record it converts is protected as well.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
-  const Bytes all = dirs.ReadAll();
-  dirs.Seek(0);
-  for (std::size_t at = 0; at + directory_record::kSize <= all.size();
-       at += directory_record::kSize) {
-    const FileArea area =
-        ReadFileArea(std::string_view(all).substr(at, directory_record::kSize), 0);
+  RecordFile records(s, dirs, directory_record::kSize);
+  records.Quiet();  // the conversion warns about the records
+  while (const std::optional<std::string_view> rec = records.Next()) {
+    const FileArea area = ReadFileArea(*rec);
     if (area.path.empty()) continue;
     // A folder that cannot be entered is read from nowhere.
     if (!TryChangeTo(s, board.WwivDir)) continue;
     s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
   }
+  if (dirs.is_open()) dirs.Seek(0);
 }
 
 }  // namespace
@@ -84,7 +78,7 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases, A
   RecordFile records(s, dirs, directory_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
     const std::int64_t number = records.number();
-    FileArea area = ReadFileArea(*rec, number);
+    FileArea area = ReadFileArea(*rec);
     const InArea in_area(s, "file area " + area.name);
     if (!IsPlainName(area.file_name)) {
       s.Warn(dirs.dos_path(), number,
@@ -95,16 +89,12 @@ void ConvertFileAreas(Session& s, const Board& board, DatabaseList& databases, A
     }
     area.vbbs_name = FreeAreaName(s, board, names, dirs.dos_path(), number,
                                   "file area \"" + area.name + "\"", area.file_name, true);
-    MakeAreaFolder(s, board, area);
+    MakeAreaFolder(s, InFolder(board.VbbsDir, area.vbbs_name));
     NoteIfCut(s, dirs.dos_path(), number, "file area name", area.name, database_record::kTitle);
     s.progress.AreaStarted(Stage::kFileArea, area.name);
     database_cfg.Write(FileAreaRecord(area));
-    const std::int64_t listed = s.tallies[Tally::kFilesListed];
-    const std::int64_t copied = s.tallies[Tally::kFilesCopied];
-    ConvertFileListing(s, board, names, area);
-    // A listed file is carried over with its file; an entry whose file is not there is not.
-    const std::int64_t copied_now = s.tallies[Tally::kFilesCopied] - copied;
-    s.progress.AreaFinished(copied_now, s.tallies[Tally::kFilesListed] - listed - copied_now);
+    const AreaCounts counts = ConvertFileListing(s, board, names, area);
+    s.progress.AreaFinished(counts.carried, counts.skipped);
     s.Count(Tally::kFileAreas);
   }
   if (dirs.Size() == 0) WarnNothingIn(s, dirs, "", "no file areas will be carried over");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "formats/vbbs/database_dat.h"
 #include "formats/vbbs/database_writer.h"
 #include "formats/wwiv/dir_listing.h"
+#include "run/area_copies.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/progress.h"
@@ -98,7 +100,7 @@ int OriginNode(Session& s, Network network, const ListingPlace& at, const Listed
 // The entry of a listed file; its text's position and length are the database writer's.
 RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
                         const ListedFile& file) {
-  using namespace message_header;
+  using namespace database_entry;
   RecordBuilder entry(kSize);
   entry.Int(kSenderUser, file.uploader_user)
       .Int(kRecipientUser, 0)
@@ -120,26 +122,8 @@ RecordBuilder FileEntry(Session& s, Network network, const ListingPlace& at,
   return entry;
 }
 
-// Makes the area's folder current for the copies, which copy its files by name as DOS does (a
-// relative folder lies in the WWIV folder). One that cannot be entered (removed, or on a
-// drive that is not there, or an empty path) costs the copies of this area, not the run.
-bool EnterAreaFolder(Session& s, const Board& board, const FileArea& area) {
-  Result<void, DosError> entered = TryChangeTo(s, board.WwivDir);
-  if (entered) entered = TryChangeTo(s, area.path);
-  if (entered) return true;
-  const DosError& e = entered.error();
-  s.Warn(e.path(), "cannot be entered as the folder of file area \"" + area.name + "\" (" +
-                       e.reason() + "); its files are listed but not copied");
-  return false;
-}
-
-// A listed file whose name is not plain is listed only.
-bool Copyable(Session& s, const ListingPlace& at, const Bytes& name) {
-  if (IsPlainName(name)) return true;
-  s.Warn(at.listing, at.record,
-         "listed file \"" + name + "\" is not a plain file name; it is listed but not copied");
-  return false;
-}
+constexpr AreaFileKind kListedFile{
+    .name = "listed file", .copied = Tally::kFilesCopied, .not_found = Tally::kListedFilesNotFound};
 
 // The name of record `number`, read where it lies; a record cut short reads as zero bytes.
 Bytes ListedNameAt(dos::File& listing, std::int64_t number) {
@@ -170,7 +154,7 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
     records.Next();  // the header
     for (std::int64_t number = 1; number <= live; ++number) {
       const Bytes field =
-          dos::ComparedName(ListedName(*records.Next()).substr(0, message_header::kFileName.width));
+          dos::ComparedName(ListedName(*records.Next()).substr(0, database_entry::kFileName.width));
       keys.push_back((std::hash<std::string_view>{}(field) << bits) |
                      static_cast<std::uint64_t>(number));
     }
@@ -186,7 +170,7 @@ std::vector<bool> FirstOfTheirNames(Session& s, dos::File& listing, std::int64_t
         const Bytes name = ListedNameAt(listing, number);
         if (fields.contains(dos::ComparedName(name)))
           first[static_cast<std::size_t>(number)] = false;
-        fields.insert(dos::ComparedName(name.substr(0, message_header::kFileName.width)));
+        fields.insert(dos::ComparedName(name.substr(0, database_entry::kFileName.width)));
       }
     }
     at = end;
@@ -205,16 +189,17 @@ class ListedCopies {
     listing.Seek(0);
     records_.Next();  // the header
   }
-  // The next name to copy, with its record in `record()`.
-  std::optional<std::string> Next() {
+  // The next name to copy, with its record.
+  std::optional<NamedCopy> Next() {
     while (record_ + 1 < static_cast<std::int64_t>(listed_.size())) {
-      const Bytes name = ListedName(*records_.Next());
+      Bytes name = ListedName(*records_.Next());
       ++record_;
-      if (listed_[static_cast<std::size_t>(record_)] && IsPlainName(name)) return name;
+      if (listed_[static_cast<std::size_t>(record_)] && IsPlainName(name)) {
+        return NamedCopy{std::move(name), record_};
+      }
     }
     return std::nullopt;
   }
-  std::int64_t record() const { return record_; }
 
  private:
   RecordFile records_;
@@ -222,41 +207,27 @@ class ListedCopies {
   std::int64_t record_ = 0;
 };
 
-// Copies the area's files into its VBBS folder, in listing order. A listed file that is not
-// there is not copied; its entry stays.
-void CopyListedFiles(Session& s, const Board& board, const FileArea& area, dos::File& listing,
-                     const std::vector<bool>& listed, std::int64_t copies) {
-  if (copies == 0 || !EnterAreaFolder(s, board, area)) return;
-  const std::string folder = s.dos.AbsoluteDosPath(InFolder(board.VbbsDir, area.vbbs_name));
-  std::int64_t failed = 0;
-  ListedCopies names(s, listing, listed);
-  const int copied = s.dos.CopyEach(
-      [&] { return names.Next(); }, folder,
-      [&](const dos::CopyFailure& failure) {  // a name of the current folder
-        ++failed;
-        s.Warn(s.dos.AbsoluteDosPath(failure.name),
-               fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
-      });
-  s.Count(Tally::kFilesCopied, copied);
-  const std::int64_t missing = copies - failed - copied;
-  s.Count(Tally::kListedFilesNotFound, missing);
-  // The check names them, and so does a conversion's report; looked up only when some are missing,
-  // so a big area costs no third pass.
-  if (missing > 0 && s.NamesEach()) {
-    ListedCopies again(s, listing, listed);
-    while (const std::optional<std::string> name = again.Next()) {
-      if (s.dos.CanOpenForReading(*name)) continue;
-      s.WarnNamed(listing.dos_path(), again.record(),
-                  "listed file \"" + *name + "\" is not in its folder " + s.dos.CurrentDirectory() +
-                      "; it is listed but not copied");
-    }
+// Copies the area's files into its VBBS folder, in listing order, from its folder as DOS takes it
+// from the WWIV folder; returns how many were copied.
+std::int64_t CopyListedFiles(Session& s, const Board& board, const FileArea& area,
+                             dos::File& listing, const std::vector<bool>& listed,
+                             std::int64_t copies) {
+  if (copies == 0 || !EnterAreaSource(s, TryChangeTo(s, board.WwivDir), area.path,
+                                      "file area \"" + area.name + "\"")) {
+    return 0;
   }
+  return CopyAreaFiles(s, kListedFile, listing.dos_path(),
+                       s.dos.AbsoluteDosPath(InFolder(board.VbbsDir, area.vbbs_name)), copies,
+                       [&]() -> NamedCopies {
+                         auto names = std::make_shared<ListedCopies>(s, listing, listed);
+                         return [names] { return names->Next(); };
+                       });
 }
 
 }  // namespace
 
-void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier,
-                        const FileArea& area) {
+AreaCounts ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier,
+                              const FileArea& area) {
   // Written from the start over an old file. A DATABASE folder the tree could not make ends the
   // run here as a path not found, as for the message areas.
   const std::string stem = InFolder(InFolder(board.VbbsDir, "DATABASE"), area.vbbs_name);
@@ -281,6 +252,7 @@ void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier
 
   DatabaseWriter database(entries, texts);
   std::int64_t copies = 0;
+  std::int64_t listed_files = 0;
   for (std::int64_t number = 1; number <= live; ++number) {
     const ListingPlace at{listing.dos_path(), number};
     const ListedFile file = ReadListedFile(*records.Next());
@@ -290,15 +262,16 @@ void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier
     RecordBuilder entry = FileEntry(s, board.network, at, file);
     database.AddText(descriptions.TextOf(file.name));
     database.AddEntry(entry);
-    if (Copyable(s, at, file.name)) ++copies;
+    if (Copyable(s, kListedFile, at.listing, at.record, file.name)) ++copies;
     s.Count(Tally::kFilesListed);
+    ++listed_files;
   }
-  CopyListedFiles(s, board, area, listing, listed, copies);
+  const std::int64_t copied = CopyListedFiles(s, board, area, listing, listed, copies);
   if (earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name))) {
     std::unordered_set<std::string> names;
     ListedCopies all(s, listing, listed);
-    while (const std::optional<std::string> name = all.Next()) {
-      names.insert(dos::ComparedName(*name));
+    while (const std::optional<NamedCopy> copy = all.Next()) {
+      names.insert(dos::ComparedName(copy->name));
     }
     NoteFilesNoLongerListed(s, InFolder(board.VbbsDir, area.vbbs_name),
                             "the listing of file area \"" + area.name + "\"", names);
@@ -308,6 +281,8 @@ void ConvertFileListing(Session& s, const Board& board, const AreaNames& earlier
   listing.Close();
   texts.Close();
   entries.Close();
+  // A listed file is carried over with its file; an entry whose file is not there is not.
+  return {.carried = copied, .skipped = listed_files - copied};
 }
 
 }  // namespace pelorin

@@ -48,11 +48,18 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths);
 // trailing backslash. A `given` answer (--wwiv) is shown as typed; refused, it stops the run
 // (IntakeStop::kWwivRefused).
 std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::string>& given);
+// Why an answer cannot be the WWIV directory: the text, and the folder it starts by naming (the
+// answer as taken, without its trailing backslash); no folder when it names none.
+struct WwivRefusal {
+  std::string text;
+  std::string folder;
+};
 // Why `typed` cannot be the WWIV directory; none when it names a folder holding config.dat.
 // Without `quote` the reason names the answer by its input line, never by its text.
-std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote);
-// The line that says a --wwiv answer was refused, for `why`.
-std::string GivenWwivRefused(const std::string& given, const std::string& why);
+std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote);
+// The line that says a --wwiv answer was refused: the refusal, after the answer unless the
+// refusal starts by naming the folder just as it was given.
+std::string GivenWwivRefused(const std::string& given, const WwivRefusal& why);
 // Reads config.dat from the WWIV directory `board.WwivDir`: the other folders, who the board is and
 // the bytes the steps read. `board.VbbsDir` must be known.
 void ReadWwivConfig(Session& s, Board& board);

@@ -69,7 +69,7 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
     s.dos.ProtectTree(resolved, "the WWIV network folder");
   } else {
     bool absolute = folder.size() >= 2 && folder[1] == ':';
-    resolved = absolute ? folder : paths.WwivDir + "\\" + folder;
+    resolved = absolute ? folder : InFolder(paths.WwivDir, folder);
     s.Warn(networks_path, record,
            "the network folder \"" + folder + "\" cannot be entered (" + entered.error().reason() +
                "); its BBSDATA.NET and NN files are taken as missing");
@@ -87,7 +87,7 @@ void ChooseNetwork(Session& s, Board& board) {
   // A board in no network has no network to choose.
   if (board.NetworkName.empty()) return;
 
-  const std::string path = board.DataDir + "\\NETWORKS.DAT";
+  const std::string path = InFolder(board.DataDir, "NETWORKS.DAT");
   if (!s.dos.CanOpenForReading(path)) return;
   dos::File file = s.dos.OpenReadOnly(path);
   Choice choice = FindNetwork(s, file, UpperCase(board.NetworkName), board.DataDir);

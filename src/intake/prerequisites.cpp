@@ -76,17 +76,25 @@ constexpr const char* kWwivLabel = "WWIV directory";  // the answer's line in a 
 
 }  // namespace
 
-std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
+std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
   const std::string dir = StripTrailingBackslash(typed);
   if (FileExists(s, dir + "\\config.dat")) return std::nullopt;
   // Named by what it is, or (when a later line of the input may be in it) by its line number.
   auto named = [&](const std::string& what, const std::string& bare) {
-    if (quote) return what;
-    return "line " + std::to_string(s.con.AnswerLineNumber()) + " of the input: " + bare;
+    if (quote) return WwivRefusal{what, {}};
+    return WwivRefusal{
+        "line " + std::to_string(s.con.AnswerLineNumber()) + " of the input: " + bare, {}};
   };
-  if (typed.empty()) return "empty answer: give the WWIV directory, such as D:\\WWIV";
+  // The same, for a text that starts with the folder.
+  auto named_folder = [&](const std::string& what, const std::string& bare) {
+    WwivRefusal refusal = named(what, bare);
+    if (quote) refusal.folder = dir;
+    return refusal;
+  };
+  if (typed.empty())
+    return WwivRefusal{"empty answer: give the WWIV directory, such as D:\\WWIV", {}};
   if (typed[0] == '/' || typed[0] == '~') {
-    return "that is a host path; give the DOS path, such as D:\\WWIV";
+    return WwivRefusal{"that is a host path; give the DOS path, such as D:\\WWIV", {}};
   }
   if (typed.find('/') != std::string::npos) {
     std::string dos = typed;
@@ -107,13 +115,13 @@ std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& ty
   const std::string shown = relative ? dir + " (that is " + meant + ")" : dir;
   const std::string from = relative ? " (taken from " + s.dos.CurrentDirectory() + ")" : "";
   if (!s.dos.IsDirectory(dir)) {
-    return named(shown + ": no such folder", "no such folder" + from);
+    return named_folder(shown + ": no such folder", "no such folder" + from);
   }
-  return named(shown + " holds no CONFIG.DAT", "that folder holds no CONFIG.DAT" + from);
+  return named_folder(shown + " holds no CONFIG.DAT", "that folder holds no CONFIG.DAT" + from);
 }
 
-std::string GivenWwivRefused(const std::string& given, const std::string& why) {
-  return "--wwiv " + (why.rfind(given, 0) == 0 ? why : given + ": " + why);
+std::string GivenWwivRefused(const std::string& given, const WwivRefusal& why) {
+  return "--wwiv " + (why.folder == given ? why.text : given + ": " + why.text);
 }
 
 std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::string>& given) {
@@ -137,7 +145,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
       con.Accepted();
       return StripTrailingBackslash(typed);
     }
-    con.Refuse(*why);
+    con.Refuse(why->text);
   }
 }
 

@@ -54,9 +54,6 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
     }
   }
 
-  const Tally carried = email ? Tally::kLetters : Tally::kMessages;
-  const std::int64_t carried_before = s.tallies[carried];
-  const std::int64_t skipped_before = s.tallies[Tally::kSkippedMessages];
   MessageConverter converter(s, paths, board.network, board.NodeNumber, area, database, index_path);
   for (std::int64_t count = 1; count <= records; ++count) {
     const std::string_view record = *entries.Next();
@@ -64,8 +61,7 @@ DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const Boar
     converter.Convert(record, count);
   }
 
-  s.progress.AreaFinished(s.tallies[carried] - carried_before,
-                          s.tallies[Tally::kSkippedMessages] - skipped_before);
+  s.progress.AreaFinished(converter.carried(), converter.skipped());
 
   DatabaseEnd end{database.headers_end(), database.position()};
   index.Close();

@@ -27,8 +27,7 @@ struct MessageArea {
 };
 
 // Converts the area into its database; with `append`, the area goes on at the end of that
-// database instead of starting it afresh. The caller has shown the area's name on row 18. Returns
-// with the VBBS directory current. The database's name goes into `names`.
+// database instead of starting it afresh. The database's name goes into `names`.
 DatabaseEnd BuildMessageDatabase(Session& s, const BoardPaths& paths, const BoardIdentity& board,
                                  AreaNames& names, const MessageArea& area,
                                  const DatabaseEnd* append = nullptr);

@@ -115,7 +115,7 @@ void ConvertMessageAreas(Session& s, const Board& whole, DatabaseList& databases
       s.Count(Tally::kSkippedSubBoards);
       continue;
     }
-    SubNetwork network = networks.Of(record, ordinal, subs.dos_path(), name);
+    SubNetwork network = networks.Of(record, {subs.dos_path(), ordinal, name});
     std::int64_t net_type = network.type;
     area.host_node = network.host;
     s.progress.AreaStarted(Stage::kMessageArea, name);

@@ -1,5 +1,7 @@
 #include "messages/message.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -12,7 +14,7 @@
 namespace pelorin {
 namespace {
 
-namespace hdr = message_header;
+namespace hdr = database_entry;
 namespace idx = index_record;
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -24,6 +26,12 @@ constexpr std::string_view kFile2Net = "------File2Net------";
 Bytes BeforeCtrlZ(Bytes piece) {
   if (auto at = piece.find(kCtrlZ); at != Bytes::npos) piece.resize(at);
   return piece;
+}
+
+// The name a message file is looked up by first: the reference's four bytes in hexadecimal, in
+// file order, its high zero bytes left off ("01" for 1).
+std::string FirstFileName(std::int32_t reference) {
+  return HexBytes(Int32Bytes(reference), 1);
 }
 
 // The name WWIV gives a message file: the number in hexadecimal, no leading zeros.
@@ -98,6 +106,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   if (buffer.empty()) {
     own_file_.reset();
     s_.Count(Tally::kSkippedMessages);
+    ++skipped_;
     return;
   }
   std::optional<Bytes> next = NextPiece();
@@ -129,8 +138,8 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
     name = ">UNKNOWN<";
     user = 0;
   }
-  Bytes day = date.substr(0, 11) + (date.size() > 4 ? date.substr(date.size() - 4) : date);
-  Bytes time = date.size() > 11 ? date.substr(11, 5) : Bytes();
+  const Bytes day = date_line::Day(date);
+  const Bytes time = date_line::Time(date);
 
   RecordBuilder header(hdr::kSize);
   header.Int(hdr::kSenderUser, user)
@@ -165,6 +174,7 @@ void MessageConverter::Convert(std::string_view record, std::int64_t number) {
   // The length is known only once the body has streamed into .BIN.
   database_.AddEntry(header);
   s_.Count(email_ ? Tally::kLetters : Tally::kMessages);
+  ++carried_;
 }
 
 // Entered, as the messages are found by name in it (and a relative one lies in the WWIV folder);
@@ -210,8 +220,12 @@ Bytes MessageConverter::FirstPiece(int kind, std::int32_t reference) {
   // A message file is read to its end, whatever the reference.
   chain_ = false;
   if (!OpenOwnFile(reference, kind)) {
-    RecordWarning("message file " + HexBytes(Int32Bytes(reference), 1) + " not found in " +
-                  s_.dos.CurrentDirectory() + "; message skipped");
+    // Named as WWIV names it, so the sysop looks for the file WWIV wrote.
+    const std::string first = FirstFileName(reference);
+    const std::optional<std::string> own = WwivOwnName(reference, kind);
+    const std::string other = own && *own != first ? " (nor as " + first + ")" : "";
+    RecordWarning(fmt::format("message file {} not found in {}{}; message skipped",
+                              own.value_or(first), s_.dos.CurrentDirectory(), other));
     return {};
   }
   Bytes piece = own_file_->Read(kPiece);
@@ -228,10 +242,13 @@ std::optional<Bytes> MessageConverter::NextPiece() {
     return piece;
   }
   LoadLinkTable(section_);
-  auto at = 2 * static_cast<std::size_t>(block_);
-  if (at + 2 > table_.size()) return std::nullopt;  // the table word lies beyond the file's end
-  int next =
-      static_cast<unsigned char>(table_[at]) | (static_cast<unsigned char>(table_[at + 1]) << 8);
+  const Field link = block_file::LinkField(block_);
+  // The table word lies beyond the file's end.
+  if (static_cast<std::size_t>(link.offset) + static_cast<std::size_t>(link.width) >
+      table_.size()) {
+    return std::nullopt;
+  }
+  const auto next = static_cast<int>(GetInt(table_, link));
   if (next == 0 || next >= block_file::kBlocksPerSection) return std::nullopt;
   if (visited_.test(static_cast<std::size_t>(next))) {
     RecordWarning("the block chain comes back to block " +
@@ -258,13 +275,20 @@ bool MessageConverter::OpenOwnFile(std::int32_t reference, int kind) {
   return true;
 }
 
+std::optional<std::string> MessageConverter::WwivOwnName(std::int32_t reference, int kind) const {
+  if (kind > 1) return std::nullopt;
+  std::string name = WwivFileName(reference);
+  if (kind == 1) name = area_.stem + "\\" + name;
+  return name;
+}
+
 bool MessageConverter::FindOwnFile(std::int32_t reference, int kind) {
-  own_file_ = s_.dos.OpenIfThere(HexBytes(Int32Bytes(reference), 1));
-  if (!own_file_ && kind <= 1) {
-    // Where WWIV itself keeps the file.
-    std::string name = WwivFileName(reference);
-    if (kind == 1) name = area_.stem + "\\" + name;
-    own_file_ = s_.dos.OpenIfThere(name);
+  own_file_ = s_.dos.OpenIfThere(FirstFileName(reference));
+  // Then where WWIV itself keeps the file.
+  if (!own_file_) {
+    if (const std::optional<std::string> own = WwivOwnName(reference, kind)) {
+      own_file_ = s_.dos.OpenIfThere(*own);
+    }
   }
   return own_file_.has_value();
 }

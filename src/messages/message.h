@@ -28,6 +28,10 @@ class MessageConverter {
 
   // One index record (100 bytes); `number` counts the area's index records from 1.
   void Convert(std::string_view record, std::int64_t number);
+  // The area's messages converted so far, and those skipped (a letter WWIV deleted, or a
+  // File2Net record, is neither).
+  std::int64_t carried() const { return carried_; }
+  std::int64_t skipped() const { return skipped_; }
 
  private:
   void EnterMessagesFolder();
@@ -36,6 +40,9 @@ class MessageConverter {
   std::optional<Bytes> NextPiece();
   bool OpenOwnFile(std::int32_t reference, int kind);
   bool FindOwnFile(std::int32_t reference, int kind);
+  // The name WWIV keeps a message file of storage kind 0 or 1 under (kind 1 in the area's
+  // subfolder); none for another kind.
+  std::optional<std::string> WwivOwnName(std::int32_t reference, int kind) const;
   Bytes ReadBlock(std::int64_t section, int block);
   void LoadLinkTable(std::int64_t section);
   // A warning about the current index record. A damaged index can give one for every record:
@@ -44,6 +51,8 @@ class MessageConverter {
   static constexpr std::int64_t kShownRecordWarnings = 20;
   std::int64_t record_warnings_ = 0;
   std::int64_t past_end_ = 0;  // blocks of the current chain that lie past the end of the file
+  std::int64_t carried_ = 0;
+  std::int64_t skipped_ = 0;
 
   Session& s_;
   const BoardPaths& paths_;

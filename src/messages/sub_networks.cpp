@@ -106,12 +106,12 @@ int FirstNumberIn(dos::File& file) {
 }  // namespace
 
 Bytes SubBoardName(std::string_view record) {
-  bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
-  return numbered ? GetText(record, sub::kShortName) : GetText(record, sub::kName);
+  return sub::IsNumberedName(record) ? GetText(record, sub::kShortName)
+                                     : GetText(record, sub::kName);
 }
 
 int SubBoardAge(std::string_view record) {
-  return static_cast<int>(GetInt(record, sub::kMinimumAge) & 0x7F);
+  return sub::MinimumAge(record);
 }
 
 SubNetworks::SubNetworks(Session& s, const NetworkChoice& network, std::string data_dir,
@@ -153,50 +153,47 @@ void SubNetworks::TakeLine(std::string_view line, std::int64_t sub_count, std::i
   }
 }
 
-SubNetwork SubNetworks::Of(std::string_view record, std::int64_t ordinal,
-                           const std::string& subs_path, const Bytes& name) {
-  subs_path_ = subs_path;
-  ordinal_ = ordinal;
-  name_ = name;
-  return has_extra_ ? FromExtra(ordinal - 1) : FromSubsDat(record);
+SubNetwork SubNetworks::Of(std::string_view record, const SubBoardPlace& at) {
+  return has_extra_ ? FromExtra(at) : FromSubsDat(at, record);
 }
 
-void SubNetworks::Warn(std::string_view text) {
-  s_.Warn(subs_path_, ordinal_, "sub-board \"" + name_ + "\": " + std::string(text));
+void SubNetworks::Warn(const SubBoardPlace& at, std::string_view text) {
+  s_.Warn(at.subs_path, at.ordinal, "sub-board \"" + at.name + "\": " + std::string(text));
 }
 
-SubNetwork SubNetworks::FromExtra(std::int64_t index) {
-  auto found = extra_.find(index);
+// SUBS.XTR numbers the sub-boards from 0.
+SubNetwork SubNetworks::FromExtra(const SubBoardPlace& at) {
+  auto found = extra_.find(at.ordinal - 1);
   if (found == extra_.end() || !found->second.any) return {};
   const Entry& entry = found->second;
   if (!entry.chosen) {
-    Warn("SUBS.XTR puts it on " + entry.other + " only, not on " +
-         (network_.NetworkName.empty() ? Bytes("a network of this board") : network_.NetworkName) +
-         "; VBBS carries one WWIV network, so it becomes a local sub-board");
+    Warn(at, "SUBS.XTR puts it on " + entry.other + " only, not on " +
+                 (network_.NetworkName.empty() ? Bytes("a network of this board")
+                                               : network_.NetworkName) +
+                 "; VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
   const std::vector<std::string>& fields = *entry.chosen;
   const std::string stype = fields.empty() ? "" : fields[0];
   std::optional<std::int64_t> type = Number16(stype);
   if (!type) {
-    Warn("SUBS.XTR gives it the sub type \"" + stype + "\" on " + network_.NetworkName +
-         ", not a number; VBBS carries numbered sub types only, so it becomes a local "
-         "sub-board");
+    Warn(at, "SUBS.XTR gives it the sub type \"" + stype + "\" on " + network_.NetworkName +
+                 ", not a number; VBBS carries numbered sub types only, so it becomes a local "
+                 "sub-board");
     return {};
   }
   std::optional<std::int64_t> host = fields.size() > 2 ? Number16(fields[2]) : std::nullopt;
   return {*type, static_cast<int>(host.value_or(0))};
 }
 
-SubNetwork SubNetworks::FromSubsDat(std::string_view record) {
+SubNetwork SubNetworks::FromSubsDat(const SubBoardPlace& at, std::string_view record) {
   std::int64_t type = GetInt(record, sub::kNetSubType);
   if (type == 0) return {};
-  bool numbered = (GetInt(record, sub::kMinimumAge) & 0x80) != 0;
-  std::int64_t network = numbered ? GetInt(record, sub::kNetworkNumber) : 0;
+  std::int64_t network = sub::IsNumberedName(record) ? GetInt(record, sub::kNetworkNumber) : 0;
   if (network_.NetworkIndex >= 0 && network != network_.NetworkIndex) {
-    Warn("it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
-         network_.NetworkName + " (network " + NumberText(network_.NetworkIndex) +
-         "); VBBS carries one WWIV network, so it becomes a local sub-board");
+    Warn(at, "it is on network " + NumberText(network) + " of NETWORKS.DAT, not on " +
+                 network_.NetworkName + " (network " + NumberText(network_.NetworkIndex) +
+                 "); VBBS carries one WWIV network, so it becomes a local sub-board");
     return {};
   }
   return {type, HostOf(type)};

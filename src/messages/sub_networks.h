@@ -16,6 +16,14 @@
 
 namespace pelorin {
 
+// A sub-board asked about, as the warnings about it name it: record `ordinal` (from 1) of the
+// file `subs_path`, named `name`.
+struct SubBoardPlace {
+  const std::string& subs_path;
+  std::int64_t ordinal;
+  const Bytes& name;
+};
+
 struct SubNetwork {
   std::int64_t type = 0;  // the WWIV sub type; 0 for a local sub-board
   int host = 0;           // the node posts come from when their sender line names none; 0: here
@@ -28,9 +36,8 @@ class SubNetworks {
   SubNetworks(Session& s, const NetworkChoice& network, std::string data_dir,
               std::int64_t sub_count);
 
-  // The network of subs.dat record `ordinal` (from 1), named `name`, in the file `subs_path`.
-  SubNetwork Of(std::string_view record, std::int64_t ordinal, const std::string& subs_path,
-                const Bytes& name);
+  // The network of the subs.dat record `record`, the sub-board `at`.
+  SubNetwork Of(std::string_view record, const SubBoardPlace& at);
 
  private:
   // What SUBS.XTR says of one sub-board: whether it lists any network, its line for the chosen
@@ -42,19 +49,15 @@ class SubNetworks {
   };
   void ReadExtra(std::int64_t sub_count);
   void TakeLine(std::string_view line, std::int64_t sub_count, std::int64_t& current);
-  SubNetwork FromExtra(std::int64_t index);
-  SubNetwork FromSubsDat(std::string_view record);
-  void Warn(std::string_view text);
+  SubNetwork FromExtra(const SubBoardPlace& at);
+  SubNetwork FromSubsDat(const SubBoardPlace& at, std::string_view record);
+  void Warn(const SubBoardPlace& at, std::string_view text);
   int HostOf(std::int64_t type);
   void ReadAllHosts();
 
   Session& s_;
   const NetworkChoice& network_;
   std::string data_dir_;
-  // The sub-board in hand, for warnings.
-  std::string subs_path_;
-  std::int64_t ordinal_ = 0;
-  Bytes name_;
   bool has_extra_ = false;
   std::map<std::int64_t, Entry> extra_;  // by subs.dat record
   bool hosts_read_ = false;

@@ -44,13 +44,6 @@ std::optional<std::string_view> RecordFile::Next() {
   return record;
 }
 
-std::int64_t ConfigInt(std::string_view config, Field f) {
-  auto offset = static_cast<std::size_t>(f.offset);
-  std::string_view present =
-      offset < config.size() ? config.substr(offset, static_cast<std::size_t>(f.width)) : "";
-  return GetInt(PadRecord(present, static_cast<std::size_t>(f.width)), Field{0, f.width, f.enc});
-}
-
 void WarnNothingIn(Session& s, dos::File& file, std::string_view holds_none,
                    std::string_view what_follows) {
   std::string lack = !file.is_open()    ? "is missing"

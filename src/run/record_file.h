@@ -45,9 +45,6 @@ class RecordFile {
   bool at_end_ = false;
 };
 
-// An integer field of config.dat, whose bytes past the end of the file read as zero.
-std::int64_t ConfigInt(std::string_view config, Field f);
-
 // A file every real board has, found holding nothing to convert: a warning naming it, saying
 // whether it is missing, empty or holds none (`holds_none`, "holds no user"), and what follows
 // ("no users will be carried over").

@@ -15,6 +15,7 @@
 #include "formats/vbbs/textsect_cfg.h"
 #include "formats/wwiv/gfile_dat.h"
 #include "formats/wwiv/gfl_list.h"
+#include "run/area_copies.h"
 #include "run/area_names.h"
 #include "run/paths.h"
 #include "run/progress.h"
@@ -31,67 +32,31 @@ struct Section {
   std::string folder;  // "GFILE001"
 };
 
-// An existing folder is taken as it is (a rerun); any other failure to create it ends the run.
-void MakeSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  const std::string folder = InFolder(paths.VbbsDir, section.folder);
-  if (!s.dos.IsDirectory(folder)) s.dos.MakeDirectory(folder);
-}
-
-// Makes the section's g-files subfolder current for the copies, which copy its files by name as
-// DOS does. One that cannot be entered costs the copies of this section, not the run.
-bool EnterSectionFolder(Session& s, const BoardPaths& paths, const Section& section) {
-  Result<void, DosError> entered = TryEnterWwivFolder(s, paths, paths.GfilesDir);
-  if (entered) entered = TryChangeTo(s, section.file_name);
-  if (entered) return true;
-  const DosError& e = entered.error();
-  s.Warn(e.path(), "cannot be entered as the folder of text section \"" + section.name + "\" (" +
-                       e.reason() + "); its files are listed but not copied");
-  return false;
-}
-
-// A text file whose name is not plain is listed only.
-bool Copyable(Session& s, const std::string& list, std::int64_t record, const Bytes& name) {
-  if (IsPlainName(name)) return true;
-  s.Warn(list, record,
-         "text file \"" + name + "\" is not a plain file name; it is listed but not copied");
-  return false;
-}
+constexpr AreaFileKind kTextFile{
+    .name = "text file", .copied = Tally::kTextFilesCopied, .not_found = Tally::kTextFilesNotFound};
 
 // The files to copy, with the list records they come from.
-struct Copies {
-  std::vector<std::string> names;
-  std::vector<std::int64_t> records;
-};
+using Copies = std::vector<NamedCopy>;
 
-// Copies the section's text files into its VBBS folder, in list order. A listed file that is not
-// there is not copied; its entry stays.
-void CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
-                   const std::string& list, const Copies& copies) {
-  const std::string folder = s.dos.AbsoluteDosPath(InFolder(paths.VbbsDir, section.folder));
-  const dos::CopyResult copy = s.dos.CopyEach(copies.names, folder);
-  for (const dos::CopyFailure& failure : copy.failed) {  // a name of the current folder
-    s.Warn(s.dos.AbsoluteDosPath(failure.name),
-           fmt::format("cannot be copied into {} ({})", folder, failure.error.text()));
-  }
-  s.Count(Tally::kTextFilesCopied, copy.copied);
-  const std::int64_t missing =
-      static_cast<std::int64_t>(copies.names.size() - copy.failed.size()) - copy.copied;
-  s.Count(Tally::kTextFilesNotFound, missing);
-  // The check names them, and so does a conversion's report; looked up only when some are missing,
-  // so a big section costs no second pass.
-  if (missing > 0 && s.NamesEach()) {
-    for (std::size_t i = 0; i < copies.names.size(); ++i) {
-      const std::string& name = copies.names[i];
-      if (s.dos.CanOpenForReading(name)) continue;
-      s.WarnNamed(list, copies.records[i],
-                  "text file \"" + name + "\" is not in its folder " + s.dos.CurrentDirectory() +
-                      "; it is listed but not copied");
-    }
-  }
+// Copies the section's text files into its VBBS folder, in list order; returns how many were
+// copied.
+std::int64_t CopyTextFiles(Session& s, const BoardPaths& paths, const Section& section,
+                           const std::string& list, const Copies& copies) {
+  return CopyAreaFiles(s, kTextFile, list,
+                       s.dos.AbsoluteDosPath(InFolder(paths.VbbsDir, section.folder)),
+                       static_cast<std::int64_t>(copies.size()), [&]() -> NamedCopies {
+                         std::size_t at = 0;
+                         return [&copies, at]() mutable -> std::optional<NamedCopy> {
+                           if (at == copies.size()) return std::nullopt;
+                           return copies[at++];
+                         };
+                       });
 }
 
-void ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& names,
-                         const Section& section) {
+// Lists the section's text files and copies them; returns the files carried over (listed and
+// copied) and those listed but not copied.
+AreaCounts ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& names,
+                               const Section& section) {
   dos::File gfl = s.dos.OpenReadOnly(InFolder(paths.DataDir, section.file_name + ".GFL"));
   if (!gfl.is_open()) s.Count(Tally::kEmptyAreas);  // made at the section's first text
   dos::File list = s.dos.OpenReplacement(
@@ -102,6 +67,7 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& n
   const bool reused = names.earlier_folders.contains(dos::ComparedName(section.folder));
   std::unordered_set<std::string> listed;
   Copies copies;
+  std::int64_t listed_files = 0;
   RecordFile records(s, gfl, text_file_record::kSize);
   while (const std::optional<std::string_view> rec = records.Next()) {
     const std::int64_t number = records.number();
@@ -111,23 +77,29 @@ void ConvertSectionFiles(Session& s, const BoardPaths& paths, const AreaNames& n
                    .Text(text_list_entry::kDescription, description)
                    .Text(text_list_entry::kFileName, name)
                    .bytes());
-    if (!folder_entered) folder_entered = EnterSectionFolder(s, paths, section);
+    // The section's folder in the g-files folder, as DOS takes it from there.
+    if (!folder_entered) {
+      folder_entered = EnterAreaSource(s, TryEnterWwivFolder(s, paths, paths.GfilesDir),
+                                       section.file_name, "text section \"" + section.name + "\"");
+    }
     s.progress.Item(name);
-    if (*folder_entered && Copyable(s, gfl.dos_path(), number, name)) {
-      copies.names.push_back(name);
-      copies.records.push_back(number);
+    if (*folder_entered && Copyable(s, kTextFile, gfl.dos_path(), number, name)) {
+      copies.push_back({.name = name, .record = number});
     }
     if (reused) listed.insert(dos::ComparedName(name));
     s.Count(Tally::kTextFilesListed);
+    ++listed_files;
   }
 
-  if (!copies.names.empty()) CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
+  const std::int64_t copied =
+      copies.empty() ? 0 : CopyTextFiles(s, paths, section, gfl.dos_path(), copies);
   if (reused) {
     NoteFilesNoLongerListed(s, InFolder(paths.VbbsDir, section.folder),
                             "the list of text section \"" + section.name + "\"", listed);
   }
   list.Close();
   gfl.Close();
+  return {.carried = copied, .skipped = listed_files - copied};
 }
 
 // The sections an earlier conversion listed: their folders are this run's to take again.
@@ -183,18 +155,11 @@ void ConvertTextSections(Session& s, const Board& board, AreaNames& names) {
                             .Int(section_entry::kSecurity, section.security)
                             .Text(section_entry::kBlank, " ")
                             .bytes();
-    // Name and folder go out before the folder is made, level and blank after: a failure to
-    // make it leaves the list as far as it got.
-    const auto made_at = static_cast<std::size_t>(section_entry::kSecurity.offset);
-    textsect.Write(std::string_view(entry).substr(0, made_at));
-    MakeSectionFolder(s, paths, section);
-    textsect.Write(std::string_view(entry).substr(made_at));
+    MakeAreaFolder(s, InFolder(paths.VbbsDir, section.folder));
+    textsect.Write(entry);
     s.progress.AreaStarted(Stage::kTextSection, section.name);
-    const std::int64_t listed = s.tallies[Tally::kTextFilesListed];
-    const std::int64_t copied = s.tallies[Tally::kTextFilesCopied];
-    ConvertSectionFiles(s, paths, names, section);
-    const std::int64_t copied_now = s.tallies[Tally::kTextFilesCopied] - copied;
-    s.progress.AreaFinished(copied_now, s.tallies[Tally::kTextFilesListed] - listed - copied_now);
+    const AreaCounts counts = ConvertSectionFiles(s, paths, names, section);
+    s.progress.AreaFinished(counts.carried, counts.skipped);
     s.Count(Tally::kTextSections);
   }
   // A board without text sections has no GFILE.DAT: nothing to carry over, nothing lost.

@@ -21,21 +21,15 @@ namespace {
 
 constexpr std::size_t kWriteBlock = 256 * 1024;
 
-// The decimal text of a VBBS number field: a blank before a number of 0 or more, "-" before a
-// negative one.
-Bytes SignedText(std::int64_t n) {
-  return (n < 0 ? "-" : " ") + NumberText(n);
-}
-
 int LevelLimit(const Bytes& config, int level) {
-  auto limit = ConfigInt(config, ConfigDat::LevelLimit(level));
+  auto limit = GetInt(config, ConfigDat::LevelLimit(level));
   return static_cast<int>(std::min<std::int64_t>(limit, vbbs_user::kMaxLevelLimit));
 }
 
 // The stride of user.lst, as config.dat gives it: 700 or 832 for the early layout, 1024 or more
 // for the 4.22+ layout; anything else reads the early layout at 700.
 int UserRecordLength(Session& s, const Board& board) {
-  auto length = ConfigInt(board.WwivConfig, ConfigDat::UserRecordLength);
+  auto length = GetInt(board.WwivConfig, ConfigDat::UserRecordLength);
   if (length == wwiv_user::kSize || length == wwiv_user::kLongSize ||
       length >= wwiv_user::kNewLayoutSize) {
     return static_cast<int>(length);
@@ -54,8 +48,8 @@ int UserRecordLength(Session& s, const Board& board) {
 Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t number,
                   std::string_view rec, const wwiv_user::Layout& f, const std::string& list_path) {
   Bytes name = GetText(rec, f.name);
-  bool exempt = FlagBit(rec, f.exempt.offset + 1, 0) == "Y";
-  bool sysstatus = FlagBit(rec, f.sysstatus.offset + 1, 0) == "Y";
+  bool exempt = GetBit(rec, f.exempt, 0);
+  bool sysstatus = GetBit(rec, f.sysstatus, 0);
   auto mail_user = GetInt(rec, f.forwardusr);
   auto mail_node = GetInt(rec, f.forwardsys);
   auto level = static_cast<int>(GetInt(rec, f.sl));
@@ -76,8 +70,8 @@ Bytes ConvertUser(Session& s, const Bytes& config, Network network, std::int64_t
       .Text(vbbs_user::kRealName, GetText(rec, f.realname))
       .Text(vbbs_user::kPhone, GetText(rec, f.phone))
       .Text(vbbs_user::kPassword, GetText(rec, f.pw))
-      .Text(vbbs_user::kUploadedK, SignedText(GetInt(rec, f.uk)))
-      .Text(vbbs_user::kDownloadedK, SignedText(GetInt(rec, f.dk)))
+      .Text(vbbs_user::kUploadedK, SignedNumberText(GetInt(rec, f.uk)))
+      .Text(vbbs_user::kDownloadedK, SignedNumberText(GetInt(rec, f.dk)))
       .Int(vbbs_user::kMailUser, mail_user)
       .Int(vbbs_user::kMailNode, node)
       .Int(vbbs_user::kNotExempt, exempt ? 0 : 1)

@@ -41,7 +41,7 @@ std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File&
   std::vector<Question> questions;
   RecordFile slots(s, voting, voting_record::kSize);
   while (const std::optional<std::string_view> slot = slots.Next()) {
-    if ((*slot)[0] == '\0') continue;  // an empty slot
+    if (GetText(*slot, voting_record::kQuestion).empty()) continue;  // an empty slot
     questions.push_back({static_cast<std::int64_t>(questions.size()) + 1, slots.number()});
     vote_cfg.Write(QuestionRecord(*slot));
   }
@@ -50,9 +50,9 @@ std::vector<Question> ConvertQuestions(Session& s, dos::File& voting, dos::File&
 
 // A user's choice for the question in `slot`; a record too short to hold it chose nothing.
 int Choice(std::string_view user, const wwiv_user::Layout& layout, std::int64_t slot) {
-  std::int64_t offset = wwiv_user::VoteOffset(layout, slot);
-  if (offset >= static_cast<std::int64_t>(user.size())) return 0;
-  return static_cast<int>(GetInt(user, Field{static_cast<int>(offset), 1, Enc::kByte}));
+  const Field choice = wwiv_user::VoteField(layout, slot);
+  if (static_cast<std::size_t>(choice.offset) >= user.size()) return 0;
+  return static_cast<int>(GetInt(user, choice));
 }
 
 // One pass over user.lst, from the current position at its start, writes the vote files of a group

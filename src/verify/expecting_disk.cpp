@@ -398,12 +398,12 @@ class ComparingFolder : public dos::HostFolder {
 
 }  // namespace
 
-int ExpectingDisk::HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) {
-  held = std::make_unique<ComparingFolder>(
+dos::HostResult<std::unique_ptr<dos::HostFolder>> ExpectingDisk::HoldFolder(
+    const fs::path& folder) {
+  return std::unique_ptr<dos::HostFolder>(std::make_unique<ComparingFolder>(
       *this, folder, [this](dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
         return Copied(from, to, copied);
-      });
-  return 0;
+      }));
 }
 
 }  // namespace pelorin::verify

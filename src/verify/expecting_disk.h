@@ -74,7 +74,7 @@ class ExpectingDisk : public dos::HostDisk {
            const std::function<void(std::string_view, dos::HostType)>& each) override;
   int CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) override;
   // Its folders write nothing: a copy into one is compared with the file already there.
-  int HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) override;
+  dos::HostResult<std::unique_ptr<dos::HostFolder>> HoldFolder(const fs::path& folder) override;
 
   // A write into the database `db`'s .DAT (`dat`) or .BIN.
   void DatabaseWrite(DatabaseCheck& db, bool dat, std::string_view bytes);

@@ -28,8 +28,9 @@ TEST(FieldDecoders, ReadLittleEndianAndTexts) {
   EXPECT_EQ(FieldText(rec, 8, 5), "C\x80");    // cut by the end of the record
   EXPECT_EQ(FieldText(rec, 20, 5), "");        // past the end
   EXPECT_EQ(FieldText("AB  ", 1, 4), "AB  ");  // no NUL: all bytes, blanks kept
-  EXPECT_EQ(FlagBit(rec, 9, 7), "Y");
-  EXPECT_EQ(FlagBit(rec, 9, 0), "N");
+  EXPECT_TRUE(GetBit(rec, Field{8, 1, Enc::kByte}, 7));
+  EXPECT_FALSE(GetBit(rec, Field{8, 1, Enc::kByte}, 0));
+  EXPECT_TRUE(GetBit(rec, Field{2, 2, Enc::kUInt16}, 12));  // 0x1234: bit 12 of the word
 }
 
 TEST(FieldDecoders, FailWithErrorFivePastTheEnd) {
@@ -101,6 +102,8 @@ TEST(TextHelpers, PadSplitReplaceNumbers) {
   EXPECT_EQ(ReplaceAll(" a b  c ", " ", ""), "abc");
   EXPECT_EQ(NumberText(0), "0");
   EXPECT_EQ(NumberText(-42), "42");
+  EXPECT_EQ(SignedNumberText(0), " 0");
+  EXPECT_EQ(SignedNumberText(-42), "-42");
   EXPECT_EQ(ZeroPad(7, 4), "0007");
   EXPECT_EQ(ZeroPad(12345, 4), "12345");
   EXPECT_EQ(UpperCase("abz{AZ@"), "ABZ{AZ@");
@@ -117,13 +120,12 @@ TEST(TextHelpers, CentreRoundsHalvesToEven) {
   }
 }
 
-TEST(MapNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
-  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 1), 10001);
-  EXPECT_EQ(MapNodeNumber(Network::kWwivlink, 1), -1);
-  EXPECT_EQ(MapNodeNumber(Network::kNone, 1), 0);
+TEST(MappedNodeNumber, MapsByNetworkAndRefusesWhatDoesNotFit) {
+  EXPECT_EQ(MappedNodeNumber(Network::kWwivnet, 1), 10001);
+  EXPECT_EQ(MappedNodeNumber(Network::kWwivlink, 1), -1);
+  EXPECT_EQ(MappedNodeNumber(Network::kNone, 1), 0);
   EXPECT_EQ(MappedNodeNumber(Network::kWwivnet, 22767), 32767);
   EXPECT_EQ(MappedNodeNumber(Network::kWwivnet, 22768), std::nullopt);
-  EXPECT_EQ(MapNodeNumber(Network::kWwivnet, 22768), 0);
   EXPECT_EQ(MappedNodeNumber(Network::kWwivlink, 65535), std::nullopt);
 }
 

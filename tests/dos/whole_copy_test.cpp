@@ -68,8 +68,9 @@ TEST(WholeCopy, ACopyStandsUnderItsNameOnlyWholeOnEitherWay) {
     EXPECT_TRUE(disk.CopyWhole(*in, folder / "NEW.DAT", 11, &copied));
     EXPECT_EQ(copied, 11u);
     EXPECT_TRUE(disk.CopyWhole(*in, folder / "OLD.DAT", 11, &copied));
-    std::unique_ptr<HostFolder> held;
-    ASSERT_EQ(disk.HoldFolder(folder, held), 0);
+    HostResult<std::unique_ptr<HostFolder>> reached = disk.HoldFolder(folder);
+    ASSERT_TRUE(reached) << reached.error().text();
+    std::unique_ptr<HostFolder> held = std::move(reached).value();
     EXPECT_TRUE(held->CopyWhole(*in, "HELD.DAT", 11, &copied));
     // A source shorter than it was said to be: the copy is not put in the old file's place, and
     // the failure says by how much.
@@ -100,8 +101,9 @@ TEST(WholeCopy, ADryRunCountsEachCopyUnderItsTargetAndWritesNothing) {
   ASSERT_EQ(dry.Open("/c/SOURCE.DAT", OpenMode::kRead, in), 0);
   std::uint64_t copied = kUncounted;
   EXPECT_TRUE(dry.CopyWhole(*in, "/c/ONE.DAT", 5, &copied));
-  std::unique_ptr<HostFolder> held;
-  ASSERT_EQ(dry.HoldFolder("/c", held), 0);
+  HostResult<std::unique_ptr<HostFolder>> reached = dry.HoldFolder("/c");
+  ASSERT_TRUE(reached);
+  std::unique_ptr<HostFolder> held = std::move(reached).value();
   EXPECT_TRUE(held->CopyWhole(*in, "TWO.DAT", 5, &copied));
   ASSERT_EQ(dry.changes().size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {

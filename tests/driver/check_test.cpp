@@ -272,6 +272,11 @@ TEST(Check, ExitStatusesAndRefusedDirectories) {
        "D:\\WWIV; nothing was checked\n"},
       {"D:\\WWIV\\DATA",
        "pelorin: --wwiv D:\\WWIV\\DATA holds no CONFIG.DAT; nothing was checked\n"},
+      // A relative answer is named with the folder it means; one with a trailing backslash is
+      // named as given, then as taken.
+      {"NONE",
+       "pelorin: --wwiv NONE (that is C:\\VBBS\\NONE): no such folder; nothing was checked\n"},
+      {"D:\\NONE\\", "pelorin: --wwiv D:\\NONE\\: D:\\NONE: no such folder; nothing was checked\n"},
   };
   for (const auto& c : cases) {
     RunResult run = board.RunProgram({}, {"--check", "--wwiv", c.wwiv});

@@ -114,12 +114,21 @@ TEST(FileAreaList, AShortFinalDirsDatRecordIsPaddedWithZeroBytesAndConverted) {
   dirs += DirectoryRecordBytes({.name = "Two", .file_name = "TWO", .path = "TWO", .security = 7})
               .substr(0, 60);
   WriteFile(t.board.data() / "DIRS.DAT", dirs);
+  fs::create_directories(t.board.wwiv() / "ONE");
+  fs::create_directories(t.board.wwiv() / "TWO");
   t.Run();
   const std::vector<Bytes> records = t.DatabaseList();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(Raw(records[1], db::kName), "TWO     ");
   EXPECT_EQ(Num(records[1], db::kReadLevel), 0);  // beyond the cut
   EXPECT_TRUE(t.Warned("DIRS.DAT: record 2: cut short"));
+  EXPECT_EQ(Holding(t.rig.warnings, "cut short").size(), 1u);  // once, by the conversion
+  // The short record's area is converted, so its folder is read from: kept from writes as the
+  // first area's is.
+  EXPECT_EQ(t.rig.machine.InProtectedTree("D:\\WWIV\\ONE"),
+            "the folder of WWIV file area \"One\" D:\\WWIV\\ONE");
+  EXPECT_EQ(t.rig.machine.InProtectedTree("D:\\WWIV\\TWO"),
+            "the folder of WWIV file area \"Two\" D:\\WWIV\\TWO");
 }
 
 // An area whose name the installation already uses gets the first free name of its name and a

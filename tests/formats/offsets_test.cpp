@@ -29,6 +29,7 @@
 #include "formats/wwiv/ext_file.h"
 #include "formats/wwiv/gfile_dat.h"
 #include "formats/wwiv/gfl_list.h"
+#include "formats/wwiv/message_blocks.h"
 #include "formats/wwiv/message_index.h"
 #include "formats/wwiv/subs_dat.h"
 #include "formats/wwiv/user_lst.h"
@@ -580,6 +581,11 @@ TEST(Offsets, WwivUserRecordsInBothLayouts) {
   }
   EXPECT_EQ(static_cast<std::size_t>(wwiv_user::kNewInactive.offset), offsetof(WwivUserNew, inact));
   EXPECT_EQ(wwiv_user::kVoteSlots, sizeof(WwivUserOld::votes));
+  // Slot k's choice is the k-th byte of votes.
+  EXPECT_EQ(wwiv_user::VoteField(wwiv_user::kOldLayout, 1).offset, 402);
+  EXPECT_EQ(wwiv_user::VoteField(wwiv_user::kOldLayout, 20).offset, 421);
+  EXPECT_EQ(wwiv_user::VoteField(wwiv_user::kNewLayout, 20).offset, 626);
+  EXPECT_EQ(wwiv_user::VoteField(wwiv_user::kNewLayout, 20).width, 1);
 }
 
 TEST(Offsets, VbbsUserRecord) {
@@ -633,6 +639,11 @@ TEST(Offsets, WwivSubBoardsAndMessageIndexes) {
              {"stored_as", i::kStorageRef, AT(WwivPost, stored_as)}});
   ExpectAll(".SUB header", sub_index_header::kSize, sizeof(WwivPost),
             {{"post count", sub_index_header::kPostCount, AT(WwivPost, fromuser)}});
+  // A block's link is the block-th 16-bit word of its section's 4096-byte table.
+  EXPECT_EQ(block_file::LinkField(1).offset, 2);
+  EXPECT_EQ(block_file::LinkField(2047).offset, 4094);
+  EXPECT_EQ(block_file::LinkField(2047).width, 2);
+  EXPECT_EQ(block_file::kTableSize, 4096);
 }
 
 TEST(Offsets, VbbsDatabaseListAndHeaders) {
@@ -655,7 +666,7 @@ TEST(Offsets, VbbsDatabaseListAndHeaders) {
              {"WWIVlink sub type", d::kWwivlinkSubType, AT(VbbsDatabase, wwivlink_sub_type)},
              {"active", d::kActive, AT(VbbsDatabase, active)},
              {"trailing NULs", d::kTrailingNuls, AT(VbbsDatabase, trailing_nuls)}});
-  namespace m = message_header;
+  namespace m = database_entry;
   using H = VbbsMessageHeader;
   ExpectAll(
       "database .DAT header", m::kSize, sizeof(H),

@@ -772,12 +772,41 @@ TEST(OneFileMessages, AreLookedUpInTheFolderIndexInTheOrderOfTheirNames) {
   EXPECT_EQ(ReadFile(database / "LOC00001.BIN"), "file 3412file 1234file abcd");
   EXPECT_EQ(ReadFile(database / "LOC00002.BIN"), "file abcdkind 1file 3412");
   ASSERT_EQ(rig.warnings.size(), 1u);
-  EXPECT_NE(rig.warnings[0].find("message file 7707 not found"), std::string::npos)
+  EXPECT_NE(rig.warnings[0].find("message file 777 not found"), std::string::npos)
       << rig.warnings[0];
   const CountingDisk::Counts msgs = disk.Of(board.msgs());
   EXPECT_EQ(msgs.listings, 1);
   EXPECT_EQ(msgs.missed_opens, 1);  // 0xABCD's first name, before the folder was listed
   EXPECT_EQ(msgs.opens, 5 + 1);     // the five found, and that one
+}
+
+// A message file under neither of its names is warned about under the name WWIV gives it (kind 1
+// in the sub-board's folder), with the name looked up first when that is another; a storage kind
+// WWIV has no name for is looked up, and named, by its first name only.
+TEST_F(MessagesTest, AMissingMessageFileIsNamedAsWwivNamesIt) {
+  WriteSubsDat(board.data(), {{"Files", "FILES"}});
+  struct Case {
+    int kind;
+    std::int32_t reference;
+    const char* warning;
+  } cases[] = {
+      {0, 0x777,
+       "record 1: message file 777 not found in D:\\WWIV\\MSGS (nor as 7707); message "
+       "skipped"},
+      {1, 0x777,
+       "record 2: message file FILES\\777 not found in D:\\WWIV\\MSGS (nor as 7707); "
+       "message skipped"},
+      {3, 0x777, "record 3: message file 7707 not found in D:\\WWIV\\MSGS; message skipped"},
+      {0, 0x10, "record 4: message file 10 not found in D:\\WWIV\\MSGS; message skipped"},
+  };
+  std::vector<IndexEntry> entries;
+  for (const Case& c : cases) entries.push_back({"T", 0, 0, 0, c.kind, c.reference});
+  WriteSubIndex(board.data(), "FILES", entries);
+  RunAreas();
+  ASSERT_EQ(rig.warnings.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_TRUE(rig.warnings[k].ends_with(cases[k].warning)) << rig.warnings[k];
+  }
 }
 
 // WWIV deletes a letter by clearing its recipient user and node: such a letter is left out

@@ -66,9 +66,9 @@ class CountingDisk : public dos::HostDisk {
     ++At(to.parent_path()).folder_opens;
     return under_.CopyInto(from, to, copied);
   }
-  int HoldFolder(const fs::path& folder, std::unique_ptr<dos::HostFolder>& held) override {
+  dos::HostResult<std::unique_ptr<dos::HostFolder>> HoldFolder(const fs::path& folder) override {
     ++At(folder).folder_opens;
-    return under_.HoldFolder(folder, held);
+    return under_.HoldFolder(folder);
   }
   bool SeenByPrograms() const override { return under_.SeenByPrograms(); }
 

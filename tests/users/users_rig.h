@@ -15,6 +15,7 @@ inline void PrepareFolders(const Board& board, pelorin::Board& g) {
   g.VbbsDir = "C:\\VBBS";
   g.WwivDir = "D:\\WWIV";
   g.DataDir = "D:\\WWIV\\DATA";
+  g.WwivConfig = UserConfig({});  // config.dat as the intake hands it on: all of its bytes
 }
 
 class UsersRig : public ::testing::Test {

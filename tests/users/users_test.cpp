@@ -366,6 +366,7 @@ TEST_F(UsersStep, RecordLengthComesFromConfig) {
     PrepareFolders(b, r.g);
     Bytes config = UserConfig({{10, 500}}, c.config_length);
     config.resize(c.config_size);
+    config.resize(5660, '\0');  // as the intake hands a short config.dat on
     r.g.WwivConfig = config;
     std::vector<WwivUser> users(3);
     for (int k = 0; k < 3; ++k) {

@@ -295,7 +295,7 @@ TEST(Verify, MessagesTheConversionLeftOutAreNamedWithItsReason) {
   EXPECT_TRUE(
       Holds(run.out, "Left out or changed by the conversion, as it says (no differences):\n"))
       << run.out;
-  EXPECT_TRUE(Holds(run.out, "message file 03 not found in ")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "message file 3 not found in ")) << run.out;
   EXPECT_TRUE(Holds(run.out, "listed file \"CO2.TXT\" is not in its folder D:\\WWIV\\DLOADS\\COMM"))
       << run.out;
   EXPECT_TRUE(

@@ -26,7 +26,7 @@ inline constexpr Field kWwivlinkSubType{121, 4, Enc::kInt32};
 inline constexpr Field kActive{125, 2, Enc::kInt16};         // 0 only for the return receipts
 inline constexpr Field kTrailingNuls{127, 58, Enc::kBytes};  // NUL bytes
 // The numbers (kNumber) of the two mail databases. Every converted letter carries the e-mail
-// database's number in its header (message_header::kMailNumber).
+// database's number in its header (database_entry::kMailNumber).
 inline constexpr int kEmailNumber = 100;
 inline constexpr int kReceiptsNumber = 101;
 inline constexpr Field kFields[] = {kName,

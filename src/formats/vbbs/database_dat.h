@@ -8,7 +8,7 @@ namespace pelorin {
 
 // One header of a database's .DAT file: a message, or a file entry in a file area. The text it
 // belongs to lies in the .BIN file at a 1-based position with a length.
-namespace message_header {
+namespace database_entry {
 inline constexpr int kSize = 181;
 inline constexpr Field kSenderUser{0, 4, Enc::kInt32};     // a file's uploader
 inline constexpr Field kRecipientUser{4, 4, Enc::kInt32};  // e-mail only, else 0
@@ -51,8 +51,8 @@ inline constexpr Field kFields[] = {kSenderUser,
                                     kMailNumber,
                                     kTextPosition,
                                     kTextLength};
-static_assert(FieldsFit(kFields, kSize), "a field of message_header lies outside its record");
-static_assert(FieldsApart(kFields), "two fields of message_header share bytes");
-}  // namespace message_header
+static_assert(FieldsFit(kFields, kSize), "a field of database_entry lies outside its record");
+static_assert(FieldsApart(kFields), "two fields of database_entry share bytes");
+}  // namespace database_entry
 
 }  // namespace pelorin

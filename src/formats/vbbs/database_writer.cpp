@@ -10,7 +10,7 @@ void DatabaseWriter::AddText(std::string_view piece) {
 }
 
 void DatabaseWriter::AddEntry(RecordBuilder& header) {
-  header.Int(message_header::kTextPosition, position_).Int(message_header::kTextLength, length_);
+  header.Int(database_entry::kTextPosition, position_).Int(database_entry::kTextLength, length_);
   dat_.Write(header.bytes());
   position_ += length_;
   length_ = 0;

@@ -15,6 +15,9 @@ inline constexpr int kSize = 268;
 inline constexpr Field BoardName{0, 40, Enc::kText};
 inline constexpr Field SysopName{40, 16, Enc::kText};
 inline constexpr Field StartValue{56, 4, Enc::kInt32};
+// What the distribution holds in StartValue (nethost.cfg repeats it); VBBS does not say what it
+// counts, so it is written as the distribution has it.
+inline constexpr int kStartValue = 300;
 inline constexpr Field NewUserLevel{60, 2, Enc::kInt16};
 inline constexpr Field NewUserLevelLimit{62, 2, Enc::kInt16};
 inline constexpr Field StartScript{64, 12, Enc::kText};

@@ -28,7 +28,7 @@ inline constexpr Field NetDataDir{76, 32, Enc::kText};
 inline constexpr Field SpacesAfterNetDataDir{108, 12, Enc::kText};
 // Between the two connections: NUL bytes, a word, NUL bytes and a letter.
 inline constexpr Field NulsAfterNetDataDir{120, 23, Enc::kBytes};
-inline constexpr Field StartValue{143, 2, Enc::kInt16};  // as main.cfg's, 300
+inline constexpr Field StartValue{143, 2, Enc::kInt16};  // MainCfg::kStartValue
 inline constexpr Field NulsAfterStartValue{145, 14, Enc::kBytes};
 inline constexpr Field LetterBeforeLink{159, 1, Enc::kText};
 // The WWIVlink connection.

@@ -122,9 +122,9 @@ constexpr bool IsDeleted(std::string_view rec, int record_length) {
   return record_length >= kNewLayoutSize &&
          (static_cast<unsigned char>(rec[kNewInactive.offset]) & kDeletedBit) != 0;
 }
-// The user's choice for the question in voting.dat slot `slot` (1-based).
-constexpr std::int64_t VoteOffset(const Layout& layout, std::int64_t slot) {
-  return layout.votes.offset + (slot - 1);
+// The user's choice byte for the question in voting.dat slot `slot` (1-based).
+constexpr Field VoteField(const Layout& layout, std::int64_t slot) {
+  return {layout.votes.offset + static_cast<int>(slot - 1), 1, Enc::kByte};
 }
 }  // namespace wwiv_user
 
