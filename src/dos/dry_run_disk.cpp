@@ -41,17 +41,16 @@ HostInfo DryRunDisk::Info(const fs::path& host) {
   return under_.Info(host);
 }
 
-int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
-  if (!Writes(mode)) return under_.Open(host, mode, file);
+HostResult<std::unique_ptr<HostFile>> DryRunDisk::Open(const fs::path& host, OpenMode mode) {
+  if (!Writes(mode)) return under_.Open(host, mode);
   // What the disk would refuse, the dry run refuses too, so that a check meets it.
-  if (Info(host).type == HostType::kFolder) return EISDIR;
+  if (Info(host).type == HostType::kFolder) return HostError{EISDIR};
   // Nor is a file made in a folder that is not there (those the run made are, here).
   const HostType folder = Info(host.parent_path()).type;
-  if (folder == HostType::kMissing) return ENOENT;
-  if (folder != HostType::kFolder) return ENOTDIR;
+  if (folder == HostType::kMissing) return HostError{ENOENT};
+  if (folder != HostType::kFolder) return HostError{ENOTDIR};
   changes_.push_back({Change::kFile, host});
-  file = std::make_unique<Sink>();
-  return 0;
+  return std::unique_ptr<HostFile>(std::make_unique<Sink>());
 }
 
 int DryRunDisk::MakeFolder(const fs::path& host) {

@@ -1,8 +1,8 @@
 // The host's side of the platform layer: files and folders by host path, and nothing of DOS.
 // Drives, DOS path meaning, wildcards and case rules stay with the Machine above; what a disk is
 // (the real one, a dry run that writes nothing, one in memory) is chosen by whoever makes the
-// Machine. Every call returns 0 or an errno value (a copy, a HostStatus: it can fail in ways of
-// its own); nothing here throws for a failure of the disk.
+// Machine. Every call returns 0 or an errno value, an open the file or its HostError, a copy a
+// HostStatus (it can fail in ways of its own); nothing here throws for a failure of the disk.
 #pragma once
 
 #include <cstdint>
@@ -127,6 +127,12 @@ inline HostStatus StatusOf(int err) {
   if (err) return HostError{err};
   return {};
 }
+// The errno value of a call that failed with one, 0 for one that did not fail: for a caller that
+// takes another way by the error (a name to look up without regard to case on ENOENT).
+template <class T>
+int ErrnoOf(const HostResult<T>& result) {
+  return result ? 0 : result.error().number;
+}
 
 class HostDisk;
 
@@ -166,17 +172,11 @@ class HostDisk {
  public:
   virtual ~HostDisk() = default;
 
-  // Open as a typed result: the file, or why it cannot be opened.
-  HostResult<std::unique_ptr<HostFile>> OpenFile(const fs::path& host, OpenMode mode) {
-    std::unique_ptr<HostFile> file;
-    if (int err = Open(host, mode, file)) return HostError{err};
-    return file;
-  }
-
   // A drive's folder as the disk knows it (links resolved where the disk has them).
   virtual fs::path Canonical(const fs::path& host) = 0;
   virtual HostInfo Info(const fs::path& host) = 0;
-  virtual int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) = 0;
+  // The file opened, or the errno value that kept it shut.
+  virtual HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) = 0;
   virtual int MakeFolder(const fs::path& host) = 0;  // EEXIST when the name is taken
   virtual int RemoveFile(const fs::path& host) = 0;
   // Replaces `to` when it is a file.
@@ -241,7 +241,7 @@ class DryRunDisk : public HostDisk {
                 const std::function<bool(const FileIdentity&)>& each) override {
     return under_.FoldersUp(host, each);
   }
-  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
+  HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) override;
   int MakeFolder(const fs::path& host) override;
   int RemoveFile(const fs::path& host) override;
   int Rename(const fs::path& from, const fs::path& to) override;

@@ -502,7 +502,7 @@ class Real : public HostDisk {
     return info;
   }
 
-  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override {
+  HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) override {
     int flags = O_CLOEXEC;
     switch (mode) {
       case OpenMode::kRead:
@@ -520,24 +520,22 @@ class Real : public HostDisk {
         break;
     }
     int fd = OpenConfined(host, flags);
-    if (fd < 0) return errno;
+    if (fd < 0) return HostError{errno};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       int err = errno;
       ::close(fd);
-      return err;
+      return HostError{err};
     }
     if (mode == OpenMode::kRead || mode == OpenMode::kReadNoLink) {
       // The type of the file opened, not of the name: O_NONBLOCK means nothing to a regular one.
       if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return HostError{S_ISDIR(st.st_mode) ? EISDIR : ENODEV};
       }
-      file = std::make_unique<RealFile>(fd, ReadBuffer(st), st);
-      return 0;
+      return std::unique_ptr<HostFile>(std::make_unique<RealFile>(fd, ReadBuffer(st), st));
     }
-    file = std::make_unique<RealFile>(fd, kBuffer, st);
-    return 0;
+    return std::unique_ptr<HostFile>(std::make_unique<RealFile>(fd, kBuffer, st));
   }
 
   // Up by each folder's own "..", from a descriptor: no name is looked up twice, so whatever
@@ -788,8 +786,9 @@ HostStatus HostFolder::CopyWhole(HostFile& from, const std::string& name, std::u
 }
 
 int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {
-  std::unique_ptr<HostFile> out;
-  if (int err = Open(to, OpenMode::kOutput, out)) return err;
+  HostResult<std::unique_ptr<HostFile>> opened = Open(to, OpenMode::kOutput);
+  if (!opened) return opened.error().number;
+  const std::unique_ptr<HostFile> out = std::move(opened).value();
   std::vector<char> buffer(1 << 16);
   int err = from.Seek(0);
   std::uint64_t total = 0;

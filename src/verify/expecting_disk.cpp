@@ -175,20 +175,20 @@ dos::HostInfo ExpectingDisk::Info(const fs::path& host) {
   return under_.Info(host);
 }
 
-int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
-                        std::unique_ptr<dos::HostFile>& file) {
+dos::HostResult<std::unique_ptr<dos::HostFile>> ExpectingDisk::Open(const fs::path& host,
+                                                                    dos::OpenMode mode) {
+  using Opened = std::unique_ptr<dos::HostFile>;
   if (!dos::Writes(mode)) {
-    std::unique_ptr<dos::HostFile> read;
-    if (int err = under_.Open(host, mode, read)) return err;
+    dos::HostResult<Opened> read = under_.Open(host, mode);
+    if (!read) return read;
     const std::string name = UpperCase(host.filename().string());
     if (EndsWith(name, ".SUB") || EndsWith(name, ".DIR") || name == "EMAIL.DAT") {
       last_index_ = host;
     }
-    file = std::make_unique<SourceFile>(std::move(read), host);
-    return 0;
+    return Opened(std::make_unique<SourceFile>(std::move(read).value(), host));
   }
   // What the disk would refuse, this one refuses too, as the conversion would meet it.
-  if (Info(host).type == dos::HostType::kFolder) return EISDIR;
+  if (Info(host).type == dos::HostType::kFolder) return dos::HostError{EISDIR};
   const std::string rel = Relative(host);
   // A database written anew is written under a name of its own; it is checked as the database.
   const std::string filename = host.filename().string();
@@ -196,7 +196,7 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
     const std::string named =
         Relative(host.parent_path() / filename.substr(dos::kPartPrefix.size()));
     if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
-      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode, file);
+      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode);
     }
   }
   if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
@@ -206,15 +206,13 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
     const bool dat = EndsWith(rel, ".DAT");
     if (db.name.empty()) db.name = stem;
     (dat ? db.dat_host : db.bin_host) = host;
-    file = std::make_unique<DatabaseFile>(*this, db, dat);
-    return 0;
+    return Opened(std::make_unique<DatabaseFile>(*this, db, dat));
   }
   // Anything else the conversion writes in the installation is small and kept; what it would
   // write outside it (nothing, as it runs) is taken and forgotten.
   std::string& bytes = lists_[rel.empty() ? "/outside" : rel];
   if (mode == dos::OpenMode::kOutput || rel.empty()) bytes.clear();
-  file = std::make_unique<ListFile>(bytes);
-  return 0;
+  return Opened(std::make_unique<ListFile>(bytes));
 }
 
 int ExpectingDisk::MakeFolder(const fs::path& host) {

@@ -18,7 +18,9 @@ std::string Trimmed(std::string_view rec, Field f) {
 }
 
 ReadBack::ReadBack(dos::HostDisk& disk, const std::filesystem::path& host) {
-  if (disk.Open(host, dos::OpenMode::kRead, file_) != 0 || file_->Size(size_) != 0) {
+  dos::HostResult<std::unique_ptr<dos::HostFile>> opened = disk.Open(host, dos::OpenMode::kRead);
+  if (opened) file_ = std::move(opened).value();
+  if (!file_ || file_->Size(size_) != 0) {
     file_.reset();
     size_ = 0;
   }

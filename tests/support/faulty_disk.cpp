@@ -46,19 +46,20 @@ std::string FaultyDisk::Upper(const std::string& name) {
   return out;
 }
 
-int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
-                     std::unique_ptr<dos::HostFile>& file) {
+dos::HostResult<std::unique_ptr<dos::HostFile>> FaultyDisk::Open(const fs::path& host,
+                                                                 dos::OpenMode mode) {
   if (no_memory_.count(Upper(host.filename().string()))) throw std::bad_alloc();
-  if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) return it->second;
-  if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
-    return EACCES;
+  if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) {
+    return dos::HostError{it->second};
   }
-  std::unique_ptr<dos::HostFile> under;
-  if (int err = under_.Open(host, mode, under)) return err;
+  if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
+    return dos::HostError{EACCES};
+  }
+  dos::HostResult<std::unique_ptr<dos::HostFile>> under = under_.Open(host, mode);
+  if (!under) return under;
   const auto size_error = size_.find(Upper(host.filename().string()));
-  file = std::make_unique<FaultyFile>(std::move(under), room_,
-                                      size_error == size_.end() ? 0 : size_error->second);
-  return 0;
+  return std::unique_ptr<dos::HostFile>(std::make_unique<FaultyFile>(
+      std::move(under).value(), room_, size_error == size_.end() ? 0 : size_error->second));
 }
 
 int FaultyDisk::MakeFolder(const fs::path& host) {

@@ -35,15 +35,16 @@ class RecordingDisk : public dos::HostDisk {
                 const std::function<bool(const dos::FileIdentity&)>& each) override {
     return under_.FoldersUp(host, each);
   }
-  int Open(const fs::path& host, dos::OpenMode mode,
-           std::unique_ptr<dos::HostFile>& file) override {
+  dos::HostResult<std::unique_ptr<dos::HostFile>> Open(const fs::path& host,
+                                                       dos::OpenMode mode) override {
     calls_.push_back({Call::kOpen, host, mode});
-    const int err = under_.Open(host, mode, file);
+    dos::HostResult<std::unique_ptr<dos::HostFile>> file = under_.Open(host, mode);
     // A file open for writing says when it is written, whichever step writes it.
-    if (err == 0 && (mode == dos::OpenMode::kReadWrite || mode == dos::OpenMode::kOutput)) {
-      file = std::make_unique<WrittenFile>(std::move(file), host, calls_);
+    if (file && (mode == dos::OpenMode::kReadWrite || mode == dos::OpenMode::kOutput)) {
+      return std::unique_ptr<dos::HostFile>(
+          std::make_unique<WrittenFile>(std::move(file).value(), host, calls_));
     }
-    return err;
+    return file;
   }
   int MakeFolder(const fs::path& host) override {
     calls_.push_back({Call::kMakeFolder, host});
