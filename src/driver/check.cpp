@@ -83,8 +83,8 @@ CheckResult CannotCheck(Session& s, const std::string& file, const std::string& 
   return NotChecked(kCannotCheck, "pelorin: " + Problem{file, 0, text}.Line() + "\n");
 }
 
-// The WWIV directory, given (and refused as a conversion refuses it, in the same words) or asked
-// on `ask`, as an absolute DOS path; the end of the check when it is none.
+// The WWIV directory, given or asked on `ask`, as an absolute DOS path; the end of the check when
+// it is none.
 Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
                                                const CheckOptions& options,
                                                const std::string& vbbs_dir) {
@@ -211,6 +211,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   const std::string vbbs_dir = CurrentDirectory(s);
   const Result<std::string, CheckResult> wwiv_dir = WwivDirectory(s, ask, options, vbbs_dir);
   if (!wwiv_dir) return wwiv_dir.error();
+  // The intake's question has its answer now.
   check.answers.Set({*wwiv_dir});
   Board board;
   const Result<Intake, CheckResult> intake =

@@ -157,7 +157,7 @@ std::optional<fs::path> StartingFolder() {
 }
 
 // The DOS machine over the mapped drives, in the folder Pelorin is started in (a usage error when
-// it lies on none); the check's writes nothing, through `dry_run`.
+// it lies on none). The check's stands on `dry_run`, a disk that writes nothing.
 std::optional<dos::Machine> StartMachine(const Options& options, const fs::path& cwd,
                                          std::optional<dos::DryRunDisk>& dry_run) {
   if (options.check) dry_run.emplace();
