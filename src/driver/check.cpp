@@ -105,14 +105,14 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     } else {
       wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
     }
-    if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+    if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
     if (!machine.IsDirectory(wwiv_dir)) {
       return unreadable(UpperCase(wwiv_dir), "no such folder; nothing was checked");
     }
     wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
     if (options.folders) options.folders(wwiv_dir, vbbs_dir);
     if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
-      return unreadable(wwiv_dir + "\\CONFIG.DAT",
+      return unreadable(InFolder(wwiv_dir, "CONFIG.DAT"),
                         "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
     }
   } catch (const InputEnded& ended) {

@@ -12,6 +12,11 @@
 namespace pelorin {
 
 std::string StripTrailingBackslash(std::string_view p);
+// Whether a DOS path starts with a drive letter ("D:\WWIV", the drive-relative "D:NET", "D:").
+bool HasDrive(std::string_view p);
+// The drive a path starts with, as written ("D:"); empty when it names none.
+std::string DriveOf(std::string_view p);
+// A drive alone ("C:") as its root ("C:\"); any other path as it stands.
 std::string DriveRoot(std::string_view p);
 // `name` in `folder`, a DOS path held without its trailing backslash ("C:" for a drive root, so
 // "C:" and "X" give "C:\X"); a folder that has one keeps it; no folder gives the name alone.
