@@ -85,14 +85,18 @@ zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source
   };
   switch (cmd) {
     case ZIP_SOURCE_OPEN: {
-      if (int err = src.disk.Open(src.path, OpenMode::kRead, src.file)) return fail(err);
-      if (int err = src.file->Size(src.size)) return fail(err);
+      HostResult<std::unique_ptr<HostFile>> opened = src.disk.Open(src.path, OpenMode::kRead);
+      if (!opened) return fail(opened.error().number);
+      src.file = std::move(opened).value();
+      const HostResult<std::uint64_t> size = src.file->Size();
+      if (!size) return fail(size.error().number);
+      src.size = *size;
       return 0;
     }
     case ZIP_SOURCE_READ: {
-      std::size_t got = 0;
-      if (int err = src.file->Read(static_cast<char*>(data), length, got)) return fail(err);
-      return static_cast<zip_int64_t>(got);
+      const HostResult<std::size_t> read = src.file->Read(static_cast<char*>(data), length);
+      if (!read) return fail(read.error().number);
+      return static_cast<zip_int64_t>(*read);
     }
     case ZIP_SOURCE_CLOSE:
       if (src.file) src.file->Close();
@@ -206,8 +210,9 @@ Result<void, InfoZipFailure> ExtractPart(HostDisk& disk, const fs::path& archive
                                          const std::string& member, const fs::path& part,
                                          std::uint64_t limit) {
   using Why = InfoZipFailure::Kind;
-  std::unique_ptr<HostFile> out;
-  if (int err = disk.Open(part, OpenMode::kOutput, out)) return InfoZipFailure{Why::kDisk, err};
+  HostResult<std::unique_ptr<HostFile>> opened = disk.Open(part, OpenMode::kOutput);
+  if (!opened) return InfoZipFailure{Why::kDisk, opened.error().number};
+  const std::unique_ptr<HostFile> out = std::move(opened).value();
   const Result<void, InfoZipFailure> got = ExtractWithInfoZip(archive, member, *out, limit);
   const int closed = out->Close();
   if (!got) return got;
@@ -336,11 +341,12 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       member_failed(base, zip_strerror(zip.get()));
       continue;
     }
-    std::unique_ptr<HostFile> out;
-    if (int err = disk_.Open(part, OpenMode::kOutput, out)) {
-      member_failed(base, HostReason(err));
+    HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(part, OpenMode::kOutput);
+    if (!opened) {
+      member_failed(base, opened.error().text());
       continue;
     }
+    const std::unique_ptr<HostFile> out = std::move(opened).value();
     std::string buffer(1 << 16, '\0');
     bool ok = true;
     std::uint64_t member_bytes = 0;

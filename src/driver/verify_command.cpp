@@ -46,7 +46,8 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
   board.WwivDir = wwiv_dir;
   try {
     ReadWwivConfig(s, board);
-  } catch (const RunStopped&) {
+  } catch (const IntakeStopped& stop) {
+    if (stop.reason() != IntakeStop::kInstallationIsWwivData) throw;
     return vbbs_dir + " is the WWIV data directory";
   } catch (const DosError& e) {
     return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();

@@ -73,7 +73,7 @@ void ReadWwivConfig(Session& s, Board& board) {
   if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
-    throw RunStopped{3};
+    throw IntakeStopped(IntakeStop::kInstallationIsWwivData);
   }
 
   board.BoardName = GetText(c, ConfigDat::BoardName);
