@@ -103,18 +103,6 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   return result;
 }
 
-CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
-  CopyResult result;
-  std::size_t at = 0;
-  result.copied = CopyEach(
-      [&]() -> std::optional<std::string> {
-        if (at == names.size()) return std::nullopt;
-        return names[at++];
-      },
-      folder, [&](CopyFailure failure) { result.failed.push_back(std::move(failure)); });
-  return result;
-}
-
 int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
                       std::string_view folder, const std::function<void(CopyFailure)>& failed) {
   int copied = 0;
