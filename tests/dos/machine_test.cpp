@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "dos/command_runner.h"
+#include "dos/names.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
 #include "support/memory_disk.h"
@@ -270,6 +271,15 @@ TEST_F(MachineDeathTest, AClosedFileIsAFaultOfTheProgram) {
   EXPECT_DEATH(moved.Read(1), "file_");  // NOLINT(bugprone-use-after-move): the point
 }
 #endif
+
+TEST(DosPaths, InFolderJoinsWithOneBackslash) {
+  EXPECT_EQ(InFolder("C:\\VBBS", "MAIN.CFG"), "C:\\VBBS\\MAIN.CFG");
+  EXPECT_EQ(InFolder("C:", "MAIN.CFG"), "C:\\MAIN.CFG");  // a root held as its drive alone
+  EXPECT_EQ(InFolder("C:\\", "MAIN.CFG"), "C:\\MAIN.CFG");
+  EXPECT_EQ(InFolder("C:\\VBBS\\", "LOGS"), "C:\\VBBS\\LOGS");
+  EXPECT_EQ(InFolder("DATA", "VOTE1.DAT"), "DATA\\VOTE1.DAT");
+  EXPECT_EQ(InFolder("", "MAIN.CFG"), "MAIN.CFG");
+}
 
 TEST(Wildcards, MatchNameAndExtensionSeparately) {
   struct Case {
