@@ -46,7 +46,7 @@ Result<void, CopyError> Machine::CopyWhole(const fs::path& from, const fs::path&
   if (auto why = LinkLeadsOut(to, target))
     return CopyError{.kind = Kind::kTargetLinkOut, .detail = *why};
   if (SameFile(target, source)) return HostRefused(HostError::SameFile());
-  HostResult<std::unique_ptr<HostFile>> in = disk_.OpenFile(from, OpenMode::kRead);
+  HostResult<std::unique_ptr<HostFile>> in = disk_.Open(from, OpenMode::kRead);
   if (!in) return HostRefused(in.error());
   if (const HostStatus done = CopyWholeFrom(**in, to); !done) return HostRefused(done.error());
   return {};
@@ -136,24 +136,24 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (name.empty() || name == "." || name == "..") continue;
     // The source by its exact name, else without regard to case; only a regular file that can be
     // read is copied, the rest is passed over as the copy command does.
-    std::unique_ptr<HostFile> in;
-    int err = ENOENT;
+    HostResult<std::unique_ptr<HostFile>> opened = HostError{ENOENT};
     const std::optional<std::string> found = NameIn(*source_dir, name, [&] {
-      err = disk_.Open(*source_dir / name, OpenMode::kReadNoLink, in);
-      return err != ENOENT;
+      opened = disk_.Open(*source_dir / name, OpenMode::kReadNoLink);
+      return ErrnoOf(opened) != ENOENT;
     });
     if (!found) continue;
     const fs::path from = *source_dir / *found;
-    if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    if (err == ELOOP) {  // a link: used only when it stays inside the drives
+    if (ErrnoOf(opened) == ENOENT) opened = disk_.Open(from, OpenMode::kReadNoLink);
+    if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
         failed(
             {from.filename().string(), {.kind = CopyError::Kind::kSourceLinkOut, .detail = *why}});
         continue;
       }
-      err = disk_.Open(from, OpenMode::kRead, in);
+      opened = disk_.Open(from, OpenMode::kRead);
     }
-    if (err) continue;
+    if (!opened) continue;
+    const std::unique_ptr<HostFile> in = std::move(opened).value();
     const std::string host_name = from.filename().string();
     const std::string upper = UpperCase(host_name);
     fs::path to = *target_dir / upper;

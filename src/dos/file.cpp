@@ -67,11 +67,9 @@ std::string File::Read(std::size_t count) {
   for (std::size_t room = std::min<std::size_t>(count, 4096); have < count;
        room = std::min(count, 2 * room)) {
     out.resize(room);
-    std::size_t got = 0;
-    if (int err = file_->Read(out.data() + have, room - have, got)) {
-      FailFromErrno(err, "read", dos_path_);
-    }
-    have += got;
+    const HostResult<std::size_t> got = file_->Read(out.data() + have, room - have);
+    if (!got) FailFromErrno(got.error().number, "read", dos_path_);
+    have += *got;
     if (have < room) break;
   }
   out.resize(have);
@@ -100,10 +98,10 @@ std::uint64_t File::Position() {
 
 std::uint64_t File::Size() {
   assert(file_ || missing_);
-  std::uint64_t size = 0;
   if (missing_) return 0;
-  if (int err = file_->Size(size)) FailFromErrno(err, "read the size of", dos_path_);
-  return size;
+  const HostResult<std::uint64_t> size = file_->Size();
+  if (!size) FailFromErrno(size.error().number, "read the size of", dos_path_);
+  return *size;
 }
 
 void File::Close() {

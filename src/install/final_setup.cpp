@@ -94,9 +94,6 @@ void FinalSetUp(Session& s, const Board& board) {
   WriteNetworkBatchFiles(s, board.network, paths);
   s.dos.Copy(InFolder(paths.VbbsDir, "DSZ.COM"), InFolder(paths.VbbsDir, "UPLOADS"));
   WriteTagline(s, board);
-  // The run ends in the installation folder, where the board's DOSBox configuration is written
-  // next (one at a drive root is held as "C:", which names that drive's current folder).
-  ChangeTo(s, paths.VbbsDir);
   s.con.LineEnd();
   s.con.LineEnd();
   s.con.PrintLine("Now type BBS 1 to start the VBBS software");

@@ -15,9 +15,9 @@
 namespace pelorin {
 namespace {
 
-void Abort(Session& s, std::string_view message, std::string note = {}) {
+void Abort(Session& s, IntakeStop reason, std::string_view message, std::string note = {}) {
   s.con.PrintLine(message);
-  throw RunStopped{3, std::move(note)};
+  throw IntakeStopped(reason, std::move(note));
 }
 
 // The first character of a path that DOS does not take in a name, if any. The path goes as it
@@ -50,8 +50,8 @@ std::string Shown(char c) {
 }
 
 // `what`: "the installation folder" or "the WWIV directory"; `instead`: what else to do.
-void CheckFolderPath(Session& s, const std::string& path, const std::string& what,
-                     const std::string& instead) {
+void CheckFolderPath(Session& s, IntakeStop refused_as, const std::string& path,
+                     const std::string& what, const std::string& instead) {
   const std::optional<char> refused = RefusedCharacter(path);
   if (!refused) return;
   std::string shown;
@@ -59,7 +59,8 @@ void CheckFolderPath(Session& s, const std::string& path, const std::string& wha
     const auto u = static_cast<unsigned char>(c);
     shown += u < 32 || u == 127 ? '?' : c;
   }
-  Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
+  Abort(s, refused_as,
+        "*** The path of this folder holds a character DOS does not allow - Aborting ***",
         what + " " + shown + " holds " + Shown(*refused) +
             ", which DOS does not allow in a name: rename it" + instead + "; nothing was written");
 }
@@ -129,7 +130,8 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   if (given) {
     const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given, false, kWwivLabel));
     if (auto why = WhyNotWwivDirectory(s, typed, true)) {
-      throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
+      throw IntakeStopped(IntakeStop::kWwivRefused,
+                          GivenWwivRefused(*given, *why) + "; nothing was done");
     }
     return StripTrailingBackslash(typed);
   }
@@ -173,17 +175,21 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths) {
                                  " must hold VBBS531.ZIP: start pelorin in the folder where VBBS "
                                  "is to be installed";
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
-  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
+  if (!vbbs) {
+    Abort(s, IntakeStop::kNoDistribution, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
+  }
   if (!network) {
     s.con.PrintLine("*** Can't find " + std::string(kNetworkArchives[0]) + " ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
   paths.VbbsDir = CurrentDirectory(s);
-  CheckFolderPath(s, paths.VbbsDir, "the installation folder", " (or install in another folder)");
+  CheckFolderPath(s, IntakeStop::kUnfitInstallation, paths.VbbsDir, "the installation folder",
+                  " (or install in another folder)");
   // Refused before the first question: VBBS could not find its folders there.
   if (const std::optional<std::string> why = UnfitInstallation(paths.VbbsDir)) {
-    Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
+    Abort(s, IntakeStop::kUnfitInstallation, "*** VBBS cannot run in this folder - Aborting ***",
+          *why + "; nothing was written");
   }
   paths.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
@@ -193,14 +199,15 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths) {
   paths.WwivDir = CurrentDirectory(s);
   ChangeTo(s, paths.VbbsDir);
   // The WWIV directory goes as it stands into the network batch files.
-  CheckFolderPath(s, paths.WwivDir, "the WWIV directory", "");
+  CheckFolderPath(s, IntakeStop::kUnfitWwivDirectory, paths.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
   s.dos.OwnTree(paths.VbbsDir);
   s.dos.ProtectTree(paths.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
   if (paths.WwivDir == paths.VbbsDir || s.dos.SameThing(paths.WwivDir, paths.VbbsDir)) {
-    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
+    Abort(s, IntakeStop::kInstallationIsWwiv,
+          "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
           paths.VbbsDir +
               " is the WWIV directory: start pelorin in the folder where VBBS is to be "
               "installed");

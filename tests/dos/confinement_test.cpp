@@ -139,9 +139,8 @@ TEST_P(Confinement, TheDiskRefusesEveryCallThroughALinkOutOfTheDrives) {
   fs::create_directory_symlink(outside, c / "LINK");
   HostDisk& disk = RealDisk();
   disk.Confine(c);
-  std::unique_ptr<HostFile> file;
-  EXPECT_EQ(disk.Open(c / "LINK" / "NEW.DAT", OpenMode::kOutput, file), EXDEV);
-  EXPECT_EQ(disk.Open(c / "LINK" / "SECRET.TXT", OpenMode::kRead, file), EXDEV);
+  EXPECT_EQ(ErrnoOf(disk.Open(c / "LINK" / "NEW.DAT", OpenMode::kOutput)), EXDEV);
+  EXPECT_EQ(ErrnoOf(disk.Open(c / "LINK" / "SECRET.TXT", OpenMode::kRead)), EXDEV);
   EXPECT_EQ(disk.MakeFolder(c / "LINK" / "SUB"), EXDEV);
   EXPECT_EQ(disk.RemoveFile(c / "LINK" / "SECRET.TXT"), EXDEV);
   EXPECT_EQ(disk.List(c / "LINK", [](std::string_view, HostType) {}), EXDEV);
