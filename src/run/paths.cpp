@@ -23,12 +23,6 @@ std::string DriveRoot(std::string_view p) {
   return std::string(p);
 }
 
-std::string InFolder(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + std::string(name);
-}
-
 std::string CurrentDirectory(Session& s) {
   return s.dos.CurrentDirectory();
 }

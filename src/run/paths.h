@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/result.h"
+#include "dos/names.h"
 #include "run/board.h"
 #include "run/session.h"
 
@@ -18,9 +19,7 @@ bool HasDrive(std::string_view p);
 std::string DriveOf(std::string_view p);
 // A drive alone ("C:") as its root ("C:\"); any other path as it stands.
 std::string DriveRoot(std::string_view p);
-// `name` in `folder`, a DOS path held without its trailing backslash ("C:" for a drive root, so
-// "C:" and "X" give "C:\X"); a folder that has one keeps it; no folder gives the name alone.
-std::string InFolder(std::string_view folder, std::string_view name);
+using dos::InFolder;  // the platform layer's, so that it can join its own paths too
 std::string CurrentDirectory(Session& s);
 // Makes the drive of p current when it differs, and returns the text to change directory to.
 std::string EnterPath(Session& s, std::string_view p);
