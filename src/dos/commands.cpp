@@ -91,27 +91,14 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   auto source_dir = Find(dir);
   bool into_folder = IsDirectory(target);
   for (const std::string& name : names) {
-    const Result<void, CopyError> done =
-        CopyOnto(*source_dir / name,
-                 into_folder ? std::string(target) + "\\" + name : std::string(target), "copy to");
+    const Result<void, CopyError> done = CopyOnto(
+        *source_dir / name, into_folder ? InFolder(target, name) : std::string(target), "copy to");
     if (done) {
       ++result.copied;
     } else {
       result.failed.push_back({name, done.error()});
     }
   }
-  return result;
-}
-
-CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
-  CopyResult result;
-  std::size_t at = 0;
-  result.copied = CopyEach(
-      [&]() -> std::optional<std::string> {
-        if (at == names.size()) return std::nullopt;
-        return names[at++];
-      },
-      folder, [&](CopyFailure failure) { result.failed.push_back(std::move(failure)); });
   return result;
 }
 
@@ -245,7 +232,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
     // Pelorin's own report or output, matched by a pattern, stays where it is.
     if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
     const fs::path from = *source_dir / n;
-    const Result<void, CopyError> done = CopyOnto(from, std::string(folder) + "\\" + n, "move to");
+    const Result<void, CopyError> done = CopyOnto(from, InFolder(folder, n), "move to");
     if (!done) {
       result.failed.push_back({n, done.error()});
     } else if (int err = disk_.RemoveFile(from)) {
@@ -271,10 +258,10 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.dos_directory = CurrentDirectory();
   call.host_directory = *Find(call.dos_directory);
   const std::string command = call.CommandLine();
-  if (const std::string logs = call.dos_directory + "\\LOGS"; IsDirectory(logs)) {
+  if (const std::string logs = InFolder(call.dos_directory, "LOGS"); IsDirectory(logs)) {
     std::string name;
     for (char c : call.program) name += static_cast<char>(UpperChar(c));
-    const std::string dos_log = logs + "\\" + name + ".LOG";
+    const std::string dos_log = InFolder(logs, name + ".LOG");
     const fs::path host_log = HostPathForCreate(dos_log);
     // The log is written by the program's runner, outside this machine's files: never through a
     // link, nor over a second name of a protected file; such a log is not kept.

@@ -10,10 +10,7 @@ namespace {
 // Takes the bytes and keeps none, as the null device does.
 class Sink : public HostFile {
  public:
-  int Read(char*, std::size_t, std::size_t& got) override {
-    got = 0;
-    return 0;
-  }
+  HostResult<std::size_t> Read(char*, std::size_t) override { return std::size_t{0}; }
   int Write(std::string_view bytes) override {
     position_ += bytes.size();
     return 0;
@@ -23,10 +20,7 @@ class Sink : public HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return position_; }
-  int Size(std::uint64_t& size) override {
-    size = 0;
-    return 0;
-  }
+  HostResult<std::uint64_t> Size() override { return std::uint64_t{0}; }
   int Close() override { return 0; }
   HostInfo Info() override { return {HostType::kOther}; }
 

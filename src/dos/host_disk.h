@@ -65,35 +65,6 @@ inline bool Writes(OpenMode mode) {
   return mode == OpenMode::kReadWrite || mode == OpenMode::kOutput;
 }
 
-// An open host file, read and written at one position.
-class HostFile {
- public:
-  virtual ~HostFile() = default;
-  // Up to `count` bytes; `got` is 0 at the end.
-  virtual int Read(char* to, std::size_t count, std::size_t& got) = 0;
-  virtual int Write(std::string_view bytes) = 0;
-  virtual int Seek(std::uint64_t offset) = 0;
-  virtual std::uint64_t Position() const = 0;
-  virtual int Size(std::uint64_t& size) = 0;
-  // Whatever is pending is written first; the file is closed even when that fails.
-  virtual int Close() = 0;
-  virtual HostInfo Info() = 0;  // of the open file itself
-};
-
-// The one temporary name of the platform: a file written whole before it stands under its name
-// (a copy, an archive member, a list written anew) is written beside its target under the name
-// PartOf gives (one DOS cannot give a file, so it meets nothing of the board's), and renamed into
-// place once whole.
-inline constexpr std::string_view kPartPrefix = ".pelorin-";
-inline std::string PartName(std::string_view name) {
-  return std::string(kPartPrefix) + std::string(name);
-}
-inline fs::path PartOf(const fs::path& target) {
-  return target.parent_path() / PartName(target.filename().string());
-}
-
-// What a copy that keeps no bytes says it copied.
-inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an errno value means, in words.
 std::string HostReason(int err);
 
@@ -133,6 +104,36 @@ template <class T>
 int ErrnoOf(const HostResult<T>& result) {
   return result ? 0 : result.error().number;
 }
+
+// An open host file, read and written at one position.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // Up to `count` bytes into `to`: how many came, 0 at the end.
+  virtual HostResult<std::size_t> Read(char* to, std::size_t count) = 0;
+  virtual int Write(std::string_view bytes) = 0;
+  virtual int Seek(std::uint64_t offset) = 0;
+  virtual std::uint64_t Position() const = 0;
+  virtual HostResult<std::uint64_t> Size() = 0;
+  // Whatever is pending is written first; the file is closed even when that fails.
+  virtual int Close() = 0;
+  virtual HostInfo Info() = 0;  // of the open file itself
+};
+
+// The one temporary name of the platform: a file written whole before it stands under its name
+// (a copy, an archive member, a list written anew) is written beside its target under the name
+// PartOf gives (one DOS cannot give a file, so it meets nothing of the board's), and renamed into
+// place once whole.
+inline constexpr std::string_view kPartPrefix = ".pelorin-";
+inline std::string PartName(std::string_view name) {
+  return std::string(kPartPrefix) + std::string(name);
+}
+inline fs::path PartOf(const fs::path& target) {
+  return target.parent_path() / PartName(target.filename().string());
+}
+
+// What a copy that keeps no bytes says it copied.
+inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 
 class HostDisk;
 

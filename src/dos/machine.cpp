@@ -153,10 +153,10 @@ bool Machine::IsDirectory(std::string_view path) const {
 }
 
 File Machine::OpenReadOnly(std::string_view path) {
+  auto host = Find(path);
+  if (!host) return File::Missing(AbsoluteDosPath(path));  // a WWIV file is never created
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
-  auto host = Find(path);
-  if (!host) return file;  // a missing WWIV file reads as empty and is never created
   // A folder (or a device) where a file should be cannot be read as one, as on DOS; opening a
   // pipe could wait for ever.
   HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(*host, OpenMode::kRead);

@@ -88,13 +88,15 @@ zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source
       HostResult<std::unique_ptr<HostFile>> opened = src.disk.Open(src.path, OpenMode::kRead);
       if (!opened) return fail(opened.error().number);
       src.file = std::move(opened).value();
-      if (int err = src.file->Size(src.size)) return fail(err);
+      const HostResult<std::uint64_t> size = src.file->Size();
+      if (!size) return fail(size.error().number);
+      src.size = *size;
       return 0;
     }
     case ZIP_SOURCE_READ: {
-      std::size_t got = 0;
-      if (int err = src.file->Read(static_cast<char*>(data), length, got)) return fail(err);
-      return static_cast<zip_int64_t>(got);
+      const HostResult<std::size_t> read = src.file->Read(static_cast<char*>(data), length);
+      if (!read) return fail(read.error().number);
+      return static_cast<zip_int64_t>(*read);
     }
     case ZIP_SOURCE_CLOSE:
       if (src.file) src.file->Close();

@@ -108,7 +108,7 @@ Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
     return NotChecked(exit_code::kInputEnded,
                       refused + "pelorin: " + ended.what() + "; nothing was checked\n");
   }
-  if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+  if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
   if (!s.dos.IsDirectory(wwiv_dir)) {
     return CannotCheck(s, UpperCase(wwiv_dir), "no such folder; nothing was checked");
   }

@@ -16,9 +16,14 @@ TEST(HostResult, AnOpenGivesTheFileOrTheHostError) {
   HostResult<std::unique_ptr<HostFile>> file =
       RealDisk().Open(dir.path() / "A.DAT", OpenMode::kRead);
   ASSERT_TRUE(file) << file.error().text();
-  std::uint64_t size = 0;
-  EXPECT_EQ((*file)->Size(size), 0);
-  EXPECT_EQ(size, 3u);
+  const HostResult<std::uint64_t> size = (*file)->Size();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(*size, 3u);
+  std::string bytes(8, '\0');
+  const HostResult<std::size_t> got = (*file)->Read(bytes.data(), bytes.size());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(bytes.substr(0, *got), "abc");
+  EXPECT_EQ(*(*file)->Read(bytes.data(), bytes.size()), 0u);  // at the end
 
   HostResult<std::unique_ptr<HostFile>> missing =
       RealDisk().Open(dir.path() / "NONE.DAT", OpenMode::kRead);

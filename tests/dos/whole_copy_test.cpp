@@ -29,9 +29,8 @@ std::string Bytes(HostDisk& disk, const fs::path& host) {
   if (!opened) return "(missing)";
   const std::unique_ptr<HostFile> file = std::move(opened).value();
   std::string out(64, '\0');
-  std::size_t got = 0;
-  file->Read(out.data(), out.size(), got);
-  out.resize(got);
+  const HostResult<std::size_t> got = file->Read(out.data(), out.size());
+  out.resize(got ? *got : 0);
   file->Close();
   return out;
 }

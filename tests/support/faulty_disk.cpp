@@ -11,8 +11,8 @@ class FaultyFile : public dos::HostFile {
   FaultyFile(std::unique_ptr<dos::HostFile> under, std::shared_ptr<std::int64_t> room,
              int size_error)
       : under_(std::move(under)), room_(std::move(room)), size_error_(size_error) {}
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    return under_->Read(to, count, got);
+  dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    return under_->Read(to, count);
   }
   int Write(std::string_view bytes) override {
     if (*room_ >= 0) {
@@ -23,7 +23,10 @@ class FaultyFile : public dos::HostFile {
   }
   int Seek(std::uint64_t offset) override { return under_->Seek(offset); }
   std::uint64_t Position() const override { return under_->Position(); }
-  int Size(std::uint64_t& size) override { return size_error_ ? size_error_ : under_->Size(size); }
+  dos::HostResult<std::uint64_t> Size() override {
+    if (size_error_) return dos::HostError{size_error_};
+    return under_->Size();
+  }
   int Close() override { return under_->Close(); }
   dos::HostInfo Info() override { return under_->Info(); }
 

@@ -54,13 +54,12 @@ class MemoryFile : public HostFile {
   MemoryFile(std::shared_ptr<std::string> bytes, HostInfo info, bool writable)
       : bytes_(std::move(bytes)), info_(info), writable_(writable) {}
 
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    got = 0;
-    if (at_ >= bytes_->size()) return 0;
-    got = std::min<std::size_t>(count, bytes_->size() - at_);
-    std::memcpy(to, bytes_->data() + at_, got);
+  HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    if (at_ >= bytes_->size()) return std::size_t{0};
+    const std::size_t got = std::min<std::size_t>(count, bytes_->size() - at_);
+    bytes_->copy(to, got, static_cast<std::size_t>(at_));
     at_ += got;
-    return 0;
+    return got;
   }
   int Write(std::string_view bytes) override {
     if (!writable_) return EBADF;
@@ -74,10 +73,7 @@ class MemoryFile : public HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return at_; }
-  int Size(std::uint64_t& size) override {
-    size = bytes_->size();
-    return 0;
-  }
+  HostResult<std::uint64_t> Size() override { return std::uint64_t{bytes_->size()}; }
   int Close() override { return 0; }
   HostInfo Info() override {
     info_.size = bytes_->size();

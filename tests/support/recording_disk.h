@@ -76,8 +76,8 @@ class RecordingDisk : public dos::HostDisk {
    public:
     WrittenFile(std::unique_ptr<dos::HostFile> file, fs::path path, std::vector<Call>& calls)
         : file_(std::move(file)), path_(std::move(path)), calls_(calls) {}
-    int Read(char* to, std::size_t count, std::size_t& got) override {
-      return file_->Read(to, count, got);
+    dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+      return file_->Read(to, count);
     }
     int Write(std::string_view bytes) override {
       calls_.push_back({Call::kWrite, path_});
@@ -85,7 +85,7 @@ class RecordingDisk : public dos::HostDisk {
     }
     int Seek(std::uint64_t offset) override { return file_->Seek(offset); }
     std::uint64_t Position() const override { return file_->Position(); }
-    int Size(std::uint64_t& size) override { return file_->Size(size); }
+    dos::HostResult<std::uint64_t> Size() override { return file_->Size(); }
     int Close() override { return file_->Close(); }
     dos::HostInfo Info() override { return file_->Info(); }
 
