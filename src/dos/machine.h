@@ -139,6 +139,9 @@ class Machine {
   void ChangeDirectory(std::string_view path);  // error 76 on failure
   // The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
   Result<void, DosError> TryChangeDirectory(std::string_view path);
+  // The folder a change of directory to `path` would enter, as CurrentDirectory would then give
+  // it, or the error it would fail with; no current folder changes.
+  Result<std::string, DosError> FolderToEnter(std::string_view path) const;
   void MakeDirectory(std::string_view path);  // error 5 on any failure (also when it exists)
   // The same, for a caller that goes on without the folder: error 5, not thrown (a write into a
   // folder the run must not change still throws).
@@ -268,6 +271,11 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
+  // "D:\A\B" for drive D and the parts A, B (upper case); "D:" for its root.
+  static std::string DosPathText(char drive, const std::vector<std::string>& parts);
+  // The folder a change of directory to `path` enters (its parts as the host names them), or
+  // why it cannot (error 76).
+  Result<Parsed, DosError> FolderEntered(std::string_view path) const;
   // Why a link found on the way may not be used: it leads outside every mapped drive, or to
   // nothing. Nothing for a link inside the drives.
   std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
