@@ -1,6 +1,7 @@
 #include "common/record.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "common/error.h"
 
@@ -22,12 +23,11 @@ std::int64_t GetInt(std::string_view rec, Field f) {
   }
 }
 
+// Every record table is checked at compile time (FieldsFit), and no field is computed from what
+// a run reads: a field outside the record is a fault of the program, not of the board.
 void RecordBuilder::Place(Field f, std::string_view value) {
-  if (f.offset < 0 ||
-      static_cast<std::size_t>(f.offset) + static_cast<std::size_t>(f.width) > bytes_.size()) {
-    throw DosError(dos_error::kBadIndex, "build record", "offset " + std::to_string(f.offset),
-                   "field lies outside the record");
-  }
+  assert(f.offset >= 0 &&
+         static_cast<std::size_t>(f.offset) + static_cast<std::size_t>(f.width) <= bytes_.size());
   bytes_.replace(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width),
                  value.substr(0, static_cast<std::size_t>(f.width)));
 }

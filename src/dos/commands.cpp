@@ -46,7 +46,7 @@ Result<void, CopyError> Machine::CopyWhole(const fs::path& from, const fs::path&
   if (auto why = LinkLeadsOut(to, target))
     return CopyError{.kind = Kind::kTargetLinkOut, .detail = *why};
   if (SameFile(target, source)) return HostRefused(HostError::SameFile());
-  HostResult<std::unique_ptr<HostFile>> in = disk_.OpenFile(from, OpenMode::kRead);
+  HostResult<std::unique_ptr<HostFile>> in = disk_.Open(from, OpenMode::kRead);
   if (!in) return HostRefused(in.error());
   if (const HostStatus done = CopyWholeFrom(**in, to); !done) return HostRefused(done.error());
   return {};
@@ -91,27 +91,14 @@ CopyResult Machine::Copy(std::string_view source, std::string_view target) {
   auto source_dir = Find(dir);
   bool into_folder = IsDirectory(target);
   for (const std::string& name : names) {
-    const Result<void, CopyError> done =
-        CopyOnto(*source_dir / name,
-                 into_folder ? std::string(target) + "\\" + name : std::string(target), "copy to");
+    const Result<void, CopyError> done = CopyOnto(
+        *source_dir / name, into_folder ? InFolder(target, name) : std::string(target), "copy to");
     if (done) {
       ++result.copied;
     } else {
       result.failed.push_back({name, done.error()});
     }
   }
-  return result;
-}
-
-CopyResult Machine::CopyEach(const std::vector<std::string>& names, std::string_view folder) {
-  CopyResult result;
-  std::size_t at = 0;
-  result.copied = CopyEach(
-      [&]() -> std::optional<std::string> {
-        if (at == names.size()) return std::nullopt;
-        return names[at++];
-      },
-      folder, [&](CopyFailure failure) { result.failed.push_back(std::move(failure)); });
   return result;
 }
 
@@ -149,24 +136,24 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (name.empty() || name == "." || name == "..") continue;
     // The source by its exact name, else without regard to case; only a regular file that can be
     // read is copied, the rest is passed over as the copy command does.
-    std::unique_ptr<HostFile> in;
-    int err = ENOENT;
+    HostResult<std::unique_ptr<HostFile>> opened = HostError{ENOENT};
     const std::optional<std::string> found = NameIn(*source_dir, name, [&] {
-      err = disk_.Open(*source_dir / name, OpenMode::kReadNoLink, in);
-      return err != ENOENT;
+      opened = disk_.Open(*source_dir / name, OpenMode::kReadNoLink);
+      return ErrnoOf(opened) != ENOENT;
     });
     if (!found) continue;
     const fs::path from = *source_dir / *found;
-    if (err == ENOENT) err = disk_.Open(from, OpenMode::kReadNoLink, in);
-    if (err == ELOOP) {  // a link: used only when it stays inside the drives
+    if (ErrnoOf(opened) == ENOENT) opened = disk_.Open(from, OpenMode::kReadNoLink);
+    if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
       if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
         failed(
             {from.filename().string(), {.kind = CopyError::Kind::kSourceLinkOut, .detail = *why}});
         continue;
       }
-      err = disk_.Open(from, OpenMode::kRead, in);
+      opened = disk_.Open(from, OpenMode::kRead);
     }
-    if (err) continue;
+    if (!opened) continue;
+    const std::unique_ptr<HostFile> in = std::move(opened).value();
     const std::string host_name = from.filename().string();
     const std::string upper = UpperCase(host_name);
     fs::path to = *target_dir / upper;
@@ -245,7 +232,7 @@ CopyResult Machine::Move(std::string_view pattern, std::string_view folder) {
     // Pelorin's own report or output, matched by a pattern, stays where it is.
     if (IsProtectedFile(disk_.Info(*source_dir / n))) continue;
     const fs::path from = *source_dir / n;
-    const Result<void, CopyError> done = CopyOnto(from, std::string(folder) + "\\" + n, "move to");
+    const Result<void, CopyError> done = CopyOnto(from, InFolder(folder, n), "move to");
     if (!done) {
       result.failed.push_back({n, done.error()});
     } else if (int err = disk_.RemoveFile(from)) {
@@ -271,10 +258,10 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
   call.dos_directory = CurrentDirectory();
   call.host_directory = *Find(call.dos_directory);
   const std::string command = call.CommandLine();
-  if (const std::string logs = call.dos_directory + "\\LOGS"; IsDirectory(logs)) {
+  if (const std::string logs = InFolder(call.dos_directory, "LOGS"); IsDirectory(logs)) {
     std::string name;
     for (char c : call.program) name += static_cast<char>(UpperChar(c));
-    const std::string dos_log = logs + "\\" + name + ".LOG";
+    const std::string dos_log = InFolder(logs, name + ".LOG");
     const fs::path host_log = HostPathForCreate(dos_log);
     // The log is written by the program's runner, outside this machine's files: never through a
     // link, nor over a second name of a protected file; such a log is not kept.

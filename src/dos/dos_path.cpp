@@ -70,6 +70,12 @@ std::pair<std::string, std::string> SplitDosPath(std::string_view path) {
   return {dir, std::string(path.substr(at + 1))};
 }
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + std::string(name);
+}
+
 Machine::Parsed Machine::Parse(std::string_view path) const {
   Parsed parsed{current_drive_, {}};
   if (path.size() >= 2 && path[1] == ':') {

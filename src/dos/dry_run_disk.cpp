@@ -10,10 +10,7 @@ namespace {
 // Takes the bytes and keeps none, as the null device does.
 class Sink : public HostFile {
  public:
-  int Read(char*, std::size_t, std::size_t& got) override {
-    got = 0;
-    return 0;
-  }
+  HostResult<std::size_t> Read(char*, std::size_t) override { return std::size_t{0}; }
   int Write(std::string_view bytes) override {
     position_ += bytes.size();
     return 0;
@@ -23,10 +20,7 @@ class Sink : public HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return position_; }
-  int Size(std::uint64_t& size) override {
-    size = 0;
-    return 0;
-  }
+  HostResult<std::uint64_t> Size() override { return std::uint64_t{0}; }
   int Close() override { return 0; }
   HostInfo Info() override { return {HostType::kOther}; }
 
@@ -41,17 +35,16 @@ HostInfo DryRunDisk::Info(const fs::path& host) {
   return under_.Info(host);
 }
 
-int DryRunDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
-  if (!Writes(mode)) return under_.Open(host, mode, file);
+HostResult<std::unique_ptr<HostFile>> DryRunDisk::Open(const fs::path& host, OpenMode mode) {
+  if (!Writes(mode)) return under_.Open(host, mode);
   // What the disk would refuse, the dry run refuses too, so that a check meets it.
-  if (Info(host).type == HostType::kFolder) return EISDIR;
+  if (Info(host).type == HostType::kFolder) return HostError{EISDIR};
   // Nor is a file made in a folder that is not there (those the run made are, here).
   const HostType folder = Info(host.parent_path()).type;
-  if (folder == HostType::kMissing) return ENOENT;
-  if (folder != HostType::kFolder) return ENOTDIR;
+  if (folder == HostType::kMissing) return HostError{ENOENT};
+  if (folder != HostType::kFolder) return HostError{ENOTDIR};
   changes_.push_back({Change::kFile, host});
-  file = std::make_unique<Sink>();
-  return 0;
+  return std::unique_ptr<HostFile>(std::make_unique<Sink>());
 }
 
 int DryRunDisk::MakeFolder(const fs::path& host) {

@@ -1,5 +1,6 @@
 // An open file of the Machine: the host disk's file, its failures told with the DOS path.
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -19,11 +20,19 @@ File::File(std::unique_ptr<HostFile> file, std::string dos_path, fs::path host_p
       host_path_(std::move(host_path)),
       finish_(std::move(finish)) {}
 
+File File::Missing(std::string dos_path) {
+  File file;
+  file.dos_path_ = std::move(dos_path);
+  file.missing_ = true;
+  return file;
+}
+
 File::File(File&& other) noexcept
     : file_(std::move(other.file_)),
       dos_path_(std::move(other.dos_path_)),
       host_path_(std::move(other.host_path_)),
-      finish_(std::move(other.finish_)) {
+      finish_(std::move(other.finish_)),
+      missing_(std::exchange(other.missing_, false)) {
   other.finish_ = nullptr;
 }
 
@@ -36,6 +45,7 @@ File& File::operator=(File&& other) noexcept {
     host_path_ = std::move(other.host_path_);
     finish_ = std::move(other.finish_);
     other.finish_ = nullptr;
+    missing_ = std::exchange(other.missing_, false);
   }
   return *this;
 }
@@ -45,7 +55,11 @@ File::~File() {
   if (finish_) finish_(false);
 }
 
+// A File that is neither open nor missing (made empty, moved from or closed) is used by no
+// caller: a use of one is a fault of the program, not a failure a board can cause.
+
 std::string File::Read(std::size_t count) {
+  assert(file_ || missing_);
   if (!file_ || count == 0) return {};
   // The room grows with what the file gives, so a large read of a small file stays small.
   std::string out;
@@ -53,11 +67,9 @@ std::string File::Read(std::size_t count) {
   for (std::size_t room = std::min<std::size_t>(count, 4096); have < count;
        room = std::min(count, 2 * room)) {
     out.resize(room);
-    std::size_t got = 0;
-    if (int err = file_->Read(out.data() + have, room - have, got)) {
-      FailFromErrno(err, "read", dos_path_);
-    }
-    have += got;
+    const HostResult<std::size_t> got = file_->Read(out.data() + have, room - have);
+    if (!got) FailFromErrno(got.error().number, "read", dos_path_);
+    have += *got;
     if (have < room) break;
   }
   out.resize(have);
@@ -69,29 +81,31 @@ std::string File::ReadAll() {
 }
 
 void File::Write(std::string_view bytes) {
-  if (!file_) {
-    throw DosError(pelorin::dos_error::kBadArgument, "write", dos_path_, "file is not open");
-  }
+  assert(file_);  // a missing file is opened for reading only
   if (int err = file_->Write(bytes)) FailFromErrno(err, "write", dos_path_);
 }
 
 void File::Seek(std::uint64_t offset) {
-  if (!file_) return;
+  assert(file_ || missing_);
+  if (missing_) return;  // empty: every position reads as its end
   if (int err = file_->Seek(offset)) FailFromErrno(err, "seek", dos_path_);
 }
 
 std::uint64_t File::Position() {
+  assert(file_ || missing_);
   return file_ ? file_->Position() : 0;
 }
 
 std::uint64_t File::Size() {
-  std::uint64_t size = 0;
-  if (!file_) return 0;  // a missing file opened for reading reads as empty
-  if (int err = file_->Size(size)) FailFromErrno(err, "read the size of", dos_path_);
-  return size;
+  assert(file_ || missing_);
+  if (missing_) return 0;
+  const HostResult<std::uint64_t> size = file_->Size();
+  if (!size) FailFromErrno(size.error().number, "read the size of", dos_path_);
+  return *size;
 }
 
 void File::Close() {
+  missing_ = false;
   if (!file_) return;
   std::unique_ptr<HostFile> file = std::move(file_);
   std::function<int(bool)> finish = std::move(finish_);

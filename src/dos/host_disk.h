@@ -1,8 +1,8 @@
 // The host's side of the platform layer: files and folders by host path, and nothing of DOS.
 // Drives, DOS path meaning, wildcards and case rules stay with the Machine above; what a disk is
 // (the real one, a dry run that writes nothing, one in memory) is chosen by whoever makes the
-// Machine. Every call returns 0 or an errno value (a copy, a HostStatus: it can fail in ways of
-// its own); nothing here throws for a failure of the disk.
+// Machine. Every call returns 0 or an errno value, an open the file or its HostError, a copy a
+// HostStatus (it can fail in ways of its own); nothing here throws for a failure of the disk.
 #pragma once
 
 #include <cstdint>
@@ -65,35 +65,6 @@ inline bool Writes(OpenMode mode) {
   return mode == OpenMode::kReadWrite || mode == OpenMode::kOutput;
 }
 
-// An open host file, read and written at one position.
-class HostFile {
- public:
-  virtual ~HostFile() = default;
-  // Up to `count` bytes; `got` is 0 at the end.
-  virtual int Read(char* to, std::size_t count, std::size_t& got) = 0;
-  virtual int Write(std::string_view bytes) = 0;
-  virtual int Seek(std::uint64_t offset) = 0;
-  virtual std::uint64_t Position() const = 0;
-  virtual int Size(std::uint64_t& size) = 0;
-  // Whatever is pending is written first; the file is closed even when that fails.
-  virtual int Close() = 0;
-  virtual HostInfo Info() = 0;  // of the open file itself
-};
-
-// The one temporary name of the platform: a file written whole before it stands under its name
-// (a copy, an archive member, a list written anew) is written beside its target under the name
-// PartOf gives (one DOS cannot give a file, so it meets nothing of the board's), and renamed into
-// place once whole.
-inline constexpr std::string_view kPartPrefix = ".pelorin-";
-inline std::string PartName(std::string_view name) {
-  return std::string(kPartPrefix) + std::string(name);
-}
-inline fs::path PartOf(const fs::path& target) {
-  return target.parent_path() / PartName(target.filename().string());
-}
-
-// What a copy that keeps no bytes says it copied.
-inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 // What an errno value means, in words.
 std::string HostReason(int err);
 
@@ -127,6 +98,42 @@ inline HostStatus StatusOf(int err) {
   if (err) return HostError{err};
   return {};
 }
+// The errno value of a call that failed with one, 0 for one that did not fail: for a caller that
+// takes another way by the error (a name to look up without regard to case on ENOENT).
+template <class T>
+int ErrnoOf(const HostResult<T>& result) {
+  return result ? 0 : result.error().number;
+}
+
+// An open host file, read and written at one position.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // Up to `count` bytes into `to`: how many came, 0 at the end.
+  virtual HostResult<std::size_t> Read(char* to, std::size_t count) = 0;
+  virtual int Write(std::string_view bytes) = 0;
+  virtual int Seek(std::uint64_t offset) = 0;
+  virtual std::uint64_t Position() const = 0;
+  virtual HostResult<std::uint64_t> Size() = 0;
+  // Whatever is pending is written first; the file is closed even when that fails.
+  virtual int Close() = 0;
+  virtual HostInfo Info() = 0;  // of the open file itself
+};
+
+// The one temporary name of the platform: a file written whole before it stands under its name
+// (a copy, an archive member, a list written anew) is written beside its target under the name
+// PartOf gives (one DOS cannot give a file, so it meets nothing of the board's), and renamed into
+// place once whole.
+inline constexpr std::string_view kPartPrefix = ".pelorin-";
+inline std::string PartName(std::string_view name) {
+  return std::string(kPartPrefix) + std::string(name);
+}
+inline fs::path PartOf(const fs::path& target) {
+  return target.parent_path() / PartName(target.filename().string());
+}
+
+// What a copy that keeps no bytes says it copied.
+inline constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
 
 class HostDisk;
 
@@ -166,17 +173,11 @@ class HostDisk {
  public:
   virtual ~HostDisk() = default;
 
-  // Open as a typed result: the file, or why it cannot be opened.
-  HostResult<std::unique_ptr<HostFile>> OpenFile(const fs::path& host, OpenMode mode) {
-    std::unique_ptr<HostFile> file;
-    if (int err = Open(host, mode, file)) return HostError{err};
-    return file;
-  }
-
   // A drive's folder as the disk knows it (links resolved where the disk has them).
   virtual fs::path Canonical(const fs::path& host) = 0;
   virtual HostInfo Info(const fs::path& host) = 0;
-  virtual int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) = 0;
+  // The file opened, or the errno value that kept it shut.
+  virtual HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) = 0;
   virtual int MakeFolder(const fs::path& host) = 0;  // EEXIST when the name is taken
   virtual int RemoveFile(const fs::path& host) = 0;
   // Replaces `to` when it is a file.
@@ -241,7 +242,7 @@ class DryRunDisk : public HostDisk {
                 const std::function<bool(const FileIdentity&)>& each) override {
     return under_.FoldersUp(host, each);
   }
-  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
+  HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) override;
   int MakeFolder(const fs::path& host) override;
   int RemoveFile(const fs::path& host) override;
   int Rename(const fs::path& from, const fs::path& to) override;

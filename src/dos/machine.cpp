@@ -153,13 +153,14 @@ bool Machine::IsDirectory(std::string_view path) const {
 }
 
 File Machine::OpenReadOnly(std::string_view path) {
+  auto host = Find(path);
+  if (!host) return File::Missing(AbsoluteDosPath(path));  // a WWIV file is never created
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
-  auto host = Find(path);
-  if (!host) return file;  // a missing WWIV file reads as empty and is never created
   // A folder (or a device) where a file should be cannot be read as one, as on DOS; opening a
   // pipe could wait for ever.
-  int err = disk_.Open(*host, OpenMode::kRead, file.file_);
+  HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(*host, OpenMode::kRead);
+  const int err = ErrnoOf(opened);
   if (err == EISDIR) {
     throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
                    "it is a folder, not a file");
@@ -169,6 +170,7 @@ File Machine::OpenReadOnly(std::string_view path) {
                    "not a file");
   }
   if (err) FailFromDisk(err, "open for reading", file.dos_path_);
+  file.file_ = std::move(opened).value();
   file.host_path_ = *host;
   return file;
 }
@@ -181,25 +183,27 @@ std::optional<File> Machine::OpenIfThere(std::string_view path) {
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
   const std::string& last = p.parts.back();
-  int err = ENOENT;
+  HostResult<std::unique_ptr<HostFile>> opened = HostError{ENOENT};
   const std::optional<std::string> name = NameIn(*folder, last, [&] {
-    err = disk_.Open(*folder / last, OpenMode::kReadNoLink, file.file_);
-    return err != ENOENT;
+    opened = disk_.Open(*folder / last, OpenMode::kReadNoLink);
+    return ErrnoOf(opened) != ENOENT;
   });
   if (!name) return std::nullopt;
   file.host_path_ = *folder / *name;
-  if (err == ENOENT) err = disk_.Open(file.host_path_, OpenMode::kReadNoLink, file.file_);
-  if (err == ENOENT) return std::nullopt;  // gone since the folder was listed
-  if (err == ELOOP) {                      // a link: used only when it stays inside the drives
+  if (ErrnoOf(opened) == ENOENT) opened = disk_.Open(file.host_path_, OpenMode::kReadNoLink);
+  if (ErrnoOf(opened) == ENOENT) return std::nullopt;  // gone since the folder was listed
+  if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
     if (Refused(file.host_path_)) return std::nullopt;
-    err = disk_.Open(file.host_path_, OpenMode::kRead, file.file_);
+    opened = disk_.Open(file.host_path_, OpenMode::kRead);
   }
+  const int err = ErrnoOf(opened);
   if (err == EISDIR) return std::nullopt;
   if (err == ENODEV || err == ENXIO || err == ENOENT) {  // ENOENT: a link to nothing
     throw DosError(pelorin::dos_error::kAccessDenied, "open for reading", file.dos_path_,
                    "not a file");
   }
   if (err) FailFromDisk(err, "open for reading", file.dos_path_);
+  file.file_ = std::move(opened).value();
   return file;
 }
 
@@ -208,7 +212,7 @@ File Machine::OpenBinary(std::string_view path) {
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open");
-  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kReadWrite);
+  HostResult<std::unique_ptr<HostFile>> file = disk_.Open(target, OpenMode::kReadWrite);
   if (!file) FailOpenForWriting(file.error().number, "open", dos_path);
   if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
@@ -219,7 +223,7 @@ File Machine::OpenOutput(std::string_view path) {
   auto host = Find(path);
   fs::path target = host ? *host : HostPathForCreate(path);
   GuardWrite(target, "open for output");
-  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(target, OpenMode::kOutput);
+  HostResult<std::unique_ptr<HostFile>> file = disk_.Open(target, OpenMode::kOutput);
   if (!file) FailOpenForWriting(file.error().number, "open for output", dos_path);
   if (!host) Made(target.parent_path(), target.filename().native());
   return File(std::move(file).value(), dos_path, target);
@@ -233,7 +237,7 @@ File Machine::OpenReplacement(std::string_view path, bool keep_tail) {
   // One per target, as several lists of a folder are written at once.
   const fs::path part = PartOf(target);
   GuardWrite(part, "open");
-  HostResult<std::unique_ptr<HostFile>> file = disk_.OpenFile(part, OpenMode::kOutput);
+  HostResult<std::unique_ptr<HostFile>> file = disk_.Open(part, OpenMode::kOutput);
   if (!file) FailOpenForWriting(file.error().number, "open", dos_path);
   Changed(target.parent_path());
   File out(std::move(file).value(), dos_path, target, [this, part, target](bool whole) {

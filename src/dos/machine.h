@@ -42,6 +42,10 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
+  // A file opened for reading where none is: it reads as empty (Read gives nothing, Size and
+  // Position 0, Seek stays at the start) and is not open.
+  static File Missing(std::string dos_path);
+
   bool is_open() const { return file_ != nullptr; }
   std::string Read(std::size_t count);  // fewer bytes (or none) at the end
   std::string ReadAll();                // from the current position to the end
@@ -61,6 +65,7 @@ class File {
   std::string dos_path_;
   fs::path host_path_;
   std::function<int(bool whole)> finish_;
+  bool missing_ = false;
   friend class Machine;
 };
 
@@ -178,12 +183,11 @@ class Machine {
   // "copy SOURCE TARGET": SOURCE a name or pattern; TARGET an existing folder (names kept) or a
   // file name (replaced). Nothing matched is no error.
   CopyResult Copy(std::string_view source, std::string_view target);
-  // One "copy NAME FOLDER" per name, in order, from the current directory into an existing
-  // folder: the same result, with each folder's names read once rather than once per name, so
-  // copying n files into one folder stays linear. Names not found are left out of the result.
-  CopyResult CopyEach(const std::vector<std::string>& names, std::string_view folder);
-  // The same for names handed out one at a time by `next` (nothing when there are no more), each
-  // failure handed to `failed` as it happens rather than kept: a long list costs no memory.
+  // One "copy NAME FOLDER" per name handed out by `next` (nothing when there are no more), in
+  // order, from the current directory into an existing folder, with each folder's names read
+  // once rather than once per name, so copying n files into one folder stays linear. Returns how
+  // many were copied; each failure is handed to `failed` as it happens rather than kept, so a
+  // long list costs no memory. Names not found are neither copied nor failures.
   int CopyEach(const std::function<std::optional<std::string>()>& next, std::string_view folder,
                const std::function<void(CopyFailure)>& failed);
   int Delete(std::string_view pattern);  // "del PATTERN": files only; returns how many

@@ -130,9 +130,9 @@ bool Machine::ExistsHost(const fs::path& host) const {
 }
 
 bool Machine::Readable(const fs::path& host) const {
-  std::unique_ptr<HostFile> file;
-  if (disk_.Open(host, OpenMode::kRead, file) != 0) return false;
-  file->Close();
+  HostResult<std::unique_ptr<HostFile>> file = disk_.Open(host, OpenMode::kRead);
+  if (!file) return false;
+  (*file)->Close();
   return true;
 }
 

@@ -23,5 +23,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 
 // "DIR\PATTERN" split into the folder part ("." when there is none) and the last name.
 std::pair<std::string, std::string> SplitDosPath(std::string_view path);
+// `name` in `folder`, a DOS path held without its trailing backslash ("C:" for a drive root, so
+// "C:" and "X" give "C:\X"); a folder that has one keeps it; no folder gives the name alone.
+std::string InFolder(std::string_view folder, std::string_view name);
 
 }  // namespace pelorin::dos

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "common/codec.h"
 
@@ -306,6 +307,336 @@ int OpenFor(const fs::path& path, int flags) {
   return ::open(path.empty() ? "/dev/null" : path.c_str(), flags | O_CLOEXEC, 0666);
 }
 
+// Output files are the runner's own: a link in their place is not followed.
+constexpr int kMade = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+
+// A file descriptor this process holds, closed when the holder goes.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Both ends of a new pipe, closed on exec; false (errno set) when it cannot be made.
+bool MakePipe(Fd& read, Fd& write) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  read = Fd(ends[0]);
+  write = Fd(ends[1]);
+  return true;
+}
+
+// A child of this process, by its number and when it started (a number can be used again).
+using Child = std::pair<pid_t, unsigned long long>;
+
+std::vector<Child> ChildrenNow() {
+  std::vector<Child> children;
+  ForEachChild([&](pid_t pid, unsigned long long started) { children.emplace_back(pid, started); });
+  return children;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) g_groups[slot] = 0;
+}
+
+// What the program is given, all made before the fork (after it the child makes only system
+// calls): its path, arguments, environment and folder.
+class ChildImage {
+ public:
+  ChildImage(const ProcessLaunch& launch, std::string program)
+      : program_(std::move(program)), args_(launch.argv), directory_(launch.directory.string()) {
+    argv_.reserve(args_.size() + 1);
+    for (std::string& a : args_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    if (launch.environment) {
+      env_ = *launch.environment;
+      for (std::string& e : env_) envp_.push_back(e.data());
+      envp_.push_back(nullptr);
+    }
+    environment_ = launch.environment ? envp_.data() : environ;
+  }
+  // The pointers point into the strings held here.
+  ChildImage(const ChildImage&) = delete;
+  ChildImage& operator=(const ChildImage&) = delete;
+  ChildImage(ChildImage&&) = delete;
+  ChildImage& operator=(ChildImage&&) = delete;
+  ~ChildImage() = default;
+
+  const char* program() const { return program_.c_str(); }
+  char* const* argv() const { return argv_.data(); }
+  char* const* environment() const { return environment_; }
+  const char* directory() const { return directory_.empty() ? nullptr : directory_.c_str(); }
+
+ private:
+  std::string program_;
+  std::vector<std::string> args_;
+  std::vector<std::string> env_;
+  std::string directory_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+  char** environment_ = nullptr;
+};
+
+// Whether the output passes through Pelorin, counted: to the caller's sink, or to the file.
+bool ToSink(const ProcessLaunch& launch) {
+  return launch.output_limit > 0 && launch.output_sink != nullptr;
+}
+bool Counted(const ProcessLaunch& launch) {
+  return ToSink(launch) || (launch.output_limit > 0 && !launch.output.empty());
+}
+
+// Where the program's input and output go: the ends it is given as 0, 1 and 2, and for counted
+// output the pipe's end it comes out of and the file it is passed on to.
+struct Streams {
+  Fd in;
+  Fd out;
+  Fd err;
+  Fd counted;       // the read end of the pipe the counted output comes through
+  Fd counted_file;  // where counted output goes when no sink takes it
+
+  // 0, or the errno value of what could not be opened.
+  int Open(const ProcessLaunch& launch) {
+    in = Fd(OpenFor(launch.input, O_RDONLY));
+    if (Counted(launch)) {
+      if (!ToSink(launch)) counted_file = Fd(OpenFor(launch.output, kMade));
+      if ((!ToSink(launch) && !counted_file.ok()) || !MakePipe(counted, out)) return errno;
+    } else {
+      out = Fd(OpenFor(launch.output, kMade));
+    }
+    err = Fd(!launch.errors.empty()      ? OpenFor(launch.errors, kMade)
+             : launch.errors_with_output ? ::dup(out.get())
+                                         : OpenFor({}, O_WRONLY));
+    if (!in.ok() || !out.ok() || !err.ok()) return errno;
+    return 0;
+  }
+  // The program has its own: Pelorin's go, so that the pipe ends when the program's writers do.
+  void CloseChildEnds() {
+    in.Close();
+    out.Close();
+    err.Close();
+  }
+};
+
+// The watcher (see Watch), told at the end that all went well, however this run ends.
+class Watcher {
+ public:
+  Watcher() = default;
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+  Watcher(Watcher&&) = delete;
+  Watcher& operator=(Watcher&&) = delete;
+  ~Watcher() {
+    if (to_ >= 0) {
+      ssize_t ignored = ::write(to_, "d", 1);
+      (void)ignored;
+      ::close(to_);
+      while (pid_ > 0 && ::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (slot_ >= 0) g_watchers[slot_] = 0;
+  }
+
+  // Forks the watcher; when it cannot be, the program runs without one.
+  void Start() {
+    int watch[2];
+    if (::pipe2(watch, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(watch[1]);
+      Watch(watch[0]);
+    }
+    ::close(watch[0]);
+    to_ = watch[1];
+    for (int i = 0; i < kSlots && pid_ > 0; ++i) {
+      pid_t none = 0;
+      if (g_watchers[i].compare_exchange_strong(none, pid_)) {
+        slot_ = i;
+        break;
+      }
+    }
+  }
+  // The program's group, once it has one.
+  void Tell(pid_t group) const {
+    if (to_ < 0) return;
+    ssize_t ignored = ::write(to_, &group, sizeof group);
+    (void)ignored;
+  }
+
+ private:
+  int to_ = -1;
+  pid_t pid_ = -1;
+  int slot_ = -1;
+};
+
+// The forked child: in a group of its own, killed with Pelorin, on its streams, in its folder,
+// becomes the program; when it cannot, it writes why (an errno value) to `report` and ends.
+[[noreturn]] void BecomeProgram(const ChildImage& image, const Streams& streams, int report,
+                                pid_t parent) {
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // Pelorin went before the child was set up
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  int why = 0;
+  if (::dup2(streams.in.get(), 0) < 0 || ::dup2(streams.out.get(), 1) < 0 ||
+      ::dup2(streams.err.get(), 2) < 0) {
+    why = errno;
+  }
+  if (!why && image.directory() && ::chdir(image.directory()) != 0) why = errno;
+  if (!why) {
+    ::execve(image.program(), image.argv(), image.environment());
+    why = errno;
+  }
+  ssize_t ignored = ::write(report, &why, sizeof why);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// The program's pid, or -1 (errno set) when it could not be forked.
+pid_t StartChild(const ChildImage& image, const Streams& streams, int report) {
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) BecomeProgram(image, streams, report, parent);
+  return pid;
+}
+
+// Why the child could not become the program (its errno), read from `report` once the child has
+// either written it or closed the pipe by its exec; nothing when it started.
+std::optional<int> StartFailure(Fd report) {
+  int why = 0;
+  ssize_t got;
+  while ((got = ::read(report.get(), &why, sizeof why)) < 0 && errno == EINTR) {
+  }
+  if (got == sizeof why) return why;
+  return std::nullopt;
+}
+
+// The program's counted output, passed on to the file or the sink as it comes, and counted in
+// the result; past the limit nothing more is passed on.
+class CountedOutput {
+ public:
+  CountedOutput(const ProcessLaunch& launch, Streams& streams, ProcessResult& result)
+      : launch_(launch), pipe_(streams.counted), file_(streams.counted_file), result_(result) {}
+
+  // As much as is there within `wait_ms` (with nothing counted, a wait of as long); false once
+  // it has passed the limit or cannot be passed on.
+  bool Pass(int wait_ms) {
+    if (!pipe_.ok()) {
+      if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      return true;
+    }
+    pollfd ready{pipe_.get(), POLLIN, 0};
+    if (::poll(&ready, 1, wait_ms) <= 0) return true;
+    const ssize_t n = ::read(pipe_.get(), buffer_, sizeof buffer_);
+    if (n <= 0) {
+      if (n == 0 || errno != EINTR) pipe_.Close();  // its end: every writer has gone
+      return true;
+    }
+    const auto got = static_cast<std::uint64_t>(n);
+    if (result_.output_bytes + got > launch_.output_limit) {
+      result_.output_cut = true;
+      return false;
+    }
+    if (ToSink(launch_)) {
+      result_.output_error = launch_.output_sink(std::string_view(buffer_, got));
+      if (result_.output_error) return false;
+      result_.output_bytes += got;
+      return true;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const ssize_t w = ::write(file_.get(), buffer_ + at, static_cast<std::size_t>(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        result_.output_error = errno;
+        return false;
+      }
+      at += w;
+    }
+    result_.output_bytes += got;
+    return true;
+  }
+
+  // What the program wrote before it ended, up to the end of the pipe (or the limit).
+  void Drain() {
+    while (pipe_.ok() && !result_.output_cut && !result_.output_error) {
+      if (!Pass(0)) break;
+      pollfd ready{pipe_.get(), POLLIN, 0};
+      if (pipe_.ok() && ::poll(&ready, 1, 0) == 0) break;  // a descendant holds it open
+    }
+  }
+
+ private:
+  const ProcessLaunch& launch_;
+  Fd& pipe_;
+  Fd& file_;
+  ProcessResult& result_;
+  char buffer_[1 << 16];
+};
+
+// Waits for the program to end, passing its output on meanwhile. At the time limit its group is
+// ended (TERM, then KILL after the grace) and the run counts as timed out; past the output limit
+// it is killed at once. Returns the wait status (0 when timed out).
+int WaitForEnd(pid_t pid, const ProcessLaunch& launch, CountedOutput& output,
+               ProcessResult& result) {
+  const auto deadline = Clock::now() + launch.limit;
+  int status = 0;
+  result.outcome = ProcessResult::kExited;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return status;
+    if (launch.limit.count() > 0 && Clock::now() >= deadline) {
+      EndGroup(pid, static_cast<long>(launch.grace.count()), true);
+      result.outcome = ProcessResult::kTimedOut;
+      return 0;
+    }
+    if (!output.Pass(5)) {  // past the limit: ended at once, nothing more is written
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return status;
+    }
+  }
+}
+
+// Whatever the program left running: the rest of its group, and what of it left the group (each
+// has come, or comes as its parent ends, to Pelorin as the subreaper). `before`: the children
+// this process had before the program started, which are not the program's.
+void EndLeftovers(pid_t pid, const std::vector<Child>& before, std::chrono::milliseconds grace) {
+  ::kill(-pid, SIGKILL);
+  EndDescendants(before.data(), before.size(), static_cast<long>(grace.count()));
+}
+
+// The exit status, or 128 + the signal that ended the program.
+void TakeStatus(int status, ProcessResult& result) {
+  if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+    result.status = 128 + result.signal;
+  } else {
+    result.status = WEXITSTATUS(status);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> FindOnPath(const std::string& program) {
@@ -333,230 +664,53 @@ std::optional<std::string> FindOnPath(const std::string& program) {
 
 ProcessResult RunProcess(const ProcessLaunch& launch) {
   ProcessResult result;
-  auto program = launch.argv.empty() ? std::nullopt : FindOnPath(launch.argv[0]);
+  std::optional<std::string> program =
+      launch.argv.empty() ? std::nullopt : FindOnPath(launch.argv[0]);
   if (!program) {
     result.error = ENOENT;
     return result;
   }
-  // Everything the child needs is made before the fork.
-  std::vector<std::string> args = launch.argv;
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env;
-  std::vector<char*> envp;
-  if (launch.environment) {
-    env = *launch.environment;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-  }
-  char** child_env = launch.environment ? envp.data() : environ;
+  const ChildImage image(launch, *std::move(program));
   BecomeSubreaper();
-  // The children this process has before the program starts are not the program's.
-  std::vector<std::pair<pid_t, unsigned long long>> before;
-  ForEachChild([&](pid_t pid, unsigned long long started) { before.emplace_back(pid, started); });
-  int in = OpenFor(launch.input, O_RDONLY);
-  // Counted output goes through a pipe, to the file Pelorin writes.
-  const bool sink = launch.output_limit > 0 && launch.output_sink != nullptr;
-  const bool counted = sink || (launch.output_limit > 0 && !launch.output.empty());
-  int counted_file = -1;
-  int counted_pipe[2] = {-1, -1};
-  if (counted) {
-    if (!sink) counted_file = OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    if ((!sink && counted_file < 0) || ::pipe2(counted_pipe, O_CLOEXEC) != 0) {
-      result.error = errno;
-      for (int fd : {in, counted_file, counted_pipe[0]}) {
-        if (fd >= 0) ::close(fd);
-      }
-      return result;
-    }
-  }
-  // Output files are the runner's own: a link in their place is not followed.
-  int out =
-      counted ? counted_pipe[1] : OpenFor(launch.output, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-  int err = !launch.errors.empty()
-                ? OpenFor(launch.errors, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW)
-            : launch.errors_with_output ? ::dup(out)
-                                        : OpenFor({}, O_WRONLY);
-  int report[2] = {-1, -1};  // the child's errno when it cannot start
-  if (in < 0 || out < 0 || err < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
-    result.error = errno;
-    for (int fd : {in, out, err, report[0], report[1]}) {
-      if (fd >= 0) ::close(fd);
-    }
+  const std::vector<Child> before = ChildrenNow();
+  Streams streams;
+  Fd report;  // the child's errno when it cannot start
+  Fd report_end;
+  if (const int error = streams.Open(launch); error != 0) {
+    result.error = error;
     return result;
   }
-  // The watcher, told at the end that all went well, however this ends.
-  struct Watcher {
-    int to = -1;
-    pid_t pid = -1;
-    int slot = -1;
-    Watcher() = default;
-    Watcher(const Watcher&) = delete;
-    Watcher& operator=(const Watcher&) = delete;
-    ~Watcher() {
-      if (to >= 0) {
-        ssize_t ignored = ::write(to, "d", 1);
-        (void)ignored;
-        ::close(to);
-        while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-      }
-      if (slot >= 0) g_watchers[slot] = 0;
-    }
-  } watcher;
-  if (int watch[2]; ::pipe2(watch, O_CLOEXEC) == 0) {
-    watcher.pid = ::fork();
-    if (watcher.pid == 0) {
-      ::close(watch[1]);
-      Watch(watch[0]);
-    }
-    ::close(watch[0]);
-    watcher.to = watch[1];
-    for (int i = 0; i < kSlots && watcher.pid > 0; ++i) {
-      pid_t none = 0;
-      if (g_watchers[i].compare_exchange_strong(none, watcher.pid)) {
-        watcher.slot = i;
-        break;
-      }
-    }
-  }
-  const pid_t parent = ::getpid();
-  const std::string directory = launch.directory.string();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);  // Pelorin went before the child was set up
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    int why = 0;
-    if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) why = errno;
-    if (!why && !directory.empty() && ::chdir(directory.c_str()) != 0) why = errno;
-    if (!why) {
-      ::execve(program->c_str(), argv.data(), child_env);
-      why = errno;
-    }
-    ssize_t ignored = ::write(report[1], &why, sizeof why);
-    (void)ignored;
-    ::_exit(127);
-  }
-  for (int fd : {in, out, err}) ::close(fd);
-  ::close(report[1]);
-  // The program's output, as much as is there now; false once it has passed the limit or cannot
-  // be written.
-  char buffer[1 << 16];
-  auto pass_output = [&](int wait_ms) {
-    if (counted_pipe[0] < 0) {
-      if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
-      return true;
-    }
-    pollfd ready{counted_pipe[0], POLLIN, 0};
-    if (::poll(&ready, 1, wait_ms) <= 0) return true;
-    const ssize_t n = ::read(counted_pipe[0], buffer, sizeof buffer);
-    if (n <= 0) {
-      if (n == 0 || errno != EINTR) {  // its end: every writer has gone
-        ::close(counted_pipe[0]);
-        counted_pipe[0] = -1;
-      }
-      return true;
-    }
-    const auto got = static_cast<std::uint64_t>(n);
-    if (result.output_bytes + got > launch.output_limit) {
-      result.output_cut = true;
-      return false;
-    }
-    if (sink) {
-      result.output_error = launch.output_sink(std::string_view(buffer, got));
-      if (result.output_error) return false;
-      result.output_bytes += got;
-      return true;
-    }
-    for (ssize_t at = 0; at < n;) {
-      const ssize_t w = ::write(counted_file, buffer + at, static_cast<std::size_t>(n - at));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        result.output_error = errno;
-        return false;
-      }
-      at += w;
-    }
-    result.output_bytes += got;
-    return true;
-  };
-  struct CloseCounted {
-    int* fds[2];
-    CloseCounted(int* file, int* pipe) : fds{file, pipe} {}
-    CloseCounted(const CloseCounted&) = delete;
-    CloseCounted& operator=(const CloseCounted&) = delete;
-    ~CloseCounted() {
-      for (int* fd : fds) {
-        if (*fd >= 0) ::close(*fd);
-      }
-    }
-  } close_counted{&counted_file, &counted_pipe[0]};
-  if (pid < 0) {
+  if (!MakePipe(report, report_end)) {
     result.error = errno;
-    ::close(report[0]);
+    return result;
+  }
+
+  Watcher watcher;
+  watcher.Start();
+  const pid_t pid = StartChild(image, streams, report_end.get());
+  const int fork_error = errno;
+  streams.CloseChildEnds();
+  report_end.Close();
+  if (pid < 0) {
+    result.error = fork_error;
     return result;
   }
   ::setpgid(pid, pid);  // also here, so the group exists whichever runs first
   const int slot = Register(pid);
-  if (watcher.to >= 0) {
-    ssize_t ignored = ::write(watcher.to, &pid, sizeof pid);
-    (void)ignored;
-  }
-  int why = 0;
-  ssize_t got;
-  while ((got = ::read(report[0], &why, sizeof why)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  if (got == sizeof why) {
+  watcher.Tell(pid);
+  if (const std::optional<int> why = StartFailure(std::move(report))) {
     ::waitpid(pid, nullptr, 0);
-    if (slot >= 0) g_groups[slot] = 0;
-    result.error = why;
+    Unregister(slot);
+    result.error = *why;
     return result;
   }
 
-  const auto deadline = Clock::now() + launch.limit;
-  int status = 0;
-  result.outcome = ProcessResult::kExited;
-  for (;;) {
-    pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) break;
-    if (launch.limit.count() > 0 && Clock::now() >= deadline) {
-      EndGroup(pid, static_cast<long>(launch.grace.count()), true);
-      result.outcome = ProcessResult::kTimedOut;
-      status = 0;
-      break;
-    }
-    if (!pass_output(5)) {  // past the limit: ended at once, nothing more is written
-      ::kill(-pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
-  }
-  // What it wrote before it ended, up to the end of the pipe (or the limit).
-  while (counted_pipe[0] >= 0 && !result.output_cut && !result.output_error) {
-    if (!pass_output(0)) break;
-    pollfd ready{counted_pipe[0], POLLIN, 0};
-    if (counted_pipe[0] >= 0 && ::poll(&ready, 1, 0) == 0) break;  // a descendant holds it open
-  }
-  ::kill(-pid, SIGKILL);  // whatever the program left running in its group
-  // and whatever of it left the group: each has come, or comes as its parent ends, to Pelorin.
-  EndDescendants(before.data(), before.size(), static_cast<long>(launch.grace.count()));
-  if (slot >= 0) g_groups[slot] = 0;
-  if (result.outcome == ProcessResult::kExited) {
-    if (WIFSIGNALED(status)) {
-      result.signal = WTERMSIG(status);
-      result.status = 128 + result.signal;
-    } else {
-      result.status = WEXITSTATUS(status);
-    }
-  }
+  CountedOutput output(launch, streams, result);
+  const int status = WaitForEnd(pid, launch, output, result);
+  output.Drain();
+  EndLeftovers(pid, before, launch.grace);
+  Unregister(slot);
+  if (result.outcome == ProcessResult::kExited) TakeStatus(status, result);
   return result;
 }
 

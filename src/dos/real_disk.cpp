@@ -66,9 +66,9 @@ class RealFile : public HostFile {
     if (fd_ >= 0) Close();
   }
 
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    got = 0;
-    if (int err = Flush()) return err;
+  HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    std::size_t got = 0;
+    if (int err = Flush()) return HostError{err};
     while (got < count && position_ < eof_) {
       if (position_ >= window_ && position_ < window_ + end_) {
         const std::size_t at = static_cast<std::size_t>(position_ - window_);
@@ -81,14 +81,14 @@ class RealFile : public HostFile {
       Room();
       if (count - got >= buffer_.size()) {  // a large read goes straight in
         ssize_t n = ReadAt(to + got, count - got, position_);
-        if (n < 0) return errno;
+        if (n < 0) return HostError{errno};
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
         position_ += static_cast<std::uint64_t>(n);
         continue;
       }
       ssize_t n = ReadAt(buffer_.data(), buffer_.size(), position_);
-      if (n < 0) return errno;
+      if (n < 0) return HostError{errno};
       window_ = position_;
       end_ = static_cast<std::size_t>(n);
       // A short read of a regular file found its end: until the run writes to it, nothing lies
@@ -96,7 +96,7 @@ class RealFile : public HostFile {
       if (regular_ && end_ < buffer_.size()) eof_ = window_ + end_;
       if (n == 0) break;
     }
-    return 0;
+    return got;
   }
 
   int Write(std::string_view bytes) override {
@@ -135,16 +135,12 @@ class RealFile : public HostFile {
 
   std::uint64_t Position() const override { return position_; }
 
-  int Size(std::uint64_t& size) override {
-    if (!written_) {  // as it was opened
-      size = static_cast<std::uint64_t>(st_.st_size);
-      return 0;
-    }
-    if (int err = Flush()) return err;
+  HostResult<std::uint64_t> Size() override {
+    if (!written_) return static_cast<std::uint64_t>(st_.st_size);  // as it was opened
+    if (int err = Flush()) return HostError{err};
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return errno;
-    size = static_cast<std::uint64_t>(st.st_size);
-    return 0;
+    if (::fstat(fd_, &st) != 0) return HostError{errno};
+    return static_cast<std::uint64_t>(st.st_size);
   }
 
   int Close() override {
@@ -502,7 +498,7 @@ class Real : public HostDisk {
     return info;
   }
 
-  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override {
+  HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) override {
     int flags = O_CLOEXEC;
     switch (mode) {
       case OpenMode::kRead:
@@ -520,24 +516,22 @@ class Real : public HostDisk {
         break;
     }
     int fd = OpenConfined(host, flags);
-    if (fd < 0) return errno;
+    if (fd < 0) return HostError{errno};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       int err = errno;
       ::close(fd);
-      return err;
+      return HostError{err};
     }
     if (mode == OpenMode::kRead || mode == OpenMode::kReadNoLink) {
       // The type of the file opened, not of the name: O_NONBLOCK means nothing to a regular one.
       if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return HostError{S_ISDIR(st.st_mode) ? EISDIR : ENODEV};
       }
-      file = std::make_unique<RealFile>(fd, ReadBuffer(st), st);
-      return 0;
+      return std::unique_ptr<HostFile>(std::make_unique<RealFile>(fd, ReadBuffer(st), st));
     }
-    file = std::make_unique<RealFile>(fd, kBuffer, st);
-    return 0;
+    return std::unique_ptr<HostFile>(std::make_unique<RealFile>(fd, kBuffer, st));
   }
 
   // Up by each folder's own "..", from a descriptor: no name is looked up twice, so whatever
@@ -788,16 +782,17 @@ HostStatus HostFolder::CopyWhole(HostFile& from, const std::string& name, std::u
 }
 
 int HostDisk::CopyInto(HostFile& from, const fs::path& to, std::uint64_t* copied) {
-  std::unique_ptr<HostFile> out;
-  if (int err = Open(to, OpenMode::kOutput, out)) return err;
+  HostResult<std::unique_ptr<HostFile>> opened = Open(to, OpenMode::kOutput);
+  if (!opened) return opened.error().number;
+  const std::unique_ptr<HostFile> out = std::move(opened).value();
   std::vector<char> buffer(1 << 16);
   int err = from.Seek(0);
   std::uint64_t total = 0;
   while (!err) {
-    std::size_t got = 0;
-    if ((err = from.Read(buffer.data(), buffer.size(), got)) || got == 0) break;
-    err = out->Write(std::string_view(buffer.data(), got));
-    total += got;
+    const HostResult<std::size_t> got = from.Read(buffer.data(), buffer.size());
+    if ((err = ErrnoOf(got)) || *got == 0) break;
+    err = out->Write(std::string_view(buffer.data(), *got));
+    total += *got;
   }
   if (copied) *copied = total;
   if (int closed = out->Close(); closed && !err) err = closed;

@@ -85,14 +85,18 @@ zip_int64_t ReadArchive(void* state, void* data, zip_uint64_t length, zip_source
   };
   switch (cmd) {
     case ZIP_SOURCE_OPEN: {
-      if (int err = src.disk.Open(src.path, OpenMode::kRead, src.file)) return fail(err);
-      if (int err = src.file->Size(src.size)) return fail(err);
+      HostResult<std::unique_ptr<HostFile>> opened = src.disk.Open(src.path, OpenMode::kRead);
+      if (!opened) return fail(opened.error().number);
+      src.file = std::move(opened).value();
+      const HostResult<std::uint64_t> size = src.file->Size();
+      if (!size) return fail(size.error().number);
+      src.size = *size;
       return 0;
     }
     case ZIP_SOURCE_READ: {
-      std::size_t got = 0;
-      if (int err = src.file->Read(static_cast<char*>(data), length, got)) return fail(err);
-      return static_cast<zip_int64_t>(got);
+      const HostResult<std::size_t> read = src.file->Read(static_cast<char*>(data), length);
+      if (!read) return fail(read.error().number);
+      return static_cast<zip_int64_t>(*read);
     }
     case ZIP_SOURCE_CLOSE:
       if (src.file) src.file->Close();
@@ -142,16 +146,26 @@ std::string LiteralForInfoZip(std::string_view name) {
   return literal;
 }
 
-// Why Info-ZIP gave no member: it is not installed, it could not be started or its output not
-// written (an errno value), the member came out longer than declared, unzip itself failed, or
-// the disk refused the part file.
+// Why Info-ZIP gave no member: it cannot see the disk's files, it is not installed, it could not
+// be started or its output not written (an errno value), the member came out longer than
+// declared, unzip itself failed, or the disk refused the part file or its renaming.
 struct InfoZipFailure {
-  enum class Kind : std::uint8_t { kNotInstalled, kNotStarted, kOutput, kTooLong, kFailed, kDisk };
+  enum class Kind : std::uint8_t {
+    kUnreachable,
+    kNotInstalled,
+    kNotStarted,
+    kOutput,
+    kTooLong,
+    kFailed,
+    kDisk,
+  };
   Kind kind;
   int error = 0;            // kNotStarted, kOutput: errno; kDisk: the disk's error
   std::uint64_t limit = 0;  // kTooLong: the declared size
   std::string text() const {
     switch (kind) {
+      case Kind::kUnreachable:
+        return "Info-ZIP cannot reach the archive";
       case Kind::kNotInstalled:
         return "Info-ZIP unzip is not installed";
       case Kind::kNotStarted:
@@ -196,12 +210,28 @@ Result<void, InfoZipFailure> ExtractPart(HostDisk& disk, const fs::path& archive
                                          const std::string& member, const fs::path& part,
                                          std::uint64_t limit) {
   using Why = InfoZipFailure::Kind;
-  std::unique_ptr<HostFile> out;
-  if (int err = disk.Open(part, OpenMode::kOutput, out)) return InfoZipFailure{Why::kDisk, err};
+  HostResult<std::unique_ptr<HostFile>> opened = disk.Open(part, OpenMode::kOutput);
+  if (!opened) return InfoZipFailure{Why::kDisk, opened.error().number};
+  const std::unique_ptr<HostFile> out = std::move(opened).value();
   const Result<void, InfoZipFailure> got = ExtractWithInfoZip(archive, member, *out, limit);
   const int closed = out->Close();
   if (!got) return got;
   if (closed) return InfoZipFailure{Why::kDisk, closed};
+  return {};
+}
+
+// A member packed with a method libzip lacks: unpacked by Info-ZIP into `part`, then renamed to
+// `to`.
+Result<void, InfoZipFailure> ExtractByInfoZip(HostDisk& disk, const fs::path& archive,
+                                              const std::string& member, const fs::path& part,
+                                              const fs::path& to, std::uint64_t limit) {
+  using Why = InfoZipFailure::Kind;
+  // Another program sees only the host's own files.
+  if (!disk.SeenByPrograms()) return InfoZipFailure{Why::kUnreachable};
+  if (Result<void, InfoZipFailure> got = ExtractPart(disk, archive, member, part, limit); !got) {
+    return got;
+  }
+  if (int err = disk.Rename(part, to)) return InfoZipFailure{Why::kDisk, err};
   return {};
 }
 
@@ -293,25 +323,15 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
     }
     Changed(here);
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
-      std::string why;
-      bool done = false;
-      if (!disk_.SeenByPrograms()) {
-        why = "Info-ZIP cannot reach the archive";
-      } else if (const Result<void, InfoZipFailure> got = ExtractPart(
-                     disk_, *host, entry, part, std::min(declared, extraction_limit_ - written));
-                 !got) {
-        why = got.error().text();
-      } else if (int err = disk_.Rename(part, to)) {
-        why = HostReason(err);
-      } else {
-        done = true;
-        written += declared;
-      }
+      const Result<void, InfoZipFailure> got = ExtractByInfoZip(
+          disk_, *host, entry, part, to, std::min(declared, extraction_limit_ - written));
       Changed(here);
-      if (!done) {
+      if (got) {
+        written += declared;
+      } else {
         disk_.RemoveFile(part);
         Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
-                        " and " + why);
+                        " and " + got.error().text());
       }
       continue;
     }
@@ -321,11 +341,12 @@ void Machine::Unzip(std::string_view archive, std::string_view member,
       member_failed(base, zip_strerror(zip.get()));
       continue;
     }
-    std::unique_ptr<HostFile> out;
-    if (int err = disk_.Open(part, OpenMode::kOutput, out)) {
-      member_failed(base, HostReason(err));
+    HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(part, OpenMode::kOutput);
+    if (!opened) {
+      member_failed(base, opened.error().text());
       continue;
     }
+    const std::unique_ptr<HostFile> out = std::move(opened).value();
     std::string buffer(1 << 16, '\0');
     bool ok = true;
     std::uint64_t member_bytes = 0;

@@ -7,22 +7,17 @@
 
 #include "common/codec.h"
 #include "common/error.h"
-#include "config/config.h"
 #include "driver/driver.h"
 #include "driver/earlier_installation.h"
-#include "files/files.h"
-#include "install/install.h"
 #include "intake/intake.h"
-#include "messages/messages.h"
 #include "run/paths.h"
 #include "run/session.h"
-#include "textsections/textsections.h"
-#include "users/users.h"
 
 namespace pelorin {
 namespace {
 
 constexpr int kCannotCheck = exit_code::kMissingPrerequisite;  // 3: wrong path, no CONFIG.DAT
+constexpr int kProblemsFound = exit_code::kError;              // 1
 
 // An answer source whose lines are known only once the check has found the WWIV directory.
 class LaterAnswers : public AnswerSource {
@@ -36,12 +31,6 @@ class LaterAnswers : public AnswerSource {
  private:
   std::optional<ScriptedAnswers> lines_;
 };
-
-void NoteEarlierInstallation(Session& s, const std::string& vbbs_dir) {
-  const std::string found = EarlierInstallationFiles(s.dos, vbbs_dir);
-  if (found.empty()) return;
-  s.Note(vbbs_dir, 0, "holds an earlier installation (" + found + "): a conversion writes over it");
-}
 
 std::string CountLines(const Session& s) {
   const Tallies& t = s.tallies;
@@ -67,77 +56,99 @@ std::string CountLines(const Session& s) {
   return text;
 }
 
-}  // namespace
+// The check's own session: the steps' progress rows are not part of the report, the warnings are
+// listed in it, grouped by file.
+struct CheckSession {
+  CheckSession(dos::Machine& machine, const CheckOptions& options)
+      : console(screen, answers), session(machine, console) {
+    session.settings.name_missing_files = true;
+    session.warning_sink = [](const std::string&) {};
+    session.report_sink = options.report;
+  }
 
-CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options) {
-  MemoryScreen screen;  // the steps' progress rows are not part of the report
+  MemoryScreen screen;
   LaterAnswers answers;
-  Console console(screen, answers);
-  Session s(machine, console);
-  s.settings.name_missing_files = true;
-  s.warning_sink = [](const std::string&) {};  // the report lists them, grouped by file
-  s.report_sink = options.report;
+  Console console;
+  Session session;
+};
 
-  CheckResult result;
-  // A board that cannot be checked at all: one problem, and the report is that line, on stderr.
-  auto unreadable = [&](const std::string& file, const std::string& text) {
-    s.Warn(file, text);
-    result.exit_code = kCannotCheck;
-    result.report = "pelorin: " + Problem{file, 0, text}.Line() + "\n";
-    result.stopped = true;
-    return result;
-  };
-  const std::string vbbs_dir = CurrentDirectory(s);
+// A board that cannot be checked at all: the report is the lines that say why, for stderr.
+CheckResult NotChecked(int exit_status, const std::string& lines) {
+  return {.exit_code = exit_status, .report = lines, .stopped = true};
+}
+
+// The same for one problem of `file`, which is also the report's one problem.
+CheckResult CannotCheck(Session& s, const std::string& file, const std::string& text) {
+  s.Warn(file, text);
+  return NotChecked(kCannotCheck, "pelorin: " + Problem{file, 0, text}.Line() + "\n");
+}
+
+// The WWIV directory, given or asked on `ask`, as an absolute DOS path; the end of the check when
+// it is none.
+Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
+                                               const CheckOptions& options,
+                                               const std::string& vbbs_dir) {
   std::string wwiv_dir;
   try {
     if (options.wwiv_dir) {
       // Refused as a conversion refuses it, in the same words.
       if (auto why = WhyNotWwivDirectory(s, *options.wwiv_dir, true)) {
-        s.Warn(UpperCase(*options.wwiv_dir), *why);
-        result.exit_code = kCannotCheck;
-        result.report =
-            "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) + "; nothing was checked\n";
-        result.stopped = true;
-        return result;
+        s.Warn(UpperCase(*options.wwiv_dir), why->text);
+        return NotChecked(kCannotCheck, "pelorin: " + GivenWwivRefused(*options.wwiv_dir, *why) +
+                                            "; nothing was checked\n");
       }
       wwiv_dir = StripTrailingBackslash(*options.wwiv_dir);
     } else {
       wwiv_dir = AskWwivDirectory(s, ask, std::nullopt);
     }
-    if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
-    if (!machine.IsDirectory(wwiv_dir)) {
-      return unreadable(UpperCase(wwiv_dir), "no such folder; nothing was checked");
-    }
-    wwiv_dir = machine.AbsoluteDosPath(wwiv_dir);
-    if (options.folders) options.folders(wwiv_dir, vbbs_dir);
-    if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
-      return unreadable(wwiv_dir + "\\CONFIG.DAT",
-                        "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
-    }
   } catch (const InputEnded& ended) {
     ask.LineEnd();
-    result.exit_code = exit_code::kInputEnded;
     // Said again: why the answers given were not taken.
-    if (!ask.refusal().empty()) result.report = "pelorin: " + ask.refusal() + "\n";
-    result.report += std::string("pelorin: ") + ended.what() + "; nothing was checked\n";
-    result.stopped = true;
-    return result;
+    const std::string refused = ask.refusal().empty() ? "" : "pelorin: " + ask.refusal() + "\n";
+    return NotChecked(exit_code::kInputEnded,
+                      refused + "pelorin: " + ended.what() + "; nothing was checked\n");
   }
+  if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
+  if (!s.dos.IsDirectory(wwiv_dir)) {
+    return CannotCheck(s, UpperCase(wwiv_dir), "no such folder; nothing was checked");
+  }
+  wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
+  if (options.folders) options.folders(wwiv_dir, vbbs_dir);
+  if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
+    return CannotCheck(s, InFolder(wwiv_dir, "CONFIG.DAT"),
+                       "is missing: " + wwiv_dir + " is no WWIV directory; nothing was checked");
+  }
+  return wwiv_dir;
+}
 
-  // The intake of a conversion, with the WWIV directory as its answer and no password asked.
-  answers.Set({wwiv_dir});
-  bool distribution = true;
-  Board board;
+// How far the intake came.
+struct Intake {
+  bool distribution = true;  // VBBS531.ZIP is there: the steps that unpack it run
+};
+
+// The intake of a conversion, with `wwiv_dir` as its answer and no password asked: what a
+// conversion would stop at is a problem, and the board is read on, unless a conversion cannot run
+// in the installation folder at all. Fills in `board`.
+Result<Intake, CheckResult> CheckIntake(Session& s, Board& board, const std::string& wwiv_dir,
+                                        const std::string& vbbs_dir, Network network) {
+  Intake intake;
   try {
     PrerequisiteChecks(s, board);
-  } catch (const RunStopped& stop) {
-    distribution = !board.VbbsDir.empty();  // stopped at the distribution archive
-    // A missing distribution archive is a problem already; the board can still
-    // be read.
-    if (board.WwivDir == board.VbbsDir && !board.VbbsDir.empty()) {
-      return unreadable(board.VbbsDir, "is the WWIV directory: a conversion cannot run here");
+  } catch (const IntakeStopped& stop) {
+    switch (stop.reason()) {
+      case IntakeStop::kNoDistribution:  // a problem already
+        intake.distribution = false;
+        break;
+      case IntakeStop::kInstallationIsWwiv:
+        return CannotCheck(s, vbbs_dir, "is the WWIV directory: a conversion cannot run here");
+      case IntakeStop::kUnfitInstallation:
+      case IntakeStop::kUnfitWwivDirectory:
+      case IntakeStop::kWwivRefused:
+      case IntakeStop::kInstallationIsWwivData:
+      case IntakeStop::kSystemPasswordRefused:
+        if (!stop.note().empty()) s.Warn(vbbs_dir, stop.note());
+        break;
     }
-    if (distribution && !stop.note().empty()) s.Warn(vbbs_dir, stop.note());
   } catch (const DosError& e) {
     s.Warn(e.path(), "cannot " + e.operation() + " (" + e.reason() + "); the intake stopped there");
   }
@@ -145,23 +156,33 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   board.WwivDir = wwiv_dir;
   try {
     ReadWwivConfig(s, board);
-  } catch (const RunStopped&) {
-    return unreadable(board.VbbsDir, "is the WWIV data directory: a conversion cannot run here");
+  } catch (const IntakeStopped& stop) {
+    if (stop.reason() != IntakeStop::kInstallationIsWwivData) throw;
+    return CannotCheck(s, vbbs_dir, "is the WWIV data directory: a conversion cannot run here");
   } catch (const DosError& e) {
-    return unreadable(UpperCase(e.path()),
-                      "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
+    return CannotCheck(
+        s, UpperCase(e.path()),
+        "cannot " + e.operation() + ": " + e.reason() + "; nothing more was checked");
   }
-  ChooseNetworkUnasked(s, board, options.network);
-  NoteEarlierInstallation(s, board.VbbsDir);
+  ChooseNetworkUnasked(s, board, network);
+  const std::string found = EarlierInstallationFiles(s.dos, vbbs_dir);
+  if (!found.empty()) s.Note(vbbs_dir, 0, EarlierInstallationNote(found, "a conversion"));
+  return intake;
+}
 
-  const Board& fixed = board;
+// The steps after the intake, each run to its end whatever it meets.
+void ReplaySteps(Session& s, const Board& board, const Intake& intake) {
   Handover handover;
   for (const NamedStep& step : StepsAfterIntake()) {
     // Without the distribution a conversion stops before it; the problem is named already.
-    if (!distribution && step.part == StepPart::kDistribution) continue;
-    ReplayStep(s, fixed, step, handover);
+    if (!intake.distribution && step.part == StepPart::kDistribution) continue;
+    ReplayStep(s, board, step, handover);
   }
+}
 
+// The counts, then the notes and the problems, each grouped by file.
+CheckResult Report(const Session& s, const Board& board) {
+  CheckResult result;
   result.report = "Pelorin check of the WWIV board in " + board.WwivDir + ": " +
                   std::string(board.BoardName) + "\n" + CountLines(s);
   // Notes first: nothing is lost by them; the problems, what is, come last.
@@ -175,11 +196,29 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
     result.report += "No problems found: the board can be converted as it is.\n";
     return result;
   }
-  result.exit_code = 1;
+  result.exit_code = kProblemsFound;
   result.report +=
       std::to_string(found) + (found == 1 ? " problem" : " problems") + " found, by file:\n";
   for (const std::string& line : s.problems.GroupedLines()) result.report += line + "\n";
   return result;
+}
+
+}  // namespace
+
+CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& options) {
+  CheckSession check(machine, options);
+  Session& s = check.session;
+  const std::string vbbs_dir = CurrentDirectory(s);
+  const Result<std::string, CheckResult> wwiv_dir = WwivDirectory(s, ask, options, vbbs_dir);
+  if (!wwiv_dir) return wwiv_dir.error();
+  // The intake's question has its answer now.
+  check.answers.Set({*wwiv_dir});
+  Board board;
+  const Result<Intake, CheckResult> intake =
+      CheckIntake(s, board, *wwiv_dir, vbbs_dir, options.network);
+  if (!intake) return intake.error();
+  ReplaySteps(s, board, *intake);
+  return Report(s, board);
 }
 
 int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
@@ -191,8 +230,9 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   try {
     result = RunCheck(machine, ask, options);
   } catch (const std::exception& e) {
-    // The check must end with its report, whatever a step ran into.
-    result.exit_code = 1;
+    // The check ends with a line that says why, whatever ran into what; a step's failure is a
+    // problem of the report already.
+    result.exit_code = exit_code::kError;
     result.report = std::string("pelorin: the check stopped: ") + e.what() + "\n";
     result.stopped = true;
   }

@@ -40,15 +40,16 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "PKUNZIP extracts in the installation folder, the current one",
      .part = Part::kDistribution,
-     .run = [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},  // 3
+     .run = [](Session& s, const Board& b, Handover&) { ExpandArchives(s, b); }},
     {.name = "main.cfg",
      .reads = {{kInstallation, "MAIN.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "MAIN.CFG", "the board's identity and settings"}},
-     .takes = "the board, with its config.dat bytes",
+     .takes = "the board, with its config.dat bytes; the hub phone (--hub-phone)",
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { WriteMainCfg(s, b); }},  // 4
+     .run = [](Session& s, const Board& b,
+               Handover&) { WriteMainCfg(s, b, s.settings.hub_phone); }},
     {.name = "channels.cfg",
      .reads = {{kInstallation, "CHANNELS.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "CHANNELS.CFG", "the modem settings"}},
@@ -56,7 +57,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { WriteChannelsCfg(s, b); }},  // 5
+     .run = [](Session& s, const Board& b, Handover&) { WriteChannelsCfg(s, b); }},
     {.name = "the directory tree",
      .reads = {{kInstallation, "SYSPATHS.CFG", "kept past what is written"},
                {kInstallation, "*.V *.LIT *.COD *.TXT *.ASC *.ANS *.DOC 530_READ.*",
@@ -76,7 +77,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "runs the distribution's vcom start in the installation folder, the current one",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},  // 6
+     .run = [](Session& s, const Board& b, Handover&) { BuildDirectoryTree(s, b); }},
     {.name = "secure.cfg",
      .reads = {{kInstallation, "SECURE.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "SECURE.CFG", "the security levels"}},
@@ -84,17 +85,17 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { WriteSecureCfg(s, b); }},  // 7
+     .run = [](Session& s, const Board& b, Handover&) { WriteSecureCfg(s, b); }},
     {.name = "nethost.cfg",
      .reads = {{kWwivNetwork, "BBSDATA.NET", "its first record: the host the board calls"},
                {kInstallation, "NETHOST.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "NETHOST.CFG", "the network host"}},
-     .takes = "the board and its network",
+     .takes = "the board and its network; the hub phone (--hub-phone)",
      .hands_on = "the host node",
      .also = "",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
-               Handover& h) { h.host = WriteNetworkHostFiles(s, b); }},  // 8
+               Handover& h) { h.host = WriteNetworkHostFiles(s, b, s.settings.hub_phone); }},
     {.name = "ctrlpanl.cfg",
      .reads = {{kInstallation, "CTRLPANL.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "CTRLPANL.CFG", "the control panel"}},
@@ -102,7 +103,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover& h) { WriteControlPanel(s, b, h.host); }},  // 9
+     .run = [](Session& s, const Board& b, Handover& h) { WriteControlPanel(s, b, h.host); }},
     {.name = "doors.cfg",
      .reads = {{kWwivData, "CHAINS.DAT", "the chains"},
                {kInstallation, "DOORS.CFG", "kept past what is written"}},
@@ -111,7 +112,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { WriteDoors(s, b); }},  // 10
+     .run = [](Session& s, const Board& b, Handover&) { WriteDoors(s, b); }},
     {.name = "the users",
      .reads = {{kWwivData, "USER.LST", "the users"}},
      .writes = {{kInstallation, "DATA\\USERFILE.DAT", "the users"}},
@@ -119,7 +120,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "the user count and record length",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover& h) { h.users = ConvertUsers(s, b); }},  // 11
+     .run = [](Session& s, const Board& b, Handover& h) { h.users = ConvertUsers(s, b); }},
     {.name = "the voting questions",
      .reads = {{kWwivData, "VOTING.DAT", "the questions"},
                {kWwivData, "USER.LST", "each user's votes"}},
@@ -129,7 +130,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},  // 12
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertVoting(s, b, h.users); }},
     {.name = "the message areas",
      .reads = {{kWwivData, "SUBS.DAT SUBS.XTR", "the sub-boards and their networks"},
                {kWwivNetwork, "NN*.NET NNALL.NET", "the hosts of network sub-boards"},
@@ -144,7 +145,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .also = "enters the messages folder, where the messages are found by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
-               Handover& h) { ConvertMessageAreas(s, b, h.databases, h.names); }},  // 13
+               Handover& h) { ConvertMessageAreas(s, b, h.databases, h.names); }},
     {.name = "the private mail",
      .reads = {{kWwivData, "EMAIL.DAT", "the letters' index"},
                {kWwivMessages, "*", "the letters: EMAIL.DAT, and files of their own"}},
@@ -153,7 +154,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "the databases' names, with EMAIL",
      .also = "enters the messages folder, where the letters are found by name",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},  // 14
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertEmail(s, b, h.names); }},
     {.name = "the file areas",
      .reads = {{kWwivData, "DIRS.DAT", "the file areas"},
                {kWwivData, "*.DIR *.EXT", "the listings and extended descriptions"},
@@ -167,7 +168,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .also = "enters each area's WWIV folder, whose files are copied by name",
      .part = Part::kBoardData,
      .run = [](Session& s, const Board& b,
-               Handover& h) { ConvertFileAreas(s, b, h.databases, h.names); }},  // 15
+               Handover& h) { ConvertFileAreas(s, b, h.databases, h.names); }},
     {.name = "the text sections",
      .reads = {{kWwivData, "GFILE.DAT", "the sections"},
                {kWwivData, "*.GFL", "the sections' lists"},
@@ -181,8 +182,7 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .hands_on = "",
      .also = "enters each section's WWIV folder, whose texts are copied by name",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b,
-               Handover& h) { ConvertTextSections(s, b, h.names); }},  // 16
+     .run = [](Session& s, const Board& b, Handover& h) { ConvertTextSections(s, b, h.names); }},
     {.name = "the final set-up",
      .reads = {{kWwivGfiles, "WELCOME.MSG WELCOME.ANS NEWUSER.MSG LOGOFF.MSG",
                 "the log-on, new-user and log-off screens"},
@@ -197,9 +197,9 @@ constexpr NamedStep kStepsAfterIntake[] = {
                 {kInstallation, "UPLOADS\\DSZ.COM", "DSZ, copied"}},
      .takes = "the board",
      .hands_on = "",
-     .also = "enters the g-files folder to copy the screens by name; ends in the installation",
+     .also = "enters the g-files folder to copy the screens by name",
      .part = Part::kFinishing,
-     .run = [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},  // 17
+     .run = [](Session& s, const Board& b, Handover&) { FinalSetUp(s, b); }},
 };
 
 }  // namespace
@@ -232,18 +232,41 @@ std::span<const NamedStep> StepsAfterIntake() {
   return kStepsAfterIntake;
 }
 
+namespace {
+
+// Why a step ended that no end of a run says, for a handler of it: "the memory ran out", or the
+// failure's own text.
+std::string UnexpectedFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "the memory ran out";
+  } catch (const std::exception& e) {
+    return std::string("an unexpected failure: ") + e.what();
+  } catch (...) {
+    return "an unexpected failure";
+  }
+}
+
+}  // namespace
+
 void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover) {
   try {
     step.run(s, board, handover);
   } catch (const DosError& e) {
     s.Warn(e.path(), "a conversion ends here with error " + std::to_string(e.number()) + " (" +
                          e.operation() + ": " + e.reason() + "), in " + step.name);
-    // A later step that adds to database.cfg opens it anew.
+    // A later step that adds to database.cfg opens it anew (so after whatever ends one).
     handover.databases.Drop();
   } catch (const RunStopped& stop) {
     // A conversion stops on purpose here (a distribution without the board's programs): the
     // reason is a problem of the installation folder, and the replay goes on to read the board.
     s.Warn(board.VbbsDir, "a conversion stops here (" + stop.note() + "), in " + step.name);
+  } catch (...) {
+    // Whatever else ends the step ends a conversion there too: a problem of the installation
+    // folder, and the replay goes on.
+    s.Warn(board.VbbsDir, "a conversion stops here (" + UnexpectedFailure() + "), in " + step.name);
+    handover.databases.Drop();
   }
 }
 
@@ -319,12 +342,8 @@ int ConversionDriver(Session& s, Board& board, std::FILE* err) {
   } catch (const RunEnded& end) {
     ShowEnd(s, err, end);
     return end.exit_status();
-  } catch (const std::bad_alloc&) {
-    return StoppedUnexpectedly(s, err, "the memory ran out");
-  } catch (const std::exception& e) {
-    return StoppedUnexpectedly(s, err, std::string("an unexpected failure: ") + e.what());
   } catch (...) {
-    return StoppedUnexpectedly(s, err, "an unexpected failure");
+    return StoppedUnexpectedly(s, err, UnexpectedFailure());
   }
   s.con.Finish();
   return exit_code::kDone;

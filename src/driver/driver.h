@@ -75,8 +75,9 @@ struct NamedStep {
 // sysop's answers), asking nothing. The conversion, the check and the verifier all run these.
 std::span<const NamedStep> StepsAfterIntake();
 
-// Runs one step of a replay (the check, the verifier): where a conversion would end on an error
-// or stop on purpose, that is a warning naming the step, and the replay goes on past it.
+// Runs one step of a replay (the check, the verifier): where a conversion would end on an error,
+// stop on purpose or end on whatever else the step ran into (the memory running out), that is a
+// warning naming the step, and the replay goes on past it.
 void ReplayStep(Session& s, const Board& board, const NamedStep& step, Handover& handover);
 
 // Runs the conversion; returns the exit code. Error lines go to the screen and to `err`. The

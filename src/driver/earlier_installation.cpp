@@ -46,11 +46,10 @@ std::string EarlierInstallation::Description() const {
 
 std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine) {
   const std::string here = machine.CurrentDirectory();
-  const std::string prefix = here + "\\";  // a drive root reads as "C:"
   std::optional<fs::file_time_type> newest;
   std::error_code ec;
   auto look_at = [&](const char* name) {
-    const std::optional<fs::path> host = machine.Find(prefix + name);
+    const std::optional<fs::path> host = machine.Find(InFolder(here, name));
     if (!host || !fs::is_regular_file(*host, ec)) return;
     const auto when = fs::last_write_time(*host, ec);
     if (!ec && (!newest || when > *newest)) newest = when;
@@ -58,7 +57,7 @@ std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& m
   for (const char* name : kWrittenByAConversion) look_at(name);
   look_at(kWrittenLast);
   if (!newest) return std::nullopt;
-  const std::optional<fs::path> folder = machine.Find(here);
+  const std::optional<fs::path> folder = machine.Find(DriveRoot(here));
   if (!folder) return std::nullopt;
   // The configuration is the last thing a conversion writes.
   const auto config = fs::last_write_time(*folder / kBoardDosboxConfig, ec);
@@ -78,6 +77,11 @@ std::string EarlierInstallationFiles(const dos::Machine& machine, const std::str
     found += (found.empty() ? "" : ", ") + std::string(name);
   }
   return found;
+}
+
+std::string EarlierInstallationNote(const std::string& files, std::string_view writer) {
+  return "holds an earlier installation (" + files + "): " + std::string(writer) +
+         " writes over it";
 }
 
 }  // namespace pelorin

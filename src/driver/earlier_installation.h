@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dos/machine.h"
 
@@ -38,5 +39,10 @@ std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& m
 // Those of kWrittenByAConversion in `dir` ("MAIN.CFG, DATA\USERFILE.DAT"), comma-separated;
 // empty when there are none.
 std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir);
+
+// The note on an installation folder that holds an earlier installation, whose `files` are there
+// (as EarlierInstallationFiles names them): "holds an earlier installation (MAIN.CFG): a
+// conversion writes over it", where `writer` is "a conversion" or "this conversion".
+std::string EarlierInstallationNote(const std::string& files, std::string_view writer);
 
 }  // namespace pelorin

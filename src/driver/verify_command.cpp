@@ -36,17 +36,18 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
     }
     parts.screen->Flush();
   }
-  if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+  if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
   if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
   wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
-    return wwiv_dir + "\\CONFIG.DAT is missing: " + wwiv_dir + " is no WWIV directory";
+    return InFolder(wwiv_dir, "CONFIG.DAT") + " is missing: " + wwiv_dir + " is no WWIV directory";
   }
   board.VbbsDir = vbbs_dir;
   board.WwivDir = wwiv_dir;
   try {
     ReadWwivConfig(s, board);
-  } catch (const RunStopped&) {
+  } catch (const IntakeStopped& stop) {
+    if (stop.reason() != IntakeStop::kInstallationIsWwivData) throw;
     return vbbs_dir + " is the WWIV data directory";
   } catch (const DosError& e) {
     return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();

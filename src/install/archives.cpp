@@ -51,9 +51,10 @@ void ExpandArchives(Session& s, const Board& board) {
   }
   if (!lacking.empty()) {
     s.con.PrintLine("*** VBBS531.ZIP is not the VBBS distribution - Aborting ***");
-    throw RunStopped{3, s.dos.AbsoluteDosPath("vbbs531.zip") + " holds no " + lacking +
-                            ": it is not the VBBS 5.31 distribution; put the distribution's "
-                            "VBBS531.ZIP there and run pelorin again"};
+    throw RunStopped{exit_code::kMissingPrerequisite,
+                     s.dos.AbsoluteDosPath("vbbs531.zip") + " holds no " + lacking +
+                         ": it is not the VBBS 5.31 distribution; put the distribution's "
+                         "VBBS531.ZIP there and run pelorin again"};
   }
   const std::string network = NetworkArchive(s);
   if (!network.empty()) {

@@ -53,14 +53,14 @@ void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths
   const NetworkFacts& facts = *FactsOf(network);
   const std::string& vbbs = paths.VbbsDir;
   const std::string& wwiv = paths.WwivDir;
-  const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
+  const bool other_drive = DriveOf(vbbs) != DriveOf(wwiv);
   for (const auto& [suffix, argument] : kNetworkBatchTable) {
     std::vector<Bytes> lines{"echo off"};
-    if (other_drive) lines.push_back(wwiv.substr(0, 2));
+    if (other_drive) lines.push_back(DriveOf(wwiv));
     lines.push_back("cd " + DriveRoot(wwiv));
-    lines.push_back(vbbs + "\\vww4 " + argument + " " + DriveRoot(vbbs) +
+    lines.push_back(InFolder(vbbs, "vww4") + " " + argument + " " + DriveRoot(vbbs) +
                     std::string(facts.connector_switch));
-    if (other_drive) lines.push_back(vbbs.substr(0, 2));
+    if (other_drive) lines.push_back(DriveOf(vbbs));
     lines.push_back("cd " + DriveRoot(vbbs));
     lines.push_back("vnet 1 /update");
     WriteLines(s, InFolder(paths.VbbsDir, std::string(facts.batch_prefix) + suffix + ".bat"),
@@ -94,9 +94,6 @@ void FinalSetUp(Session& s, const Board& board) {
   WriteNetworkBatchFiles(s, board.network, paths);
   s.dos.Copy(InFolder(paths.VbbsDir, "DSZ.COM"), InFolder(paths.VbbsDir, "UPLOADS"));
   WriteTagline(s, board);
-  // The run ends in the installation folder, where the board's DOSBox configuration is written
-  // next (one at a drive root is held as "C:", which names that drive's current folder).
-  ChangeTo(s, paths.VbbsDir);
   s.con.LineEnd();
   s.con.LineEnd();
   s.con.PrintLine("Now type BBS 1 to start the VBBS software");

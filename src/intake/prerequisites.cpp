@@ -15,9 +15,9 @@
 namespace pelorin {
 namespace {
 
-void Abort(Session& s, std::string_view message, std::string note = {}) {
+void Abort(Session& s, IntakeStop reason, std::string_view message, std::string note = {}) {
   s.con.PrintLine(message);
-  throw RunStopped{3, std::move(note)};
+  throw IntakeStopped(reason, std::move(note));
 }
 
 // The first character of a path that DOS does not take in a name, if any. The path goes as it
@@ -50,8 +50,8 @@ std::string Shown(char c) {
 }
 
 // `what`: "the installation folder" or "the WWIV directory"; `instead`: what else to do.
-void CheckFolderPath(Session& s, const std::string& path, const std::string& what,
-                     const std::string& instead) {
+void CheckFolderPath(Session& s, IntakeStop refused_as, const std::string& path,
+                     const std::string& what, const std::string& instead) {
   const std::optional<char> refused = RefusedCharacter(path);
   if (!refused) return;
   std::string shown;
@@ -59,7 +59,8 @@ void CheckFolderPath(Session& s, const std::string& path, const std::string& wha
     const auto u = static_cast<unsigned char>(c);
     shown += u < 32 || u == 127 ? '?' : c;
   }
-  Abort(s, "*** The path of this folder holds a character DOS does not allow - Aborting ***",
+  Abort(s, refused_as,
+        "*** The path of this folder holds a character DOS does not allow - Aborting ***",
         what + " " + shown + " holds " + Shown(*refused) +
             ", which DOS does not allow in a name: rename it" + instead + "; nothing was written");
 }
@@ -75,25 +76,34 @@ constexpr const char* kWwivLabel = "WWIV directory";  // the answer's line in a 
 
 }  // namespace
 
-std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
+std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
   const std::string dir = StripTrailingBackslash(typed);
-  if (FileExists(s, dir + "\\config.dat")) return std::nullopt;
+  // An empty one is the current drive's root.
+  if (FileExists(s, InFolder(dir.empty() ? "\\" : dir, "config.dat"))) return std::nullopt;
   // Named by what it is, or (when a later line of the input may be in it) by its line number.
   auto named = [&](const std::string& what, const std::string& bare) {
-    if (quote) return what;
-    return "line " + std::to_string(s.con.AnswerLineNumber()) + " of the input: " + bare;
+    if (quote) return WwivRefusal{what, {}};
+    return WwivRefusal{
+        "line " + std::to_string(s.con.AnswerLineNumber()) + " of the input: " + bare, {}};
   };
-  if (typed.empty()) return "empty answer: give the WWIV directory, such as D:\\WWIV";
+  // The same, for a text that starts with the folder.
+  auto named_folder = [&](const std::string& what, const std::string& bare) {
+    WwivRefusal refusal = named(what, bare);
+    if (quote) refusal.folder = dir;
+    return refusal;
+  };
+  if (typed.empty())
+    return WwivRefusal{"empty answer: give the WWIV directory, such as D:\\WWIV", {}};
   if (typed[0] == '/' || typed[0] == '~') {
-    return "that is a host path; give the DOS path, such as D:\\WWIV";
+    return WwivRefusal{"that is a host path; give the DOS path, such as D:\\WWIV", {}};
   }
   if (typed.find('/') != std::string::npos) {
     std::string dos = typed;
     for (char& c : dos) c = c == '/' ? '\\' : c;
     return named("use \\ in DOS paths: " + dos, "use \\ in DOS paths");
   }
-  if (typed.size() >= 2 && typed[1] == ':') {
-    const char letter = UpperCase(typed.substr(0, 1))[0];
+  if (HasDrive(typed)) {
+    const char letter = UpperCase(DriveOf(typed))[0];
     if (!s.dos.drives().count(letter)) {
       const std::string drive = std::string(1, letter) + ":";
       return named("drive " + drive + " is not mapped (add --drive " + drive + "=DIR)",
@@ -101,18 +111,18 @@ std::optional<std::string> WhyNotWwivDirectory(Session& s, const std::string& ty
     }
   }
   // A relative answer is taken from the folder Pelorin started in: the refusal says where that is.
-  const bool relative = !dir.empty() && !(dir.size() >= 2 && dir[1] == ':') && dir[0] != '\\';
+  const bool relative = !dir.empty() && !HasDrive(dir) && dir[0] != '\\';
   const std::string meant = s.dos.AbsoluteDosPath(dir);
   const std::string shown = relative ? dir + " (that is " + meant + ")" : dir;
   const std::string from = relative ? " (taken from " + s.dos.CurrentDirectory() + ")" : "";
   if (!s.dos.IsDirectory(dir)) {
-    return named(shown + ": no such folder", "no such folder" + from);
+    return named_folder(shown + ": no such folder", "no such folder" + from);
   }
-  return named(shown + " holds no CONFIG.DAT", "that folder holds no CONFIG.DAT" + from);
+  return named_folder(shown + " holds no CONFIG.DAT", "that folder holds no CONFIG.DAT" + from);
 }
 
-std::string GivenWwivRefused(const std::string& given, const std::string& why) {
-  return "--wwiv " + (why.rfind(given, 0) == 0 ? why : given + ": " + why);
+std::string GivenWwivRefused(const std::string& given, const WwivRefusal& why) {
+  return "--wwiv " + (why.folder == given ? why.text : given + ": " + why.text);
 }
 
 std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::string>& given) {
@@ -121,7 +131,8 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
   if (given) {
     const std::string typed = AnswerValue(con.GivenLine(kWwivQuestion, *given, false, kWwivLabel));
     if (auto why = WhyNotWwivDirectory(s, typed, true)) {
-      throw RunStopped{3, GivenWwivRefused(*given, *why) + "; nothing was done"};
+      throw IntakeStopped(IntakeStop::kWwivRefused,
+                          GivenWwivRefused(*given, *why) + "; nothing was done");
     }
     return StripTrailingBackslash(typed);
   }
@@ -135,7 +146,7 @@ std::string AskWwivDirectory(Session& s, Console& con, const std::optional<std::
       con.Accepted();
       return StripTrailingBackslash(typed);
     }
-    con.Refuse(*why);
+    con.Refuse(why->text);
   }
 }
 
@@ -165,34 +176,39 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths) {
                                  " must hold VBBS531.ZIP: start pelorin in the folder where VBBS "
                                  "is to be installed";
   if (!dsz) s.con.PrintLine("*** Can't find DSZ - You will be unable to send or receive files ***");
-  if (!vbbs) Abort(s, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
+  if (!vbbs) {
+    Abort(s, IntakeStop::kNoDistribution, "*** Can't find VBBS531.ZIP - Aborting ***", start_here);
+  }
   if (!network) {
     s.con.PrintLine("*** Can't find " + std::string(kNetworkArchives[0]) + " ***");
     s.con.PrintLine("*** You will be unable to connect to WWIVnet and WWIVlink ***");
   }
 
   paths.VbbsDir = CurrentDirectory(s);
-  CheckFolderPath(s, paths.VbbsDir, "the installation folder", " (or install in another folder)");
+  CheckFolderPath(s, IntakeStop::kUnfitInstallation, paths.VbbsDir, "the installation folder",
+                  " (or install in another folder)");
   // Refused before the first question: VBBS could not find its folders there.
   if (const std::optional<std::string> why = UnfitInstallation(paths.VbbsDir)) {
-    Abort(s, "*** VBBS cannot run in this folder - Aborting ***", *why + "; nothing was written");
+    Abort(s, IntakeStop::kUnfitInstallation, "*** VBBS cannot run in this folder - Aborting ***",
+          *why + "; nothing was written");
   }
   paths.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
-  if (paths.WwivDir.empty()) paths.WwivDir = CurrentDirectory(s).substr(0, 2);
+  if (paths.WwivDir.empty()) paths.WwivDir = DriveOf(CurrentDirectory(s));
 
   ChangeTo(s, paths.WwivDir);
   paths.WwivDir = CurrentDirectory(s);
   ChangeTo(s, paths.VbbsDir);
   // The WWIV directory goes as it stands into the network batch files.
-  CheckFolderPath(s, paths.WwivDir, "the WWIV directory", "");
+  CheckFolderPath(s, IntakeStop::kUnfitWwivDirectory, paths.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind
   // mount): its folder is known from here on by what it is, not by its name.
   s.dos.OwnTree(paths.VbbsDir);
   s.dos.ProtectTree(paths.WwivDir, "the WWIV tree");
   // Installing over WWIV would overwrite and delete WWIV's own files.
   if (paths.WwivDir == paths.VbbsDir || s.dos.SameThing(paths.WwivDir, paths.VbbsDir)) {
-    Abort(s, "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
+    Abort(s, IntakeStop::kInstallationIsWwiv,
+          "*** VBBS cannot be installed in the WWIV directory - Aborting ***",
           paths.VbbsDir +
               " is the WWIV directory: start pelorin in the folder where VBBS is to be "
               "installed");

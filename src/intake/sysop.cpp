@@ -59,8 +59,9 @@ void AskSystemPassword(Session& s, const Bytes& password) {
                         password))
       return;
     con.PrintLine("    Security Violation - please contact your SysOp");
-    throw RunStopped{3, "the WWIV system password in " + s.given.password_from +
-                            " was refused; nothing was done"};
+    throw IntakeStopped(
+        IntakeStop::kSystemPasswordRefused,
+        "the WWIV system password in " + s.given.password_from + " was refused; nothing was done");
   }
   for (int refused = 1;; ++refused) {
     if (PasswordMatches(con.AskLine(kPasswordQuestion, true, "? ", kPasswordLabel), password))

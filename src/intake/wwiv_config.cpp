@@ -13,9 +13,8 @@ namespace {
 // cannot be entered keeps only its stored form; the step that reads it says why.
 WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Bytes& field) {
   WwivFolder folder{.path = {}, .stored = StripTrailingBackslash(field)};
-  const bool lettered = folder.stored.size() >= 2 && folder.stored[1] == ':';
-  const std::string drive_folder =
-      lettered ? s.dos.AbsoluteDosPath(folder.stored.substr(0, 2)) : "";
+  const bool lettered = HasDrive(folder.stored);
+  const std::string drive_folder = lettered ? s.dos.AbsoluteDosPath(DriveOf(folder.stored)) : "";
   ChangeTo(s, wwiv_dir);
   // One that cannot be entered is entered again as stored where it is read, which reports it
   // there.
@@ -28,7 +27,7 @@ WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Byte
 
 void ReadWwivConfig(Session& s, Board& board) {
   ChangeTo(s, board.VbbsDir);
-  const std::string path = board.WwivDir + "\\config.dat";
+  const std::string path = InFolder(board.WwivDir, "config.dat");
   dos::File file = s.dos.OpenReadOnly(path);
   Bytes config = file.Read(ConfigDat::kSize);
   file.Close();
@@ -43,20 +42,26 @@ void ReadWwivConfig(Session& s, Board& board) {
   const Bytes& c = board.WwivConfig;
 
   board.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  // Resolved before the data directory is entered, so that the drives' current folders are those
-  // the sysop started with (each drive's own, the WWIV directory on its drive).
-  board.MsgsDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::MsgsDir));
-  board.GfilesDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::GfilesDir));
   board.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
 
-  // A relative data directory lies inside the WWIV directory.
+  // A relative data directory lies inside the WWIV directory. One on a drive of its own moves
+  // that drive's current folder, which is kept as it was for the other folders.
   ChangeTo(s, board.WwivDir);
+  const bool data_lettered = HasDrive(board.DataDir);
+  const std::string data_drive_folder =
+      data_lettered ? s.dos.AbsoluteDosPath(DriveOf(board.DataDir)) : "";
   if (const Result<void, DosError> entered = TryChangeTo(s, board.DataDir); !entered) {
     throw DosError(entered.error().number(), "enter the WWIV data directory named in", path,
                    "\"" + board.DataDir + "\": " + entered.error().reason());
   }
   board.DataDir = CurrentDirectory(s);
   s.dos.ProtectTree(board.DataDir, "the WWIV data folder");
+  // Resolved from the drives' current folders as the sysop started (each drive's own, the WWIV
+  // directory on its drive), not from the data directory; that drive is then left in it again.
+  if (data_lettered) ChangeTo(s, data_drive_folder);
+  board.MsgsDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::MsgsDir));
+  board.GfilesDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::GfilesDir));
+  if (data_lettered) ChangeTo(s, board.DataDir);
   // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
   ChangeTo(s, board.WwivDir);
   for (const auto& [folder, what] : {std::pair{&board.MsgsDir, "the WWIV messages folder"},
@@ -68,7 +73,7 @@ void ReadWwivConfig(Session& s, Board& board) {
   if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");
-    throw RunStopped{3};
+    throw IntakeStopped(IntakeStop::kInstallationIsWwivData);
   }
 
   board.BoardName = GetText(c, ConfigDat::BoardName);

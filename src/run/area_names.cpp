@@ -42,7 +42,7 @@ std::optional<std::string> InUse(Session& s, const BoardPaths& paths, const Area
   // Whatever lies in the installation directory as a file is the distribution's or an earlier
   // step's. A folder there is an earlier conversion's area only when that conversion's lists
   // name it so; any other is the sysop's (or WWIV's own, where WWIV lies inside).
-  const std::string path = paths.VbbsDir + "\\" + name;
+  const std::string path = InFolder(paths.VbbsDir, name);
   const std::optional<std::filesystem::path> host = s.dos.Find(path);
   if (!host) return std::nullopt;
   if (!s.dos.IsDirectory(path)) return "a file in " + paths.VbbsDir;
@@ -125,7 +125,7 @@ void NoteEarlierDatabasesLeft(Session& s, const AreaNames& names,
   for (const std::string& name : names.earlier_databases) {
     if (names.message_databases.contains(name) || names.taken.contains(name)) continue;
     for (const char* ext : {".DAT", ".BIN"}) {
-      if (s.dos.Find(shown + "\\" + name + ext)) stale.push_back(name + ext);
+      if (s.dos.Find(InFolder(shown, name + ext))) stale.push_back(name + ext);
     }
   }
   NoteStale(s, shown, stale, "database file", "that DATABASE.CFG no longer names");

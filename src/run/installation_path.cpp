@@ -47,7 +47,7 @@ std::optional<std::string> SysPathsCut(const std::string& vbbs_dir) {
   std::string example;
   for (const auto& [field, folder] : SysPathsCfg::kFolders) {
     const auto width = static_cast<std::size_t>(field.width);
-    const std::string path = vbbs_dir + "\\" + folder;
+    const std::string path = InFolder(vbbs_dir, folder);
     longest = std::min(longest, width - 1 - std::string_view(folder).size());
     if (path.size() <= width) continue;
     cut.push_back(folder);

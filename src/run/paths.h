@@ -6,16 +6,20 @@
 
 #include "common/error.h"
 #include "common/result.h"
+#include "dos/names.h"
 #include "run/board.h"
 #include "run/session.h"
 
 namespace pelorin {
 
 std::string StripTrailingBackslash(std::string_view p);
+// Whether a DOS path starts with a drive letter ("D:\WWIV", the drive-relative "D:NET", "D:").
+bool HasDrive(std::string_view p);
+// The drive a path starts with, as written ("D:"); empty when it names none.
+std::string DriveOf(std::string_view p);
+// A drive alone ("C:") as its root ("C:\"); any other path as it stands.
 std::string DriveRoot(std::string_view p);
-// `name` in `folder`, a DOS path held without its trailing backslash ("C:" for a drive root, so
-// "C:" and "X" give "C:\X"); a folder that has one keeps it; no folder gives the name alone.
-std::string InFolder(std::string_view folder, std::string_view name);
+using dos::InFolder;  // the platform layer's, so that it can join its own paths too
 std::string CurrentDirectory(Session& s);
 // Makes the drive of p current when it differs, and returns the text to change directory to.
 std::string EnterPath(Session& s, std::string_view p);

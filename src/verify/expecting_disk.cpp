@@ -16,13 +16,13 @@ class SourceFile : public dos::HostFile {
  public:
   SourceFile(std::unique_ptr<dos::HostFile> file, fs::path host)
       : file_(std::move(file)), host_(std::move(host)) {}
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    return file_->Read(to, count, got);
+  dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    return file_->Read(to, count);
   }
   int Write(std::string_view bytes) override { return file_->Write(bytes); }
   int Seek(std::uint64_t offset) override { return file_->Seek(offset); }
   std::uint64_t Position() const override { return file_->Position(); }
-  int Size(std::uint64_t& size) override { return file_->Size(size); }
+  dos::HostResult<std::uint64_t> Size() override { return file_->Size(); }
   int Close() override { return file_->Close(); }
   dos::HostInfo Info() override { return file_->Info(); }
   const fs::path& host() const { return host_; }
@@ -36,11 +36,12 @@ class SourceFile : public dos::HostFile {
 class ListFile : public dos::HostFile {
  public:
   explicit ListFile(std::string& bytes) : bytes_(bytes) {}
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    got = position_ < bytes_.size() ? std::min(count, bytes_.size() - position_) : 0;
+  dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    const std::size_t got =
+        position_ < bytes_.size() ? std::min(count, bytes_.size() - position_) : 0;
     bytes_.copy(to, got, position_);
     position_ += got;
-    return 0;
+    return got;
   }
   int Write(std::string_view bytes) override {
     if (bytes_.size() < position_ + bytes.size()) bytes_.resize(position_ + bytes.size(), '\0');
@@ -53,10 +54,7 @@ class ListFile : public dos::HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return position_; }
-  int Size(std::uint64_t& size) override {
-    size = bytes_.size();
-    return 0;
-  }
+  dos::HostResult<std::uint64_t> Size() override { return std::uint64_t{bytes_.size()}; }
   int Close() override { return 0; }
   dos::HostInfo Info() override { return {dos::HostType::kOther}; }
 
@@ -70,10 +68,7 @@ class DatabaseFile : public dos::HostFile {
  public:
   DatabaseFile(ExpectingDisk& disk, DatabaseCheck& db, bool dat)
       : disk_(disk), db_(db), dat_(dat) {}
-  int Read(char*, std::size_t, std::size_t& got) override {
-    got = 0;
-    return 0;
-  }
+  dos::HostResult<std::size_t> Read(char*, std::size_t) override { return std::size_t{0}; }
   int Write(std::string_view bytes) override {
     disk_.DatabaseWrite(db_, dat_, bytes);
     position_ += bytes.size();
@@ -85,10 +80,7 @@ class DatabaseFile : public dos::HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return position_; }
-  int Size(std::uint64_t& size) override {
-    size = end_;
-    return 0;
-  }
+  dos::HostResult<std::uint64_t> Size() override { return end_; }
   // The database's own files are read only while the conversion writes it: a board of many areas
   // holds only one area's buffers (and open files) at a time.
   int Close() override {
@@ -171,20 +163,20 @@ dos::HostInfo ExpectingDisk::Info(const fs::path& host) {
   return under_.Info(host);
 }
 
-int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
-                        std::unique_ptr<dos::HostFile>& file) {
+dos::HostResult<std::unique_ptr<dos::HostFile>> ExpectingDisk::Open(const fs::path& host,
+                                                                    dos::OpenMode mode) {
+  using Opened = std::unique_ptr<dos::HostFile>;
   if (!dos::Writes(mode)) {
-    std::unique_ptr<dos::HostFile> read;
-    if (int err = under_.Open(host, mode, read)) return err;
+    dos::HostResult<Opened> read = under_.Open(host, mode);
+    if (!read) return read;
     const std::string name = UpperCase(host.filename().string());
     if (EndsWith(name, ".SUB") || EndsWith(name, ".DIR") || name == "EMAIL.DAT") {
       last_index_ = host;
     }
-    file = std::make_unique<SourceFile>(std::move(read), host);
-    return 0;
+    return Opened(std::make_unique<SourceFile>(std::move(read).value(), host));
   }
   // What the disk would refuse, this one refuses too, as the conversion would meet it.
-  if (Info(host).type == dos::HostType::kFolder) return EISDIR;
+  if (Info(host).type == dos::HostType::kFolder) return dos::HostError{EISDIR};
   const std::string rel = Relative(host);
   // A database written anew is written under a name of its own; it is checked as the database.
   const std::string filename = host.filename().string();
@@ -192,7 +184,7 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
     const std::string named =
         Relative(host.parent_path() / filename.substr(dos::kPartPrefix.size()));
     if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
-      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode, file);
+      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode);
     }
   }
   if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
@@ -202,15 +194,13 @@ int ExpectingDisk::Open(const fs::path& host, dos::OpenMode mode,
     const bool dat = EndsWith(rel, ".DAT");
     if (db.name.empty()) db.name = stem;
     (dat ? db.dat_host : db.bin_host) = host;
-    file = std::make_unique<DatabaseFile>(*this, db, dat);
-    return 0;
+    return Opened(std::make_unique<DatabaseFile>(*this, db, dat));
   }
   // Anything else the conversion writes in the installation is small and kept; what it would
   // write outside it (nothing, as it runs) is taken and forgotten.
   std::string& bytes = lists_[rel.empty() ? "/outside" : rel];
   if (mode == dos::OpenMode::kOutput || rel.empty()) bytes.clear();
-  file = std::make_unique<ListFile>(bytes);
-  return 0;
+  return Opened(std::make_unique<ListFile>(bytes));
 }
 
 int ExpectingDisk::MakeFolder(const fs::path& host) {
@@ -332,11 +322,12 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   Sha256 hash;
   std::uint64_t size = 0;
   piece_.resize(kPiece);  // once for the run
-  for (std::size_t got = 0;;) {
-    if (int err = from.Read(piece_.data(), piece_.size(), got)) return err;
-    if (got == 0) break;
-    hash.Add(std::string_view(piece_.data(), got));
-    size += got;
+  for (;;) {
+    const dos::HostResult<std::size_t> got = from.Read(piece_.data(), piece_.size());
+    if (!got) return got.error().number;
+    if (*got == 0) break;
+    hash.Add(std::string_view(piece_.data(), *got));
+    size += *got;
   }
   if (copied) *copied = size;
   const std::string expected = hash.Hex();

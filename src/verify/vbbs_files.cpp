@@ -18,7 +18,13 @@ std::string Trimmed(std::string_view rec, Field f) {
 }
 
 ReadBack::ReadBack(dos::HostDisk& disk, const std::filesystem::path& host) {
-  if (disk.Open(host, dos::OpenMode::kRead, file_) != 0 || file_->Size(size_) != 0) {
+  dos::HostResult<std::unique_ptr<dos::HostFile>> opened = disk.Open(host, dos::OpenMode::kRead);
+  if (opened) file_ = std::move(opened).value();
+  const dos::HostResult<std::uint64_t> size =
+      file_ ? file_->Size() : dos::HostResult<std::uint64_t>(dos::HostError{ENOENT});
+  if (size) {
+    size_ = *size;
+  } else {
     file_.reset();
     size_ = 0;
   }
@@ -33,11 +39,13 @@ std::string_view ReadBack::At(std::uint64_t offset, std::size_t count) {
     // No more than the file holds from there: a small file costs a small buffer.
     buffer_.resize(
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kPiece, count), size_ - offset)));
-    std::size_t got = 0, total = 0;
+    std::size_t total = 0;
     if (file_->Seek(offset) != 0) return {};
     while (total < buffer_.size()) {
-      if (file_->Read(buffer_.data() + total, buffer_.size() - total, got) != 0 || got == 0) break;
-      total += got;
+      const dos::HostResult<std::size_t> got =
+          file_->Read(buffer_.data() + total, buffer_.size() - total);
+      if (!got || *got == 0) break;
+      total += *got;
     }
     buffer_.resize(total);
     buffer_at_ = offset;

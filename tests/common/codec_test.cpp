@@ -233,5 +233,15 @@ TEST(RecordBuilder, BuildsFieldByField) {
   EXPECT_THROW(RecordBuilder(16).Int(demo_record::kLevel, 40000), DosError);
 }
 
+#ifndef NDEBUG  // assertions
+// Every record table is checked when it is compiled, so a field outside the record is a fault of
+// the program: it stops it rather than fail as a board's fault would.
+TEST(RecordBuilderDeathTest, AFieldOutsideTheRecordIsAFaultOfTheProgram) {
+  EXPECT_DEATH(RecordBuilder(12).Int(demo_record::kCount, 1), "bytes_");
+  EXPECT_DEATH(RecordBuilder(4).Text(demo_record::kName, "X"), "bytes_");
+  EXPECT_DEATH(RecordBuilder(16).Raw(Field{-1, 2, Enc::kBytes}, "X"), "offset");
+}
+#endif
+
 }  // namespace
 }  // namespace pelorin

@@ -12,6 +12,7 @@
 
 #include "common/error.h"
 #include "dos/machine.h"
+#include "support/copy_each.h"
 #include "support/fixture.h"
 
 namespace pelorin::dos {
@@ -92,7 +93,7 @@ TEST_P(Confinement, AFolderSwappedForALinkOutsideMidCopyGetsNothingWrittenThere)
     try {
       m.ChangeDrive("D:");
       m.ChangeDirectory("D:\\AREA");
-      m.CopyEach(names, "C:\\VBBS\\SYSOP");
+      test::CopyEachOf(m, names, "C:\\VBBS\\SYSOP");
     } catch (const DosError&) {
       // A copy refused mid-swap ends the round, not the test.
     }
@@ -120,7 +121,7 @@ TEST_P(Confinement, ALinkInsideTheDrivesLeadsWhereItPoints) {
   Machine m({{'C', c}, {'D', d}}, c / "VBBS");
   m.ChangeDrive("D:");
   m.ChangeDirectory("D:\\AREA");
-  const CopyResult copied = m.CopyEach({"A.DAT"}, "C:\\VBBS\\SYSOP");
+  const CopyResult copied = test::CopyEachOf(m, {"A.DAT"}, "C:\\VBBS\\SYSOP");
   EXPECT_EQ(copied.copied, 1) << (copied.failed.empty() ? "" : copied.failed[0].error.text());
   EXPECT_EQ(ReadFile(d / "SHARED" / "A.DAT"), "a");
   File out = m.OpenOutput("C:\\VBBS\\SYSOP\\B.DAT");
@@ -138,9 +139,8 @@ TEST_P(Confinement, TheDiskRefusesEveryCallThroughALinkOutOfTheDrives) {
   fs::create_directory_symlink(outside, c / "LINK");
   HostDisk& disk = RealDisk();
   disk.Confine(c);
-  std::unique_ptr<HostFile> file;
-  EXPECT_EQ(disk.Open(c / "LINK" / "NEW.DAT", OpenMode::kOutput, file), EXDEV);
-  EXPECT_EQ(disk.Open(c / "LINK" / "SECRET.TXT", OpenMode::kRead, file), EXDEV);
+  EXPECT_EQ(ErrnoOf(disk.Open(c / "LINK" / "NEW.DAT", OpenMode::kOutput)), EXDEV);
+  EXPECT_EQ(ErrnoOf(disk.Open(c / "LINK" / "SECRET.TXT", OpenMode::kRead)), EXDEV);
   EXPECT_EQ(disk.MakeFolder(c / "LINK" / "SUB"), EXDEV);
   EXPECT_EQ(disk.RemoveFile(c / "LINK" / "SECRET.TXT"), EXDEV);
   EXPECT_EQ(disk.List(c / "LINK", [](std::string_view, HostType) {}), EXDEV);

@@ -14,16 +14,23 @@ TEST(HostResult, AnOpenGivesTheFileOrTheHostError) {
   test::TempDir dir;
   test::WriteFile(dir.path() / "A.DAT", "abc");
   HostResult<std::unique_ptr<HostFile>> file =
-      RealDisk().OpenFile(dir.path() / "A.DAT", OpenMode::kRead);
+      RealDisk().Open(dir.path() / "A.DAT", OpenMode::kRead);
   ASSERT_TRUE(file) << file.error().text();
-  std::uint64_t size = 0;
-  EXPECT_EQ((*file)->Size(size), 0);
-  EXPECT_EQ(size, 3u);
+  const HostResult<std::uint64_t> size = (*file)->Size();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(*size, 3u);
+  std::string bytes(8, '\0');
+  const HostResult<std::size_t> got = (*file)->Read(bytes.data(), bytes.size());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(bytes.substr(0, *got), "abc");
+  EXPECT_EQ(*(*file)->Read(bytes.data(), bytes.size()), 0u);  // at the end
 
   HostResult<std::unique_ptr<HostFile>> missing =
-      RealDisk().OpenFile(dir.path() / "NONE.DAT", OpenMode::kRead);
+      RealDisk().Open(dir.path() / "NONE.DAT", OpenMode::kRead);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().number, ENOENT);
+  EXPECT_EQ(ErrnoOf(missing), ENOENT);
+  EXPECT_EQ(ErrnoOf(file), 0);
   EXPECT_EQ(missing.error().text(), std::strerror(ENOENT));
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/error.h"
 #include "dos/machine.h"
+#include "support/copy_each.h"
 #include "support/counting_disk.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
@@ -168,7 +169,8 @@ TEST_F(LookupTest, ACopyOntoAnExistingFileReplacesItUnderItsOwnName) {
   WriteFile(c() / "VBBS" / "FILES" / "README", "old");
   Machine m = Make();
   Enter(m, "D:\\AREA");
-  const CopyResult result = m.CopyEach({"tools.zip", "README", "MISSING.ARJ"}, "C:\\VBBS\\FILES");
+  const CopyResult result =
+      test::CopyEachOf(m, {"tools.zip", "README", "MISSING.ARJ"}, "C:\\VBBS\\FILES");
   EXPECT_EQ(result.copied, 2);
   EXPECT_TRUE(result.failed.empty());
   EXPECT_EQ(ReadFile(c() / "VBBS" / "FILES" / "tools.zip"), "new tools");
@@ -240,7 +242,7 @@ TEST_F(LookupTest, ACopyOntoItselfFailsAndLeavesTheFileWhole) {
   WriteFile(d() / "AREA" / "TOOLS.ZIP", "tools");
   Machine m = Make();
   Enter(m, "D:\\AREA");
-  const CopyResult each = m.CopyEach({"TOOLS.ZIP"}, "D:\\AREA");
+  const CopyResult each = test::CopyEachOf(m, {"TOOLS.ZIP"}, "D:\\AREA");
   EXPECT_EQ(each.copied, 0);
   const std::vector<CopyFailure> same{
       {"TOOLS.ZIP", {.kind = CopyError::Kind::kHost, .host = HostError::SameFile()}}};
@@ -260,7 +262,7 @@ TEST_F(LookupTest, ACopyCutShortByAFullDiskIsNotLeftBehind) {
   m.MakeDirectory("C:\\VBBS\\FILES");
   Enter(m, "D:\\AREA");
   disk.FullAfter(100'000);
-  const CopyResult result = m.CopyEach({"SMALL.TXT", "BIG.ZIP"}, "C:\\VBBS\\FILES");
+  const CopyResult result = test::CopyEachOf(m, {"SMALL.TXT", "BIG.ZIP"}, "C:\\VBBS\\FILES");
   EXPECT_EQ(result.copied, 1);
   ASSERT_EQ(result.failed.size(), 1u);
   EXPECT_EQ(result.failed[0],

@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "dos/command_runner.h"
+#include "dos/names.h"
 #include "support/faulty_disk.h"
 #include "support/fixture.h"
 #include "support/memory_disk.h"
@@ -149,6 +150,10 @@ TEST_F(MachineTest, TheTryFormsGiveTheFailureThePlainFormsThrow) {
 TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
   Machine m = Make(c() / "vbbs");
   File missing = m.OpenReadOnly("D:\\WWIV\\DATA\\SUBS.DAT");
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(missing.dos_path(), "D:\\WWIV\\DATA\\SUBS.DAT");
+  missing.Seek(40);  // an empty file: nothing to move over
+  EXPECT_EQ(missing.Position(), 0u);
   EXPECT_EQ(missing.Read(100), "");
   EXPECT_FALSE(fs::exists(d() / "WWIV" / "data" / "SUBS.DAT"));
 
@@ -244,6 +249,36 @@ TEST_F(MachineTest, ASizeTheDiskCannotGiveFailsNamingTheFile) {
   }
   File missing = m.OpenReadOnly("NONE.DAT");  // a missing file still reads as empty
   EXPECT_EQ(missing.Size(), 0u);
+}
+
+#ifndef NDEBUG  // assertions
+// A file that is closed, moved from or never opened is used by no caller: its use is a fault of
+// the program and stops it, rather than fail as a board's fault would or do nothing.
+using MachineDeathTest = MachineTest;
+TEST_F(MachineDeathTest, AClosedFileIsAFaultOfTheProgram) {
+  Machine m = Make(c() / "vbbs");
+  File written = m.OpenOutput("main.cfg");
+  written.Close();
+  EXPECT_DEATH(written.Write("x"), "file_");
+  EXPECT_DEATH(written.Seek(0), "file_");
+  File missing = m.OpenReadOnly("NONE.DAT");
+  EXPECT_DEATH(missing.Write("x"), "file_");  // opened for reading
+  missing.Close();
+  EXPECT_DEATH(missing.Seek(0), "file_");
+  EXPECT_DEATH(File().Size(), "file_");
+  File moved = m.OpenReadOnly("NONE.DAT");
+  File taken = std::move(moved);
+  EXPECT_DEATH(moved.Read(1), "file_");  // NOLINT(bugprone-use-after-move): the point
+}
+#endif
+
+TEST(DosPaths, InFolderJoinsWithOneBackslash) {
+  EXPECT_EQ(InFolder("C:\\VBBS", "MAIN.CFG"), "C:\\VBBS\\MAIN.CFG");
+  EXPECT_EQ(InFolder("C:", "MAIN.CFG"), "C:\\MAIN.CFG");  // a root held as its drive alone
+  EXPECT_EQ(InFolder("C:\\", "MAIN.CFG"), "C:\\MAIN.CFG");
+  EXPECT_EQ(InFolder("C:\\VBBS\\", "LOGS"), "C:\\VBBS\\LOGS");
+  EXPECT_EQ(InFolder("DATA", "VOTE1.DAT"), "DATA\\VOTE1.DAT");
+  EXPECT_EQ(InFolder("", "MAIN.CFG"), "MAIN.CFG");
 }
 
 TEST(Wildcards, MatchNameAndExtensionSeparately) {

@@ -25,21 +25,21 @@ std::vector<std::string> Names(HostDisk& disk, const fs::path& folder) {
 }
 
 std::string Bytes(HostDisk& disk, const fs::path& host) {
-  std::unique_ptr<HostFile> file;
-  if (disk.Open(host, OpenMode::kRead, file)) return "(missing)";
+  HostResult<std::unique_ptr<HostFile>> opened = disk.Open(host, OpenMode::kRead);
+  if (!opened) return "(missing)";
+  const std::unique_ptr<HostFile> file = std::move(opened).value();
   std::string out(64, '\0');
-  std::size_t got = 0;
-  file->Read(out.data(), out.size(), got);
-  out.resize(got);
+  const HostResult<std::size_t> got = file->Read(out.data(), out.size());
+  out.resize(got ? *got : 0);
   file->Close();
   return out;
 }
 
 void Put(HostDisk& disk, const fs::path& host, std::string_view bytes) {
-  std::unique_ptr<HostFile> file;
-  ASSERT_EQ(disk.Open(host, OpenMode::kOutput, file), 0) << host;
-  ASSERT_EQ(file->Write(bytes), 0);
-  ASSERT_EQ(file->Close(), 0);
+  HostResult<std::unique_ptr<HostFile>> file = disk.Open(host, OpenMode::kOutput);
+  ASSERT_TRUE(file) << host;
+  ASSERT_EQ((*file)->Write(bytes), 0);
+  ASSERT_EQ((*file)->Close(), 0);
 }
 
 TEST(WholeCopy, ACopyStandsUnderItsNameOnlyWholeOnEitherWay) {
@@ -61,8 +61,10 @@ TEST(WholeCopy, ACopyStandsUnderItsNameOnlyWholeOnEitherWay) {
     }
     Put(disk, folder / "OLD.DAT", "old");
     Put(disk, folder / "KEPT.DAT", "kept");
-    std::unique_ptr<HostFile> in;
-    ASSERT_EQ(disk.Open(folder / "SOURCE.DAT", OpenMode::kRead, in), 0);
+    HostResult<std::unique_ptr<HostFile>> source =
+        disk.Open(folder / "SOURCE.DAT", OpenMode::kRead);
+    ASSERT_TRUE(source);
+    const std::unique_ptr<HostFile> in = std::move(source).value();
 
     std::uint64_t copied = 0;
     EXPECT_TRUE(disk.CopyWhole(*in, folder / "NEW.DAT", 11, &copied));
@@ -97,8 +99,9 @@ TEST(WholeCopy, ADryRunCountsEachCopyUnderItsTargetAndWritesNothing) {
   MemoryDisk memory;
   memory.Put("/c/SOURCE.DAT", "bytes");
   DryRunDisk dry(memory);
-  std::unique_ptr<HostFile> in;
-  ASSERT_EQ(dry.Open("/c/SOURCE.DAT", OpenMode::kRead, in), 0);
+  HostResult<std::unique_ptr<HostFile>> source = dry.Open("/c/SOURCE.DAT", OpenMode::kRead);
+  ASSERT_TRUE(source);
+  const std::unique_ptr<HostFile> in = std::move(source).value();
   std::uint64_t copied = kUncounted;
   EXPECT_TRUE(dry.CopyWhole(*in, "/c/ONE.DAT", 5, &copied));
   HostResult<std::unique_ptr<HostFolder>> reached = dry.HoldFolder("/c");

@@ -218,6 +218,39 @@ TEST(Check, ADistributionWithoutTheBoardIsAProblemAndTheBoardIsStillRead) {
   EXPECT_NE(run.out.find("\n1 problem found, by file:\n"), std::string::npos) << run.out;
 }
 
+// A conversion cannot run in the WWIV directory, however the folder is reached, nor in its data
+// directory: the check says so in one line on stderr (exit 3) and reads no further, as it would
+// meet only what a conversion never gets to.
+TEST(Check, AnInstallationFolderInTheWwivTreeCannotBeChecked) {
+  struct Case {
+    const char* what;
+    const char* start;  // below the WWIV folder; "" for it
+    const char* wwiv;   // --wwiv; E: is D:'s folder as well
+    const char* err;
+  } cases[] = {
+      {"the WWIV directory", "", "D:\\WWIV",
+       "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n"},
+      {"the WWIV directory by a second letter", "", "E:\\WWIV",
+       "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n"},
+      {"the WWIV data directory", "DATA", "D:\\WWIV",
+       "pelorin: D:\\WWIV\\DATA: is the WWIV data directory: a conversion cannot run here\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
+    const fs::path start = board.wwiv() / c.start;
+    for (const char* name : {"DSZ.COM", "VBBS531.ZIP"}) {
+      fs::copy_file(board.vbbs() / name, start / name);
+    }
+    const RunResult run = board.RunProgram(
+        {}, {"--check", "--wwiv", c.wwiv, "--drive", "E:=" + board.d_root().string()}, start);
+    EXPECT_EQ(run.exit_code, 3) << run.out << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 // 0 clean, 1 problems, 3 the board cannot be checked (said on stderr, as a conversion refuses the
 // same answer), 2 usage.
 TEST(Check, ExitStatusesAndRefusedDirectories) {
@@ -239,6 +272,11 @@ TEST(Check, ExitStatusesAndRefusedDirectories) {
        "D:\\WWIV; nothing was checked\n"},
       {"D:\\WWIV\\DATA",
        "pelorin: --wwiv D:\\WWIV\\DATA holds no CONFIG.DAT; nothing was checked\n"},
+      // A relative answer is named with the folder it means; one with a trailing backslash is
+      // named as given, then as taken.
+      {"NONE",
+       "pelorin: --wwiv NONE (that is C:\\VBBS\\NONE): no such folder; nothing was checked\n"},
+      {"D:\\NONE\\", "pelorin: --wwiv D:\\NONE\\: D:\\NONE: no such folder; nothing was checked\n"},
   };
   for (const auto& c : cases) {
     RunResult run = board.RunProgram({}, {"--check", "--wwiv", c.wwiv});

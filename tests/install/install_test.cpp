@@ -201,7 +201,9 @@ TEST(FinalSetUp, ScreensInstallerDszTaglineAndClosingMessage) {
                                                     std::string(34, ' ') + "313-555-0142",
                                                     std::string(32, ' ') + "@1234 in WWIVnet"}));
     EXPECT_EQ(Snapshot(intake.board.d_root()), wwiv_before);
-    EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "C:\\VBBS");
+    // No folder of the installation was entered: its files go by full path, and what comes after
+    // the step (the board's DOSBox configuration) looks for none by the current folder.
+    EXPECT_EQ(intake.rig.machine.AbsoluteDosPath("C:"), "C:\\VBBS");
     const int row = intake.rig.screen.row();
     EXPECT_EQ(Line(intake.rig.screen, row - 1), "Now type BBS 1 to start the VBBS software");
     EXPECT_EQ(Line(intake.rig.screen, row - 2), "");

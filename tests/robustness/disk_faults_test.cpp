@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "dos/host_disk.h"
 #include "dos/machine.h"
+#include "driver/check.h"
 #include "robustness/robust_checks.h"
 #include "support/faulty_disk.h"
 #include "support/wwiv_config.h"
@@ -68,6 +70,33 @@ TEST(UnexpectedFailure, AStepOutOfMemoryStillGivesTheClosingReport) {
       << run.err;
   EXPECT_NE(run.err.find(" warning"), std::string::npos) << run.err;
   EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+}
+
+// The check runs the same steps: there it is a problem of the installation folder naming the
+// step, and the check goes on to its whole report (what the steps after it read counted too).
+TEST(UnexpectedFailure, AStepOutOfMemoryInTheCheckIsAProblemOfItsReport) {
+  Board board;
+  WriteWholeBoard(board);
+  const auto wwiv_before = Snapshot(board.d_root());
+  const auto vbbs_before = Snapshot(board.vbbs());
+  dos::DryRunDisk dry_run;
+  FaultyDisk disk(dry_run);
+  disk.ExhaustMemoryOnOpen("VOTING.DAT");
+  StepRig rig(board, {}, {}, disk);
+  CheckOptions options;
+  options.wwiv_dir = "D:\\WWIV";
+  const CheckResult check = RunCheck(rig.machine, rig.console, options);
+  EXPECT_EQ(check.exit_code, 1) << check.report;
+  EXPECT_FALSE(check.stopped);
+  EXPECT_NE(check.report.find("\n1 problem found, by file:\n"
+                              "C:\\VBBS: a conversion stops here (the memory ran out), in the "
+                              "voting questions\n"),
+            std::string::npos)
+      << check.report;
+  EXPECT_NE(check.report.find("\n  sub-boards:       2, with 3 messages\n"), std::string::npos)
+      << check.report;
+  EXPECT_EQ(Snapshot(board.d_root()), wwiv_before);
+  EXPECT_EQ(Snapshot(board.vbbs()), vbbs_before);
 }
 
 TEST(FailedRename, LeavesNoPartOfTheMemberAndTheRunGoesOn) {

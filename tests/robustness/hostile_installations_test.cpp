@@ -794,6 +794,8 @@ TEST(DosProgram, IsNotRunWhereItsFolderHoldsTheWwivTree) {
   const RunResult result = Wait(run);
   EXPECT_EQ(result.exit_code, 5) << result.err;  // converted, not ready: vcom start is left to do
   EXPECT_EQ(Snapshot(board.wwiv()), wwiv_before);
+  // Held as "D:", the installation at the drive's root gets the board's DOSBox configuration.
+  EXPECT_TRUE(Exists(vbbs / "dosbox-vbbs.conf"));
   EXPECT_NE(result.err.find("pelorin: note: \"vcom start\" was not run: the WWIV tree D:\\WWIV "
                             "lies in D:, where it could write over it; run it under DOS in D:"),
             std::string::npos)

@@ -14,10 +14,6 @@ TEST(Paths, DriveRootsAndBackslashes) {
   EXPECT_EQ(DriveRoot("C:"), "C:\\");
   EXPECT_EQ(DriveRoot("C:\\X"), "C:\\X");
   EXPECT_EQ(DriveRoot("AB"), "AB");
-  EXPECT_EQ(InFolder("C:\\VBBS", "MAIN.CFG"), "C:\\VBBS\\MAIN.CFG");
-  EXPECT_EQ(InFolder("C:", "MAIN.CFG"), "C:\\MAIN.CFG");  // a root held as its drive alone
-  EXPECT_EQ(InFolder("C:\\", "MAIN.CFG"), "C:\\MAIN.CFG");
-  EXPECT_EQ(InFolder("", "MAIN.CFG"), "MAIN.CFG");
 }
 
 TEST(Paths, EnterPathSwitchesDrivesAndFileExistsProbes) {

@@ -46,13 +46,13 @@ class CountingDisk : public dos::HostDisk {
     if (info.type == dos::HostType::kMissing) ++c.missed_infos;
     return info;
   }
-  int Open(const fs::path& host, dos::OpenMode mode,
-           std::unique_ptr<dos::HostFile>& file) override {
-    const int err = under_.Open(host, mode, file);
+  dos::HostResult<std::unique_ptr<dos::HostFile>> Open(const fs::path& host,
+                                                       dos::OpenMode mode) override {
+    dos::HostResult<std::unique_ptr<dos::HostFile>> file = under_.Open(host, mode);
     Counts& c = At(host.parent_path());
     ++c.opens;
-    if (err == ENOENT) ++c.missed_opens;
-    return err;
+    if (dos::ErrnoOf(file) == ENOENT) ++c.missed_opens;
+    return file;
   }
   int MakeFolder(const fs::path& host) override { return under_.MakeFolder(host); }
   int RemoveFile(const fs::path& host) override { return under_.RemoveFile(host); }

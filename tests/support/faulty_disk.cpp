@@ -11,8 +11,8 @@ class FaultyFile : public dos::HostFile {
   FaultyFile(std::unique_ptr<dos::HostFile> under, std::shared_ptr<std::int64_t> room,
              int size_error)
       : under_(std::move(under)), room_(std::move(room)), size_error_(size_error) {}
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    return under_->Read(to, count, got);
+  dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    return under_->Read(to, count);
   }
   int Write(std::string_view bytes) override {
     if (*room_ >= 0) {
@@ -23,7 +23,10 @@ class FaultyFile : public dos::HostFile {
   }
   int Seek(std::uint64_t offset) override { return under_->Seek(offset); }
   std::uint64_t Position() const override { return under_->Position(); }
-  int Size(std::uint64_t& size) override { return size_error_ ? size_error_ : under_->Size(size); }
+  dos::HostResult<std::uint64_t> Size() override {
+    if (size_error_) return dos::HostError{size_error_};
+    return under_->Size();
+  }
   int Close() override { return under_->Close(); }
   dos::HostInfo Info() override { return under_->Info(); }
 
@@ -46,19 +49,20 @@ std::string FaultyDisk::Upper(const std::string& name) {
   return out;
 }
 
-int FaultyDisk::Open(const fs::path& host, dos::OpenMode mode,
-                     std::unique_ptr<dos::HostFile>& file) {
+dos::HostResult<std::unique_ptr<dos::HostFile>> FaultyDisk::Open(const fs::path& host,
+                                                                 dos::OpenMode mode) {
   if (no_memory_.count(Upper(host.filename().string()))) throw std::bad_alloc();
-  if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) return it->second;
-  if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
-    return EACCES;
+  if (auto it = open_.find(Upper(host.filename().string())); it != open_.end()) {
+    return dos::HostError{it->second};
   }
-  std::unique_ptr<dos::HostFile> under;
-  if (int err = under_.Open(host, mode, under)) return err;
+  if (dos::Writes(mode) && InReadOnly(host) && under_.Info(host).type == dos::HostType::kMissing) {
+    return dos::HostError{EACCES};
+  }
+  dos::HostResult<std::unique_ptr<dos::HostFile>> under = under_.Open(host, mode);
+  if (!under) return under;
   const auto size_error = size_.find(Upper(host.filename().string()));
-  file = std::make_unique<FaultyFile>(std::move(under), room_,
-                                      size_error == size_.end() ? 0 : size_error->second);
-  return 0;
+  return std::unique_ptr<dos::HostFile>(std::make_unique<FaultyFile>(
+      std::move(under).value(), room_, size_error == size_.end() ? 0 : size_error->second));
 }
 
 int FaultyDisk::MakeFolder(const fs::path& host) {

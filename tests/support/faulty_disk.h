@@ -35,7 +35,8 @@ class FaultyDisk : public dos::HostDisk {
 
   fs::path Canonical(const fs::path& host) override { return under_.Canonical(host); }
   dos::HostInfo Info(const fs::path& host) override { return under_.Info(host); }
-  int Open(const fs::path& host, dos::OpenMode mode, std::unique_ptr<dos::HostFile>& file) override;
+  dos::HostResult<std::unique_ptr<dos::HostFile>> Open(const fs::path& host,
+                                                       dos::OpenMode mode) override;
   int MakeFolder(const fs::path& host) override;
   int RemoveFile(const fs::path& host) override;
   int Rename(const fs::path& from, const fs::path& to) override;

@@ -54,13 +54,12 @@ class MemoryFile : public HostFile {
   MemoryFile(std::shared_ptr<std::string> bytes, HostInfo info, bool writable)
       : bytes_(std::move(bytes)), info_(info), writable_(writable) {}
 
-  int Read(char* to, std::size_t count, std::size_t& got) override {
-    got = 0;
-    if (at_ >= bytes_->size()) return 0;
-    got = std::min<std::size_t>(count, bytes_->size() - at_);
-    std::memcpy(to, bytes_->data() + at_, got);
+  HostResult<std::size_t> Read(char* to, std::size_t count) override {
+    if (at_ >= bytes_->size()) return std::size_t{0};
+    const std::size_t got = std::min<std::size_t>(count, bytes_->size() - at_);
+    bytes_->copy(to, got, static_cast<std::size_t>(at_));
     at_ += got;
-    return 0;
+    return got;
   }
   int Write(std::string_view bytes) override {
     if (!writable_) return EBADF;
@@ -74,10 +73,7 @@ class MemoryFile : public HostFile {
     return 0;
   }
   std::uint64_t Position() const override { return at_; }
-  int Size(std::uint64_t& size) override {
-    size = bytes_->size();
-    return 0;
-  }
+  HostResult<std::uint64_t> Size() override { return std::uint64_t{bytes_->size()}; }
   int Close() override { return 0; }
   HostInfo Info() override {
     info_.size = bytes_->size();
@@ -127,8 +123,9 @@ void MemoryDisk::Put(const fs::path& host, std::string_view bytes) {
     missing.push_back(at);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) MakeFolder(*it);
-  std::unique_ptr<HostFile> file;
-  if (Open(host, OpenMode::kOutput, file) == 0) file->Write(bytes);
+  if (HostResult<std::unique_ptr<HostFile>> file = Open(host, OpenMode::kOutput)) {
+    (*file)->Write(bytes);
+  }
 }
 
 std::string MemoryDisk::Get(const fs::path& host) const {
@@ -175,21 +172,21 @@ HostInfo MemoryDisk::Info(const fs::path& host) {
   return info;
 }
 
-int MemoryDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) {
+HostResult<std::unique_ptr<HostFile>> MemoryDisk::Open(const fs::path& host, OpenMode mode) {
   const std::string key = Key(host);
   auto it = state_->nodes.find(key);
   if (it == state_->nodes.end()) {
-    if (!Writes(mode)) return ENOENT;
+    if (!Writes(mode)) return HostError{ENOENT};
     auto parent = state_->nodes.find(ParentKey(key));
-    if (parent == state_->nodes.end()) return ENOENT;
-    if (parent->second.type != HostType::kFolder) return ENOTDIR;
+    if (parent == state_->nodes.end()) return HostError{ENOENT};
+    if (parent->second.type != HostType::kFolder) return HostError{ENOTDIR};
     parent->second.changed = ++state_->clock;
     it = state_->nodes
              .emplace(key, Node{HostType::kFile, std::make_shared<std::string>(),
                                 state_->next_inode++, state_->clock})
              .first;
   } else if (it->second.type == HostType::kFolder) {
-    return EISDIR;
+    return HostError{EISDIR};
   }
   Node& node = it->second;
   if (mode == OpenMode::kOutput) node.bytes->clear();
@@ -198,8 +195,7 @@ int MemoryDisk::Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFi
   info.type = HostType::kFile;
   info.device = 1;
   info.inode = node.inode;
-  file = std::make_unique<MemoryFile>(node.bytes, info, Writes(mode));
-  return 0;
+  return std::unique_ptr<HostFile>(std::make_unique<MemoryFile>(node.bytes, info, Writes(mode)));
 }
 
 int MemoryDisk::MakeFolder(const fs::path& host) {

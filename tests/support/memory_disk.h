@@ -35,7 +35,7 @@ class MemoryDisk : public HostDisk {
 
   fs::path Canonical(const fs::path& host) override { return host.lexically_normal(); }
   HostInfo Info(const fs::path& host) override;
-  int Open(const fs::path& host, OpenMode mode, std::unique_ptr<HostFile>& file) override;
+  HostResult<std::unique_ptr<HostFile>> Open(const fs::path& host, OpenMode mode) override;
   int MakeFolder(const fs::path& host) override;
   int RemoveFile(const fs::path& host) override;
   int Rename(const fs::path& from, const fs::path& to) override;

@@ -35,15 +35,16 @@ class RecordingDisk : public dos::HostDisk {
                 const std::function<bool(const dos::FileIdentity&)>& each) override {
     return under_.FoldersUp(host, each);
   }
-  int Open(const fs::path& host, dos::OpenMode mode,
-           std::unique_ptr<dos::HostFile>& file) override {
+  dos::HostResult<std::unique_ptr<dos::HostFile>> Open(const fs::path& host,
+                                                       dos::OpenMode mode) override {
     calls_.push_back({Call::kOpen, host, mode});
-    const int err = under_.Open(host, mode, file);
+    dos::HostResult<std::unique_ptr<dos::HostFile>> file = under_.Open(host, mode);
     // A file open for writing says when it is written, whichever step writes it.
-    if (err == 0 && (mode == dos::OpenMode::kReadWrite || mode == dos::OpenMode::kOutput)) {
-      file = std::make_unique<WrittenFile>(std::move(file), host, calls_);
+    if (file && (mode == dos::OpenMode::kReadWrite || mode == dos::OpenMode::kOutput)) {
+      return std::unique_ptr<dos::HostFile>(
+          std::make_unique<WrittenFile>(std::move(file).value(), host, calls_));
     }
-    return err;
+    return file;
   }
   int MakeFolder(const fs::path& host) override {
     calls_.push_back({Call::kMakeFolder, host});
@@ -75,8 +76,8 @@ class RecordingDisk : public dos::HostDisk {
    public:
     WrittenFile(std::unique_ptr<dos::HostFile> file, fs::path path, std::vector<Call>& calls)
         : file_(std::move(file)), path_(std::move(path)), calls_(calls) {}
-    int Read(char* to, std::size_t count, std::size_t& got) override {
-      return file_->Read(to, count, got);
+    dos::HostResult<std::size_t> Read(char* to, std::size_t count) override {
+      return file_->Read(to, count);
     }
     int Write(std::string_view bytes) override {
       calls_.push_back({Call::kWrite, path_});
@@ -84,7 +85,7 @@ class RecordingDisk : public dos::HostDisk {
     }
     int Seek(std::uint64_t offset) override { return file_->Seek(offset); }
     std::uint64_t Position() const override { return file_->Position(); }
-    int Size(std::uint64_t& size) override { return file_->Size(size); }
+    dos::HostResult<std::uint64_t> Size() override { return file_->Size(); }
     int Close() override { return file_->Close(); }
     dos::HostInfo Info() override { return file_->Info(); }
 
