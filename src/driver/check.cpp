@@ -229,6 +229,8 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   CheckResult result;
   try {
     result = RunCheck(machine, ask, options);
+  } catch (const BadUsage&) {
+    throw;  // a --report refused once the WWIV directory is known: main says it
   } catch (const std::exception& e) {
     // The check ends with a line that says why, whatever ran into what; a step's failure is a
     // problem of the report already.
