@@ -137,6 +137,11 @@ Result<Intake, CheckResult> CheckIntake(Session& s, Board& board, const std::str
   } catch (const IntakeStopped& stop) {
     switch (stop.reason()) {
       case IntakeStop::kNoDistribution:  // a problem already
+        // The intake stopped before it compared the folders: compared here, so that a check
+        // started in the WWIV directory is refused as a conversion there would be.
+        if (wwiv_dir == vbbs_dir || s.dos.SameThing(wwiv_dir, vbbs_dir)) {
+          return CannotCheck(s, vbbs_dir, "is the WWIV directory: a conversion cannot run here");
+        }
         intake.distribution = false;
         break;
       case IntakeStop::kInstallationIsWwiv:
