@@ -65,12 +65,12 @@ Bytes MainCfgRecord(const Bytes& config, const BoardIdentity& board, std::string
 
 }  // namespace
 
-void WriteMainCfg(Session& s, const Board& board) {
+void WriteMainCfg(Session& s, const Board& board, std::string_view hub_phone) {
   const Bytes& c = board.WwivConfig;
   const std::string config_dat = s.dos.AbsoluteDosPath(InFolder(board.WwivDir, "config.dat"));
   NoteIfCut(s, config_dat, 0, "the board name", board.BoardName, MainCfg::BoardName);
   NoteIfCut(s, config_dat, 0, "the sysop name", board.SysopName, MainCfg::SysopName);
-  const Bytes record = MainCfgRecord(c, board, s.settings.hub_phone);
+  const Bytes record = MainCfgRecord(c, board, hub_phone);
 
   dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "main.cfg"), true);
   file.Write(record);

@@ -56,10 +56,10 @@ Bytes NetHostRecord(const BoardIdentity& board, const std::string& data_dir, int
 
 }  // namespace
 
-HostNode WriteNetworkHostFiles(Session& s, const Board& board) {
+HostNode WriteNetworkHostFiles(Session& s, const Board& board, std::string_view hub_phone) {
   const HostNode host{board.NodeNumber > 0 ? ReadHostNode(s, NetworkFolder(board, board.DataDir))
                                            : 0};
-  const Bytes record = NetHostRecord(board, board.DataDir, host.node, s.settings.hub_phone);
+  const Bytes record = NetHostRecord(board, board.DataDir, host.node, hub_phone);
 
   dos::File file = s.dos.OpenReplacement(InFolder(board.VbbsDir, "nethost.cfg"), true);
   file.Write(record);

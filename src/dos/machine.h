@@ -150,6 +150,9 @@ class Machine {
   std::string AbsoluteDosPath(std::string_view path) const;
   // The host path of an existing file or folder, if any.
   std::optional<fs::path> Find(std::string_view path) const;
+  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"), on the innermost drive that
+  // holds it when drives nest; the host path when on none.
+  std::string DosPathOf(const fs::path& host) const;
   // The host path a new file or folder gets: existing parts found, the rest upper-cased.
   fs::path HostPathForCreate(std::string_view path) const;
   // The same, or why the path can have none (no such drive, a link out of the drives), not thrown.
@@ -273,8 +276,6 @@ class Machine {
   std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
   // The same for any host path Pelorin is about to use; warns once per path.
   std::optional<std::string> Refused(const fs::path& host) const;
-  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"); the host path when on none.
-  std::string DosPathOf(const fs::path& host) const;
   // The host path of the first `count` parts; nothing when one is missing, or when one is a
   // link that may not be used (`refused`, when given, then says why).
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,

@@ -83,8 +83,8 @@ CheckResult CannotCheck(Session& s, const std::string& file, const std::string& 
   return NotChecked(kCannotCheck, "pelorin: " + Problem{file, 0, text}.Line() + "\n");
 }
 
-// The WWIV directory, given (and refused as a conversion refuses it, in the same words) or asked
-// on `ask`, as an absolute DOS path; the end of the check when it is none.
+// The WWIV directory, given or asked on `ask`, as an absolute DOS path; the end of the check when
+// it is none.
 Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
                                                const CheckOptions& options,
                                                const std::string& vbbs_dir) {
@@ -108,7 +108,7 @@ Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
     return NotChecked(exit_code::kInputEnded,
                       refused + "pelorin: " + ended.what() + "; nothing was checked\n");
   }
-  if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+  if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
   if (!s.dos.IsDirectory(wwiv_dir)) {
     return CannotCheck(s, UpperCase(wwiv_dir), "no such folder; nothing was checked");
   }
@@ -137,6 +137,11 @@ Result<Intake, CheckResult> CheckIntake(Session& s, Board& board, const std::str
   } catch (const IntakeStopped& stop) {
     switch (stop.reason()) {
       case IntakeStop::kNoDistribution:  // a problem already
+        // The intake stopped before it compared the folders: compared here, so that a check
+        // started in the WWIV directory is refused as a conversion there would be.
+        if (wwiv_dir == vbbs_dir || s.dos.SameThing(wwiv_dir, vbbs_dir)) {
+          return CannotCheck(s, vbbs_dir, "is the WWIV directory: a conversion cannot run here");
+        }
         intake.distribution = false;
         break;
       case IntakeStop::kInstallationIsWwiv:
@@ -211,6 +216,7 @@ CheckResult RunCheck(dos::Machine& machine, Console& ask, const CheckOptions& op
   const std::string vbbs_dir = CurrentDirectory(s);
   const Result<std::string, CheckResult> wwiv_dir = WwivDirectory(s, ask, options, vbbs_dir);
   if (!wwiv_dir) return wwiv_dir.error();
+  // The intake's question has its answer now.
   check.answers.Set({*wwiv_dir});
   Board board;
   const Result<Intake, CheckResult> intake =
@@ -228,6 +234,8 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   CheckResult result;
   try {
     result = RunCheck(machine, ask, options);
+  } catch (const BadUsage&) {
+    throw;  // a --report refused once the WWIV directory is known: main says it
   } catch (const std::exception& e) {
     // The check ends with a line that says why, whatever ran into what; a step's failure is a
     // problem of the report already.

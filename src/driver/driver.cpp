@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/interrupt.h"
 #include "config/config.h"
+#include "driver/options.h"
 #include "files/files.h"
 #include "install/install.h"
 #include "intake/intake.h"
@@ -44,11 +46,12 @@ constexpr NamedStep kStepsAfterIntake[] = {
     {.name = "main.cfg",
      .reads = {{kInstallation, "MAIN.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "MAIN.CFG", "the board's identity and settings"}},
-     .takes = "the board, with its config.dat bytes",
+     .takes = "the board, with its config.dat bytes; the hub phone (--hub-phone)",
      .hands_on = "",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover&) { WriteMainCfg(s, b); }},
+     .run = [](Session& s, const Board& b,
+               Handover&) { WriteMainCfg(s, b, s.settings.hub_phone); }},
     {.name = "channels.cfg",
      .reads = {{kInstallation, "CHANNELS.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "CHANNELS.CFG", "the modem settings"}},
@@ -89,11 +92,12 @@ constexpr NamedStep kStepsAfterIntake[] = {
      .reads = {{kWwivNetwork, "BBSDATA.NET", "its first record: the host the board calls"},
                {kInstallation, "NETHOST.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "NETHOST.CFG", "the network host"}},
-     .takes = "the board and its network",
+     .takes = "the board and its network; the hub phone (--hub-phone)",
      .hands_on = "the host node",
      .also = "",
      .part = Part::kBoardData,
-     .run = [](Session& s, const Board& b, Handover& h) { h.host = WriteNetworkHostFiles(s, b); }},
+     .run = [](Session& s, const Board& b,
+               Handover& h) { h.host = WriteNetworkHostFiles(s, b, s.settings.hub_phone); }},
     {.name = "ctrlpanl.cfg",
      .reads = {{kInstallation, "CTRLPANL.CFG", "kept past what is written"}},
      .writes = {{kInstallation, "CTRLPANL.CFG", "the control panel"}},
@@ -304,6 +308,10 @@ void ShowEnd(Session& s, std::FILE* err, const RunEnded& end) {
       // was taken.
       if (!s.con.refusal().empty()) Say(err, "pelorin: " + s.con.refusal() + "\n");
       Say(err, std::string("pelorin: ") + end.what() + "; nothing more was done.\n");
+      return;
+    case RunEnded::Cause::kBadUsage:
+      s.con.Finish();
+      std::fputs(UsageLines(static_cast<const BadUsage&>(end)).c_str(), err);
       return;
     case RunEnded::Cause::kFailure: {
       const auto& e = static_cast<const DosError&>(end);

@@ -157,7 +157,7 @@ std::optional<fs::path> StartingFolder() {
 }
 
 // The DOS machine over the mapped drives, in the folder Pelorin is started in (a usage error when
-// it lies on none); the check's writes nothing, through `dry_run`.
+// it lies on none). The check's stands on `dry_run`, a disk that writes nothing.
 std::optional<dos::Machine> StartMachine(const Options& options, const fs::path& cwd,
                                          std::optional<dos::DryRunDisk>& dry_run) {
   if (options.check) dry_run.emplace();
@@ -448,9 +448,8 @@ int Convert(dos::Machine& machine, const Options& options, const fs::path& cwd, 
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+int Run(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
   MakeTmpdirAbsolute();
@@ -465,4 +464,17 @@ int main(int argc, char** argv) {
   if (options.verify && !options.password_file) return VerifyAlone(options, *cwd, *machine, report);
   if (options.check) return Check(options, *machine, report);
   return Convert(*machine, options, *cwd, report);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A usage error ends the run wherever it is met, before anything is written: the run's own
+  // parts, unwound, leave nothing behind.
+  try {
+    return Run(argc, argv);
+  } catch (const BadUsage& usage) {
+    std::fputs(UsageLines(usage).c_str(), stderr);
+    return usage.exit_status();
+  }
 }

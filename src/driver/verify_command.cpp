@@ -36,7 +36,7 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
     }
     parts.screen->Flush();
   }
-  if (wwiv_dir.empty()) wwiv_dir = vbbs_dir.substr(0, 2);
+  if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
   if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
   wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {

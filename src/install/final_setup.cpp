@@ -53,14 +53,14 @@ void WriteNetworkBatchFiles(Session& s, Network network, const BoardPaths& paths
   const NetworkFacts& facts = *FactsOf(network);
   const std::string& vbbs = paths.VbbsDir;
   const std::string& wwiv = paths.WwivDir;
-  const bool other_drive = vbbs.substr(0, 2) != wwiv.substr(0, 2);
+  const bool other_drive = DriveOf(vbbs) != DriveOf(wwiv);
   for (const auto& [suffix, argument] : kNetworkBatchTable) {
     std::vector<Bytes> lines{"echo off"};
-    if (other_drive) lines.push_back(wwiv.substr(0, 2));
+    if (other_drive) lines.push_back(DriveOf(wwiv));
     lines.push_back("cd " + DriveRoot(wwiv));
-    lines.push_back(vbbs + "\\vww4 " + argument + " " + DriveRoot(vbbs) +
+    lines.push_back(InFolder(vbbs, "vww4") + " " + argument + " " + DriveRoot(vbbs) +
                     std::string(facts.connector_switch));
-    if (other_drive) lines.push_back(vbbs.substr(0, 2));
+    if (other_drive) lines.push_back(DriveOf(vbbs));
     lines.push_back("cd " + DriveRoot(vbbs));
     lines.push_back("vnet 1 /update");
     WriteLines(s, InFolder(paths.VbbsDir, std::string(facts.batch_prefix) + suffix + ".bat"),

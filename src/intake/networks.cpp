@@ -5,28 +5,13 @@
 #include "common/error.h"
 #include "common/network.h"
 #include "dos/machine.h"
-#include "formats/wwiv/config_dat.h"
+#include "formats/wwiv/networks_dat.h"
 #include "intake/intake.h"
 #include "run/paths.h"
 #include "run/record_file.h"
 
 namespace pelorin {
 namespace {
-
-// WWIV's NETWORKS.DAT in the data directory (4.21a and later): one record per network the board
-// is in, each with its own node number and folder.
-namespace NetworksDat {
-
-inline constexpr int kSize = 100;
-inline constexpr Field Type{0, 1, Enc::kByte};
-inline constexpr Field Name{1, 16, Enc::kText};
-inline constexpr Field Folder{17, 69, Enc::kText};  // absolute, relative to WWIV, or empty
-inline constexpr Field Node{86, 2, Enc::kUInt16};
-
-inline constexpr Field kFields[] = {Type, Name, Folder, Node};
-static_assert(FieldsFit(kFields, kSize), "a field of NetworksDat lies outside its record");
-static_assert(FieldsApart(kFields), "two fields of NetworksDat share bytes");
-}  // namespace NetworksDat
 
 struct Choice {
   int index = -1;
@@ -38,10 +23,10 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted, const std::
   Choice choice;
   std::int64_t count = 0;
   Bytes only;
-  RecordFile records(s, file, NetworksDat::kSize);
+  RecordFile records(s, file, network_record::kSize);
   while (const std::optional<std::string_view> read = records.Next()) {
     const Bytes rec(*read);
-    if (!wanted.empty() && UpperCase(GetText(rec, NetworksDat::Name)) == wanted) {
+    if (!wanted.empty() && UpperCase(GetText(rec, network_record::kName)) == wanted) {
       return {static_cast<int>(count), rec};
     }
     if (count == 0) only = rec;
@@ -68,8 +53,9 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
     resolved = CurrentDirectory(s);
     s.dos.ProtectTree(resolved, "the WWIV network folder");
   } else {
-    bool absolute = folder.size() >= 2 && folder[1] == ':';
-    resolved = absolute ? folder : InFolder(paths.WwivDir, folder);
+    // As DOS takes it with the WWIV directory current: a rooted one on WWIV's drive, a
+    // drive-relative one in its drive's current folder.
+    resolved = s.dos.AbsoluteDosPath(folder);
     s.Warn(networks_path, record,
            "the network folder \"" + folder + "\" cannot be entered (" + entered.error().reason() +
                "); its BBSDATA.NET and NN files are taken as missing");
@@ -95,9 +81,9 @@ void ChooseNetwork(Session& s, Board& board) {
   if (choice.index < 0) return;
 
   board.NetworkIndex = choice.index;
-  board.NetworkName = GetText(choice.record, NetworksDat::Name);
-  board.NodeNumber = static_cast<int>(GetInt(choice.record, NetworksDat::Node));
-  board.NetworkDir = NetworkFolder(s, board, GetText(choice.record, NetworksDat::Folder),
+  board.NetworkName = GetText(choice.record, network_record::kName);
+  board.NodeNumber = static_cast<int>(GetInt(choice.record, network_record::kSysNum));
+  board.NetworkDir = NetworkFolder(s, board, GetText(choice.record, network_record::kDir),
                                    file.dos_path(), choice.index + 1);
 }
 

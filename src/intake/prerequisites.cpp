@@ -78,7 +78,8 @@ constexpr const char* kWwivLabel = "WWIV directory";  // the answer's line in a 
 
 std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& typed, bool quote) {
   const std::string dir = StripTrailingBackslash(typed);
-  if (FileExists(s, dir + "\\config.dat")) return std::nullopt;
+  // An empty one is the current drive's root.
+  if (FileExists(s, InFolder(dir.empty() ? "\\" : dir, "config.dat"))) return std::nullopt;
   // Named by what it is, or (when a later line of the input may be in it) by its line number.
   auto named = [&](const std::string& what, const std::string& bare) {
     if (quote) return WwivRefusal{what, {}};
@@ -101,8 +102,8 @@ std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& ty
     for (char& c : dos) c = c == '/' ? '\\' : c;
     return named("use \\ in DOS paths: " + dos, "use \\ in DOS paths");
   }
-  if (typed.size() >= 2 && typed[1] == ':') {
-    const char letter = UpperCase(typed.substr(0, 1))[0];
+  if (HasDrive(typed)) {
+    const char letter = UpperCase(DriveOf(typed))[0];
     if (!s.dos.drives().count(letter)) {
       const std::string drive = std::string(1, letter) + ":";
       return named("drive " + drive + " is not mapped (add --drive " + drive + "=DIR)",
@@ -110,7 +111,7 @@ std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& ty
     }
   }
   // A relative answer is taken from the folder Pelorin started in: the refusal says where that is.
-  const bool relative = !dir.empty() && !(dir.size() >= 2 && dir[1] == ':') && dir[0] != '\\';
+  const bool relative = !dir.empty() && !HasDrive(dir) && dir[0] != '\\';
   const std::string meant = s.dos.AbsoluteDosPath(dir);
   const std::string shown = relative ? dir + " (that is " + meant + ")" : dir;
   const std::string from = relative ? " (taken from " + s.dos.CurrentDirectory() + ")" : "";
@@ -193,7 +194,7 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths) {
   }
   paths.WwivDir = AskWwivDirectory(s, s.con, s.given.wwiv_dir);
   // An empty path found config.dat in the root of the current drive.
-  if (paths.WwivDir.empty()) paths.WwivDir = CurrentDirectory(s).substr(0, 2);
+  if (paths.WwivDir.empty()) paths.WwivDir = DriveOf(CurrentDirectory(s));
 
   ChangeTo(s, paths.WwivDir);
   paths.WwivDir = CurrentDirectory(s);

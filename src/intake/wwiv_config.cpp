@@ -13,9 +13,8 @@ namespace {
 // cannot be entered keeps only its stored form; the step that reads it says why.
 WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Bytes& field) {
   WwivFolder folder{.path = {}, .stored = StripTrailingBackslash(field)};
-  const bool lettered = folder.stored.size() >= 2 && folder.stored[1] == ':';
-  const std::string drive_folder =
-      lettered ? s.dos.AbsoluteDosPath(folder.stored.substr(0, 2)) : "";
+  const bool lettered = HasDrive(folder.stored);
+  const std::string drive_folder = lettered ? s.dos.AbsoluteDosPath(DriveOf(folder.stored)) : "";
   ChangeTo(s, wwiv_dir);
   // One that cannot be entered is entered again as stored where it is read, which reports it
   // there.
@@ -48,9 +47,9 @@ void ReadWwivConfig(Session& s, Board& board) {
   // A relative data directory lies inside the WWIV directory. One on a drive of its own moves
   // that drive's current folder, which is kept as it was for the other folders.
   ChangeTo(s, board.WwivDir);
-  const bool data_lettered = board.DataDir.size() >= 2 && board.DataDir[1] == ':';
+  const bool data_lettered = HasDrive(board.DataDir);
   const std::string data_drive_folder =
-      data_lettered ? s.dos.AbsoluteDosPath(board.DataDir.substr(0, 2)) : "";
+      data_lettered ? s.dos.AbsoluteDosPath(DriveOf(board.DataDir)) : "";
   if (const Result<void, DosError> entered = TryChangeTo(s, board.DataDir); !entered) {
     throw DosError(entered.error().number(), "enter the WWIV data directory named in", path,
                    "\"" + board.DataDir + "\": " + entered.error().reason());

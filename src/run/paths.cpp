@@ -10,8 +10,16 @@ std::string StripTrailingBackslash(std::string_view p) {
   return std::string(p);
 }
 
+bool HasDrive(std::string_view p) {
+  return p.size() >= 2 && p[1] == ':';
+}
+
+std::string DriveOf(std::string_view p) {
+  return HasDrive(p) ? std::string(p.substr(0, 2)) : std::string();
+}
+
 std::string DriveRoot(std::string_view p) {
-  if (p.size() == 2 && p[1] == ':') return std::string(p) + "\\";
+  if (p.size() == 2 && HasDrive(p)) return std::string(p) + "\\";
   return std::string(p);
 }
 
@@ -20,9 +28,9 @@ std::string CurrentDirectory(Session& s) {
 }
 
 std::string EnterPath(Session& s, std::string_view p) {
-  if (p.size() >= 2 && p[1] == ':') {
+  if (HasDrive(p)) {
     // Byte for byte, so a lower-case drive letter runs the (harmless) drive change.
-    if (CurrentDirectory(s).substr(0, 2) != p.substr(0, 2)) s.dos.ChangeDrive(p.substr(0, 2));
+    if (DriveOf(CurrentDirectory(s)) != DriveOf(p)) s.dos.ChangeDrive(DriveOf(p));
   }
   return DriveRoot(p);
 }

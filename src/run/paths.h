@@ -13,6 +13,11 @@
 namespace pelorin {
 
 std::string StripTrailingBackslash(std::string_view p);
+// Whether a DOS path starts with a drive letter ("D:\WWIV", the drive-relative "D:NET", "D:").
+bool HasDrive(std::string_view p);
+// The drive a path starts with, as written ("D:"); empty when it names none.
+std::string DriveOf(std::string_view p);
+// A drive alone ("C:") as its root ("C:\"); any other path as it stands.
 std::string DriveRoot(std::string_view p);
 using dos::InFolder;  // the platform layer's, so that it can join its own paths too
 std::string CurrentDirectory(Session& s);

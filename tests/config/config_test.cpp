@@ -87,7 +87,7 @@ TEST(MainCfg, FieldsFromConfigDat) {
     WwivBoard wwiv;
     c.change(wwiv);
     IntakeRig intake(wwiv);
-    WriteMainCfg(intake.session(), intake.g());
+    WriteMainCfg(intake.session(), intake.g(), intake.session().settings.hub_phone);
     EXPECT_EQ(intake.Vbbs("MAIN.CFG"), ExpectedMainCfg(c.expected));
     EXPECT_EQ(intake.g().NewUserPassword, wwiv.config.new_user_password);
   }
@@ -96,7 +96,7 @@ TEST(MainCfg, FieldsFromConfigDat) {
 TEST(MainCfg, HubPhoneSetting) {
   IntakeRig intake;
   intake.session().settings.hub_phone = "212-555-0199";
-  WriteMainCfg(intake.session(), intake.g());
+  WriteMainCfg(intake.session(), intake.g(), intake.session().settings.hub_phone);
   EXPECT_EQ(intake.Vbbs("MAIN.CFG"), ExpectedMainCfg({.hub = "212-555-0199"}));
   EXPECT_EQ(intake.Vbbs("MAIN.CFG").substr(118, 32), P("1-212-555-0199", 32));
 }
@@ -278,7 +278,8 @@ TEST(NetworkFiles, HostNodeNetHostAndControlPanel) {
     wwiv.nodes = c.nodes;
     IntakeRig intake(wwiv);
     const auto wwiv_before = Snapshot(intake.board.d_root());
-    const HostNode host = WriteNetworkHostFiles(intake.session(), intake.g());
+    const HostNode host =
+        WriteNetworkHostFiles(intake.session(), intake.g(), intake.session().settings.hub_phone);
     WriteControlPanel(intake.session(), intake.g(), host);
     EXPECT_EQ(host.node, c.host);
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"), c.nethost);
@@ -312,8 +313,9 @@ TEST(NetworkFiles, TheChosenNetworksNodeAndFolder) {
     IntakeRig intake(wwiv, [](const Board& board) {
       WriteFile(board.wwiv() / "NET" / "BBSDATA.NET", BuildBbsDataNet({NetNode{.host = 813}}));
     });
-    WriteControlPanel(intake.session(), intake.g(),
-                      WriteNetworkHostFiles(intake.session(), intake.g()));
+    WriteControlPanel(
+        intake.session(), intake.g(),
+        WriteNetworkHostFiles(intake.session(), intake.g(), intake.session().settings.hub_phone));
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"), c.nethost);
     EXPECT_EQ(intake.Vbbs("CTRLPANL.CFG"), c.ctrlpanl);
     EXPECT_TRUE(intake.rig.warnings.empty());
@@ -331,7 +333,8 @@ TEST(NetworkFiles, ShortNodeListAndLongDataDirectory) {
     });
     WriteFile(intake.board.wwiv() / "DATAFILE/NETWORK/NODELIST/BBSDATA.NET",
               BuildBbsDataNet({NetNode{}}).substr(0, size));
-    const HostNode written = WriteNetworkHostFiles(intake.session(), intake.g());
+    const HostNode written =
+        WriteNetworkHostFiles(intake.session(), intake.g(), intake.session().settings.hub_phone);
     const int host = size >= 62 ? 813 : 0;
     EXPECT_EQ(written.node, host);
     EXPECT_EQ(intake.Vbbs("NETHOST.CFG"),
@@ -391,10 +394,10 @@ TEST(DoorsCfg, NoChainsAndAShortLastRecord) {
 // --- all of them over older, longer files ------------------------------------------------------
 
 void WriteAll(Session& s, const pelorin::Board& g) {
-  WriteMainCfg(s, g);
+  WriteMainCfg(s, g, s.settings.hub_phone);
   WriteChannelsCfg(s, g);
   WriteSecureCfg(s, g);
-  WriteControlPanel(s, g, WriteNetworkHostFiles(s, g));
+  WriteControlPanel(s, g, WriteNetworkHostFiles(s, g, s.settings.hub_phone));
   WriteDoors(s, g);
 }
 

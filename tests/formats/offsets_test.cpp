@@ -31,6 +31,7 @@
 #include "formats/wwiv/gfl_list.h"
 #include "formats/wwiv/message_blocks.h"
 #include "formats/wwiv/message_index.h"
+#include "formats/wwiv/networks_dat.h"
 #include "formats/wwiv/subs_dat.h"
 #include "formats/wwiv/user_lst.h"
 #include "formats/wwiv/voting_dat.h"
@@ -429,6 +430,19 @@ struct WwivNetSystem {
 };
 static_assert(sizeof(WwivNetSystem) == 68 && offsetof(WwivNetSystem, forsys) == 60);
 
+// WWIV networks.dat (net_networks_rec): 100 bytes, one per network the board is in.
+struct WwivNetworkRecord {
+  U8 type;
+  char name[16];
+  char dir[69];
+  U8 sysnum[2];
+  U8 padding[12];
+};
+static_assert(sizeof(WwivNetworkRecord) == 100);
+static_assert(offsetof(WwivNetworkRecord, name) == 1 && offsetof(WwivNetworkRecord, dir) == 17 &&
+              offsetof(WwivNetworkRecord, sysnum) == 86 &&
+              offsetof(WwivNetworkRecord, padding) == 88);
+
 // VBBS main.cfg: 268 bytes.
 struct VbbsMain {
   char board_name[40];
@@ -812,6 +826,11 @@ TEST(Offsets, WwivConfigurationAndTheListsItNames) {
              {"sl", ChainsDat::Level, AT(WwivChain, sl)}});
   ExpectAll("bbsdata.net", BbsDataNet::kSize, sizeof(WwivNetSystem),
             {{"forsys", BbsDataNet::HostNode, AT(WwivNetSystem, forsys)}});
+  ExpectAll("networks.dat", network_record::kSize, sizeof(WwivNetworkRecord),
+            {{"type", network_record::kType, AT(WwivNetworkRecord, type)},
+             {"name", network_record::kName, AT(WwivNetworkRecord, name)},
+             {"dir", network_record::kDir, AT(WwivNetworkRecord, dir)},
+             {"sysnum", network_record::kSysNum, AT(WwivNetworkRecord, sysnum)}});
 }
 
 TEST(Offsets, VbbsMainSettings) {

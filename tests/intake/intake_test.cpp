@@ -482,6 +482,23 @@ TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
        9,
        "D:\\WWIV\\GONE",
        true},
+      // As DOS takes them with WWIV's folder current, not pasted after it.
+      {"a rooted folder that is not there",
+       {WwivNetwork{0, "WWIVnet", "\\GONE\\", 9}},
+       "N",
+       0,
+       "WWIVnet",
+       9,
+       "D:\\GONE",
+       true},
+      {"a drive-relative folder that is not there",
+       {WwivNetwork{0, "WWIVnet", "C:gone", 9}},
+       "N",
+       0,
+       "WWIVnet",
+       9,
+       "C:\\VBBS\\GONE",
+       true},
       {"an empty file", {}, "N", -1, "WWIVnet", 1234, "D:\\WWIV\\DATA", true, Bytes()},
   };
   for (const Case& c : cases) {
