@@ -129,12 +129,6 @@ Result<void, DosError> Machine::TryChangeDirectory(std::string_view path) {
   return {};
 }
 
-Result<std::string, DosError> Machine::FolderToEnter(std::string_view path) const {
-  Result<Parsed, DosError> entered = FolderEntered(path);
-  if (!entered) return entered.error();
-  return DosPathText(entered->drive, entered->parts);
-}
-
 void Machine::MakeDirectory(std::string_view path) {
   if (Result<void, DosError> made = TryMakeDirectory(path); !made) throw made.error();
 }

@@ -153,6 +153,9 @@ class Machine {
   std::string AbsoluteDosPath(std::string_view path) const;
   // The host path of an existing file or folder, if any.
   std::optional<fs::path> Find(std::string_view path) const;
+  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"), on the innermost drive that
+  // holds it when drives nest; the host path when on none.
+  std::string DosPathOf(const fs::path& host) const;
   // The host path a new file or folder gets: existing parts found, the rest upper-cased.
   fs::path HostPathForCreate(std::string_view path) const;
   // The same, or why the path can have none (no such drive, a link out of the drives), not thrown.
@@ -271,8 +274,6 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
-  // "D:\A\B" for drive D and the parts A, B (upper case); "D:" for its root.
-  static std::string DosPathText(char drive, const std::vector<std::string>& parts);
   // The folder a change of directory to `path` enters (its parts as the host names them), or
   // why it cannot (error 76).
   Result<Parsed, DosError> FolderEntered(std::string_view path) const;
@@ -281,8 +282,6 @@ class Machine {
   std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
   // The same for any host path Pelorin is about to use; warns once per path.
   std::optional<std::string> Refused(const fs::path& host) const;
-  // The DOS path of a host path on a mapped drive ("C:\VBBS\DATA"); the host path when on none.
-  std::string DosPathOf(const fs::path& host) const;
   // The host path of the first `count` parts; nothing when one is missing, or when one is a
   // link that may not be used (`refused`, when given, then says why).
   std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,

@@ -103,10 +103,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-ExpectingDisk::ExpectingDisk(dos::HostDisk& under, Findings& findings,
-                             std::function<std::string(const fs::path&)> dos_path)
-    : under_(under), findings_(findings), dos_path_(std::move(dos_path)) {}
-
 std::string ExpectingDisk::Relative(const fs::path& host) const {
   if (vbbs_.empty()) return "";
   const fs::path rel = host.lexically_normal().lexically_relative(vbbs_.lexically_normal());
@@ -260,9 +256,9 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
   if (!db.dat) db.dat = std::make_unique<ReadBack>(under_, db.dat_host);
   if (!db.bin) db.bin = std::make_unique<ReadBack>(under_, db.bin_host);
   // Paths are named only for a difference: a matching entry costs no path work.
-  const auto dat_path = [&] { return dos_path_(db.dat_host); };
+  const auto dat_path = [&] { return DosPathOf(db.dat_host); };
   const auto from = [&] {
-    return db.source.empty() ? std::string() : " (from " + dos_path_(db.source) + ")";
+    return db.source.empty() ? std::string() : " (from " + DosPathOf(db.source) + ")";
   };
   const std::optional<std::string_view> found = db.dat->Record(k, e::kSize);
   if (!found) {
@@ -297,7 +293,7 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
       !db.bin->Hash(static_cast<std::uint64_t>(position - 1), static_cast<std::uint64_t>(length),
                     hash)) {
     differ.push_back("text: its " + std::to_string(length) + " bytes at " +
-                     std::to_string(position) + " run past the end of " + dos_path_(db.bin_host) +
+                     std::to_string(position) + " run past the end of " + DosPathOf(db.bin_host) +
                      " (" + std::to_string(db.bin->size()) + " bytes)");
   } else if (const std::string found_hash = hash.Hex();
              length != expected_length || found_hash != expected_hash) {
@@ -352,7 +348,7 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
     }
   }
   // Named only for a difference: a matching copy costs no path work.
-  const std::string from_path = source ? dos_path_(source->host()) : std::string("its source");
+  const std::string from_path = source ? DosPathOf(source->host()) : std::string("its source");
   std::string differs;
   if (!actual.is_open()) {
     differs =
@@ -363,7 +359,7 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
   } else {
     differs = ExpectedFound("SHA-256", expected + " as " + from_path, found_hash);
   }
-  findings_.Difference(dos_path_(to), 0, differs, AreaOfFolder(folder));
+  findings_.Difference(DosPathOf(to), 0, differs, AreaOfFolder(folder));
   return 0;
 }
 

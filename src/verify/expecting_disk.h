@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dos/host_disk.h"
+#include "dos/machine.h"
 #include "verify/findings.h"
 #include "verify/sha256.h"
 #include "verify/vbbs_files.h"
@@ -44,11 +45,14 @@ struct CopyCheck {
 
 class ExpectingDisk : public dos::HostDisk {
  public:
-  ExpectingDisk(dos::HostDisk& under, Findings& findings,
-                std::function<std::string(const fs::path&)> dos_path);
+  ExpectingDisk(dos::HostDisk& under, Findings& findings) : under_(under), findings_(findings) {}
 
-  // The installation's folder: what is written below it is what the read-back looks at.
-  void SetInstallation(const fs::path& host) { vbbs_ = host; }
+  // The installation's folder: what is written below it is what the read-back looks at. The
+  // machine on this disk gives the DOS paths the findings name.
+  void SetInstallation(const dos::Machine& machine, const fs::path& host) {
+    machine_ = &machine;
+    vbbs_ = host;
+  }
 
   // The bytes the conversion wrote into one of the lists (USERFILE.DAT, DATABASE.CFG ...) by its
   // path relative to the installation, upper case, "/" between parts; empty when it wrote none.
@@ -82,6 +86,10 @@ class ExpectingDisk : public dos::HostDisk {
 
  private:
   std::string Relative(const fs::path& host) const;  // "" when outside the installation
+  // The DOS path a finding names.
+  std::string DosPathOf(const fs::path& host) const {
+    return machine_ ? machine_->DosPathOf(host) : host.string();
+  }
   // The list as the conversion wrote it so far, under its name or the name of its own it is
   // written under until it is whole.
   const std::string* Written(const std::string& relative) const;
@@ -94,7 +102,7 @@ class ExpectingDisk : public dos::HostDisk {
 
   dos::HostDisk& under_;
   Findings& findings_;
-  std::function<std::string(const fs::path&)> dos_path_;
+  const dos::Machine* machine_ = nullptr;
   fs::path vbbs_;
   fs::path last_index_;         // the last message index or file listing the conversion opened
   std::set<fs::path> folders_;  // made by the conversion

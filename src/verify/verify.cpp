@@ -21,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The DOS path of a host path on one of the drives, found parts in upper case.
-std::string DosPathOf(const std::map<char, fs::path>& drives, const fs::path& host) {
-  for (const auto& [letter, folder] : drives) {
-    const fs::path rel = host.lexically_normal().lexically_relative(folder.lexically_normal());
-    if (rel.empty() || *rel.begin() == "..") continue;
-    std::string out(1, letter);
-    out += ":";
-    for (const auto& part : rel) {
-      if (part != ".") out += "\\" + UpperCase(part.string());
-    }
-    return out == std::string(1, letter) + ":" ? out + "\\" : out;
-  }
-  return host.string();
-}
-
 // The network a sub-board's database is named for (NET00813, LNK00813); none for a local one.
 const NetworkFacts* NetworkOfDatabase(std::string_view name) {
   for (const NetworkFacts& facts : kNetworks) {
@@ -491,8 +476,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
            const Replay& replay, std::FILE* out) {
   Findings findings;
   findings.report = options.report;
-  ExpectingDisk disk(dos::RealDisk(), findings,
-                     [&drives](const fs::path& host) { return DosPathOf(drives, host); });
+  ExpectingDisk disk(dos::RealDisk(), findings);
   std::optional<dos::Machine> machine = dos::Machine::StartIn(drives, cwd, disk);
   if (!machine) {
     std::fprintf(stderr, "pelorin: %s is on no mapped drive\n", cwd.c_str());
@@ -503,7 +487,7 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
     std::fprintf(stderr, "pelorin: %s\n", why->c_str());
     return exit_code::kUnreadable;
   }
-  disk.SetInstallation(*machine->Find(vbbs_dir));
+  disk.SetInstallation(*machine, *machine->Find(vbbs_dir));
 
   MemoryScreen screen;
   ScriptedAnswers answers({});

@@ -248,6 +248,24 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
       << ReadFile(io.path() / "report");
 }
 
+TEST(Verify, NamesEachFileOnTheDriveTheConversionNamesItOn) {
+  // B: maps the folder that holds both C: and D:, so every file lies on two drives; each is named
+  // on the innermost, as the conversion names it: C:\VBBS, D:\WWIV, never B:\C or B:\D.
+  Converted c;
+  Poke(c.vbbs("DATABASE/LOC00001.BIN"), 3, "#");
+  fs::remove(fs::directory_iterator(c.vbbs("SYSOP"))->path());
+  const RunResult run =
+      c.board().RunProgram({}, {"--drive", "B:=" + c.board().c_root().parent_path().string(),
+                                "--verify", "--wwiv", "D:\\WWIV"});
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  for (const char* named : {"\n  C:\\VBBS\\DATABASE\\LOC00001.DAT: record 1: text: expected ",
+                            " (from D:\\WWIV\\DATA\\GEN1.SUB)\n", "\n  C:\\VBBS\\SYSOP\\",
+                            ": is missing: expected a copy of D:\\WWIV\\DLOADS\\SYSOP\\"}) {
+    EXPECT_TRUE(Holds(run.out, named)) << named << "\n" << run.out;
+  }
+  EXPECT_FALSE(Holds(run.out, "B:\\")) << run.out;
+}
+
 TEST(Verify, APostAddedAfterTheConversionIsSaidAsAdded) {
   Converted c;
   Bytes header(181, ' ');
