@@ -1,6 +1,7 @@
 // DOS path meaning: names, wildcards, and a path's drive and components against the current
 // directories.
 #include <string>
+#include <vector>
 
 #include "dos/machine.h"
 #include "dos/names.h"
@@ -28,6 +29,14 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// "D:\PART\PART" in upper case, as DOS shows a path ("D:" for the drive's root).
+std::string ShownPath(char drive, const std::vector<std::string>& parts) {
+  std::string out(1, drive);
+  out += ':';
+  for (const std::string& part : parts) out += "\\" + UpperCase(part);
+  return out;
 }
 
 }  // namespace
@@ -106,18 +115,12 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
 }
 
 std::string Machine::AbsoluteDosPath(std::string_view path) const {
-  Parsed p = Parse(path);
-  std::string out(1, p.drive);
-  out += ':';
-  for (const auto& part : p.parts) out += "\\" + UpperCase(part);
-  return out;
+  const Parsed p = Parse(path);
+  return ShownPath(p.drive, p.parts);
 }
 
 std::string Machine::CurrentDirectory() const {
-  std::string out(1, current_drive_);
-  out += ':';
-  for (const auto& part : cwd_.at(current_drive_)) out += "\\" + UpperCase(part);
-  return out;
+  return ShownPath(current_drive_, cwd_.at(current_drive_));
 }
 
 }  // namespace pelorin::dos
