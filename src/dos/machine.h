@@ -101,7 +101,7 @@ struct CopyResult {
 };
 
 // How a DOS program of the distribution is run: program name, arguments, the DOS current
-// directory and its host folder. Returns a note for the sysop when it could not run the program.
+// directory and its host folder.
 struct DosProgramCall {
   std::string program;
   std::vector<std::string> args;
@@ -113,7 +113,20 @@ struct DosProgramCall {
   fs::path host_log;
   std::string CommandLine() const;  // "PROGRAM ARG...", as it is typed
 };
-using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
+// Why a runner did not run a DOS program to its end, and the note for the sysop that says what to
+// run by hand.
+struct ProgramFailure {
+  enum class Kind : std::uint8_t {
+    kRefused,     // not started: the runner cannot run it as it stands (said why as a warning)
+    kNotStarted,  // the runner's own program could not be started
+    kTimedOut,    // still running at the time limit, and ended
+    kFailed,      // it ran and failed
+  };
+  Kind kind;
+  std::string text;
+};
+// Runs one call; done, or why not.
+using DosProgramRunner = std::function<Result<void, ProgramFailure>(const DosProgramCall&)>;
 
 class Machine {
  public:

@@ -421,6 +421,50 @@ TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
   EXPECT_EQ(m.notes().back(), "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
 }
 
+// What the runner says back: done, or what kept the program from its end and the note to run it
+// by hand.
+TEST_F(MachineTest, TheCommandRunnerSaysHowTheProgramEnded) {
+  struct Case {
+    const char* name;
+    const char* script;  // none: the runner is not there
+    bool done;
+    ProgramFailure::Kind kind;
+    const char* text;
+  } cases[] = {
+      {"done", "#!/bin/sh\nexit 0\n", true, {}, ""},
+      {"failed", "#!/bin/sh\nexit 3\n", false, ProgramFailure::Kind::kFailed,
+       "\"vcom start\" did not succeed under RUNNER (it exited with status 3): run it under DOS "
+       "in C:\\VBBS"},
+      {"not started", nullptr, false, ProgramFailure::Kind::kNotStarted,
+       "could not start RUNNER (No such file or directory): run \"vcom start\" under DOS in "
+       "C:\\VBBS"},
+  };
+  const fs::path runner = c() / "runner.sh";
+  DosProgramCall call;
+  call.program = "vcom";
+  call.args = {"start"};
+  call.dos_directory = "C:\\VBBS";
+  call.host_directory = c() / "vbbs";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove(runner);
+    if (k.script) {
+      WriteFile(runner, k.script);
+      ::chmod(runner.c_str(), 0755);
+    }
+    const Result<void, ProgramFailure> ran = MakeCommandRunner(runner.string())(call);
+    ASSERT_EQ(ran.ok(), k.done);
+    if (k.done) continue;
+    EXPECT_EQ(ran.error().kind, k.kind);
+    std::string text = ran.error().text;
+    for (auto at = text.find(runner.string()); at != std::string::npos;
+         at = text.find(runner.string())) {
+      text.replace(at, runner.string().size(), "RUNNER");
+    }
+    EXPECT_EQ(text, k.text);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::dos
 
