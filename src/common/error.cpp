@@ -43,6 +43,9 @@ RunStopped::RunStopped(int exit_status, std::string note, const char* file, int 
 InputEnded::InputEnded(const std::string& why, const char* file, int line)
     : RunEnded(Cause::kInputEnded, exit_code::kInputEnded, 0, why, file, line) {}
 
+BadUsage::BadUsage(const std::string& why, const char* file, int line)
+    : RunEnded(Cause::kBadUsage, exit_code::kUsage, 0, why, file, line) {}
+
 int DosErrorFromErrno(int err) {
   switch (err) {
     case ENOENT:

@@ -1,6 +1,7 @@
 // What ends a run before its end, and the exit status it ends with: a failure with its DOS error
-// number (DosError), a stop on purpose (RunStopped) or the end of the answers (InputEnded). The
-// driver catches the one base, RunEnded, and ends the run as its cause says.
+// number (DosError), a stop on purpose (RunStopped), the end of the answers (InputEnded) or a
+// command line that cannot be taken (BadUsage). The driver catches the one base, RunEnded, and
+// ends the run as its cause says; main catches a BadUsage, wherever it is met.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ class RunEnded : public std::runtime_error {
     kFailure,     // a DosError: the error trap's line, and its cause on stderr
     kStopped,     // on purpose (a required file missing): said on the screen already
     kInputEnded,  // the answers ran out before a question was answered
+    kBadUsage,    // the command line (or what it names) cannot be taken: said with --help's hint
   };
 
   Cause cause() const { return cause_; }
@@ -96,6 +98,14 @@ class InputEnded : public RunEnded {
  public:
   explicit InputEnded(const std::string& why = "input ended before an answer was given",
                       const char* file = __builtin_FILE(), int line = __builtin_LINE());
+};
+
+// What was given on the command line cannot be taken: what() says why, in the words shown after
+// "pelorin: ". Exit status 2.
+class BadUsage : public RunEnded {
+ public:
+  explicit BadUsage(const std::string& why, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 };
 
 // The DOS error number that best matches a host errno value.

@@ -11,7 +11,7 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
                                    std::function<void(const std::string&)> warn,
                                    std::function<void(const std::string&)> ran) {
   return [command = std::move(command), limit_seconds, warn = std::move(warn),
-          ran = std::move(ran)](const DosProgramCall& call) -> std::optional<std::string> {
+          ran = std::move(ran)](const DosProgramCall& call) -> Result<void, ProgramFailure> {
     ProcessLaunch launch;
     launch.argv = {command, call.program};
     launch.argv.insert(launch.argv.end(), call.args.begin(), call.args.end());
@@ -24,16 +24,19 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
     const ProcessResult run = RunProcess(launch);
     switch (run.outcome) {
       case ProcessResult::kNotStarted:
-        return "could not start " + command + " (" + std::strerror(run.error) + "): run \"" +
-               shown + "\" under DOS in " + call.dos_directory;
+        return ProgramFailure{ProgramFailure::Kind::kNotStarted,
+                              "could not start " + command + " (" + std::strerror(run.error) +
+                                  "): run \"" + shown + "\" under DOS in " + call.dos_directory};
       case ProcessResult::kTimedOut:
         if (warn) {
           warn("\"" + shown + "\" did not end within " + std::to_string(limit_seconds) +
                " s under " + command + " and was stopped");
         }
-        return "\"" + shown + "\" did not finish" +
-               (call.dos_log.empty() ? "" : "; its output is in " + call.dos_log) +
-               ": run it under DOS in " + call.dos_directory;
+        return ProgramFailure{
+            ProgramFailure::Kind::kTimedOut,
+            "\"" + shown + "\" did not finish" +
+                (call.dos_log.empty() ? "" : "; its output is in " + call.dos_log) +
+                ": run it under DOS in " + call.dos_directory};
       case ProcessResult::kExited:
         break;
     }
@@ -45,10 +48,11 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
       ran("ran \"" + shown + "\" under " + command + " in " + call.dos_directory + ": " + ended);
     if (run.signal != 0 || run.status != 0) {
       const std::string output = call.dos_log.empty() ? "" : "; its output is in " + call.dos_log;
-      return "\"" + shown + "\" did not succeed under " + command + " (" + ended + output +
-             "): run it under DOS in " + call.dos_directory;
+      return ProgramFailure{ProgramFailure::Kind::kFailed,
+                            "\"" + shown + "\" did not succeed under " + command + " (" + ended +
+                                output + "): run it under DOS in " + call.dos_directory};
     }
-    return std::nullopt;
+    return {};
   };
 }
 

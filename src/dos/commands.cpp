@@ -292,8 +292,8 @@ void Machine::RunDosProgram(std::string_view program, const std::vector<std::str
     dos_program_failed_ = true;
     return;
   }
-  if (auto note = runner_(call)) {
-    notes_.push_back(*note);
+  if (const Result<void, ProgramFailure> ran = runner_(call); !ran) {
+    notes_.push_back(ran.error().text);
     dos_program_failed_ = true;
   }
   ForgetFolders();  // the program may have changed any of them

@@ -1,6 +1,7 @@
 // DOS path meaning: names, wildcards, and a path's drive and components against the current
 // directories.
 #include <string>
+#include <vector>
 
 #include "dos/machine.h"
 #include "dos/names.h"
@@ -28,6 +29,14 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// "D:\PART\PART" in upper case, as DOS shows a path ("D:" for the drive's root).
+std::string ShownPath(char drive, const std::vector<std::string>& parts) {
+  std::string out(1, drive);
+  out += ':';
+  for (const std::string& part : parts) out += "\\" + UpperCase(part);
+  return out;
 }
 
 }  // namespace
@@ -60,14 +69,22 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 std::pair<std::string, std::string> SplitDosPath(std::string_view path) {
   auto at = path.find_last_of("\\/");
   if (at == std::string_view::npos) {
-    if (path.size() >= 2 && path[1] == ':') {
-      return {std::string(path.substr(0, 2)), std::string(path.substr(2))};
+    if (HasDrive(path)) {
+      return {DriveOf(path), std::string(path.substr(2))};
     }
     return {".", std::string(path)};
   }
   std::string dir(path.substr(0, at + 1));
   if (dir.size() > 1 && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
   return {dir, std::string(path.substr(at + 1))};
+}
+
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
+std::string DriveOf(std::string_view path) {
+  return HasDrive(path) ? std::string(path.substr(0, 2)) : std::string();
 }
 
 std::string InFolder(std::string_view folder, std::string_view name) {
@@ -78,7 +95,7 @@ std::string InFolder(std::string_view folder, std::string_view name) {
 
 Machine::Parsed Machine::Parse(std::string_view path) const {
   Parsed parsed{current_drive_, {}};
-  if (path.size() >= 2 && path[1] == ':') {
+  if (HasDrive(path)) {
     parsed.drive = UpperChar(path[0]);
     path.remove_prefix(2);
   }
@@ -106,18 +123,18 @@ Machine::Parsed Machine::Parse(std::string_view path) const {
 }
 
 std::string Machine::AbsoluteDosPath(std::string_view path) const {
-  Parsed p = Parse(path);
-  std::string out(1, p.drive);
-  out += ':';
-  for (const auto& part : p.parts) out += "\\" + UpperCase(part);
-  return out;
+  const Parsed p = Parse(path);
+  return ShownPath(p.drive, p.parts);
 }
 
 std::string Machine::CurrentDirectory() const {
-  std::string out(1, current_drive_);
-  out += ':';
-  for (const auto& part : cwd_.at(current_drive_)) out += "\\" + UpperCase(part);
-  return out;
+  return ShownPath(current_drive_, cwd_.at(current_drive_));
+}
+
+Result<std::string, DosError> Machine::FolderToEnter(std::string_view path) const {
+  Result<Parsed, DosError> entered = FolderEntered(path);
+  if (!entered) return entered.error();
+  return ShownPath(entered->drive, entered->parts);
 }
 
 }  // namespace pelorin::dos

@@ -221,130 +221,204 @@ bool OnPath(const std::string& command) {
   return FindOnPath(command).has_value();
 }
 
+namespace {
+
+// One call of the runner: the call checked, DOSBox's scratch folder set up, DOSBox run, the
+// program's output kept in the installation, and how it ended said.
+class DosboxRun {
+ public:
+  DosboxRun(const DosboxSettings& settings, const DosProgramCall& call)
+      : settings_(settings),
+        call_(call),
+        shown_(call.CommandLine()),
+        drive_(call.dos_directory.empty() ? '\0' : call.dos_directory[0]),
+        rest_(call.dos_directory.size() > 2 ? call.dos_directory.substr(2) : "\\") {}
+
+  Result<void, ProgramFailure> Go() const {
+    if (Result<void, ProgramFailure> fits = Fits(); !fits) return fits;
+    const Result<fs::path, ProgramFailure> parent = ScratchParent();
+    if (!parent) return parent.error();
+    const ScratchFolder scratch(*parent, "dosbox");
+    if (Result<void, ProgramFailure> usable = Usable(scratch, *parent); !usable) {
+      return usable;
+    }
+    const Result<fs::path, ProgramFailure> conf = WriteConfig(scratch.path());
+    if (!conf) return conf.error();
+    const auto started = Clock::now();
+    const Outcome outcome = Run(settings_, scratch.path(), *conf);
+    const std::string kept = KeepOutput(scratch.path(), outcome);
+    return Ended(outcome, kept, Clock::now() - started);
+  }
+
+ private:
+  // Warned about as it is met; the note says to run the program by hand.
+  ProgramFailure Refuse(const std::string& why,
+                        ProgramFailure::Kind kind = ProgramFailure::Kind::kRefused) const {
+    if (settings_.warn) settings_.warn("cannot run \"" + shown_ + "\" in DOSBox: " + why);
+    return {kind, ByHand()};
+  }
+  std::string ByHand() const {
+    return "\"" + shown_ + "\" was not run: run it under DOS in " + call_.dos_directory;
+  }
+
+  // The command, the drive and the folder as DOSBox can take them, and a program there to start.
+  Result<void, ProgramFailure> Fits() const {
+    bool plain = IsPlainWord(call_.program);
+    for (const auto& a : call_.args) plain = plain && IsPlainWord(a);
+    if (!plain) return Refuse("the command holds characters DOS would read as syntax");
+    if (!settings_.drives.count(drive_) || drive_ == 'Z') {
+      return Refuse("drive " + std::string(1, drive_) + ": cannot be mounted in DOSBox");
+    }
+    std::stringstream parts(rest_.substr(1));
+    for (std::string part; std::getline(parts, part, '\\');) {
+      if (!IsShortName(part)) {
+        return Refuse(call_.dos_directory + " is not an 8.3 DOS path, which DOSBox needs");
+      }
+    }
+    if (auto why = NotRunnable(call_)) return Refuse(*why);
+    return {};
+  }
+
+  // Where the scratch folder is made: the settings' folder, or the system's temporary folder.
+  Result<fs::path, ProgramFailure> ScratchParent() const {
+    if (!settings_.temp_parent.empty()) return settings_.temp_parent;
+    std::error_code ec;
+    fs::path parent = fs::temp_directory_path(ec);
+    if (ec) return Refuse("no temporary folder: " + ec.message());
+    return parent;
+  }
+
+  // The scratch folder made, at a path DOSBox can mount.
+  Result<void, ProgramFailure> Usable(const ScratchFolder& scratch, const fs::path& parent) const {
+    if (scratch.path().empty()) {
+      return Refuse("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
+    }
+    if (!FitsAutoexec(scratch.path().string())) {
+      return Refuse("the temporary folder " + scratch.path().string() +
+                    " has characters DOSBox cannot mount; set TMPDIR to a plain folder");
+    }
+    return {};
+  }
+
+  // Each drive mounted through a link in the scratch folder: the program's own drive showing its
+  // folder alone, the others as CD-ROM drives, which DOSBox 0.74 keeps read-only (the program can
+  // read the WWIV tree there but not change it).
+  Result<std::string, ProgramFailure> Mounts(const fs::path& scratch) const {
+    std::string lines;
+    std::error_code ec;
+    for (const auto& [letter, host] : settings_.drives) {
+      if (letter == 'Z') {
+        if (settings_.warn) settings_.warn("drive Z: is DOSBox's own: it is not mounted there");
+        continue;
+      }
+      const fs::path link = scratch / std::string(1, letter);
+      if (letter == drive_) {
+        ShowFolderAlone(fs::absolute(host, ec), call_.host_directory, link, ec);
+      } else {
+        fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
+      }
+      if (ec) return Refuse("cannot link drive " + std::string(1, letter) + ": " + ec.message());
+      lines += "mount " + std::string(1, letter) + " \"" + link.string() + "\"" +
+               (letter == drive_ ? "" : " -t cdrom") + "\n";
+    }
+    return lines;
+  }
+
+  // The program's output goes to a file on a spare drive ("NUL" when every letter is taken): the
+  // mount line, if any, added to `autoexec`, and the DOS name of the file.
+  std::string OutputFile(const fs::path& scratch, std::string& autoexec) const {
+    char spare = 'Y';
+    while (spare >= 'D' && settings_.drives.count(spare)) --spare;
+    std::error_code ec;
+    if (spare < 'D' || !fs::create_directory(scratch / "OUT", ec)) return "NUL";
+    autoexec += "mount " + std::string(1, spare) + " \"" + (scratch / "OUT").string() + "\"\n";
+    return std::string(1, spare) + ":\\OUTPUT.TXT";
+  }
+
+  // DOSBox's configuration in the scratch folder: the settings, then the [autoexec] that mounts
+  // the drives, enters the program's folder and calls it.
+  Result<fs::path, ProgramFailure> WriteConfig(const fs::path& scratch) const {
+    const Result<std::string, ProgramFailure> mounts = Mounts(scratch);
+    if (!mounts) return mounts.error();
+    std::string autoexec = "[autoexec]\n@echo off\n" + *mounts;
+    const std::string output = OutputFile(scratch, autoexec);
+    autoexec += std::string(1, drive_) + ":\ncd " + rest_ + "\n";
+    // CALL, so that a batch file returns here instead of ending the [autoexec].
+    autoexec += "call " + shown_ + " > " + output + "\nexit\n";
+    fs::path conf = scratch / "PELORIN.CONF";
+    std::ofstream out(conf, std::ios::binary);
+    out << kConfig << autoexec;
+    out.close();
+    if (!out) return Refuse("cannot write " + conf.string());
+    return conf;
+  }
+
+  // The program's output (and DOSBox's own, when DOSBox failed) kept in the installation's log:
+  // the closing words of a note that says so, or nothing.
+  std::string KeepOutput(const fs::path& scratch, const Outcome& outcome) const {
+    if (call_.host_log.empty()) return {};
+    std::ofstream log(call_.host_log, std::ios::binary | std::ios::trunc);
+    std::ifstream program(scratch / "OUT" / "OUTPUT.TXT", std::ios::binary);
+    // (An empty stream inserted would mark the log failed.)
+    if (program && program.peek() != EOF) log << program.rdbuf();
+    if (outcome.kind == Outcome::kFailed) {
+      std::ifstream own(scratch / "dosbox.log", std::ios::binary);
+      if (own && own.peek() != EOF) log << own.rdbuf();
+    }
+    log.close();
+    return log ? "; its output is in " + call_.dos_log : std::string();
+  }
+
+  // How DOSBox ended, said: what ran for the closing lines, or why it did not run to its end.
+  Result<void, ProgramFailure> Ended(const Outcome& outcome, const std::string& kept,
+                                     Clock::duration took) const {
+    switch (outcome.kind) {
+      case Outcome::kRan: {
+        const auto tenths =
+            std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 100;
+        if (settings_.ran) {
+          settings_.ran("ran \"" + shown_ + "\" in DOSBox in " + call_.dos_directory + " (" +
+                        std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s)");
+        }
+        return {};  // the program's exit status is not read
+      }
+      case Outcome::kNotStarted:
+        return Refuse("could not start " + settings_.command + " (" + outcome.reason + ")",
+                      ProgramFailure::Kind::kNotStarted);
+      case Outcome::kTimedOut: {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(settings_.limit).count();
+        if (settings_.warn) {
+          settings_.warn("\"" + shown_ + "\" did not end within " + std::to_string(seconds) +
+                         " s in DOSBox and was stopped");
+        }
+        return ProgramFailure{ProgramFailure::Kind::kTimedOut, "\"" + shown_ + "\" did not finish" +
+                                                                   kept + ": run it under DOS in " +
+                                                                   call_.dos_directory};
+      }
+      case Outcome::kFailed:
+        return Refuse(settings_.command + " failed (" + outcome.reason + kept + ")",
+                      ProgramFailure::Kind::kFailed);
+    }
+    return ProgramFailure{ProgramFailure::Kind::kFailed, ByHand()};
+  }
+
+  const DosboxSettings& settings_;
+  const DosProgramCall& call_;
+  const std::string shown_;  // the command line, as it is typed
+  const char drive_;         // the program's drive
+  const std::string rest_;   // its folder on that drive, "\\" at the root
+};
+
+}  // namespace
+
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings) {
   std::map<char, fs::path> drives;
   for (const auto& [letter, host] : settings.drives) {
     drives[UpperChar(letter)] = host;
   }
   settings.drives = std::move(drives);
-  return [settings](const DosProgramCall& call) -> std::optional<std::string> {
-    const std::string shown = call.CommandLine();
-    std::string by_hand =
-        "\"" + shown + "\" was not run: run it under DOS in " + call.dos_directory;
-    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
-      if (settings.warn) settings.warn("cannot run \"" + shown + "\" in DOSBox: " + why);
-      return by_hand;
-    };
-
-    bool plain = IsPlainWord(call.program);
-    for (const auto& a : call.args) plain = plain && IsPlainWord(a);
-    if (!plain) return refuse("the command holds characters DOS would read as syntax");
-    char drive = call.dos_directory.empty() ? '\0' : call.dos_directory[0];
-    if (!settings.drives.count(drive) || drive == 'Z') {
-      return refuse("drive " + std::string(1, drive) + ": cannot be mounted in DOSBox");
-    }
-    std::string rest = call.dos_directory.size() > 2 ? call.dos_directory.substr(2) : "\\";
-    std::stringstream parts(rest.substr(1));
-    for (std::string part; std::getline(parts, part, '\\');) {
-      if (!IsShortName(part)) {
-        return refuse(call.dos_directory + " is not an 8.3 DOS path, which DOSBox needs");
-      }
-    }
-
-    if (auto why = NotRunnable(call)) return refuse(*why);
-
-    fs::path parent = settings.temp_parent;
-    std::error_code ec;
-    if (parent.empty()) parent = fs::temp_directory_path(ec);
-    if (ec) return refuse("no temporary folder: " + ec.message());
-    ScratchFolder scratch(parent, "dosbox");
-    if (scratch.path().empty()) {
-      return refuse("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
-    }
-    if (!FitsAutoexec(scratch.path().string())) {
-      return refuse("the temporary folder " + scratch.path().string() +
-                    " has characters DOSBox cannot mount; set TMPDIR to a plain folder");
-    }
-
-    std::string autoexec = "[autoexec]\n@echo off\n";
-    for (const auto& [letter, host] : settings.drives) {
-      if (letter == 'Z') {
-        if (settings.warn) settings.warn("drive Z: is DOSBox's own: it is not mounted there");
-        continue;
-      }
-      fs::path link = scratch.path() / std::string(1, letter);
-      if (letter == drive) {
-        ShowFolderAlone(fs::absolute(host, ec), call.host_directory, link, ec);
-      } else {
-        fs::create_directory_symlink(fs::absolute(host, ec), link, ec);
-      }
-      if (ec) return refuse("cannot link drive " + std::string(1, letter) + ": " + ec.message());
-      // The other drives as CD-ROM drives, which DOSBox 0.74 keeps read-only: the program can
-      // read the WWIV tree there but not change it.
-      autoexec += "mount " + std::string(1, letter) + " \"" + link.string() + "\"" +
-                  (letter == drive ? "" : " -t cdrom") + "\n";
-    }
-    // The program's output goes to a file on a spare drive; "> nul" when every letter is taken.
-    std::string output = "NUL";
-    char spare = 'Y';
-    while (spare >= 'D' && settings.drives.count(spare)) --spare;
-    if (spare >= 'D' && fs::create_directory(scratch.path() / "OUT", ec)) {
-      autoexec +=
-          "mount " + std::string(1, spare) + " \"" + (scratch.path() / "OUT").string() + "\"\n";
-      output = std::string(1, spare) + ":\\OUTPUT.TXT";
-    }
-    autoexec += std::string(1, drive) + ":\ncd " + rest + "\n";
-    // CALL, so that a batch file returns here instead of ending the [autoexec].
-    autoexec += "call " + shown + " > " + output + "\nexit\n";
-
-    fs::path conf = scratch.path() / "PELORIN.CONF";
-    {
-      std::ofstream out(conf, std::ios::binary);
-      out << kConfig << autoexec;
-      out.close();
-      if (!out) return refuse("cannot write " + conf.string());
-    }
-
-    auto started = Clock::now();
-    Outcome outcome = Run(settings, scratch.path(), conf);
-    // The program's output (and DOSBox's own, when DOSBox failed) is kept in the installation.
-    std::string kept;
-    if (!call.host_log.empty()) {
-      std::ofstream log(call.host_log, std::ios::binary | std::ios::trunc);
-      std::ifstream program(scratch.path() / "OUT" / "OUTPUT.TXT", std::ios::binary);
-      // (An empty stream inserted would mark the log failed.)
-      if (program && program.peek() != EOF) log << program.rdbuf();
-      if (outcome.kind == Outcome::kFailed) {
-        std::ifstream own(scratch.path() / "dosbox.log", std::ios::binary);
-        if (own && own.peek() != EOF) log << own.rdbuf();
-      }
-      if (log.close(), log) kept = "; its output is in " + call.dos_log;
-    }
-    auto tenths =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() / 100;
-    switch (outcome.kind) {
-      case Outcome::kRan:
-        if (settings.ran) {
-          settings.ran("ran \"" + shown + "\" in DOSBox in " + call.dos_directory + " (" +
-                       std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s)");
-        }
-        return std::nullopt;  // the program's exit status is not read
-      case Outcome::kNotStarted:
-        return refuse("could not start " + settings.command + " (" + outcome.reason + ")");
-      case Outcome::kTimedOut: {
-        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(settings.limit).count();
-        if (settings.warn) {
-          settings.warn("\"" + shown + "\" did not end within " + std::to_string(seconds) +
-                        " s in DOSBox and was stopped");
-        }
-        return "\"" + shown + "\" did not finish" + kept + ": run it under DOS in " +
-               call.dos_directory;
-      }
-      case Outcome::kFailed:
-        return refuse(settings.command + " failed (" + outcome.reason + kept + ")");
-    }
-    return by_hand;
-  };
+  return [settings](const DosProgramCall& call) { return DosboxRun(settings, call).Go(); };
 }
 
 }  // namespace pelorin::dos

@@ -25,8 +25,8 @@ struct DosboxSettings {
 };
 
 // The runner: a fresh scratch folder with DOSBox's configuration, the mount links and the
-// program's output; removed afterwards. Returns a note saying what to run by hand when the
-// program could not be run to its end.
+// program's output; removed afterwards. A program that could not be run to its end is a
+// ProgramFailure whose note says what to run by hand.
 DosProgramRunner MakeDosboxRunner(DosboxSettings settings);
 
 // A drive the board's DOSBox configuration cannot mount: Z: (DOSBox's own), or one whose host

@@ -101,7 +101,7 @@ struct CopyResult {
 };
 
 // How a DOS program of the distribution is run: program name, arguments, the DOS current
-// directory and its host folder. Returns a note for the sysop when it could not run the program.
+// directory and its host folder.
 struct DosProgramCall {
   std::string program;
   std::vector<std::string> args;
@@ -113,7 +113,20 @@ struct DosProgramCall {
   fs::path host_log;
   std::string CommandLine() const;  // "PROGRAM ARG...", as it is typed
 };
-using DosProgramRunner = std::function<std::optional<std::string>(const DosProgramCall&)>;
+// Why a runner did not run a DOS program to its end, and the note for the sysop that says what to
+// run by hand.
+struct ProgramFailure {
+  enum class Kind : std::uint8_t {
+    kRefused,     // not started: the runner cannot run it as it stands (said why as a warning)
+    kNotStarted,  // the runner's own program could not be started
+    kTimedOut,    // still running at the time limit, and ended
+    kFailed,      // it ran and failed
+  };
+  Kind kind;
+  std::string text;
+};
+// Runs one call; done, or why not.
+using DosProgramRunner = std::function<Result<void, ProgramFailure>(const DosProgramCall&)>;
 
 class Machine {
  public:
@@ -139,6 +152,9 @@ class Machine {
   void ChangeDirectory(std::string_view path);  // error 76 on failure
   // The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
   Result<void, DosError> TryChangeDirectory(std::string_view path);
+  // The folder a change of directory to `path` would enter, as CurrentDirectory would then give
+  // it, or the error it would fail with; no current folder changes.
+  Result<std::string, DosError> FolderToEnter(std::string_view path) const;
   void MakeDirectory(std::string_view path);  // error 5 on any failure (also when it exists)
   // The same, for a caller that goes on without the folder: error 5, not thrown (a write into a
   // folder the run must not change still throws).
@@ -271,6 +287,9 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
+  // The folder a change of directory to `path` enters (its parts as the host names them), or
+  // why it cannot (error 76).
+  Result<Parsed, DosError> FolderEntered(std::string_view path) const;
   // Why a link found on the way may not be used: it leads outside every mapped drive, or to
   // nothing. Nothing for a link inside the drives.
   std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;

@@ -137,6 +137,11 @@ Result<Intake, CheckResult> CheckIntake(Session& s, Board& board, const std::str
   } catch (const IntakeStopped& stop) {
     switch (stop.reason()) {
       case IntakeStop::kNoDistribution:  // a problem already
+        // The intake stopped before it compared the folders: compared here, so that a check
+        // started in the WWIV directory is refused as a conversion there would be.
+        if (wwiv_dir == vbbs_dir || s.dos.SameThing(wwiv_dir, vbbs_dir)) {
+          return CannotCheck(s, vbbs_dir, "is the WWIV directory: a conversion cannot run here");
+        }
         intake.distribution = false;
         break;
       case IntakeStop::kInstallationIsWwiv:
@@ -229,6 +234,8 @@ int CheckFromCommandLine(dos::Machine& machine, const CheckOptions& options) {
   CheckResult result;
   try {
     result = RunCheck(machine, ask, options);
+  } catch (const BadUsage&) {
+    throw;  // a --report refused once the WWIV directory is known: main says it
   } catch (const std::exception& e) {
     // The check ends with a line that says why, whatever ran into what; a step's failure is a
     // problem of the report already.

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/interrupt.h"
 #include "config/config.h"
+#include "driver/options.h"
 #include "files/files.h"
 #include "install/install.h"
 #include "intake/intake.h"
@@ -306,6 +308,10 @@ void ShowEnd(Session& s, std::FILE* err, const RunEnded& end) {
       // was taken.
       if (!s.con.refusal().empty()) Say(err, "pelorin: " + s.con.refusal() + "\n");
       Say(err, std::string("pelorin: ") + end.what() + "; nothing more was done.\n");
+      return;
+    case RunEnded::Cause::kBadUsage:
+      s.con.Finish();
+      std::fputs(UsageLines(static_cast<const BadUsage&>(end)).c_str(), err);
       return;
     case RunEnded::Cause::kFailure: {
       const auto& e = static_cast<const DosError&>(end);

@@ -76,6 +76,10 @@ std::string EarlierInstallationFiles(const dos::Machine& machine, const std::str
     if (!machine.Find(path) || machine.IsDirectory(path)) continue;
     found += (found.empty() ? "" : ", ") + std::string(name);
   }
+  // The tagline alone still marks a conversion (FindEarlierInstallation counts it): name it then,
+  // so the note never shows empty brackets.
+  const std::string last = InFolder(dir, kWrittenLast);
+  if (found.empty() && machine.Find(last) && !machine.IsDirectory(last)) found = kWrittenLast;
   return found;
 }
 

@@ -37,7 +37,7 @@ struct EarlierInstallation {
 std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine);
 
 // Those of kWrittenByAConversion in `dir` ("MAIN.CFG, DATA\USERFILE.DAT"), comma-separated;
-// empty when there are none.
+// kWrittenLast when it is the only one there; empty when there are none.
 std::string EarlierInstallationFiles(const dos::Machine& machine, const std::string& dir);
 
 // The note on an installation folder that holds an earlier installation, whose `files` are there

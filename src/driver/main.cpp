@@ -448,9 +448,8 @@ int Convert(dos::Machine& machine, const Options& options, const fs::path& cwd, 
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+int Run(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBrokenPipe();
   MakeTmpdirAbsolute();
@@ -465,4 +464,17 @@ int main(int argc, char** argv) {
   if (options.verify && !options.password_file) return VerifyAlone(options, *cwd, *machine, report);
   if (options.check) return Check(options, *machine, report);
   return Convert(*machine, options, *cwd, report);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A usage error ends the run wherever it is met, before anything is written: the run's own
+  // parts, unwound, leave nothing behind.
+  try {
+    return Run(argc, argv);
+  } catch (const BadUsage& usage) {
+    std::fputs(UsageLines(usage).c_str(), stderr);
+    return usage.exit_status();
+  }
 }

@@ -113,8 +113,11 @@ const char* const kVersionText =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 void UsageError(const std::string& what) {
-  std::fprintf(stderr, "pelorin: %s\nTry 'pelorin --help' for more information.\n", what.c_str());
-  std::exit(exit_code::kUsage);
+  throw BadUsage(what);
+}
+
+std::string UsageLines(const BadUsage& usage) {
+  return std::string("pelorin: ") + usage.what() + "\nTry 'pelorin --help' for more information.\n";
 }
 
 namespace {

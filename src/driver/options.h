@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/error.h"
 #include "common/network.h"
 
 namespace pelorin {
@@ -25,11 +26,14 @@ struct Options {
   bool overwrite = false;                    // an earlier installation is written over unasked
 };
 
-// Reads argv. --help and --version print and exit 0; a usage error is said on stderr with
-// "pelorin: " and ends with exit status 2.
+// Reads argv. --help and --version print and exit 0; what cannot be taken is a usage error.
 Options ParseCommandLine(int argc, char** argv);
 
+// A usage error: ends the run with exit status 2 (a BadUsage, which main catches wherever it is
+// thrown and says on stderr in UsageLines).
 [[noreturn]] void UsageError(const std::string& what);
+// "pelorin: WHAT" and the line that points to --help.
+std::string UsageLines(const BadUsage& usage);
 
 // The texts of --help and --version.
 extern const char* const kUsageText;

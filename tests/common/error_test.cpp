@@ -31,6 +31,8 @@ TEST(RunEnded, EachEndCarriesItsCauseExitStatusAndNumber) {
        "input ended before an answer was given"},
       {"a line too long", [] { throw InputEnded("an answer line ran past 64 MiB"); },
        RunEnded::Cause::kInputEnded, 4, 0, "an answer line ran past 64 MiB"},
+      {"a usage error", [] { throw BadUsage("--network wants N or L (got 'X')"); },
+       RunEnded::Cause::kBadUsage, 2, 0, "--network wants N or L (got 'X')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

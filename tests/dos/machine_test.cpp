@@ -147,6 +147,42 @@ TEST_F(MachineTest, TheTryFormsGiveTheFailureThePlainFormsThrow) {
   EXPECT_EQ(nowhere.error().reason(), "no such drive");
 }
 
+// The folder a change of directory would enter, asked without entering it: the same folder, in
+// the form the current directory then has, or the same failure; no drive's folder moves.
+TEST_F(MachineTest, TheFolderToEnterIsFoundWithoutEnteringIt) {
+  struct Case {
+    const char* path;
+    const char* folder;  // empty: cannot be entered
+    const char* shown;   // the failure's path
+  } cases[] = {
+      {"sub", "C:\\VBBS\\SUB", ""},
+      {"..\\VBBS\\.\\Sub.", "C:\\VBBS\\SUB", ""},
+      {"d:WWIV\\Data", "D:\\WWIV\\DATA", ""},  // D:'s current folder, its root
+      {"D:\\", "D:", ""},
+      {"NOWHERE", "", "C:\\VBBS\\NOWHERE"},
+      {"SUB\\\\X", "", "C:\\VBBS\\SUB\\X"},
+      {"", "", "(empty path)"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.path);
+    Machine m = Make(c() / "vbbs");
+    const Result<std::string, DosError> found = m.FolderToEnter(one.path);
+    EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS");
+    EXPECT_EQ(m.AbsoluteDosPath("D:"), "D:");
+    const Result<void, DosError> entered = m.TryChangeDirectory(one.path);
+    ASSERT_EQ(found.ok(), entered.ok());
+    if (found) {
+      EXPECT_EQ(*found, one.folder);
+      EXPECT_EQ(m.AbsoluteDosPath(DriveOf(*found)), *found);
+    } else {
+      EXPECT_EQ(found.error().number(), 76);
+      EXPECT_EQ(found.error().path(), one.shown);
+      EXPECT_EQ(found.error().path(), entered.error().path());
+      EXPECT_EQ(found.error().reason(), entered.error().reason());
+    }
+  }
+}
+
 TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
   Machine m = Make(c() / "vbbs");
   File missing = m.OpenReadOnly("D:\\WWIV\\DATA\\SUBS.DAT");
@@ -383,6 +419,50 @@ TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("\"vcom start\" did not end within 1 s"), std::string::npos);
   EXPECT_EQ(m.notes().back(), "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
+}
+
+// What the runner says back: done, or what kept the program from its end and the note to run it
+// by hand.
+TEST_F(MachineTest, TheCommandRunnerSaysHowTheProgramEnded) {
+  struct Case {
+    const char* name;
+    const char* script;  // none: the runner is not there
+    bool done;
+    ProgramFailure::Kind kind;
+    const char* text;
+  } cases[] = {
+      {"done", "#!/bin/sh\nexit 0\n", true, {}, ""},
+      {"failed", "#!/bin/sh\nexit 3\n", false, ProgramFailure::Kind::kFailed,
+       "\"vcom start\" did not succeed under RUNNER (it exited with status 3): run it under DOS "
+       "in C:\\VBBS"},
+      {"not started", nullptr, false, ProgramFailure::Kind::kNotStarted,
+       "could not start RUNNER (No such file or directory): run \"vcom start\" under DOS in "
+       "C:\\VBBS"},
+  };
+  const fs::path runner = c() / "runner.sh";
+  DosProgramCall call;
+  call.program = "vcom";
+  call.args = {"start"};
+  call.dos_directory = "C:\\VBBS";
+  call.host_directory = c() / "vbbs";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove(runner);
+    if (k.script) {
+      WriteFile(runner, k.script);
+      ::chmod(runner.c_str(), 0755);
+    }
+    const Result<void, ProgramFailure> ran = MakeCommandRunner(runner.string())(call);
+    ASSERT_EQ(ran.ok(), k.done);
+    if (k.done) continue;
+    EXPECT_EQ(ran.error().kind, k.kind);
+    std::string text = ran.error().text;
+    for (auto at = text.find(runner.string()); at != std::string::npos;
+         at = text.find(runner.string())) {
+      text.replace(at, runner.string().size(), "RUNNER");
+    }
+    EXPECT_EQ(text, k.text);
+  }
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ TEST(Check, AnInstallationFolderInTheWwivTreeCannotBeChecked) {
     const char* start;  // below the WWIV folder; "" for it
     const char* wwiv;   // --wwiv; E: is D:'s folder as well
     const char* err;
+    bool distribution = true;  // VBBS531.ZIP copied there too
   } cases[] = {
       {"the WWIV directory", "", "D:\\WWIV",
        "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n"},
@@ -234,15 +235,23 @@ TEST(Check, AnInstallationFolderInTheWwivTreeCannotBeChecked) {
        "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n"},
       {"the WWIV data directory", "DATA", "D:\\WWIV",
        "pelorin: D:\\WWIV\\DATA: is the WWIV data directory: a conversion cannot run here\n"},
+      // Without the distribution the intake stops before it compares the folders: the check
+      // must still not read the board on as if it could be converted there.
+      {"the WWIV directory, no distribution", "", "D:\\WWIV",
+       "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n", false},
+      {"the WWIV directory by a second letter, no distribution", "", "E:\\WWIV",
+       "pelorin: D:\\WWIV: is the WWIV directory: a conversion cannot run here\n", false},
+      {"the WWIV data directory, no distribution", "DATA", "D:\\WWIV",
+       "pelorin: D:\\WWIV\\DATA: is the WWIV data directory: a conversion cannot run here\n",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Board board;
     WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
     const fs::path start = board.wwiv() / c.start;
-    for (const char* name : {"DSZ.COM", "VBBS531.ZIP"}) {
-      fs::copy_file(board.vbbs() / name, start / name);
-    }
+    fs::copy_file(board.vbbs() / "DSZ.COM", start / "DSZ.COM");
+    if (c.distribution) fs::copy_file(board.vbbs() / "VBBS531.ZIP", start / "VBBS531.ZIP");
     const RunResult run = board.RunProgram(
         {}, {"--check", "--wwiv", c.wwiv, "--drive", "E:=" + board.d_root().string()}, start);
     EXPECT_EQ(run.exit_code, 3) << run.out << run.err;

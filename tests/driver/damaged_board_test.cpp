@@ -232,5 +232,22 @@ TEST(DamagedTarget, AnEarlierInstallationIsANoteNotAProblem) {
   EXPECT_EQ(Snapshot(board.vbbs()), target);
 }
 
+// What is left of a conversion may be its tagline alone: the note still names what it found.
+TEST(DamagedTarget, AnEarlierInstallationOfATaglineAloneIsNamed) {
+  Board board;
+  WriteSampleBoard(board, {.users = 5, .messages = 12, .files = 3});
+  WriteFile(board.vbbs() / "TEXT" / "TAGLINE.1", "Converted from WWIV\r\n");
+  RunResult check = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV"});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("C:\\VBBS: holds an earlier installation (TEXT\\TAGLINE.1): a "
+                           "conversion writes over it"),
+            std::string::npos)
+      << check.out;
+  RunResult run =
+      board.RunProgram({"D:\\WWIV", "N", "SYSOP"}, {"--dos-runner", "none", "--overwrite"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.find("()"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace pelorin::test

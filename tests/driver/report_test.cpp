@@ -122,5 +122,22 @@ TEST(Report, AFileThatCannotBeWrittenIsAUsageError) {
   EXPECT_NE(run.err.find("--report"), std::string::npos) << run.err;
 }
 
+// Refused only once the answer names the WWIV directory, deep in the check: a usage error all the
+// same, said as one, after the question and the answer as they were shown.
+TEST(Report, RefusedOnceTheWwivDirectoryIsAnsweredIsAUsageError) {
+  Board board;
+  WriteSampleBoard(board, {.users = 2, .messages = 2, .files = 1});
+  const Bytes users = ReadFile(board.data() / "USER.LST");
+  const RunResult run =
+      board.RunProgram({"D:\\WWIV"}, {"--check", "--report", "../../d/WWIV/DATA/USER.LST"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "What is the full path of your WWIV directory? D:\\WWIV\n");
+  EXPECT_EQ(run.err,
+            "pelorin: --report ../../d/WWIV/DATA/USER.LST: it lies in the WWIV directory D:\\WWIV, "
+            "where nothing is written\n"
+            "Try 'pelorin --help' for more information.\n");
+  EXPECT_EQ(ReadFile(board.data() / "USER.LST"), users);
+}
+
 }  // namespace
 }  // namespace pelorin::test

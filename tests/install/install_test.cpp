@@ -84,14 +84,14 @@ TEST(DirectoryTree, SysPathsTreeAndMovedFiles) {
   dos::Machine& m = intake.rig.machine;
   // vcom runs after the tree exists and before the files are moved, in the installation folder.
   std::vector<std::string> vcom_calls;
-  m.SetDosProgramRunner([&](const dos::DosProgramCall& call) -> std::optional<std::string> {
+  m.SetDosProgramRunner([&](const dos::DosProgramCall& call) -> Result<void, dos::ProgramFailure> {
     std::string seen = call.program;
     for (const auto& a : call.args) seen += " " + a;
     seen += " in " + call.dos_directory;
     if (fs::is_directory(intake.board.vbbs() / "UPLOADS")) seen += ", tree made";
     if (Exists(intake.board.vbbs() / "LOGON.V")) seen += ", scripts not moved yet";
     vcom_calls.push_back(seen);
-    return std::nullopt;
+    return {};
   });
   ExpandArchives(intake.session(), intake.g());
   BuildDirectoryTree(intake.session(), intake.g());
