@@ -69,14 +69,22 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 std::pair<std::string, std::string> SplitDosPath(std::string_view path) {
   auto at = path.find_last_of("\\/");
   if (at == std::string_view::npos) {
-    if (path.size() >= 2 && path[1] == ':') {
-      return {std::string(path.substr(0, 2)), std::string(path.substr(2))};
+    if (HasDrive(path)) {
+      return {DriveOf(path), std::string(path.substr(2))};
     }
     return {".", std::string(path)};
   }
   std::string dir(path.substr(0, at + 1));
   if (dir.size() > 1 && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
   return {dir, std::string(path.substr(at + 1))};
+}
+
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
+std::string DriveOf(std::string_view path) {
+  return HasDrive(path) ? std::string(path.substr(0, 2)) : std::string();
 }
 
 std::string InFolder(std::string_view folder, std::string_view name) {
@@ -87,7 +95,7 @@ std::string InFolder(std::string_view folder, std::string_view name) {
 
 Machine::Parsed Machine::Parse(std::string_view path) const {
   Parsed parsed{current_drive_, {}};
-  if (path.size() >= 2 && path[1] == ':') {
+  if (HasDrive(path)) {
     parsed.drive = UpperChar(path[0]);
     path.remove_prefix(2);
   }
@@ -121,6 +129,12 @@ std::string Machine::AbsoluteDosPath(std::string_view path) const {
 
 std::string Machine::CurrentDirectory() const {
   return ShownPath(current_drive_, cwd_.at(current_drive_));
+}
+
+Result<std::string, DosError> Machine::FolderToEnter(std::string_view path) const {
+  Result<Parsed, DosError> entered = FolderEntered(path);
+  if (!entered) return entered.error();
+  return ShownPath(entered->drive, entered->parts);
 }
 
 }  // namespace pelorin::dos

@@ -104,7 +104,7 @@ void Machine::ChangeDirectory(std::string_view path) {
   if (Result<void, DosError> entered = TryChangeDirectory(path); !entered) throw entered.error();
 }
 
-Result<void, DosError> Machine::TryChangeDirectory(std::string_view path) {
+Result<Machine::Parsed, DosError> Machine::FolderEntered(std::string_view path) const {
   // A new area: the folders of the last one are resolved afresh, the names they hold checked.
   NewDirectory();
   Parsed p = Parse(path);
@@ -117,12 +117,18 @@ Result<void, DosError> Machine::TryChangeDirectory(std::string_view path) {
                     refused ? "path not found: " + host.error().text() : "path not found");
   }
   // Keep the names as the host has them, so later lookups are exact.
-  std::vector<std::string> parts;
+  p.parts.clear();
   fs::path rel = host->lexically_relative(drives_.at(p.drive));
   for (const auto& part : rel) {
-    if (part != "." && !part.empty()) parts.push_back(part.string());
+    if (part != "." && !part.empty()) p.parts.push_back(part.string());
   }
-  cwd_[p.drive] = parts;
+  return p;
+}
+
+Result<void, DosError> Machine::TryChangeDirectory(std::string_view path) {
+  Result<Parsed, DosError> entered = FolderEntered(path);
+  if (!entered) return entered.error();
+  cwd_[entered->drive] = std::move(entered->parts);
   return {};
 }
 

@@ -175,6 +175,9 @@ class Machine {
   void ChangeDirectory(std::string_view path);  // error 76 on failure
   // The same, for a caller that goes on when the folder cannot be entered: the error, not thrown.
   Result<void, DosError> TryChangeDirectory(std::string_view path);
+  // The folder a change of directory to `path` would enter, as CurrentDirectory would then give
+  // it, or the error it would fail with; no current folder changes.
+  Result<std::string, DosError> FolderToEnter(std::string_view path) const;
   void MakeDirectory(std::string_view path);  // error 5 on any failure (also when it exists)
   // The same, for a caller that goes on without the folder: error 5, not thrown (a write into a
   // folder the run must not change still throws).
@@ -307,6 +310,9 @@ class Machine {
     bool valid = true;               // false for a name DOS refuses, such as "A\\B"
   };
   Parsed Parse(std::string_view path) const;
+  // The folder a change of directory to `path` enters (its parts as the host names them), or
+  // why it cannot (error 76).
+  Result<Parsed, DosError> FolderEntered(std::string_view path) const;
   // Whether `host` may be used as far as links go: done for a path that is no link or a link
   // inside the drives; refused for one that leads outside every mapped drive, or to nothing.
   Result<void, LinkRefusal> LinkUsable(const fs::path& host, const HostInfo& info) const;

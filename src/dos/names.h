@@ -26,5 +26,9 @@ std::pair<std::string, std::string> SplitDosPath(std::string_view path);
 // `name` in `folder`, a DOS path held without its trailing backslash ("C:" for a drive root, so
 // "C:" and "X" give "C:\X"); a folder that has one keeps it; no folder gives the name alone.
 std::string InFolder(std::string_view folder, std::string_view name);
+// Whether a DOS path starts with a drive letter ("D:\WWIV", the drive-relative "D:NET", "D:").
+bool HasDrive(std::string_view path);
+// The drive a path starts with, as written ("D:"); empty when it names none.
+std::string DriveOf(std::string_view path);
 
 }  // namespace pelorin::dos

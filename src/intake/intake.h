@@ -61,7 +61,8 @@ std::optional<WwivRefusal> WhyNotWwivDirectory(Session& s, const std::string& ty
 // refusal starts by naming the folder just as it was given.
 std::string GivenWwivRefused(const std::string& given, const WwivRefusal& why);
 // Reads config.dat from the WWIV directory `board.WwivDir`: the other folders, who the board is and
-// the bytes the steps read. `board.VbbsDir` must be known.
+// the bytes the steps read. `board.VbbsDir` must be known, and the drives as the run started them
+// (the installation folder current): drive-relative folders are taken from them.
 void ReadWwivConfig(Session& s, Board& board);
 // Shows who the board is and asks for the network (when it has a node number) and the system
 // password.

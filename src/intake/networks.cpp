@@ -47,21 +47,18 @@ std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stor
                           const std::string& networks_path, std::int64_t record) {
   std::string folder = StripTrailingBackslash(stored);
   if (folder.empty()) return paths.DataDir;
-  std::string resolved;
-  ChangeTo(s, paths.WwivDir);
-  if (const Result<void, DosError> entered = TryChangeTo(s, folder); entered) {
-    resolved = CurrentDirectory(s);
-    s.dos.ProtectTree(resolved, "the WWIV network folder");
-  } else {
-    // As DOS takes it with the WWIV directory current: a rooted one on WWIV's drive, a
-    // drive-relative one in its drive's current folder.
-    resolved = s.dos.AbsoluteDosPath(folder);
+  // As DOS takes it with the WWIV directory current: a rooted one on WWIV's drive, a
+  // drive-relative one in its drive's current folder.
+  const std::string reached = FromFolder(paths.WwivDir, folder);
+  Result<std::string, DosError> found = s.dos.FolderToEnter(reached);
+  if (!found) {
     s.Warn(networks_path, record,
-           "the network folder \"" + folder + "\" cannot be entered (" + entered.error().reason() +
+           "the network folder \"" + folder + "\" cannot be entered (" + found.error().reason() +
                "); its BBSDATA.NET and NN files are taken as missing");
+    return s.dos.AbsoluteDosPath(reached);
   }
-  ChangeTo(s, paths.VbbsDir);
-  return resolved;
+  s.dos.ProtectTree(*found, "the WWIV network folder");
+  return std::move(found).value();
 }
 
 }  // namespace

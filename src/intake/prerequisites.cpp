@@ -196,9 +196,11 @@ void PrerequisiteChecks(Session& s, BoardPaths& paths) {
   // An empty path found config.dat in the root of the current drive.
   if (paths.WwivDir.empty()) paths.WwivDir = DriveOf(CurrentDirectory(s));
 
-  ChangeTo(s, paths.WwivDir);
-  paths.WwivDir = CurrentDirectory(s);
-  ChangeTo(s, paths.VbbsDir);
+  // As DOS takes the answer in the installation folder, the current one: a relative one is taken
+  // from it, and one typed in lower case reads as DOS gives it.
+  Result<std::string, DosError> wwiv = s.dos.FolderToEnter(DriveRoot(paths.WwivDir));
+  if (!wwiv) throw wwiv.error();
+  paths.WwivDir = std::move(wwiv).value();
   // The WWIV directory goes as it stands into the network batch files.
   CheckFolderPath(s, IntakeStop::kUnfitWwivDirectory, paths.WwivDir, "the WWIV directory", "");
   // Nothing of WWIV's is written however it is reached (another drive letter, a link, a bind

@@ -8,25 +8,29 @@
 namespace pelorin {
 namespace {
 
-// The folder as DOS takes the stored path with the WWIV directory current: relative ones lie in
-// it, a drive-relative one in its drive's current folder, which is left as it was. One that
-// cannot be entered keeps only its stored form; the step that reads it says why.
+// The folder as DOS takes the stored path with the WWIV directory current (FromFolder). One that
+// cannot be entered keeps only its stored form: the step that reads it enters it again, which
+// reports it there.
 WwivFolder ResolveWwivFolder(Session& s, const std::string& wwiv_dir, const Bytes& field) {
   WwivFolder folder{.path = {}, .stored = StripTrailingBackslash(field)};
-  const bool lettered = HasDrive(folder.stored);
-  const std::string drive_folder = lettered ? s.dos.AbsoluteDosPath(DriveOf(folder.stored)) : "";
-  ChangeTo(s, wwiv_dir);
-  // One that cannot be entered is entered again as stored where it is read, which reports it
-  // there.
-  if (TryChangeTo(s, folder.stored)) folder.path = CurrentDirectory(s);
-  if (lettered && !folder.path.empty()) ChangeTo(s, drive_folder);
+  Result<std::string, DosError> found = s.dos.FolderToEnter(FromFolder(wwiv_dir, folder.stored));
+  if (found) folder.path = std::move(found).value();
   return folder;
+}
+
+// The drives as the intake leaves them for the steps after it, which take a drive-relative name
+// from its drive's current folder: the data directory's drive in it, WWIV's drive in the WWIV
+// directory, the installation's drive in the installation folder (the later one where two share a
+// drive), and that drive current. The folders above are read without entering any.
+void LeaveDrives(Session& s, const Board& board) {
+  s.dos.ChangeDirectory(DriveRoot(board.DataDir));
+  s.dos.ChangeDirectory(DriveRoot(board.WwivDir));
+  ChangeTo(s, board.VbbsDir);
 }
 
 }  // namespace
 
 void ReadWwivConfig(Session& s, Board& board) {
-  ChangeTo(s, board.VbbsDir);
   const std::string path = InFolder(board.WwivDir, "config.dat");
   dos::File file = s.dos.OpenReadOnly(path);
   Bytes config = file.Read(ConfigDat::kSize);
@@ -42,34 +46,27 @@ void ReadWwivConfig(Session& s, Board& board) {
   const Bytes& c = board.WwivConfig;
 
   board.SystemPassword = GetText(c, ConfigDat::SystemPassword);
-  board.DataDir = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
 
-  // A relative data directory lies inside the WWIV directory. One on a drive of its own moves
-  // that drive's current folder, which is kept as it was for the other folders.
-  ChangeTo(s, board.WwivDir);
-  const bool data_lettered = HasDrive(board.DataDir);
-  const std::string data_drive_folder =
-      data_lettered ? s.dos.AbsoluteDosPath(DriveOf(board.DataDir)) : "";
-  if (const Result<void, DosError> entered = TryChangeTo(s, board.DataDir); !entered) {
-    throw DosError(entered.error().number(), "enter the WWIV data directory named in", path,
-                   "\"" + board.DataDir + "\": " + entered.error().reason());
+  // Each folder as DOS takes it with the WWIV directory current: a relative one lies inside it,
+  // a drive-relative one on another drive in that drive's current folder as the run started.
+  const std::string data_stored = StripTrailingBackslash(GetText(c, ConfigDat::DataDir));
+  Result<std::string, DosError> data = s.dos.FolderToEnter(FromFolder(board.WwivDir, data_stored));
+  if (!data) {
+    throw DosError(data.error().number(), "enter the WWIV data directory named in", path,
+                   "\"" + data_stored + "\": " + data.error().reason());
   }
-  board.DataDir = CurrentDirectory(s);
+  board.DataDir = std::move(data).value();
   s.dos.ProtectTree(board.DataDir, "the WWIV data folder");
-  // Resolved from the drives' current folders as the sysop started (each drive's own, the WWIV
-  // directory on its drive), not from the data directory; that drive is then left in it again.
-  if (data_lettered) ChangeTo(s, data_drive_folder);
   board.MsgsDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::MsgsDir));
   board.GfilesDir = ResolveWwivFolder(s, board.WwivDir, GetText(c, ConfigDat::GfilesDir));
-  if (data_lettered) ChangeTo(s, board.DataDir);
   // The messages and g-files folders may lie outside the WWIV tree: they are read, never written.
-  ChangeTo(s, board.WwivDir);
   for (const auto& [folder, what] : {std::pair{&board.MsgsDir, "the WWIV messages folder"},
                                      std::pair{&board.GfilesDir, "the WWIV g-files folder"}}) {
-    const std::string& protect = folder->path.empty() ? folder->stored : folder->path;
+    const std::string protect =
+        folder->path.empty() ? FromFolder(board.WwivDir, folder->stored) : folder->path;
     if (!protect.empty()) s.dos.ProtectTree(protect, what);
   }
-  ChangeTo(s, board.VbbsDir);
+  LeaveDrives(s, board);
   if (board.DataDir == board.VbbsDir || s.dos.SameThing(board.DataDir, board.VbbsDir)) {
     // VBBS's files would overwrite WWIV's data.
     s.con.PrintLine("*** VBBS cannot be installed in the WWIV data directory - Aborting ***");

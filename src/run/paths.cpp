@@ -10,17 +10,19 @@ std::string StripTrailingBackslash(std::string_view p) {
   return std::string(p);
 }
 
-bool HasDrive(std::string_view p) {
-  return p.size() >= 2 && p[1] == ':';
-}
-
-std::string DriveOf(std::string_view p) {
-  return HasDrive(p) ? std::string(p.substr(0, 2)) : std::string();
-}
-
 std::string DriveRoot(std::string_view p) {
   if (p.size() == 2 && HasDrive(p)) return std::string(p) + "\\";
   return std::string(p);
+}
+
+std::string FromFolder(std::string_view dir, std::string_view stored) {
+  if (stored.empty()) return {};
+  if (stored.size() == 2 && HasDrive(stored)) return DriveRoot(stored);
+  const bool own_drive = !HasDrive(stored) || UpperChar(stored[0]) == UpperChar(dir[0]);
+  if (!own_drive) return std::string(stored);
+  const std::string_view rest = HasDrive(stored) ? stored.substr(2) : stored;
+  if (rest[0] == '\\' || rest[0] == '/') return DriveOf(dir) + std::string(rest);
+  return InFolder(dir, rest);
 }
 
 std::string CurrentDirectory(Session& s) {

@@ -13,13 +13,17 @@
 namespace pelorin {
 
 std::string StripTrailingBackslash(std::string_view p);
-// Whether a DOS path starts with a drive letter ("D:\WWIV", the drive-relative "D:NET", "D:").
-bool HasDrive(std::string_view p);
-// The drive a path starts with, as written ("D:"); empty when it names none.
-std::string DriveOf(std::string_view p);
 // A drive alone ("C:") as its root ("C:\"); any other path as it stands.
 std::string DriveRoot(std::string_view p);
-using dos::InFolder;  // the platform layer's, so that it can join its own paths too
+// The path DOS takes `stored` for while `dir` (absolute) is current on its drive: a relative one
+// lies in `dir`, a rooted one on `dir`'s drive, a drive-relative one on that drive in `dir`, one on
+// another drive in that drive's current folder; a drive alone is its root; empty stays empty.
+// Joined, not made absolute, so that a name DOS refuses ("A\\B") is still refused.
+std::string FromFolder(std::string_view dir, std::string_view stored);
+// The platform layer's, so that it can join and split its own paths too.
+using dos::DriveOf;
+using dos::HasDrive;
+using dos::InFolder;
 std::string CurrentDirectory(Session& s);
 // Makes the drive of p current when it differs, and returns the text to change directory to.
 std::string EnterPath(Session& s, std::string_view p);

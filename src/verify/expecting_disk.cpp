@@ -1,5 +1,8 @@
 #include "verify/expecting_disk.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "common/codec.h"
@@ -97,8 +100,13 @@ class DatabaseFile : public dos::HostFile {
   std::uint64_t end_ = 0;
 };
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+// The installation's folder of databases, as a path relative to it begins.
+constexpr std::string_view kDatabases = "DATABASE/";
+
+// "DATABASE/NAME.DAT" or ".BIN", by its path relative to the installation: one of the two files
+// of a database.
+bool IsDatabaseFile(const std::string& rel) {
+  return rel.starts_with(kDatabases) && (rel.ends_with(".DAT") || rel.ends_with(".BIN"));
 }
 
 }  // namespace
@@ -117,20 +125,26 @@ const std::string* ExpectingDisk::List(const std::string& relative) const {
   return it == lists_.end() ? nullptr : &it->second;
 }
 
-const std::string* ExpectingDisk::Written(const std::string& relative) const {
-  if (const std::string* bytes = List(relative)) return bytes;
+WrittenList ExpectingDisk::Records(const std::string& name, int size) const {
+  std::string relative = name;
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  return WrittenList(List(relative), size);
+}
+
+WrittenList ExpectingDisk::Written(const std::string& relative, int size) const {
+  if (const std::string* bytes = List(relative)) return WrittenList(bytes, size);
   const std::size_t slash = relative.rfind('/') + 1;  // 0 when there is none
-  return List(relative.substr(0, slash) + UpperCase(std::string(dos::kPartPrefix)) +
-              relative.substr(slash));
+  return WrittenList(List(relative.substr(0, slash) + UpperCase(std::string(dos::kPartPrefix)) +
+                          relative.substr(slash)),
+                     size);
 }
 
 std::string ExpectingDisk::AreaOfDatabase(const std::string& name) const {
   namespace d = area_entry;
-  const std::string* list = Written("DATABASE.CFG");
-  for (std::size_t at = 0; list && at + d::kSize <= list->size(); at += d::kSize) {
-    const std::string_view rec = std::string_view(*list).substr(at, d::kSize);
-    if (UpperCase(Trimmed(rec, d::kName)) != name) continue;
-    const std::string kind = Trimmed(rec, d::kKind), title = Trimmed(rec, d::kTitle);
+  const WrittenList areas = Written("DATABASE.CFG", d::kSize);
+  for (std::int64_t k = 0; k < areas.count(); ++k) {
+    if (UpperCase(Trimmed(areas[k], d::kName)) != name) continue;
+    const std::string kind = Trimmed(areas[k], d::kKind), title = Trimmed(areas[k], d::kTitle);
     if (kind == "F") return "file area " + title;
     return name == "EMAIL" ? "private mail" : "sub-board " + title;
   }
@@ -138,21 +152,18 @@ std::string ExpectingDisk::AreaOfDatabase(const std::string& name) const {
 }
 
 std::string ExpectingDisk::AreaOfFolder(const std::string& folder) const {
-  const std::string* areas = Written("DATABASE.CFG");
-  for (std::size_t at = 0; areas && at + area_entry::kSize <= areas->size();
-       at += area_entry::kSize) {
-    const std::string_view rec = std::string_view(*areas).substr(at, area_entry::kSize);
-    if (Trimmed(rec, area_entry::kKind) == "F" &&
-        UpperCase(Trimmed(rec, area_entry::kFolder)) == folder) {
-      return "file area " + Trimmed(rec, area_entry::kTitle);
+  namespace d = area_entry;
+  const WrittenList areas = Written("DATABASE.CFG", d::kSize);
+  for (std::int64_t k = 0; k < areas.count(); ++k) {
+    if (Trimmed(areas[k], d::kKind) == "F" && UpperCase(Trimmed(areas[k], d::kFolder)) == folder) {
+      return "file area " + Trimmed(areas[k], d::kTitle);
     }
   }
-  const std::string* sections = Written("TEXTSECT.CFG");
-  for (std::size_t at = 0; sections && at + section_entry::kSize <= sections->size();
-       at += section_entry::kSize) {
-    const std::string_view rec = std::string_view(*sections).substr(at, section_entry::kSize);
-    if (UpperCase(Trimmed(rec, section_entry::kFolder)) == folder) {
-      return "text section " + Trimmed(rec, section_entry::kName);
+  namespace t = section_entry;
+  const WrittenList sections = Written("TEXTSECT.CFG", t::kSize);
+  for (std::int64_t k = 0; k < sections.count(); ++k) {
+    if (UpperCase(Trimmed(sections[k], t::kFolder)) == folder) {
+      return "text section " + Trimmed(sections[k], t::kName);
     }
   }
   return "";
@@ -165,42 +176,50 @@ dos::HostInfo ExpectingDisk::Info(const fs::path& host) {
 
 dos::HostResult<std::unique_ptr<dos::HostFile>> ExpectingDisk::Open(const fs::path& host,
                                                                     dos::OpenMode mode) {
-  using Opened = std::unique_ptr<dos::HostFile>;
-  if (!dos::Writes(mode)) {
-    dos::HostResult<Opened> read = under_.Open(host, mode);
-    if (!read) return read;
-    const std::string name = UpperCase(host.filename().string());
-    if (EndsWith(name, ".SUB") || EndsWith(name, ".DIR") || name == "EMAIL.DAT") {
-      last_index_ = host;
-    }
-    return Opened(std::make_unique<SourceFile>(std::move(read).value(), host));
-  }
+  if (!dos::Writes(mode)) return OpenSource(host, mode);
   // What the disk would refuse, this one refuses too, as the conversion would meet it.
   if (Info(host).type == dos::HostType::kFolder) return dos::HostError{EISDIR};
-  const std::string rel = Relative(host);
   // A database written anew is written under a name of its own; it is checked as the database.
   const std::string filename = host.filename().string();
   if (filename.starts_with(dos::kPartPrefix)) {
-    const std::string named =
-        Relative(host.parent_path() / filename.substr(dos::kPartPrefix.size()));
-    if (named.rfind("DATABASE/", 0) == 0 && (EndsWith(named, ".DAT") || EndsWith(named, ".BIN"))) {
-      return Open(host.parent_path() / filename.substr(dos::kPartPrefix.size()), mode);
-    }
+    const fs::path named = host.parent_path() / filename.substr(dos::kPartPrefix.size());
+    if (IsDatabaseFile(Relative(named))) return Open(named, mode);
   }
-  if (rel.rfind("DATABASE/", 0) == 0 && (EndsWith(rel, ".DAT") || EndsWith(rel, ".BIN")) &&
-      rel.find('/', 9) == std::string::npos) {
-    const std::string stem = rel.substr(9, rel.size() - 13);
-    DatabaseCheck& db = databases_[stem];
-    const bool dat = EndsWith(rel, ".DAT");
-    if (db.name.empty()) db.name = stem;
-    (dat ? db.dat_host : db.bin_host) = host;
-    return Opened(std::make_unique<DatabaseFile>(*this, db, dat));
+  const std::string rel = Relative(host);
+  if (IsDatabaseFile(rel) && rel.find('/', kDatabases.size()) == std::string::npos) {
+    return OpenDatabaseFile(host, rel);
   }
-  // Anything else the conversion writes in the installation is small and kept; what it would
-  // write outside it (nothing, as it runs) is taken and forgotten.
+  return OpenList(rel, mode);
+}
+
+dos::HostResult<std::unique_ptr<dos::HostFile>> ExpectingDisk::OpenSource(const fs::path& host,
+                                                                          dos::OpenMode mode) {
+  using Opened = std::unique_ptr<dos::HostFile>;
+  dos::HostResult<Opened> read = under_.Open(host, mode);
+  if (!read) return read;
+  const std::string name = UpperCase(host.filename().string());
+  if (name.ends_with(".SUB") || name.ends_with(".DIR") || name == "EMAIL.DAT") last_index_ = host;
+  return Opened(std::make_unique<SourceFile>(std::move(read).value(), host));
+}
+
+std::unique_ptr<dos::HostFile> ExpectingDisk::OpenDatabaseFile(const fs::path& host,
+                                                               const std::string& rel) {
+  const std::string stem =  // between "DATABASE/" and ".DAT"
+      rel.substr(kDatabases.size(),
+                 rel.size() - kDatabases.size() - std::string_view(".DAT").size());
+  DatabaseCheck& db = databases_[stem];
+  const bool dat = rel.ends_with(".DAT");
+  if (db.name.empty()) db.name = stem;
+  (dat ? db.dat_host : db.bin_host) = host;
+  return std::make_unique<DatabaseFile>(*this, db, dat);
+}
+
+std::unique_ptr<dos::HostFile> ExpectingDisk::OpenList(const std::string& rel, dos::OpenMode mode) {
+  // What it writes in the installation is small and kept; what it would write outside it
+  // (nothing, as it runs) is taken and forgotten.
   std::string& bytes = lists_[rel.empty() ? "/outside" : rel];
   if (mode == dos::OpenMode::kOutput || rel.empty()) bytes.clear();
-  return Opened(std::make_unique<ListFile>(bytes));
+  return std::make_unique<ListFile>(bytes);
 }
 
 int ExpectingDisk::MakeFolder(const fs::path& host) {
@@ -252,61 +271,63 @@ void ExpectingDisk::CompareEntry(DatabaseCheck& db) {
   const std::int64_t k = db.entries++;
   const std::string expected = db.header.substr(0, e::kSize);
   const std::string expected_hash = db.text.Hex();
-  const std::int64_t expected_length = GetInt(expected, e::kTextLength);
   if (!db.dat) db.dat = std::make_unique<ReadBack>(under_, db.dat_host);
   if (!db.bin) db.bin = std::make_unique<ReadBack>(under_, db.bin_host);
   // Paths are named only for a difference: a matching entry costs no path work.
-  const auto dat_path = [&] { return DosPathOf(db.dat_host); };
   const auto from = [&] {
     return db.source.empty() ? std::string() : " (from " + DosPathOf(db.source) + ")";
   };
   const std::optional<std::string_view> found = db.dat->Record(k, e::kSize);
   if (!found) {
-    findings_.Difference(dat_path(), k + 1,
-                         "is missing" + from() + ": the database holds " +
-                             std::to_string(db.dat->Records(e::kSize)) + " entries; expected \"" +
-                             Trimmed(expected, e::kTitle) + "\" by " +
-                             Trimmed(expected, e::kSenderName),
-                         AreaOfDatabase(db.name));
+    findings_.Difference(
+        DosPathOf(db.dat_host), k + 1,
+        fmt::format("is missing{}: the database holds {} entries; expected "
+                    "\"{}\" by {}",
+                    from(), db.dat->Records(e::kSize), Trimmed(expected, e::kTitle),
+                    Trimmed(expected, e::kSenderName)),
+        AreaOfDatabase(db.name));
     return;
   }
-  const std::string actual(*found);
-  std::vector<std::string> differ;
-  struct Named {
-    const char* name;
-    Field field;
-  };
-  for (const Named& f :
-       {Named{"sender", e::kSenderName}, Named{"title", e::kTitle}, Named{"date", e::kDate},
-        Named{"time", e::kTime}, Named{"file name", e::kFileName}}) {
-    const std::string a = Trimmed(expected, f.field), b = Trimmed(actual, f.field);
-    if (a != b) differ.push_back(ExpectedFound(f.name, a, b));
+  const std::vector<std::string> differ =
+      EntryDifferences(db, expected, expected_hash, std::string(*found));
+  if (differ.empty()) {
+    ++db.matching;
+    return;
   }
-  if (GetInt(expected, e::kFileSize) != GetInt(actual, e::kFileSize)) {
-    differ.push_back(ExpectedFound("file size", std::to_string(GetInt(expected, e::kFileSize)),
-                                   std::to_string(GetInt(actual, e::kFileSize))));
+  const std::string area = AreaOfDatabase(db.name);
+  for (const std::string& d : differ) {
+    findings_.Difference(DosPathOf(db.dat_host), k + 1, d + from(), area);
   }
+}
+
+std::vector<std::string> ExpectingDisk::EntryDifferences(DatabaseCheck& db,
+                                                         std::string_view expected,
+                                                         const std::string& expected_hash,
+                                                         std::string_view actual) {
+  namespace e = item_entry;
+  std::vector<std::string> differ = Differ(expected, actual,
+                                           {{"sender", e::kSenderName},
+                                            {"title", e::kTitle},
+                                            {"date", e::kDate},
+                                            {"time", e::kTime},
+                                            {"file name", e::kFileName},
+                                            {"file size", e::kFileSize}});
+  const std::int64_t expected_length = GetInt(expected, e::kTextLength);
   const std::int64_t position = GetInt(actual, e::kTextPosition);
   const std::int64_t length = GetInt(actual, e::kTextLength);
   Sha256 hash;
   if (position < 1 || length < 0 ||
       !db.bin->Hash(static_cast<std::uint64_t>(position - 1), static_cast<std::uint64_t>(length),
                     hash)) {
-    differ.push_back("text: its " + std::to_string(length) + " bytes at " +
-                     std::to_string(position) + " run past the end of " + DosPathOf(db.bin_host) +
-                     " (" + std::to_string(db.bin->size()) + " bytes)");
+    differ.push_back(fmt::format("text: its {} bytes at {} run past the end of {} ({} bytes)",
+                                 length, position, DosPathOf(db.bin_host), db.bin->size()));
   } else if (const std::string found_hash = hash.Hex();
              length != expected_length || found_hash != expected_hash) {
-    differ.push_back("text: expected " + std::to_string(expected_length) + " bytes (SHA-256 " +
-                     expected_hash + "), found " + std::to_string(length) + " bytes (SHA-256 " +
-                     found_hash + ")");
+    differ.push_back(
+        fmt::format("text: expected {} bytes (SHA-256 {}), found {} bytes (SHA-256 {})",
+                    expected_length, expected_hash, length, found_hash));
   }
-  if (differ.empty()) {
-    ++db.matching;
-    return;
-  }
-  const std::string area = AreaOfDatabase(db.name);
-  for (const std::string& d : differ) findings_.Difference(dat_path(), k + 1, d + from(), area);
+  return differ;
 }
 
 int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {
@@ -330,12 +351,21 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
     size += *got;
   }
   if (copied) *copied = size;
-  const std::string expected = hash.Hex();
   const std::string folder = rel.substr(0, rel.find('/'));
   FolderCopies& place = copies_[folder];
   ++place.copied;
   place.names.insert(UpperCase(to.filename().string()));
+  if (const auto differs =
+          CopyDifference(source ? &source->host() : nullptr, to, size, hash.Hex(), place)) {
+    findings_.Difference(DosPathOf(to), 0, *differs, AreaOfFolder(folder));
+  }
+  return 0;
+}
 
+std::optional<std::string> ExpectingDisk::CopyDifference(const fs::path* source, const fs::path& to,
+                                                         std::uint64_t size,
+                                                         const std::string& expected,
+                                                         FolderCopies& place) {
   ReadBack actual(under_, to);
   std::string found_hash;
   if (actual.is_open() && actual.size() == size) {
@@ -344,23 +374,19 @@ int ExpectingDisk::Copied(dos::HostFile& from, const fs::path& to, std::uint64_t
     found_hash = found.Hex();
     if (found_hash == expected) {
       ++place.identical;
-      return 0;
+      return std::nullopt;
     }
   }
   // Named only for a difference: a matching copy costs no path work.
-  const std::string from_path = source ? DosPathOf(source->host()) : std::string("its source");
-  std::string differs;
+  const std::string from_path = source ? DosPathOf(*source) : std::string("its source");
   if (!actual.is_open()) {
-    differs =
-        "is missing: expected a copy of " + from_path + " (" + std::to_string(size) + " bytes)";
-  } else if (actual.size() != size) {
-    differs = ExpectedFound("size", std::to_string(size) + " bytes as " + from_path,
-                            std::to_string(actual.size()) + " bytes");
-  } else {
-    differs = ExpectedFound("SHA-256", expected + " as " + from_path, found_hash);
+    return fmt::format("is missing: expected a copy of {} ({} bytes)", from_path, size);
   }
-  findings_.Difference(DosPathOf(to), 0, differs, AreaOfFolder(folder));
-  return 0;
+  if (actual.size() != size) {
+    return ExpectedFound("size", fmt::format("{} bytes as {}", size, from_path),
+                         fmt::format("{} bytes", actual.size()));
+  }
+  return ExpectedFound("SHA-256", expected + " as " + from_path, found_hash);
 }
 
 int ExpectingDisk::CopyInto(dos::HostFile& from, const fs::path& to, std::uint64_t* copied) {

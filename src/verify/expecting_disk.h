@@ -10,8 +10,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/host_disk.h"
@@ -37,10 +39,21 @@ struct DatabaseCheck {
   fs::path source;  // the WWIV index (or listing) it is made from
 };
 
-// One file the conversion would copy into the installation.
-struct CopyCheck {
-  fs::path folder;  // the target's folder
-  bool identical = false;
+// The records of a list the conversion would write, one at a time; whole records only.
+class WrittenList {
+ public:
+  WrittenList(const std::string* bytes, int size)
+      : bytes_(bytes ? *bytes : kEmpty), size_(static_cast<std::size_t>(size)) {}
+  int size() const { return static_cast<int>(size_); }
+  std::int64_t count() const { return static_cast<std::int64_t>(bytes_.size() / size_); }
+  std::string_view operator[](std::int64_t k) const {
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(k) * size_, size_);
+  }
+
+ private:
+  static inline const std::string kEmpty;
+  const std::string& bytes_;
+  std::size_t size_;
 };
 
 class ExpectingDisk : public dos::HostDisk {
@@ -54,9 +67,9 @@ class ExpectingDisk : public dos::HostDisk {
     vbbs_ = host;
   }
 
-  // The bytes the conversion wrote into one of the lists (USERFILE.DAT, DATABASE.CFG ...) by its
-  // path relative to the installation, upper case, "/" between parts; empty when it wrote none.
-  const std::string* List(const std::string& relative) const;
+  // The records of `size` bytes the conversion wrote into one of the lists, by its name in the
+  // installation, upper case ("DATA\USERFILE.DAT", "DATABASE.CFG"); none when it wrote none.
+  WrittenList Records(const std::string& name, int size) const;
   std::map<std::string, DatabaseCheck>& databases() { return databases_; }
   // Per folder of the installation (upper case name): the files copied into it and how many
   // came out identical.
@@ -90,15 +103,36 @@ class ExpectingDisk : public dos::HostDisk {
   std::string DosPathOf(const fs::path& host) const {
     return machine_ ? machine_->DosPathOf(host) : host.string();
   }
+  // The bytes written into a list by its path relative to the installation, upper case, "/"
+  // between parts; nothing when none were.
+  const std::string* List(const std::string& relative) const;
   // The list as the conversion wrote it so far, under its name or the name of its own it is
   // written under until it is whole.
-  const std::string* Written(const std::string& relative) const;
+  WrittenList Written(const std::string& relative, int size) const;
   // The area a database or a folder of the installation belongs to, from the lists written so
   // far ("sub-board General"); empty when none names it.
   std::string AreaOfDatabase(const std::string& name) const;
   std::string AreaOfFolder(const std::string& folder) const;
+  // The conversion's reads: a message index or file listing is remembered as the source of
+  // the database written next.
+  dos::HostResult<std::unique_ptr<dos::HostFile>> OpenSource(const fs::path& host,
+                                                             dos::OpenMode mode);
+  // `rel` names one of the two files of a database ("DATABASE/LOC00001.DAT").
+  std::unique_ptr<dos::HostFile> OpenDatabaseFile(const fs::path& host, const std::string& rel);
+  // Any other file the conversion writes: kept whole when in the installation.
+  std::unique_ptr<dos::HostFile> OpenList(const std::string& rel, dos::OpenMode mode);
   void CompareEntry(DatabaseCheck& db);
+  // How entry `expected` (its text's hash `expected_hash`) and the database's `actual` differ.
+  std::vector<std::string> EntryDifferences(DatabaseCheck& db, std::string_view expected,
+                                            const std::string& expected_hash,
+                                            std::string_view actual);
+  // A copy into the installation from the file `from`: hashed and compared with the file there.
   int Copied(dos::HostFile& from, const fs::path& to, std::uint64_t* copied);
+  // How the file `to` differs from the copy of `source` (when known) of `size` bytes with the
+  // hash `expected`; nothing when it is identical (counted in `place`).
+  std::optional<std::string> CopyDifference(const fs::path* source, const fs::path& to,
+                                            std::uint64_t size, const std::string& expected,
+                                            FolderCopies& place);
 
   dos::HostDisk& under_;
   Findings& findings_;

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/problems.h"
+#include "common/record.h"
 
 namespace pelorin::verify {
 
@@ -37,5 +40,16 @@ class Findings {
 // "expected "A", found "B"": a field's two sides, quoted as the board holds them.
 std::string ExpectedFound(const std::string& field, const std::string& expected,
                           const std::string& found);
+
+// A field of a VBBS record, by the name a difference gives it.
+struct FieldName {
+  const char* name;
+  Field field;
+};
+
+// The fields that differ between two records, in the order given, each as ExpectedFound says
+// it: texts as they read (Trimmed), numbers in decimal.
+std::vector<std::string> Differ(std::string_view expected, std::string_view actual,
+                                std::initializer_list<FieldName> fields);
 
 }  // namespace pelorin::verify

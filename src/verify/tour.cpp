@@ -1,11 +1,13 @@
 // pelorin --tour: what the installation holds, read with the read-back's own tables.
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
-#include "common/codec.h"
 #include "common/cp437.h"
+#include "verify/installation.h"
 #include "verify/vbbs_files.h"
 #include "verify/verify.h"
 
@@ -13,98 +15,69 @@ namespace pelorin::verify {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::unique_ptr<ReadBack> OpenIn(dos::Machine& machine, const std::string& path) {
-  const auto host = machine.Find(path);
-  return host ? std::make_unique<ReadBack>(dos::RealDisk(), *host) : std::make_unique<ReadBack>();
+// DATABASE.CFG: how many of each kind, and a line per database with what it holds.
+std::string Databases(const Installation& vbbs) {
+  namespace d = area_entry;
+  auto list = vbbs.Open("DATABASE.CFG");
+  std::map<std::string, int> kinds;
+  std::string lines;
+  std::int64_t databases = 0, messages = 0;
+  for (std::int64_t k = 0; auto rec = list->Record(k, d::kSize); ++k, ++databases) {
+    const std::string name = Trimmed(*rec, d::kName), kind = Trimmed(*rec, d::kKind);
+    ++kinds[kind];
+    const std::int64_t items = vbbs.Records("DATABASE\\" + name + ".DAT", item_entry::kSize);
+    // The kinds stand in a column: the names are at most eight letters.
+    lines += fmt::format("    {}{}{}  {}: {}", name,
+                         std::string(name.size() < 9 ? 9 - name.size() : 1, ' '), kind,
+                         Trimmed(*rec, d::kTitle), items);
+    if (kind == "F") {
+      lines +=
+          fmt::format(" files listed, {} copied\n", vbbs.FilesIn(Trimmed(*rec, d::kFolder)).size());
+    } else {
+      lines += " messages\n";
+      messages += items;
+    }
+  }
+  std::string of_kinds;
+  for (const auto& [kind, n] : kinds) {
+    of_kinds += fmt::format("{}{} of kind {}", of_kinds.empty() ? "" : ", ", n, kind);
+  }
+  return fmt::format("  databases: {} in DATABASE.CFG ({}), {} messages in all\n", databases,
+                     of_kinds, messages) +
+         lines;
 }
 
-std::int64_t Records(dos::Machine& machine, const std::string& path, int size) {
-  return static_cast<std::int64_t>(OpenIn(machine, path)->size() / static_cast<unsigned>(size));
-}
-
-std::int64_t FilesIn(dos::Machine& machine, const std::string& folder) {
-  std::int64_t n = 0;
-  const auto host = machine.Find(folder);
-  if (!host || !machine.IsDirectory(folder)) return 0;
-  dos::RealDisk().List(*host, [&](std::string_view name, dos::HostType type) {
-    if (type == dos::HostType::kMissing)
-      type = dos::RealDisk().Info(*host / std::string(name)).type;
-    n += type == dos::HostType::kFile ? 1 : 0;
-  });
-  return n;
+// TEXTSECT.CFG: a line per section, with the texts its list names and the files in its folder.
+std::string Sections(const Installation& vbbs) {
+  namespace t = section_entry;
+  auto sections = vbbs.Open("TEXTSECT.CFG");
+  std::string text =
+      fmt::format("  text sections: {} in TEXTSECT.CFG\n", sections->Records(t::kSize));
+  for (std::int64_t k = 0; auto rec = sections->Record(k, t::kSize); ++k) {
+    const std::string folder = Trimmed(*rec, t::kFolder);
+    text += fmt::format("    {}  {}: {} texts listed, {} copied\n", folder, Trimmed(*rec, t::kName),
+                        vbbs.Records(fmt::format("DATA\\TEXT{}.DAT", k + 1), text_entry::kSize),
+                        vbbs.FilesIn(folder).size());
+  }
+  return text;
 }
 
 }  // namespace
 
-int Tour(dos::Machine& machine, std::FILE* shown) {
-  const std::string dir = machine.CurrentDirectory();
-  for (const char* name : {"DATABASE.CFG", "DATA\\USERFILE.DAT"}) {
-    if (!machine.Find(dir + "\\" + name)) {
-      std::fprintf(stderr, "pelorin: %s is not a VBBS installation: it holds no %s\n", dir.c_str(),
-                   name);
-      return exit_code::kUnreadable;
-    }
+int Tour(const dos::Machine& machine, std::FILE* out) {
+  const Installation vbbs(machine, machine.CurrentDirectory());
+  if (auto why = NoInstallation(machine, vbbs.dir())) {
+    std::fprintf(stderr, "pelorin: %s\n", why->c_str());
+    return exit_code::kUnreadable;
   }
   // Written whole at the end, board texts in the form the output can take.
-  char* text = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = ::open_memstream(&text, &length);
-  if (!out) return exit_code::kUnreadable;
-  std::fprintf(out, "A tour of the VBBS installation in %s\n", dir.c_str());
-  std::fprintf(
-      out, "  users: %lld in DATA\\USERFILE.DAT\n",
-      static_cast<long long>(Records(machine, dir + "\\DATA\\USERFILE.DAT", user_entry::kSize)));
-  std::fprintf(out, "  voting questions: %lld in VOTE.CFG\n",
-               static_cast<long long>(Records(machine, dir + "\\VOTE.CFG", question_entry::kSize)));
-
-  namespace d = area_entry;
-  auto list = OpenIn(machine, dir + "\\DATABASE.CFG");
-  std::map<std::string, int> kinds;
-  std::vector<std::string> lines;
-  std::int64_t messages = 0;
-  for (std::int64_t k = 0; auto rec = list->Record(k, d::kSize); ++k) {
-    const std::string name = Trimmed(*rec, d::kName), kind = Trimmed(*rec, d::kKind);
-    const std::string title = Trimmed(*rec, d::kTitle);
-    ++kinds[kind];
-    const std::int64_t items =
-        Records(machine, dir + "\\DATABASE\\" + name + ".DAT", item_entry::kSize);
-    std::string line = "    " + name + std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') +
-                       kind + "  " + title + ": " + std::to_string(items);
-    if (kind == "F") {
-      const std::string folder = Trimmed(*rec, d::kFolder);
-      line += " files listed, " + std::to_string(FilesIn(machine, dir + "\\" + folder)) + " copied";
-    } else {
-      line += " messages";
-      messages += items;
-    }
-    lines.push_back(line);
-  }
-  std::fprintf(out, "  databases: %zu in DATABASE.CFG (", lines.size());
-  const char* sep = "";
-  for (const auto& [kind, n] : kinds) {
-    std::fprintf(out, "%s%d of kind %s", sep, n, kind.c_str());
-    sep = ", ";
-  }
-  std::fprintf(out, "), %lld messages in all\n", static_cast<long long>(messages));
-  for (const auto& line : lines) std::fprintf(out, "%s\n", line.c_str());
-
-  namespace t = section_entry;
-  auto sections = OpenIn(machine, dir + "\\TEXTSECT.CFG");
-  std::fprintf(out, "  text sections: %lld in TEXTSECT.CFG\n",
-               static_cast<long long>(sections->Records(t::kSize)));
-  for (std::int64_t k = 0; auto rec = sections->Record(k, t::kSize); ++k) {
-    const std::string folder = Trimmed(*rec, t::kFolder);
-    const std::int64_t texts =
-        Records(machine, dir + "\\DATA\\TEXT" + std::to_string(k + 1) + ".DAT", text_entry::kSize);
-    std::fprintf(out, "    %s  %s: %lld texts listed, %lld copied\n", folder.c_str(),
-                 Trimmed(*rec, t::kName).c_str(), static_cast<long long>(texts),
-                 static_cast<long long>(FilesIn(machine, dir + "\\" + folder)));
-  }
-  std::fclose(out);
-  std::fputs(ShownLines(std::string_view(text, length), FormFor(::fileno(shown))).c_str(), shown);
-  std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
+  const std::string text = fmt::format("A tour of the VBBS installation in {}\n", vbbs.dir()) +
+                           fmt::format("  users: {} in DATA\\USERFILE.DAT\n",
+                                       vbbs.Records("DATA\\USERFILE.DAT", user_entry::kSize)) +
+                           fmt::format("  voting questions: {} in VOTE.CFG\n",
+                                       vbbs.Records("VOTE.CFG", question_entry::kSize)) +
+                           Databases(vbbs) + Sections(vbbs);
+  std::fputs(ShownLines(text, FormFor(::fileno(out))).c_str(), out);
   return 0;
 }
 

@@ -45,6 +45,6 @@ int Verify(const std::map<char, std::filesystem::path>& drives, const std::files
 
 // What the installation in the machine's current directory holds: users, questions, every
 // database with its messages or files, the text sections. 0, or 3 when it is no installation.
-int Tour(dos::Machine& machine, std::FILE* out);
+int Tour(const dos::Machine& machine, std::FILE* out);
 
 }  // namespace pelorin::verify

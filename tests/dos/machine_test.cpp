@@ -146,6 +146,42 @@ TEST_F(MachineTest, TheTryFormsGiveTheFailureThePlainFormsThrow) {
   EXPECT_EQ(nowhere.error().reason(), "no such drive");
 }
 
+// The folder a change of directory would enter, asked without entering it: the same folder, in
+// the form the current directory then has, or the same failure; no drive's folder moves.
+TEST_F(MachineTest, TheFolderToEnterIsFoundWithoutEnteringIt) {
+  struct Case {
+    const char* path;
+    const char* folder;  // empty: cannot be entered
+    const char* shown;   // the failure's path
+  } cases[] = {
+      {"sub", "C:\\VBBS\\SUB", ""},
+      {"..\\VBBS\\.\\Sub.", "C:\\VBBS\\SUB", ""},
+      {"d:WWIV\\Data", "D:\\WWIV\\DATA", ""},  // D:'s current folder, its root
+      {"D:\\", "D:", ""},
+      {"NOWHERE", "", "C:\\VBBS\\NOWHERE"},
+      {"SUB\\\\X", "", "C:\\VBBS\\SUB\\X"},
+      {"", "", "(empty path)"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.path);
+    Machine m = Make(c() / "vbbs");
+    const Result<std::string, DosError> found = m.FolderToEnter(one.path);
+    EXPECT_EQ(m.CurrentDirectory(), "C:\\VBBS");
+    EXPECT_EQ(m.AbsoluteDosPath("D:"), "D:");
+    const Result<void, DosError> entered = m.TryChangeDirectory(one.path);
+    ASSERT_EQ(found.ok(), entered.ok());
+    if (found) {
+      EXPECT_EQ(*found, one.folder);
+      EXPECT_EQ(m.AbsoluteDosPath(DriveOf(*found)), *found);
+    } else {
+      EXPECT_EQ(found.error().number(), 76);
+      EXPECT_EQ(found.error().path(), one.shown);
+      EXPECT_EQ(found.error().path(), entered.error().path());
+      EXPECT_EQ(found.error().reason(), entered.error().reason());
+    }
+  }
+}
+
 TEST_F(MachineTest, OpenModesKeepTheWwivSideUntouched) {
   Machine m = Make(c() / "vbbs");
   File missing = m.OpenReadOnly("D:\\WWIV\\DATA\\SUBS.DAT");

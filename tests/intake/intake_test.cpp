@@ -523,6 +523,37 @@ TEST(ChooseNetwork, TheAnswerPicksTheRecordWithItsNodeAndFolder) {
   }
 }
 
+// The intake reads the folders without entering them, and leaves the drives for the steps after
+// it: the data directory's drive in it, WWIV's drive in the WWIV directory, the installation's in
+// the installation folder and current. The network folder moves none.
+TEST(Intake, LeavesEachDriveWhereDosLeavesItAfterTheDataDirectory) {
+  struct Case {
+    const char* data_dir;
+    const char* network_folder;
+    const char* d_folder;  // D:'s current folder after the intake
+  } cases[] = {
+      {"DATA", "NET\\", "D:\\WWIV"},
+      {"D:\\WWIV\\DATA", "D:\\WWIV\\NET", "D:\\WWIV"},
+      {"C:\\WWIVDATA", "", "D:\\WWIV"},  // on the installation's drive
+      {"C:\\WWIVDATA", "\\WWIV\\NET", "D:\\WWIV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.data_dir) + " " + c.network_folder);
+    WwivBoard wwiv;
+    wwiv.config.data_dir = c.data_dir;
+    wwiv.networks = {WwivNetwork{0, "WWIVnet", c.network_folder, 40000}};
+    IntakeRig intake(wwiv, [](const Board& board) {
+      fs::create_directories(board.c_root() / "WWIVDATA");
+      fs::copy_file(board.data() / "NETWORKS.DAT", board.c_root() / "WWIVDATA" / "NETWORKS.DAT");
+      fs::create_directories(board.wwiv() / "NET");
+    });
+    EXPECT_TRUE(intake.rig.warnings.empty()) << intake.rig.warnings[0];
+    EXPECT_EQ(intake.g().NodeNumber, 40000);
+    EXPECT_EQ(intake.rig.machine.CurrentDirectory(), "C:\\VBBS");
+    EXPECT_EQ(intake.rig.machine.AbsoluteDosPath("D:"), c.d_folder);
+  }
+}
+
 TEST(ChooseNetwork, ABoardInNoNetworkChoosesNone) {
   WwivBoard wwiv;
   wwiv.config.node_number = 0;
