@@ -109,10 +109,10 @@ Result<std::string, CheckResult> WwivDirectory(Session& s, Console& ask,
                       refused + "pelorin: " + ended.what() + "; nothing was checked\n");
   }
   if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
-  if (!s.dos.IsDirectory(wwiv_dir)) {
+  if (!s.dos.IsDirectory(DriveRoot(wwiv_dir))) {
     return CannotCheck(s, UpperCase(wwiv_dir), "no such folder; nothing was checked");
   }
-  wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
+  wwiv_dir = s.dos.AbsoluteDosPath(DriveRoot(wwiv_dir));  // "D:" is that drive's root
   if (options.folders) options.folders(wwiv_dir, vbbs_dir);
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return CannotCheck(s, InFolder(wwiv_dir, "CONFIG.DAT"),

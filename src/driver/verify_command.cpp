@@ -37,8 +37,8 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
     parts.screen->Flush();
   }
   if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
-  if (!s.dos.IsDirectory(wwiv_dir)) return UpperCase(wwiv_dir) + ": no such folder";
-  wwiv_dir = s.dos.AbsoluteDosPath(wwiv_dir);
+  if (!s.dos.IsDirectory(DriveRoot(wwiv_dir))) return UpperCase(wwiv_dir) + ": no such folder";
+  wwiv_dir = s.dos.AbsoluteDosPath(DriveRoot(wwiv_dir));  // "D:" is that drive's root
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return InFolder(wwiv_dir, "CONFIG.DAT") + " is missing: " + wwiv_dir + " is no WWIV directory";
   }

@@ -63,7 +63,7 @@ MessageConverter::MessageConverter(Session& s, const BoardPaths& paths, Network 
   const std::optional<int> own = MappedNodeNumber(network, node);
   own_node_ = own.value_or(0);
   if (!own) {
-    s.Warn(s.dos.AbsoluteDosPath(paths.WwivDir + "\\config.dat"),
+    s.Warn(s.dos.AbsoluteDosPath(InFolder(paths.WwivDir, "config.dat")),
            "this board's node " + std::to_string(node) +
                " has no number in the target network; the messages of " + index_path_ +
                " get node 0");

@@ -218,6 +218,31 @@ TEST(Check, ADistributionWithoutTheBoardIsAProblemAndTheBoardIsStillRead) {
   EXPECT_NE(run.out.find("\n1 problem found, by file:\n"), std::string::npos) << run.out;
 }
 
+// A WWIV directory at the root of the installation's drive is that root, as a conversion takes
+// it, not the drive's current folder: given as "E:" or found there unasked.
+TEST(Check, AWwivDirectoryAtTheRootOfTheInstallationsDrive) {
+  Board board;
+  WriteSampleBoard(board, {.users = 2, .messages = 6, .files = 3});
+  const fs::path start = board.wwiv() / "VBBS";
+  fs::create_directories(start);
+  for (const char* name : {"DSZ.COM", "VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    fs::copy_file(board.vbbs() / name, start / name);
+  }
+  const std::string drive = "E:=" + board.wwiv().string();
+  for (const bool given : {true, false}) {
+    SCOPED_TRACE(given ? "--wwiv E:" : "unasked");
+    const RunResult run =
+        given ? board.RunProgram({}, {"--check", "--wwiv", "E:", "--drive", drive}, start)
+              : board.RunProgram({}, {"--check", "--drive", drive}, start);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Pelorin check of the WWIV board in E:: The Harbour Light BBS\n"
+                           "  users:            2\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 // A conversion cannot run in the WWIV directory, however the folder is reached, nor in its data
 // directory: the check says so in one line on stderr (exit 3) and reads no further, as it would
 // meet only what a conversion never gets to.
