@@ -26,7 +26,6 @@ namespace dos_error {
 inline constexpr int kBadArgument = 5;  // directory creation, bad text position or length
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
-inline constexpr int kBadIndex = 9;
 inline constexpr int kOther = 51;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskFull = 61;

@@ -41,10 +41,10 @@ Result<void, CopyError> Machine::CopyWhole(const fs::path& from, const fs::path&
   // Neither end may lead out of the drives through a link.
   const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
-  if (auto why = LinkLeadsOut(from, source))
-    return CopyError{.kind = Kind::kSourceLinkOut, .detail = *why};
-  if (auto why = LinkLeadsOut(to, target))
-    return CopyError{.kind = Kind::kTargetLinkOut, .detail = *why};
+  if (const Result<void, LinkRefusal> link = LinkUsable(from, source); !link)
+    return CopyError{.kind = Kind::kSourceLinkOut, .detail = link.error().text()};
+  if (const Result<void, LinkRefusal> link = LinkUsable(to, target); !link)
+    return CopyError{.kind = Kind::kTargetLinkOut, .detail = link.error().text()};
   if (SameFile(target, source)) return HostRefused(HostError::SameFile());
   HostResult<std::unique_ptr<HostFile>> in = disk_.Open(from, OpenMode::kRead);
   if (!in) return HostRefused(in.error());
@@ -145,9 +145,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     const fs::path from = *source_dir / *found;
     if (ErrnoOf(opened) == ENOENT) opened = disk_.Open(from, OpenMode::kReadNoLink);
     if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
-      if (auto why = LinkLeadsOut(from, disk_.Info(from))) {
-        failed(
-            {from.filename().string(), {.kind = CopyError::Kind::kSourceLinkOut, .detail = *why}});
+      if (const Result<void, LinkRefusal> link = LinkUsable(from, disk_.Info(from)); !link) {
+        failed({from.filename().string(),
+                {.kind = CopyError::Kind::kSourceLinkOut, .detail = link.error().text()}});
         continue;
       }
       opened = disk_.Open(from, OpenMode::kRead);
@@ -165,8 +165,9 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
       }
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
-      if (auto why = LinkLeadsOut(to, target)) {
-        failed({host_name, {.kind = CopyError::Kind::kTargetLinkOut, .detail = *why}});
+      if (const Result<void, LinkRefusal> link = LinkUsable(to, target); !link) {
+        failed(
+            {host_name, {.kind = CopyError::Kind::kTargetLinkOut, .detail = link.error().text()}});
         continue;
       }
       if (target.type == HostType::kFolder) {

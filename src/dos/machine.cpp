@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <stdexcept>
+#include <cstdlib>
 #include <utility>
 
 #include "common/error.h"
@@ -40,8 +40,10 @@ namespace {
 Machine::Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd, HostDisk& disk)
     : Machine(drives, host_cwd, disk, Unplaced{}) {
   if (!placed_) {
-    throw std::invalid_argument("the working directory " + host_cwd.string() +
-                                " lies on no mapped drive");
+    std::fprintf(stderr,
+                 "pelorin: fault of the program: a machine started in %s, on no mapped drive\n",
+                 host_cwd.c_str());
+    std::abort();
   }
 }
 
@@ -106,12 +108,13 @@ Result<Machine::Parsed, DosError> Machine::FolderEntered(std::string_view path) 
   // A new area: the folders of the last one are resolved afresh, the names they hold checked.
   NewDirectory();
   Parsed p = Parse(path);
-  std::string refused;
-  auto host = p.valid ? FindParts(p.drive, p.parts, p.parts.size(), &refused) : std::nullopt;
+  const Result<fs::path, PathMiss> host =
+      p.valid ? FindParts(p.drive, p.parts, p.parts.size()) : PathMiss{};
   if (path.empty() || !host || !IsDirHost(*host)) {
+    const bool refused = !host && host.error().kind == PathMiss::Kind::kRefusedLink;
     return DosError(pelorin::dos_error::kPathNotFound, "change directory to",
                     path.empty() ? "(empty path)" : AbsoluteDosPath(path),
-                    refused.empty() ? "path not found" : "path not found: " + refused);
+                    refused ? "path not found: " + host.error().text() : "path not found");
   }
   // Keep the names as the host has them, so later lookups are exact.
   p.parts.clear();
@@ -184,7 +187,7 @@ File Machine::OpenReadOnly(std::string_view path) {
 std::optional<File> Machine::OpenIfThere(std::string_view path) {
   Parsed p = Parse(path);
   if (!p.valid || p.parts.empty()) return std::nullopt;
-  const std::optional<fs::path> folder = FolderOf(p.drive, p.parts, p.parts.size() - 1);
+  const Result<fs::path, PathMiss> folder = FolderOf(p.drive, p.parts, p.parts.size() - 1);
   if (!folder || !drives_.count(p.drive)) return std::nullopt;
   File file;
   file.dos_path_ = AbsoluteDosPath(path);
@@ -199,7 +202,7 @@ std::optional<File> Machine::OpenIfThere(std::string_view path) {
   if (ErrnoOf(opened) == ENOENT) opened = disk_.Open(file.host_path_, OpenMode::kReadNoLink);
   if (ErrnoOf(opened) == ENOENT) return std::nullopt;  // gone since the folder was listed
   if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
-    if (Refused(file.host_path_)) return std::nullopt;
+    if (!LinkUsableOrWarn(file.host_path_)) return std::nullopt;
     opened = disk_.Open(file.host_path_, OpenMode::kRead);
   }
   const int err = ErrnoOf(opened);

@@ -100,6 +100,28 @@ struct CopyResult {
   std::vector<CopyFailure> failed;
 };
 
+// Why a link found on the way may not be used.
+struct LinkRefusal {
+  enum class Kind : std::uint8_t {
+    kLeadsNowhere,  // to nothing
+    kLeadsOut,      // to `target`, outside every mapped drive
+  };
+  Kind kind = Kind::kLeadsNowhere;
+  fs::path target = {};
+  // In words, after the link's name: "is a link ...".
+  std::string text() const;
+};
+
+// Why a DOS path has no host path: a part of it is not there, or a link on the way may not be used.
+struct PathMiss {
+  enum class Kind : std::uint8_t { kMissing, kRefusedLink };
+  Kind kind = Kind::kMissing;
+  std::string link = {};  // kRefusedLink: the link, as DOS names it
+  LinkRefusal why = {};   // kRefusedLink: why not
+  // kRefusedLink in words: the link and why it may not be used.
+  std::string text() const { return link + " " + why.text(); }
+};
+
 // How a DOS program of the distribution is run: program name, arguments, the DOS current
 // directory and its host folder.
 struct DosProgramCall {
@@ -130,9 +152,10 @@ using DosProgramRunner = std::function<Result<void, ProgramFailure>(const DosPro
 
 class Machine {
  public:
-  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them
-  // (std::invalid_argument otherwise: a caller that cannot know uses StartIn). Every file and
-  // folder is reached through `disk`.
+  // drives: letter (upper case) to host folder. host_cwd must lie inside one of them: a caller
+  // that cannot know uses StartIn, so one that is wrong is a fault of the program, which stops
+  // it in every build (an assertion would let it run on, placed nowhere). Every file and folder is
+  // reached through `disk`.
   Machine(const std::map<char, fs::path>& drives, const fs::path& host_cwd,
           HostDisk& disk = RealDisk());
   // The machine for a run started in `host_cwd`, or nothing when that folder lies on no mapped
@@ -290,15 +313,15 @@ class Machine {
   // The folder a change of directory to `path` enters (its parts as the host names them), or
   // why it cannot (error 76).
   Result<Parsed, DosError> FolderEntered(std::string_view path) const;
-  // Why a link found on the way may not be used: it leads outside every mapped drive, or to
-  // nothing. Nothing for a link inside the drives.
-  std::optional<std::string> LinkLeadsOut(const fs::path& host, const HostInfo& info) const;
-  // The same for any host path Pelorin is about to use; warns once per path.
-  std::optional<std::string> Refused(const fs::path& host) const;
-  // The host path of the first `count` parts; nothing when one is missing, or when one is a
-  // link that may not be used (`refused`, when given, then says why).
-  std::optional<fs::path> FindParts(char drive, const std::vector<std::string>& parts,
-                                    std::size_t count, std::string* refused = nullptr) const;
+  // Whether `host` may be used as far as links go: done for a path that is no link or a link
+  // inside the drives; refused for one that leads outside every mapped drive, or to nothing.
+  Result<void, LinkRefusal> LinkUsable(const fs::path& host, const HostInfo& info) const;
+  // The same for any host path Pelorin is about to use; a refusal is warned about once per path.
+  Result<void, LinkRefusal> LinkUsableOrWarn(const fs::path& host) const;
+  // The host path of the first `count` parts, or why there is none: one is missing, or is a link
+  // that may not be used.
+  Result<fs::path, PathMiss> FindParts(char drive, const std::vector<std::string>& parts,
+                                       std::size_t count) const;
   void Warn(const std::string& file, const std::string& text) const;
   bool IsDirHost(const fs::path& host) const;
   bool ExistsHost(const fs::path& host) const;
@@ -321,8 +344,8 @@ class Machine {
   void Made(const fs::path& folder, std::string_view name, bool new_folder = false) const;
 
   // The folder of the first `count` parts, resolved once while the current directory stays.
-  std::optional<fs::path> FolderOf(char drive, const std::vector<std::string>& parts,
-                                   std::size_t count, std::string* refused = nullptr) const;
+  Result<fs::path, PathMiss> FolderOf(char drive, const std::vector<std::string>& parts,
+                                      std::size_t count) const;
   void NewDirectory() const;   // the current directory changed
   void ForgetFolders() const;  // anything may have changed
   mutable std::unordered_map<std::string, fs::path> resolved_;

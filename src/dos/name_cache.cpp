@@ -177,23 +177,28 @@ void Machine::ForgetFolders() const {
   indexes_.clear();
 }
 
-std::optional<std::string> Machine::LinkLeadsOut(const fs::path& host, const HostInfo& info) const {
-  if (!info.link) return std::nullopt;
-  if (info.type == HostType::kOther) return "is a link that leads nowhere";
-  const fs::path resolved = disk_.Canonical(host);
-  for (const auto& [letter, root] : drives_) {
-    const fs::path rel = resolved.lexically_relative(root);
-    if (!rel.empty() && *rel.begin() != "..") return std::nullopt;
-  }
-  return "is a link to " + resolved.string() + ", outside every mapped drive";
+std::string LinkRefusal::text() const {
+  if (kind == Kind::kLeadsNowhere) return "is a link that leads nowhere";
+  return "is a link to " + target.string() + ", outside every mapped drive";
 }
 
-std::optional<std::string> Machine::Refused(const fs::path& host) const {
-  std::optional<std::string> why = LinkLeadsOut(host, disk_.Info(host));
-  if (why && refused_links_.insert(host).second) {
-    Warn(DosPathOf(host), *why + "; it is not used");
+Result<void, LinkRefusal> Machine::LinkUsable(const fs::path& host, const HostInfo& info) const {
+  if (!info.link) return {};
+  if (info.type == HostType::kOther) return LinkRefusal{LinkRefusal::Kind::kLeadsNowhere};
+  fs::path resolved = disk_.Canonical(host);
+  for (const auto& [letter, root] : drives_) {
+    const fs::path rel = resolved.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return {};
   }
-  return why;
+  return LinkRefusal{LinkRefusal::Kind::kLeadsOut, std::move(resolved)};
+}
+
+Result<void, LinkRefusal> Machine::LinkUsableOrWarn(const fs::path& host) const {
+  Result<void, LinkRefusal> usable = LinkUsable(host, disk_.Info(host));
+  if (!usable && refused_links_.insert(host).second) {
+    Warn(DosPathOf(host), usable.error().text() + "; it is not used");
+  }
+  return usable;
 }
 
 std::string Machine::DosPathOf(const fs::path& host) const {
@@ -263,13 +268,13 @@ std::optional<std::string> Machine::NameIn(const fs::path& folder, std::string_v
   return NameInFolder(folder, name);
 }
 
-std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::string>& parts,
-                                           std::size_t count, std::string* refused) const {
+Result<fs::path, PathMiss> Machine::FindParts(char drive, const std::vector<std::string>& parts,
+                                              std::size_t count) const {
   auto root = drives_.find(drive);
-  if (root == drives_.end()) return std::nullopt;
+  if (root == drives_.end()) return PathMiss{};
   if (count == 0) return root->second;
-  const std::optional<fs::path> folder = FolderOf(drive, parts, count - 1, refused);
-  if (!folder) return std::nullopt;
+  Result<fs::path, PathMiss> folder = FolderOf(drive, parts, count - 1);
+  if (!folder) return folder;
   const std::string& last = parts[count - 1];
   HostInfo info;
   bool tried = false;
@@ -278,27 +283,26 @@ std::optional<fs::path> Machine::FindParts(char drive, const std::vector<std::st
     info = disk_.Info(*folder / last);
     return info.type != HostType::kMissing;
   });
-  if (!name) return std::nullopt;
-  const fs::path at = *folder / *name;
+  if (!name) return PathMiss{};
+  fs::path at = *folder / *name;
   if (!tried || info.type == HostType::kMissing) info = disk_.Info(at);
-  if (info.type == HostType::kMissing) return std::nullopt;
+  if (info.type == HostType::kMissing) return PathMiss{};
   // Every path used on either side stays inside the mapped drives.
   if (info.link) {
-    if (std::optional<std::string> why = Refused(at)) {
-      if (refused) *refused = DosPathOf(at) + " " + *why;
-      return std::nullopt;
+    if (Result<void, LinkRefusal> usable = LinkUsableOrWarn(at); !usable) {
+      return PathMiss{PathMiss::Kind::kRefusedLink, DosPathOf(at), usable.error()};
     }
   }
   return at;
 }
 
-std::optional<fs::path> Machine::FolderOf(char drive, const std::vector<std::string>& parts,
-                                          std::size_t count, std::string* refused) const {
+Result<fs::path, PathMiss> Machine::FolderOf(char drive, const std::vector<std::string>& parts,
+                                             std::size_t count) const {
   if (count == 0) return FindParts(drive, parts, 0);
   std::string key(1, drive);
   for (std::size_t i = 0; i < count; ++i) (key += '\\') += parts[i];
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
-  auto host = FindParts(drive, parts, count, refused);
+  Result<fs::path, PathMiss> host = FindParts(drive, parts, count);
   if (!host || !IsDirHost(*host)) return host;
   if (resolved_.size() >= kKeptFolders) resolved_.clear();
   resolved_.emplace(std::move(key), *host);
@@ -308,7 +312,9 @@ std::optional<fs::path> Machine::FolderOf(char drive, const std::vector<std::str
 std::optional<fs::path> Machine::Find(std::string_view path) const {
   Parsed p = Parse(path);
   if (!p.valid) return std::nullopt;
-  return FindParts(p.drive, p.parts, p.parts.size());
+  Result<fs::path, PathMiss> host = FindParts(p.drive, p.parts, p.parts.size());
+  if (!host) return std::nullopt;
+  return std::move(host).value();
 }
 
 fs::path Machine::HostPathForCreate(std::string_view path) const {
@@ -329,14 +335,14 @@ Result<fs::path, DosError> Machine::TryHostPathForCreate(std::string_view path) 
   }
   // The longest existing prefix is found as it is; the rest is created in upper case.
   std::size_t found = p.parts.size();
-  std::optional<fs::path> at;
-  std::string refused;
-  while (!(at = FindParts(p.drive, p.parts, found, &refused))) {
+  Result<fs::path, PathMiss> at = FindParts(p.drive, p.parts, found);
+  while (!at) {
     // Written through, it would land outside the drives, or make the file a link names.
-    if (!refused.empty()) {
-      return DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path), refused);
+    if (at.error().kind == PathMiss::Kind::kRefusedLink) {
+      return DosError(pelorin::dos_error::kAccessDenied, "write", AbsoluteDosPath(path),
+                      at.error().text());
     }
-    --found;
+    at = FindParts(p.drive, p.parts, --found);
   }
   fs::path out = *at;
   for (std::size_t i = found; i < p.parts.size(); ++i) out /= UpperCase(p.parts[i]);

@@ -35,7 +35,6 @@ TEST_F(MachineTest, StartsInTheMappedFolderAndReportsDosForm) {
   EXPECT_EQ(Make(c() / "vbbs").CurrentDirectory(), "C:\\VBBS");
   EXPECT_EQ(Make(c()).CurrentDirectory(), "C:");
   EXPECT_EQ(Make(d() / "WWIV" / "data").CurrentDirectory(), "D:\\WWIV\\DATA");
-  EXPECT_THROW(Make(temp_.path()), std::invalid_argument);
   // A run started where it may be anywhere asks first.
   const std::map<char, fs::path> drives = {{'C', c()}, {'d', d()}};
   EXPECT_FALSE(Machine::StartIn(drives, temp_.path()));
@@ -308,6 +307,14 @@ TEST_F(MachineDeathTest, AClosedFileIsAFaultOfTheProgram) {
 }
 #endif
 
+// Started where it may not be placed, by a caller that should have asked StartIn: a fault of the
+// program, stopped in every build.
+using MachinePlacementDeathTest = MachineTest;
+TEST_F(MachinePlacementDeathTest, OnNoMappedDriveIsAFaultOfTheProgram) {
+  EXPECT_DEATH(Make(temp_.path()),
+               "fault of the program: a machine started in .*, on no mapped drive");
+}
+
 TEST(DosPaths, InFolderJoinsWithOneBackslash) {
   EXPECT_EQ(InFolder("C:\\VBBS", "MAIN.CFG"), "C:\\VBBS\\MAIN.CFG");
   EXPECT_EQ(InFolder("C:", "MAIN.CFG"), "C:\\MAIN.CFG");  // a root held as its drive alone
@@ -419,6 +426,46 @@ TEST_F(MachineTest, DosProgramsRunThroughTheRunnerOrLeaveANote) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("\"vcom start\" did not end within 1 s"), std::string::npos);
   EXPECT_EQ(m.notes().back(), "\"vcom start\" did not finish: run it under DOS in C:\\VBBS");
+}
+
+// A DOS path that has no host path says why: a part is missing, or a link on the way leads out
+// of the drives or to nothing (named as DOS names it). Entered, it is not found; written in, a
+// refused link is refused access.
+TEST_F(MachineTest, APathThatLeadsNowhereSaysWhy) {
+  fs::create_directory_symlink(temp_.path(), c() / "vbbs" / "OUT");
+  fs::create_directory_symlink(c() / "gone", c() / "vbbs" / "DEAD");
+  fs::create_directory_symlink(d() / "WWIV", c() / "vbbs" / "IN");
+  struct Case {
+    const char* path;
+    const char* entered;  // the reason; "" when entered
+    const char* written;  // the reason a file in it is refused; "" when it may be written
+  } cases[] = {
+      {"C:\\VBBS\\SUB", "", ""},
+      {"C:\\VBBS\\IN\\DATA", "", ""},
+      {"C:\\VBBS\\NONE", "path not found", ""},
+      {"C:\\VBBS\\OUT\\C",
+       "path not found: C:\\VBBS\\OUT is a link to TEMP, outside every mapped drive",
+       "C:\\VBBS\\OUT is a link to TEMP, outside every mapped drive"},
+      {"C:\\VBBS\\DEAD", "path not found: C:\\VBBS\\DEAD is a link that leads nowhere",
+       "C:\\VBBS\\DEAD is a link that leads nowhere"},
+  };
+  const std::string temp = fs::canonical(temp_.path()).string();
+  auto shown = [&](std::string text) {
+    if (auto at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), "TEMP");
+    return text;
+  };
+  Machine m = Make(c() / "vbbs");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    const Result<void, DosError> entered = m.TryChangeDirectory(k.path);
+    EXPECT_EQ(entered ? "" : shown(entered.error().reason()), k.entered);
+    const Result<fs::path, DosError> written =
+        m.TryHostPathForCreate(std::string(k.path) + "\\X.DAT");
+    EXPECT_EQ(written ? "" : shown(written.error().reason()), k.written);
+    if (!written) {
+      EXPECT_EQ(written.error().number(), dos_error::kAccessDenied);
+    }
+  }
 }
 
 // What the runner says back: done, or what kept the program from its end and the note to run it
