@@ -100,13 +100,53 @@ TEST(Verify, AConvertedBoardMatchesWithEveryCount) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << run.out;
   }
   EXPECT_FALSE(Holds(run.out, "Differences")) << run.out;
+  // A line per list, then per area in DATABASE.CFG's order, then the text sections.
+  EXPECT_EQ(
+      run.out,
+      "Pelorin verify of C:\\VBBS against the WWIV board in D:\\WWIV\n"
+      "users: 25 of 25 match\n"
+      "voting questions: 4 of 4 match, with the votes of 25 users\n"
+      "database.cfg: 12 of 12 databases match\n"
+      "private mail: 12 of 12 letters match\n"
+      "sub-board General Discussion: 10 of 10 messages match\n"
+      "sub-board Sysop's Corner: 10 of 10 messages match\n"
+      "sub-board WWIVnet Programming: 10 of 10 messages match\n"
+      "sub-board For Sale and Wanted: 10 of 10 messages match\n"
+      "sub-board Door Games Talk: 10 of 10 messages match\n"
+      "sub-board WWIVnet Modem Help: 10 of 10 messages match\n"
+      "file area Sysop's Utilities: 8 listed, 8 copied, 8 identical\n"
+      "file area Communications Programs: 8 listed, 8 copied, 8 identical\n"
+      "file area Games and Diversions: 8 listed, 8 copied, 8 identical\n"
+      "text section Board Rules and Policies: 2 listed, 2 copied, 2 identical\n"
+      "text section Modem and Network Guides: 3 listed, 3 copied, 3 identical\n"
+      "textsect.cfg: 2 of 2 sections match\n"
+      "verified: 25 users, 4 questions, 60 messages, 12 letters, 24 files, 5 texts: all match\n");
   // The read-back writes nothing, on either side.
   EXPECT_EQ(Snapshot(c.board().wwiv()), wwiv_before);
 
   const RunResult tour = c.board().RunProgram({}, {"--tour"});
   EXPECT_EQ(tour.exit_code, 0) << tour.err;
-  EXPECT_TRUE(Holds(tour.out, "A tour of the VBBS installation in C:\\VBBS\n")) << tour.out;
-  EXPECT_TRUE(Holds(tour.out, "    LOC00001 A  General Discussion: 10 messages\n")) << tour.out;
+  EXPECT_EQ(tour.out,
+            "A tour of the VBBS installation in C:\\VBBS\n"
+            "  users: 25 in DATA\\USERFILE.DAT\n"
+            "  voting questions: 4 in VOTE.CFG\n"
+            "  databases: 12 in DATABASE.CFG (6 of kind A, 2 of kind E, 3 of kind F, 1 of kind U), "
+            "72 messages in all\n"
+            "    EMAIL    E  E-Mail: Local and Network: 12 messages\n"
+            "    RECEIPTS E  Return Receipts (OneLINERS): 0 messages\n"
+            "    UPLOADS  U  Uploads to SysOp: 0 messages\n"
+            "    LOC00001 A  General Discussion: 10 messages\n"
+            "    LOC00002 A  Sysop's Corner: 10 messages\n"
+            "    NET00003 A  WWIVnet Programming: 10 messages\n"
+            "    LOC00004 A  For Sale and Wanted: 10 messages\n"
+            "    LOC00005 A  Door Games Talk: 10 messages\n"
+            "    NET00006 A  WWIVnet Modem Help: 10 messages\n"
+            "    SYSOP    F  Sysop's Utilities: 8 files listed, 8 copied\n"
+            "    COMM     F  Communications Programs: 8 files listed, 8 copied\n"
+            "    GAMES    F  Games and Diversions: 8 files listed, 8 copied\n"
+            "  text sections: 2 in TEXTSECT.CFG\n"
+            "    GFILE001  Board Rules and Policies: 2 texts listed, 2 copied\n"
+            "    GFILE002  Modem and Network Guides: 3 texts listed, 3 copied\n");
 }
 
 TEST(Verify, FollowsAConversionInTheSameRun) {
