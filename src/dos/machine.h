@@ -271,6 +271,8 @@ class Machine {
   bool SameThing(std::string_view a, std::string_view b) const;
 
  private:
+  friend class Unzipping;  // one Unzip, step by step (unzip.cpp)
+
   struct Protected {
     FileIdentity identity;
     std::string name;  // what it is and its DOS path

@@ -235,159 +235,247 @@ Result<void, InfoZipFailure> ExtractByInfoZip(HostDisk& disk, const fs::path& ar
   return {};
 }
 
+// One member to extract: where it goes and what it may write.
+struct Member {
+  zip_uint64_t index;
+  std::string entry;       // its name in the archive
+  std::string base;        // without its folders, as DOS takes it
+  fs::path to;             // the host file it becomes
+  fs::path part;           // written under this name first (PartOf)
+  std::uint64_t declared;  // its declared size
+};
+
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
 }  // namespace
 
-void Machine::Unzip(std::string_view archive, std::string_view member,
-                    const std::vector<std::string>& keep, std::set<std::string>* held) {
-  std::string name(archive);
-  if (name.find('.') == std::string::npos) name += ".zip";
-  std::string shown = AbsoluteDosPath(name);
-  auto host = Find(name);
-  if (!host || !CanOpenForReading(name)) {
-    Warn(shown, "the archive is not there; nothing is extracted from it");
-    return;
+// One "pkunzip ARCHIVE [MEMBER]": the archive opened, each member looked at in turn and extracted
+// by libzip or by Info-ZIP; a few failures named, the rest counted.
+class Unzipping {
+ public:
+  Unzipping(Machine& machine, std::string_view member, const std::vector<std::string>& keep,
+            std::set<std::string>* held)
+      : m_(machine),
+        disk_(machine.disk_),
+        member_(member),
+        keep_(keep),
+        held_(held),
+        matched_(member.empty()) {}
+
+  void From(std::string_view archive) {
+    std::string name(archive);
+    if (name.find('.') == std::string::npos) name += ".zip";
+    shown_ = m_.AbsoluteDosPath(name);
+    const std::optional<fs::path> host = m_.Find(name);
+    if (!host || !m_.CanOpenForReading(name)) {
+      m_.Warn(shown_, "the archive is not there; nothing is extracted from it");
+      return;
+    }
+    host_ = *host;
+    const ZipHandle zip = OpenArchive();
+    if (!zip) return;
+    here_ = *m_.Find(m_.CurrentDirectory());
+    m_.GuardFolder(here_, "extract into", here_);
+    read_from_ = disk_.Info(host_);
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+      if (!EachMember(zip.get(), static_cast<zip_uint64_t>(i))) break;
+    }
+    if (failures_ > 3) {
+      m_.Warn(shown_, std::to_string(failures_ - 3) + " more members could not be extracted");
+    }
+    if (!matched_) {
+      m_.Warn(shown_, "cannot extract " + std::string(member_) + ": it is not in the archive");
+    }
   }
-  std::unique_ptr<ArchiveSource, ArchiveSourceDelete> source(
-      new ArchiveSource{disk_, *host, nullptr, 0, {}});
-  zip_error_init(&source->error);
-  zip_error_t error;
-  zip_error_init(&error);
-  std::unique_ptr<zip_source_t, ZipSourceFree> from(
-      zip_source_function_create(ReadArchive, source.get(), &error));
-  if (from) static_cast<void>(source.release());  // the zip source frees it (ZIP_SOURCE_FREE)
-  std::unique_ptr<zip_t, ZipDiscard> zip(from ? zip_open_from_source(from.get(), ZIP_RDONLY, &error)
-                                              : nullptr);
-  if (zip) static_cast<void>(from.release());  // the archive owns its source now
-  if (!zip) {
-    Warn(shown, std::string("cannot be read as a zip archive (") + zip_error_strerror(&error) +
-                    "); nothing is extracted from it");
+
+ private:
+  // The archive, read by libzip through the disk; nothing (said why) when it is no zip archive.
+  ZipHandle OpenArchive() const {
+    std::unique_ptr<ArchiveSource, ArchiveSourceDelete> source(
+        new ArchiveSource{disk_, host_, nullptr, 0, {}});
+    zip_error_init(&source->error);
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, ZipSourceFree> from(
+        zip_source_function_create(ReadArchive, source.get(), &error));
+    if (from) static_cast<void>(source.release());  // the zip source frees it (ZIP_SOURCE_FREE)
+    ZipHandle zip(from ? zip_open_from_source(from.get(), ZIP_RDONLY, &error) : nullptr);
+    if (zip) static_cast<void>(from.release());  // the archive owns its source now
+    if (!zip) {
+      m_.Warn(shown_, std::string("cannot be read as a zip archive (") +
+                          zip_error_strerror(&error) + "); nothing is extracted from it");
+    }
     zip_error_fini(&error);
-    return;
+    return zip;
   }
-  zip_error_fini(&error);
-  fs::path here = *Find(CurrentDirectory());
-  GuardFolder(here, "extract into", here);
-  // A disk that refuses one member usually refuses them all: name a few, count the rest.
-  int failures = 0;
-  auto member_failed = [&](const std::string& base, const std::string& why) {
-    if (++failures <= 3) Warn(shown, "cannot extract " + base + ": " + why);
-  };
-  bool matched = member.empty();
-  const HostInfo read_from = disk_.Info(*host);
-  std::uint64_t written = 0;  // by this archive so far
-  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
+
+  // The archive's entry `index`: passed over, refused, or extracted. False when extraction stops
+  // there.
+  bool EachMember(zip_t* zip, zip_uint64_t index) {
     zip_stat_t st;
-    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-        !(st.valid & ZIP_STAT_NAME))
-      continue;
-    std::string entry = st.name;
-    if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) continue;  // a folder
-    std::string base = BaseName(entry);
-    if (base.find_first_not_of('.') == std::string::npos) continue;  // empty, or dots alone
-    if (held) held->insert(base);
-    if (!member.empty() && base != BaseName(member)) continue;
-    matched = true;
-    if (IsDeviceName(base)) {
-      Warn(shown, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
-                      "file name, so it is not extracted");
-      continue;
-    }
-    auto existing = Find(base);
-    fs::path to = existing ? *existing : here / base;
-    const HostInfo there = disk_.Info(to);
-    const bool is_archive = SameFile(there, read_from);
-    const bool kept = std::any_of(keep.begin(), keep.end(),
-                                  [&](const std::string& k) { return ComparedName(k) == base; });
-    if (is_archive || kept) {
-      Warn(shown, "the member " + base + " would replace " +
-                      (is_archive ? "the archive being read" : "a file the installation needs") +
-                      "; it is not extracted");
-      continue;
-    }
-    if (IsDirHost(to)) {
-      member_failed(base, "a folder of that name is in the way");
-      continue;
-    }
-    GuardReplace(to, there, "extract");
-    // Written under a name of its own and renamed into place when whole, so a member cut short
-    // never stands under its own name, nor over the file it was to replace.
-    const fs::path part = PartOf(to);
+    if (zip_stat_index(zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) return true;
+    const std::optional<std::string> base = Asked(st.name);
+    if (!base) return true;
     // The declared size bounds what the member may write, and the archive's whole output.
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    if (written + declared > extraction_limit_) {
-      Warn(shown, "extracting " + base + " (" + SizeText(declared) + ") would take the archive's " +
-                      "output past " + SizeText(extraction_limit_) +
-                      ", far more than a distribution holds; extraction stops there");
-      break;
+    const std::optional<Member> member = Placed(index, st.name, *base, declared);
+    if (!member) return true;
+    if (written_ + declared > m_.extraction_limit_) {
+      m_.Warn(shown_, "extracting " + *base + " (" + SizeText(declared) +
+                          ") would take the archive's output past " +
+                          SizeText(m_.extraction_limit_) +
+                          ", far more than a distribution holds; extraction stops there");
+      return false;
     }
-    Changed(here);
+    m_.Changed(here_);
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
-      const Result<void, InfoZipFailure> got = ExtractByInfoZip(
-          disk_, *host, entry, part, to, std::min(declared, extraction_limit_ - written));
-      Changed(here);
-      if (got) {
-        written += declared;
-      } else {
-        disk_.RemoveFile(part);
-        Warn(shown, "cannot extract " + base + ": it is packed with " + MethodName(st.comp_method) +
+      ExtractOldMethod(*member, st.comp_method);
+    } else {
+      ExtractByLibzip(zip, *member);
+    }
+    return true;
+  }
+
+  // A file member's name as DOS takes it, noted as held, when it is the member asked for (or
+  // every member is); nothing for a folder, a name of dots alone, or another member.
+  std::optional<std::string> Asked(const std::string& entry) {
+    if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) return std::nullopt;
+    std::string base = BaseName(entry);
+    if (base.find_first_not_of('.') == std::string::npos) return std::nullopt;  // empty, or dots
+    if (held_) held_->insert(base);
+    if (!member_.empty() && base != BaseName(member_)) return std::nullopt;
+    matched_ = true;
+    return base;
+  }
+
+  // Where the member goes, guarded for the write; nothing (said why) when it may not go there: a
+  // device's name, the archive itself, a file the installation needs, a folder in the way.
+  std::optional<Member> Placed(zip_uint64_t index, const std::string& entry,
+                               const std::string& base, std::uint64_t declared) {
+    if (IsDeviceName(base)) {
+      m_.Warn(shown_, "the member " + base + " is named like a DOS device; DOS refuses it as a " +
+                          "file name, so it is not extracted");
+      return std::nullopt;
+    }
+    const std::optional<fs::path> existing = m_.Find(base);
+    fs::path to = existing ? *existing : here_ / base;
+    const HostInfo there = disk_.Info(to);
+    const bool is_archive = SameFile(there, read_from_);
+    const bool kept = std::any_of(keep_.begin(), keep_.end(),
+                                  [&](const std::string& k) { return ComparedName(k) == base; });
+    if (is_archive || kept) {
+      m_.Warn(shown_,
+              "the member " + base + " would replace " +
+                  (is_archive ? "the archive being read" : "a file the installation needs") +
+                  "; it is not extracted");
+      return std::nullopt;
+    }
+    if (m_.IsDirHost(to)) {
+      Failed(base, "a folder of that name is in the way");
+      return std::nullopt;
+    }
+    m_.GuardReplace(to, there, "extract");
+    // Written under a name of its own and renamed into place when whole, so a member cut short
+    // never stands under its own name, nor over the file it was to replace.
+    fs::path part = PartOf(to);
+    return Member{index, entry, base, std::move(to), std::move(part), declared};
+  }
+
+  // A member packed with an old method libzip lacks, by Info-ZIP.
+  void ExtractOldMethod(const Member& member, int method) {
+    const Result<void, InfoZipFailure> got =
+        ExtractByInfoZip(disk_, host_, member.entry, member.part, member.to,
+                         std::min(member.declared, m_.extraction_limit_ - written_));
+    m_.Changed(here_);
+    if (got) {
+      written_ += member.declared;
+      return;
+    }
+    disk_.RemoveFile(member.part);
+    m_.Warn(shown_, "cannot extract " + member.base + ": it is packed with " + MethodName(method) +
                         " and " + got.error().text());
-      }
-      continue;
-    }
-    std::unique_ptr<zip_file_t, ZipFileClose> in(
-        zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0));
+  }
+
+  // A member libzip decodes: into its part file, renamed into place when whole.
+  void ExtractByLibzip(zip_t* zip, const Member& member) {
+    const std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(zip, member.index, 0));
     if (!in) {
-      member_failed(base, zip_strerror(zip.get()));
-      continue;
+      Failed(member.base, zip_strerror(zip));
+      return;
     }
-    HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(part, OpenMode::kOutput);
+    HostResult<std::unique_ptr<HostFile>> opened = disk_.Open(member.part, OpenMode::kOutput);
     if (!opened) {
-      member_failed(base, opened.error().text());
-      continue;
+      Failed(member.base, opened.error().text());
+      return;
     }
     const std::unique_ptr<HostFile> out = std::move(opened).value();
-    std::string buffer(1 << 16, '\0');
-    bool ok = true;
-    std::uint64_t member_bytes = 0;
-    for (;;) {
-      zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
-      if (got < 0) {
-        member_failed(base, zip_file_strerror(in.get()));
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
-      member_bytes += static_cast<std::uint64_t>(got);
-      if (member_bytes > declared) {
-        member_failed(base, "it holds more than its declared " + SizeText(declared));
-        ok = false;
-        break;
-      }
-      if (int err = out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
-        member_failed(base, HostReason(err));
-        ok = false;
-        break;
-      }
-    }
+    const std::optional<std::uint64_t> bytes = CopyOut(in.get(), *out, member);
+    bool ok = bytes.has_value();
     if (int err = out->Close(); err && ok) {
-      member_failed(base, HostReason(err));
+      Failed(member.base, HostReason(err));
       ok = false;
     }
     if (ok) {
-      if (int err = disk_.Rename(part, to)) {
-        member_failed(base, HostReason(err));
+      if (int err = disk_.Rename(member.part, member.to)) {
+        Failed(member.base, HostReason(err));
         ok = false;
       }
     }
-    if (!ok) disk_.RemoveFile(part);
-    if (ok) written += member_bytes;
-    Changed(here);
+    if (ok) {
+      written_ += *bytes;
+    } else {
+      disk_.RemoveFile(member.part);
+    }
+    m_.Changed(here_);
   }
-  if (failures > 3) {
-    Warn(shown, std::to_string(failures - 3) + " more members could not be extracted");
+
+  // The member's bytes from libzip to `out`, no more than declared: how many, or nothing (said
+  // why) when a read or a write failed or it held more.
+  std::optional<std::uint64_t> CopyOut(zip_file_t* in, HostFile& out, const Member& member) {
+    std::string buffer(1 << 16, '\0');
+    std::uint64_t bytes = 0;
+    for (;;) {
+      const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
+      if (got < 0) {
+        Failed(member.base, zip_file_strerror(in));
+        return std::nullopt;
+      }
+      if (got == 0) return bytes;
+      bytes += static_cast<std::uint64_t>(got);
+      if (bytes > member.declared) {
+        Failed(member.base, "it holds more than its declared " + SizeText(member.declared));
+        return std::nullopt;
+      }
+      if (int err = out.Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        Failed(member.base, HostReason(err));
+        return std::nullopt;
+      }
+    }
   }
-  if (!matched) Warn(shown, "cannot extract " + std::string(member) + ": it is not in the archive");
+
+  // A disk that refuses one member usually refuses them all: a few are named, the rest counted.
+  void Failed(const std::string& base, const std::string& why) {
+    if (++failures_ <= 3) m_.Warn(shown_, "cannot extract " + base + ": " + why);
+  }
+
+  Machine& m_;
+  HostDisk& disk_;
+  const std::string_view member_;  // empty: every member
+  const std::vector<std::string>& keep_;
+  std::set<std::string>* const held_;
+  std::string shown_;          // the archive, as DOS names it
+  fs::path host_;              // the archive's host file
+  HostInfo read_from_;         // and what it is, so that no member replaces it
+  fs::path here_;              // the folder extracted into
+  bool matched_;               // the member asked for is in the archive
+  int failures_ = 0;           // members that could not be extracted
+  std::uint64_t written_ = 0;  // by this archive so far
+};
+
+void Machine::Unzip(std::string_view archive, std::string_view member,
+                    const std::vector<std::string>& keep, std::set<std::string>* held) {
+  Unzipping(*this, member, keep, held).From(archive);
 }
 
 }  // namespace pelorin::dos
