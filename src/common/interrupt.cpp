@@ -27,6 +27,7 @@ struct Text {
 
 Text g_incomplete;
 Text g_screen_ending;
+Text g_dropped_where;
 volatile sig_atomic_t g_screen_fd = -1;
 
 constexpr std::size_t kHeldBytes = 1 << 20;
@@ -87,8 +88,13 @@ void OnInterrupt(int sig) {
   if (g_held_dropped > 0) {
     Put(STDERR_FILENO, "pelorin: ");
     PutNumber(STDERR_FILENO, g_held_dropped);
-    Put(STDERR_FILENO,
-        g_held_dropped == 1 ? " more warning not shown\n" : " more warnings not shown\n");
+    Put(STDERR_FILENO, g_held_dropped == 1 ? " more warning " : " more warnings ");
+    if (g_dropped_where.length > 0) {
+      Put(STDERR_FILENO, g_dropped_where.bytes, static_cast<std::size_t>(g_dropped_where.length));
+    } else {
+      Put(STDERR_FILENO, "not shown (--report FILE keeps them all)");
+    }
+    Put(STDERR_FILENO, "\n");
   }
   Put(STDERR_FILENO, "pelorin: stopped by ");
   Put(STDERR_FILENO, NameOf(sig));
@@ -149,6 +155,10 @@ void SetScreenEnding(int fd, std::string_view bytes) {
 
 void SetIncomplete(std::string_view line) {
   g_incomplete.Set(line);
+}
+
+void SetDroppedWhere(std::string_view where) {
+  g_dropped_where.Set(where);
 }
 
 void Hold(std::string_view line) {

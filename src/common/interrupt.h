@@ -28,7 +28,9 @@ void SetScreenEnding(int fd, std::string_view bytes);
 void SetIncomplete(std::string_view line);
 
 // A warning held for the end of the run, written by the handler too. Kept in a bounded buffer;
-// what does not fit is counted.
+// what does not fit is counted, and the count is said with `where` those warnings are ("in the
+// report (FILE)"; by default "not shown (--report FILE keeps them all)", as the closing says).
 void Hold(std::string_view line);
+void SetDroppedWhere(std::string_view where);
 
 }  // namespace pelorin::interrupt

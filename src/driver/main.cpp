@@ -317,6 +317,10 @@ Conversion::Conversion(dos::Machine& dos, const Options& options, RunReport& run
         *options.password_file == "-" ? "the first line of standard input" : *options.password_file;
     if (*options.password_file == "-") parts.answers->LinesReadBefore(1);
   }
+  if (options.report) {
+    // A signal's ending says where the warnings it had no room for are, as the closing does.
+    interrupt::SetDroppedWhere("in the report (" + *options.report + ")");
+  }
   if (report.wanted()) {
     session.report_sink = [this](const Problem& p) {
       ReportFolders();

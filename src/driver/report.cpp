@@ -14,6 +14,7 @@
 #include "common/utf8.h"
 #include "dos/names.h"
 #include "run/area_names.h"
+#include "run/paths.h"
 
 namespace pelorin {
 
@@ -85,10 +86,12 @@ std::optional<std::string> ProblemReport::Refusal(dos::Machine& machine,
   std::error_code ec;
   const fs::path host = fs::absolute(path_, ec).lexically_normal();
   std::optional<std::string> why;
-  const std::optional<fs::path> wwiv = wwiv_dir.empty() ? std::nullopt : machine.Find(wwiv_dir);
-  const std::optional<fs::path> vbbs = machine.Find(vbbs_dir);
+  // A folder at a drive's root is held as "E:": its root, not the drive's current folder.
+  const std::optional<fs::path> wwiv =
+      wwiv_dir.empty() ? std::nullopt : machine.Find(DriveRoot(wwiv_dir));
+  const std::optional<fs::path> vbbs = machine.Find(DriveRoot(vbbs_dir));
   if (wwiv && disk.Within(host, disk.Identity(*wwiv))) {
-    why = "it lies in the WWIV directory " + machine.AbsoluteDosPath(wwiv_dir) +
+    why = "it lies in the WWIV directory " + machine.AbsoluteDosPath(DriveRoot(wwiv_dir)) +
           ", where nothing is written";
   } else if (vbbs && disk.Within(host, disk.Identity(*vbbs))) {
     // Where in the installation folder: the folder itself, or one of VBBS's folders below it.
@@ -106,7 +109,8 @@ std::optional<std::string> ProblemReport::Refusal(dos::Machine& machine,
                 std::any_of(std::begin(kNetworkArchives), std::end(kNetworkArchives),
                             [&](std::string_view f) { return name == f; }));
     if (own_folder || own_file) {
-      why = "it is a file the conversion writes in " + machine.AbsoluteDosPath(vbbs_dir) +
+      why = "it is a file the conversion writes in " +
+            machine.AbsoluteDosPath(DriveRoot(vbbs_dir)) +
             " (give a new name, or one outside VBBS's own folders)";
     }
   }

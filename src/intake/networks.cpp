@@ -41,14 +41,14 @@ Choice FindNetwork(Session& s, dos::File& file, const Bytes& wanted, const std::
   return choice;
 }
 
-// The folder of the network's files: relative to the WWIV directory, or the data directory when
-// none is given. A folder that is not there keeps its name, so its files read as missing.
-std::string NetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stored,
-                          const std::string& networks_path, std::int64_t record) {
+// The folder of the network's files, as DOS takes the stored one with the WWIV directory current
+// (a rooted one on WWIV's drive, a drive-relative one in its drive's current folder); the data
+// directory when none is given. One that cannot be entered keeps the path it names, so its files
+// read as missing.
+std::string ResolveNetworkFolder(Session& s, const BoardPaths& paths, const Bytes& stored,
+                                 const std::string& networks_path, std::int64_t record) {
   std::string folder = StripTrailingBackslash(stored);
   if (folder.empty()) return paths.DataDir;
-  // As DOS takes it with the WWIV directory current: a rooted one on WWIV's drive, a
-  // drive-relative one in its drive's current folder.
   const std::string reached = FromFolder(paths.WwivDir, folder);
   Result<std::string, DosError> found = s.dos.FolderToEnter(reached);
   if (!found) {
@@ -80,8 +80,8 @@ void ChooseNetwork(Session& s, Board& board) {
   board.NetworkIndex = choice.index;
   board.NetworkName = GetText(choice.record, network_record::kName);
   board.NodeNumber = static_cast<int>(GetInt(choice.record, network_record::kSysNum));
-  board.NetworkDir = NetworkFolder(s, board, GetText(choice.record, network_record::kDir),
-                                   file.dos_path(), choice.index + 1);
+  board.NetworkDir = ResolveNetworkFolder(s, board, GetText(choice.record, network_record::kDir),
+                                          file.dos_path(), choice.index + 1);
 }
 
 void ChooseNetworkUnasked(Session& s, Board& board, Network given) {

@@ -139,5 +139,28 @@ TEST(Report, RefusedOnceTheWwivDirectoryIsAnsweredIsAUsageError) {
   EXPECT_EQ(ReadFile(board.data() / "USER.LST"), users);
 }
 
+// A WWIV directory at the root of a drive is that root, not the folder the drive stands in: a
+// report anywhere in it is refused, with nothing made there.
+TEST(Report, RefusedInAWwivDirectoryAtTheRootOfADrive) {
+  Board board;
+  WriteSampleBoard(board, {.users = 2, .messages = 2, .files = 1});
+  const fs::path start = board.wwiv() / "VBBS";
+  fs::create_directories(start);
+  for (const char* name : {"DSZ.COM", "VBBS531.ZIP", "VWW4-531.ZIP"}) {
+    fs::copy_file(board.vbbs() / name, start / name);
+  }
+  const fs::path report = board.wwiv() / "NEW.TSV";
+  const RunResult run =
+      board.RunProgram({},
+                       {"--check", "--wwiv", "E:", "--drive", "E:=" + board.wwiv().string(),
+                        "--report", report.string()},
+                       start);
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  EXPECT_NE(run.err.find("it lies in the WWIV directory E:, where nothing is written"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(report));
+}
+
 }  // namespace
 }  // namespace pelorin::test
