@@ -53,35 +53,6 @@ bool IsShortName(const std::string& name) {
 }
 
 // Program names and arguments are fixed texts; anything else would be read as shell syntax.
-// What DOS would start for PROGRAM in its folder: PROGRAM.COM, .EXE or .BAT, in that order.
-// Nothing to start, or an .EXE without the executable's MZ mark (DOS would run its bytes as
-// machine code), is refused rather than handed to the emulator.
-std::optional<std::string> NotRunnable(const DosProgramCall& call) {
-  std::map<std::string, fs::path> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(call.host_directory, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    name = UpperCase(name);
-    if (it->is_regular_file(ec)) found.emplace(name, it->path());
-  }
-  const std::string stem = UpperCase(call.program);
-  for (const char* ext : {".COM", ".EXE", ".BAT"}) {
-    auto it = found.find(stem + ext);
-    if (it == found.end()) continue;
-    if (std::string(ext) == ".EXE") {
-      char mark[2] = {};
-      std::ifstream in(it->second, std::ios::binary);
-      in.read(mark, 2);
-      bool mz = (mark[0] == 'M' && mark[1] == 'Z') || (mark[0] == 'Z' && mark[1] == 'M');
-      if (!mz) return stem + ext + " in " + call.dos_directory + " is not a DOS program";
-    }
-    return std::nullopt;
-  }
-  return "there is no " + stem + ".COM, " + stem + ".EXE or " + stem + ".BAT in " +
-         call.dos_directory;
-}
-
 bool IsPlainWord(const std::string& word) {
   if (word.empty()) return false;
   for (const char ch : word) {
@@ -275,8 +246,36 @@ class DosboxRun {
         return Refuse(call_.dos_directory + " is not an 8.3 DOS path, which DOSBox needs");
       }
     }
-    if (auto why = NotRunnable(call_)) return Refuse(*why);
-    return {};
+    return Startable();
+  }
+
+  // What DOS would start for PROGRAM in its folder: PROGRAM.COM, .EXE or .BAT, in that order.
+  // Nothing to start, or an .EXE without the executable's MZ mark (DOS would run its bytes as
+  // machine code), is refused rather than handed to the emulator.
+  Result<void, ProgramFailure> Startable() const {
+    std::map<std::string, fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(call_.host_directory, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      name = UpperCase(name);
+      if (it->is_regular_file(ec)) found.emplace(name, it->path());
+    }
+    const std::string stem = UpperCase(call_.program);
+    for (const char* ext : {".COM", ".EXE", ".BAT"}) {
+      auto it = found.find(stem + ext);
+      if (it == found.end()) continue;
+      if (std::string(ext) == ".EXE") {
+        char mark[2] = {};
+        std::ifstream in(it->second, std::ios::binary);
+        in.read(mark, 2);
+        bool mz = (mark[0] == 'M' && mark[1] == 'Z') || (mark[0] == 'Z' && mark[1] == 'M');
+        if (!mz) return Refuse(stem + ext + " in " + call_.dos_directory + " is not a DOS program");
+      }
+      return {};
+    }
+    return Refuse("there is no " + stem + ".COM, " + stem + ".EXE or " + stem + ".BAT in " +
+                  call_.dos_directory);
   }
 
   // Where the scratch folder is made: the settings' folder, or the system's temporary folder.
