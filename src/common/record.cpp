@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cassert>
 
-#include "common/error.h"
-
 namespace pelorin {
 
+namespace {
+
+// The integer encodings. Every record table is fixed when it is compiled (nothing of a field's
+// encoding comes from what a run reads), so an integer asked of a field of another encoding is a
+// fault of the program, not of the board.
+[[maybe_unused]] constexpr bool IsInteger(Enc enc) {
+  return enc == Enc::kByte || enc == Enc::kInt16 || enc == Enc::kUInt16 || enc == Enc::kInt32;
+}
+
+}  // namespace
+
 std::int64_t GetInt(std::string_view rec, Field f) {
+  assert(IsInteger(f.enc) && "not an integer field");
   switch (f.enc) {
     case Enc::kByte:
       return FieldByte(rec, f.offset + 1);
@@ -18,8 +28,7 @@ std::int64_t GetInt(std::string_view rec, Field f) {
     case Enc::kInt32:
       return FieldInt32(rec, f.offset + 1);
     default:
-      throw DosError(dos_error::kBadArgument, "decode field", "offset " + std::to_string(f.offset),
-                     "not an integer field");
+      return 0;  // not reached (IsInteger)
   }
 }
 
@@ -38,6 +47,7 @@ RecordBuilder& RecordBuilder::Text(Field f, std::string_view value) {
 }
 
 RecordBuilder& RecordBuilder::Int(Field f, std::int64_t value) {
+  assert(IsInteger(f.enc) && "not an integer field");
   switch (f.enc) {
     case Enc::kByte:
       Place(f, Bytes(1, static_cast<char>(value & 0xFF)));
@@ -53,8 +63,7 @@ RecordBuilder& RecordBuilder::Int(Field f, std::int64_t value) {
       Place(f, Int32Bytes(value));
       break;
     default:
-      throw DosError(dos_error::kBadArgument, "build field", "offset " + std::to_string(f.offset),
-                     "not an integer field");
+      break;  // not reached (IsInteger)
   }
   return *this;
 }

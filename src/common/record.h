@@ -72,7 +72,8 @@ constexpr bool FieldsApart(const Field (&fields)[N]) {
 inline Bytes GetText(std::string_view rec, Field f) {
   return FieldText(rec, f.offset + 1, f.width);
 }
-std::int64_t GetInt(std::string_view rec, Field f);  // kByte, kInt16, kUInt16, kInt32
+// An integer field (kByte, kInt16, kUInt16, kInt32); any other is a fault of the program.
+std::int64_t GetInt(std::string_view rec, Field f);
 // Bit `bit` (0 the lowest) of an integer field: a flag.
 inline bool GetBit(std::string_view rec, Field f, int bit) {
   return ((GetInt(rec, f) >> bit) & 1) != 0;

@@ -241,6 +241,13 @@ TEST(RecordBuilderDeathTest, AFieldOutsideTheRecordIsAFaultOfTheProgram) {
   EXPECT_DEATH(RecordBuilder(4).Text(demo_record::kName, "X"), "bytes_");
   EXPECT_DEATH(RecordBuilder(16).Raw(Field{-1, 2, Enc::kBytes}, "X"), "offset");
 }
+// So is an integer asked of a field that holds no integer.
+TEST(RecordBuilderDeathTest, AnIntegerOfAnotherFieldIsAFaultOfTheProgram) {
+  const Bytes rec(16, 'A');
+  EXPECT_DEATH((void)GetInt(rec, demo_record::kName), "not an integer field");
+  EXPECT_DEATH(RecordBuilder(16).Int(demo_record::kName, 1), "not an integer field");
+  EXPECT_DEATH(RecordBuilder(16).Int(Field{0, 4, Enc::kSingle}, 1), "not an integer field");
+}
 #endif
 
 }  // namespace
