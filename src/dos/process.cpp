@@ -170,11 +170,10 @@ bool ForEachChild(Each each) {
   });
 }
 
-// The watcher: learns the child's group from Pelorin, then blocks until Pelorin writes that all
-// went well, or is gone. Started before the child, so that no moment is left in which a killed
-// Pelorin leaves a child (or a scratch folder) with no one to end it.
-[[noreturn]] void Watch(int from_pelorin) {
-  // A group of its own too, so that whatever ends Pelorin's group does not take the watcher.
+// The watcher's own set-up: a group of its own too, so that whatever ends Pelorin's group does not
+// take the watcher; deaf to the signals that end a run; the pipe from Pelorin as its input, and
+// nothing else open.
+void BecomeWatcher(int from_pelorin) {
   ::setpgid(0, 0);
   ::signal(SIGINT, SIG_IGN);
   ::signal(SIGTERM, SIG_IGN);
@@ -182,71 +181,104 @@ bool ForEachChild(Each each) {
   ::signal(SIGPIPE, SIG_IGN);
   ::dup2(from_pelorin, 0);
   for (int fd = 1; fd < 1024; ++fd) ::close(fd);
-  auto read_all = [](void* to, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-      ssize_t n = ::read(0, static_cast<char*>(to) + got, count - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+}
+
+// Reads `count` bytes from the watcher's input; false when it ends (or fails) before.
+bool ReadAll(void* to, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    ssize_t n = ::read(0, static_cast<char*>(to) + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == count;
+}
+
+// The program's descendants as the watcher notes them as they come, those that leave its group
+// too: when Pelorin is killed outright they go to init, where nothing else would end them. A
+// process is known by its number and its start, so that a number used again is not taken for
+// the program's. Fixed room and system calls only: the watcher is a forked copy of Pelorin.
+class Descendants {
+ public:
+  // The program's group leader, when it is there to be noted.
+  void NoteLeader(pid_t group) {
+    pid_t parent = 0;
+    unsigned long long started = 0;
+    if (ParentOf(group, parent, started)) Note(group, started);
+  }
+
+  // One look at every process: the children of those noted are noted too. Twice, so that a
+  // child and its own child started since the last look are both found.
+  void Follow() {
+    for (int pass = 0; pass < 2 && count_ > 0; ++pass) {
+      ForEachProcess([&](pid_t pid, pid_t parent, unsigned long long started) {
+        // A noted number another process has taken since is no longer the program's.
+        for (std::size_t i = 0; i < count_; ++i) {
+          if (noted_[i].pid == pid && noted_[i].started != started) noted_[i].pid = -1;
+        }
+        if (IsNoted(parent)) Note(pid, started);
+      });
     }
-    return got == count;
-  };
-  pid_t group = 0;
-  const bool known = read_all(&group, sizeof group);
-  // Meanwhile the program's descendants are noted as they come, those that leave its group
-  // too: when Pelorin is killed outright they go to init, where nothing else would end them.
+  }
+
+  // Kills those noted that are still the process noted.
+  void Kill() const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      pid_t parent = 0;
+      unsigned long long started = 0;
+      if (ParentOf(noted_[i].pid, parent, started) && started == noted_[i].started) {
+        ::kill(noted_[i].pid, SIGKILL);
+      }
+    }
+  }
+
+ private:
+  void Note(pid_t pid, unsigned long long started) {
+    if (IsNoted(pid)) return;
+    if (count_ < std::size(noted_)) noted_[count_++] = {pid, started};
+  }
+  bool IsNoted(pid_t pid) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (noted_[i].pid == pid) return true;
+    }
+    return false;
+  }
+
   struct Noted {
     pid_t pid;
     unsigned long long started;
-  } noted[64];
-  std::size_t count = 0;
-  auto note = [&](pid_t pid, unsigned long long started) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (noted[i].pid == pid) return;
-    }
-    if (count < std::size(noted)) noted[count++] = {pid, started};
-  };
-  auto is_noted = [&](pid_t pid) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (noted[i].pid == pid) return true;
-    }
-    return false;
-  };
-  pid_t leader_parent = 0;
-  unsigned long long leader_started = 0;
-  if (known && group > 0 && ParentOf(group, leader_parent, leader_started)) {
-    note(group, leader_started);
-  }
-  bool done = false;
-  while (known) {
+  } noted_[64];
+  std::size_t count_ = 0;
+};
+
+// Waits for Pelorin's word, following the program's descendants meanwhile (ten times a second);
+// true when the word is that all went well, false when Pelorin is gone without it.
+bool AllWentWell(Descendants& program) {
+  for (;;) {
     pollfd ready{0, POLLIN, 0};
     const int polled = ::poll(&ready, 1, 100);
     if (polled < 0 && errno == EINTR) continue;
     if (polled > 0) {
       char word = 0;
-      done = read_all(&word, 1) && word == 'd';
-      break;
+      return ReadAll(&word, 1) && word == 'd';
     }
-    for (int pass = 0; pass < 2 && count > 0; ++pass) {
-      ForEachProcess([&](pid_t pid, pid_t parent, unsigned long long started) {
-        // A noted number another process has taken since is no longer the program's.
-        for (std::size_t i = 0; i < count; ++i) {
-          if (noted[i].pid == pid && noted[i].started != started) noted[i].pid = -1;
-        }
-        if (is_noted(parent)) note(pid, started);
-      });
-    }
+    program.Follow();
   }
-  if (done) ::_exit(0);
+}
+
+// The watcher: learns the child's group from Pelorin, then blocks until Pelorin writes that all
+// went well, or is gone. Started before the child, so that no moment is left in which a killed
+// Pelorin leaves a child (or a scratch folder) with no one to end it.
+[[noreturn]] void Watch(int from_pelorin) {
+  BecomeWatcher(from_pelorin);
+  pid_t group = 0;
+  const bool known = ReadAll(&group, sizeof group);
+  Descendants program;
+  if (known && group > 0) program.NoteLeader(group);
+  if (known && AllWentWell(program)) ::_exit(0);
   if (known && group > 0) EndGroup(group, 1000, false);
-  for (std::size_t i = 0; i < count; ++i) {
-    pid_t parent = 0;
-    unsigned long long started = 0;
-    if (ParentOf(noted[i].pid, parent, started) && started == noted[i].started) {
-      ::kill(noted[i].pid, SIGKILL);
-    }
-  }
+  program.Kill();
   RemoveFolders();
   ::_exit(0);
 }

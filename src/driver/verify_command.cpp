@@ -20,7 +20,8 @@ namespace {
 // The conversion again, as far as it carries the board's data over: the intake with the WWIV
 // directory given (no password asked), then every step but the unpacking of the distribution
 // and the final set-up, which carry nothing of the board.
-std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand& command) {
+std::optional<verify::Unreadable> Replay(Session& s, Board& board, const VerifyCommand& command) {
+  using Reason = verify::Unreadable::Reason;
   const std::string vbbs_dir = CurrentDirectory(s);
   std::string wwiv_dir;
   if (command.wwiv_dir) {
@@ -37,10 +38,12 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
     parts.screen->Flush();
   }
   if (wwiv_dir.empty()) wwiv_dir = DriveOf(vbbs_dir);
-  if (!s.dos.IsDirectory(DriveRoot(wwiv_dir))) return UpperCase(wwiv_dir) + ": no such folder";
+  if (!s.dos.IsDirectory(DriveRoot(wwiv_dir))) {
+    return verify::Unreadable{Reason::kNoSuchFolder, wwiv_dir, std::nullopt};
+  }
   wwiv_dir = s.dos.AbsoluteDosPath(DriveRoot(wwiv_dir));  // "D:" is that drive's root
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
-    return InFolder(wwiv_dir, "CONFIG.DAT") + " is missing: " + wwiv_dir + " is no WWIV directory";
+    return verify::Unreadable{Reason::kNoWwivDirectory, wwiv_dir, std::nullopt};
   }
   board.VbbsDir = vbbs_dir;
   board.WwivDir = wwiv_dir;
@@ -48,9 +51,9 @@ std::optional<std::string> Replay(Session& s, Board& board, const VerifyCommand&
     ReadWwivConfig(s, board);
   } catch (const IntakeStopped& stop) {
     if (stop.reason() != IntakeStop::kInstallationIsWwivData) throw;
-    return vbbs_dir + " is the WWIV data directory";
+    return verify::Unreadable{Reason::kInstallationIsWwivData, vbbs_dir, std::nullopt};
   } catch (const DosError& e) {
-    return UpperCase(e.path()) + ": cannot " + e.operation() + ": " + e.reason();
+    return verify::Unreadable{Reason::kConfigurationUnreadable, {}, e};
   }
   ChooseNetworkUnasked(s, board, command.network);
   const Board& fixed = board;

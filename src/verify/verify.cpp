@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <chrono>
 #include <optional>
 
+#include "common/codec.h"
 #include "common/console.h"
 #include "common/cp437.h"
 #include "common/network.h"
@@ -161,6 +163,24 @@ std::string ResultText(const std::string& vbbs_dir, const Board& board, const Ve
 
 }  // namespace
 
+std::string UnreadableText(const Unreadable& why) {
+  switch (why.reason) {
+    case Unreadable::Reason::kNoSuchFolder:
+      return UpperCase(why.folder) + ": no such folder";
+    case Unreadable::Reason::kNoWwivDirectory:
+      return dos::InFolder(why.folder, "CONFIG.DAT") + " is missing: " + why.folder +
+             " is no WWIV directory";
+    case Unreadable::Reason::kInstallationIsWwivData:
+      return why.folder + " is the WWIV data directory";
+    case Unreadable::Reason::kConfigurationUnreadable:
+      assert(why.failure);
+      return UpperCase(why.failure->path()) + ": cannot " + why.failure->operation() + ": " +
+             why.failure->reason();
+  }
+  assert(false);
+  return {};
+}
+
 int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Options& options,
            const Replay& replay, std::FILE* out) {
   Findings findings;
@@ -183,10 +203,10 @@ int Verify(const std::map<char, fs::path>& drives, const fs::path& cwd, const Op
                          options.progress ? static_cast<Progress&>(progress) : NoProgress());
   Session& s = replayed.s;
   Board board;
-  const std::optional<std::string> unreadable = replay(s, board);
+  const std::optional<Unreadable> unreadable = replay(s, board);
   if (options.progress) progress.Erase();
   if (unreadable) {
-    std::fprintf(stderr, "pelorin: %s\n", unreadable->c_str());
+    std::fprintf(stderr, "pelorin: %s\n", UnreadableText(*unreadable).c_str());
     return exit_code::kUnreadable;
   }
 

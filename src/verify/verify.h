@@ -7,6 +7,7 @@
 // vbbs_files.h. Both sides stream: one record, one text, one file at a time.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "common/error.h"
 #include "common/network.h"
 #include "common/problems.h"
 #include "dos/machine.h"
@@ -28,10 +30,26 @@ inline constexpr int kDifferences = 1;
 inline constexpr int kUnreadable = 3;  // a board (either) cannot be read
 }  // namespace exit_code
 
+// Why the WWIV board cannot be read back: said on stderr, and the verify ends with exit 3.
+struct Unreadable {
+  enum class Reason : std::uint8_t {
+    kNoSuchFolder,             // `folder`, the WWIV directory as taken, is no folder
+    kNoWwivDirectory,          // `folder`, the WWIV directory, holds no CONFIG.DAT
+    kInstallationIsWwivData,   // `folder`, the installation, is the WWIV data directory
+    kConfigurationUnreadable,  // the WWIV configuration cannot be read: `failure` says why
+  };
+  Reason reason;
+  std::string folder;
+  std::optional<DosError> failure;  // kConfigurationUnreadable only
+};
+
+// The line for stderr (after "pelorin: ") that says why.
+std::string UnreadableText(const Unreadable& why);
+
 // The conversion done again on the session: the intake (asking no password), which builds the
 // board in the second argument, and the steps that carry the data over. It says why the WWIV
 // board cannot be read, or nothing.
-using Replay = std::function<std::optional<std::string>(Session&, Board&)>;
+using Replay = std::function<std::optional<Unreadable>(Session&, Board&)>;
 
 struct Options {
   std::function<void(const Problem&)> report;  // --report: every difference, as it is found

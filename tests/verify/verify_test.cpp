@@ -2,6 +2,8 @@
 // damage planted in the VBBS tree is found and named; what VBBS adds later is said as added; the
 // messages the conversion left out are named with its reason. Offsets here are the VBBS files'
 // own, written out literally.
+#include "verify/verify.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -218,6 +220,25 @@ TEST(Verify, AWwivBoardThatCannotBeReadEndsWithExit3) {
   const RunResult gone = c.Verify();
   EXPECT_EQ(gone.exit_code, 3) << gone.out << gone.err;
   EXPECT_EQ(gone.err, "pelorin: D:\\WWIV\\CONFIG.DAT is missing: D:\\WWIV is no WWIV directory\n");
+}
+
+// Each reason the WWIV board cannot be read, as the line on stderr says it.
+TEST(Verify, SaysWhyTheWwivBoardCannotBeRead) {
+  using Reason = verify::Unreadable::Reason;
+  const struct {
+    verify::Unreadable why;
+    const char* text;
+  } cases[] = {
+      {{Reason::kNoSuchFolder, "d:\\nowwiv", std::nullopt}, "D:\\NOWWIV: no such folder"},
+      {{Reason::kNoWwivDirectory, "D:\\WWIV", std::nullopt},
+       "D:\\WWIV\\CONFIG.DAT is missing: D:\\WWIV is no WWIV directory"},
+      {{Reason::kInstallationIsWwivData, "D:\\WWIV\\DATA", std::nullopt},
+       "D:\\WWIV\\DATA is the WWIV data directory"},
+      {{Reason::kConfigurationUnreadable, "",
+        DosError(53, "open", "d:\\wwiv\\config.dat", "file not found")},
+       "D:\\WWIV\\CONFIG.DAT: cannot open: file not found"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(verify::UnreadableText(k.why), k.text);
 }
 
 TEST(Verify, FindsAndNamesEachPlantedDifference) {
