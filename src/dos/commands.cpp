@@ -13,9 +13,9 @@ std::string CopyError::text() const {
     case Kind::kHost:
       break;
     case Kind::kSourceLinkOut:
-      return "the source " + detail;
+      return "the source " + link.text();
     case Kind::kTargetLinkOut:
-      return "the target " + detail;
+      return "the target " + link.text();
     case Kind::kTargetIsFolder:
       return "the target is a folder";
     case Kind::kNoTarget:
@@ -42,9 +42,9 @@ Result<void, CopyError> Machine::CopyWhole(const fs::path& from, const fs::path&
   const HostInfo source = disk_.Info(from);
   const HostInfo target = disk_.Info(to);
   if (const Result<void, LinkRefusal> link = LinkUsable(from, source); !link)
-    return CopyError{.kind = Kind::kSourceLinkOut, .detail = link.error().text()};
+    return CopyError{.kind = Kind::kSourceLinkOut, .link = link.error()};
   if (const Result<void, LinkRefusal> link = LinkUsable(to, target); !link)
-    return CopyError{.kind = Kind::kTargetLinkOut, .detail = link.error().text()};
+    return CopyError{.kind = Kind::kTargetLinkOut, .link = link.error()};
   if (SameFile(target, source)) return HostRefused(HostError::SameFile());
   HostResult<std::unique_ptr<HostFile>> in = disk_.Open(from, OpenMode::kRead);
   if (!in) return HostRefused(in.error());
@@ -147,7 +147,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
     if (ErrnoOf(opened) == ELOOP) {  // a link: used only when it stays inside the drives
       if (const Result<void, LinkRefusal> link = LinkUsable(from, disk_.Info(from)); !link) {
         failed({from.filename().string(),
-                {.kind = CopyError::Kind::kSourceLinkOut, .detail = link.error().text()}});
+                {.kind = CopyError::Kind::kSourceLinkOut, .link = link.error()}});
         continue;
       }
       opened = disk_.Open(from, OpenMode::kRead);
@@ -166,8 +166,7 @@ int Machine::CopyEach(const std::function<std::optional<std::string>()>& next,
       const HostInfo target = disk_.Info(to);
       const HostInfo source = in->Info();
       if (const Result<void, LinkRefusal> link = LinkUsable(to, target); !link) {
-        failed(
-            {host_name, {.kind = CopyError::Kind::kTargetLinkOut, .detail = link.error().text()}});
+        failed({host_name, {.kind = CopyError::Kind::kTargetLinkOut, .link = link.error()}});
         continue;
       }
       if (target.type == HostType::kFolder) {

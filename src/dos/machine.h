@@ -69,11 +69,34 @@ class File {
   friend class Machine;
 };
 
+// Why a link found on the way may not be used.
+struct LinkRefusal {
+  enum class Kind : std::uint8_t {
+    kLeadsNowhere,  // to nothing
+    kLeadsOut,      // to `target`, outside every mapped drive
+  };
+  Kind kind = Kind::kLeadsNowhere;
+  fs::path target = {};
+  // In words, after the link's name: "is a link ...".
+  std::string text() const;
+  bool operator==(const LinkRefusal&) const = default;
+};
+
+// Why a DOS path has no host path: a part of it is not there, or a link on the way may not be used.
+struct PathMiss {
+  enum class Kind : std::uint8_t { kMissing, kRefusedLink };
+  Kind kind = Kind::kMissing;
+  std::string link = {};  // kRefusedLink: the link, as DOS names it
+  LinkRefusal why = {};   // kRefusedLink: why not
+  // kRefusedLink in words: the link and why it may not be used.
+  std::string text() const { return link + " " + why.text(); }
+};
+
 // Why a copy or move could not carry a file.
 struct CopyError {
   enum class Kind : std::uint8_t {
     kHost,           // the host refused it (`host`): the open, the copy, the same file, a short one
-    kSourceLinkOut,  // the source is a link out of the drives, or to nothing (`detail` says so)
+    kSourceLinkOut,  // the source is a link out of the drives, or to nothing (`link`)
     kTargetLinkOut,  // the same for the target
     kTargetIsFolder,  // a folder stands under the target's name
     kNoTarget,        // the target can have no host path (`detail` says why)
@@ -83,6 +106,7 @@ struct CopyError {
   Kind kind = Kind::kHost;
   HostError host = {};
   std::string detail = {};
+  LinkRefusal link = {};
   // In words, for the warning that names the file.
   std::string text() const;
   bool operator==(const CopyError&) const = default;
@@ -98,28 +122,6 @@ struct CopyFailure {
 struct CopyResult {
   int copied = 0;
   std::vector<CopyFailure> failed;
-};
-
-// Why a link found on the way may not be used.
-struct LinkRefusal {
-  enum class Kind : std::uint8_t {
-    kLeadsNowhere,  // to nothing
-    kLeadsOut,      // to `target`, outside every mapped drive
-  };
-  Kind kind = Kind::kLeadsNowhere;
-  fs::path target = {};
-  // In words, after the link's name: "is a link ...".
-  std::string text() const;
-};
-
-// Why a DOS path has no host path: a part of it is not there, or a link on the way may not be used.
-struct PathMiss {
-  enum class Kind : std::uint8_t { kMissing, kRefusedLink };
-  Kind kind = Kind::kMissing;
-  std::string link = {};  // kRefusedLink: the link, as DOS names it
-  LinkRefusal why = {};   // kRefusedLink: why not
-  // kRefusedLink in words: the link and why it may not be used.
-  std::string text() const { return link + " " + why.text(); }
 };
 
 // How a DOS program of the distribution is run: program name, arguments, the DOS current
