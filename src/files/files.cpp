@@ -56,14 +56,16 @@ Bytes FileAreaRecord(const FileArea& area) {
 // that drive's current folder): the WWIV folder is current for it. The records are read as the
 // conversion reads them, so a short last record it converts is protected as well.
 void ProtectAreaFolders(Session& s, const Board& board, dos::File& dirs) {
-  RecordFile records(s, dirs, directory_record::kSize);
-  records.Quiet();  // the conversion warns about the records
-  while (const std::optional<std::string_view> rec = records.Next()) {
-    const FileArea area = ReadFileArea(*rec);
-    if (area.path.empty()) continue;
-    // A folder that cannot be entered is read from nowhere.
-    if (!TryChangeTo(s, board.WwivDir)) continue;
-    s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
+  // Protecting a folder leaves the current one where it is: the WWIV folder is entered once.
+  // Where it cannot be, no area's folder is read from.
+  if (TryChangeTo(s, board.WwivDir)) {
+    RecordFile records(s, dirs, directory_record::kSize);
+    records.Quiet();  // the conversion warns about the records
+    while (const std::optional<std::string_view> rec = records.Next()) {
+      const FileArea area = ReadFileArea(*rec);
+      if (area.path.empty()) continue;
+      s.dos.ProtectTree(area.path, "the folder of WWIV file area \"" + area.name + "\"");
+    }
   }
   if (dirs.is_open()) dirs.Seek(0);
 }

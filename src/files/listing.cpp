@@ -251,6 +251,9 @@ AreaCounts ConvertFileListing(Session& s, const Board& board, const AreaNames& e
   ExtendedDescriptions descriptions(ext);
 
   DatabaseWriter database(entries, texts);
+  // A folder an earlier run filled: what the listing names now, to tell what it no longer names.
+  const bool reused = earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name));
+  std::unordered_set<std::string> names;
   std::int64_t copies = 0;
   std::int64_t listed_files = 0;
   for (std::int64_t number = 1; number <= live; ++number) {
@@ -262,17 +265,15 @@ AreaCounts ConvertFileListing(Session& s, const Board& board, const AreaNames& e
     RecordBuilder entry = FileEntry(s, board.network, at, file);
     database.AddText(descriptions.TextOf(file.name));
     database.AddEntry(entry);
-    if (Copyable(s, kListedFile, at.listing, at.record, file.name)) ++copies;
+    if (Copyable(s, kListedFile, at.listing, at.record, file.name)) {
+      ++copies;
+      if (reused) names.insert(dos::ComparedName(file.name));
+    }
     s.Count(Tally::kFilesListed);
     ++listed_files;
   }
   const std::int64_t copied = CopyListedFiles(s, board, area, listing, listed, copies);
-  if (earlier.earlier_folders.contains(dos::ComparedName(area.vbbs_name))) {
-    std::unordered_set<std::string> names;
-    ListedCopies all(s, listing, listed);
-    while (const std::optional<NamedCopy> copy = all.Next()) {
-      names.insert(dos::ComparedName(copy->name));
-    }
+  if (reused) {
     NoteFilesNoLongerListed(s, InFolder(board.VbbsDir, area.vbbs_name),
                             "the listing of file area \"" + area.name + "\"", names);
   }
