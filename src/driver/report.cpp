@@ -71,10 +71,12 @@ namespace {
 
 // What a conversion writes in the installation folder itself, or reads there and must keep.
 constexpr const char* kInstallationFiles[] = {
-    "MAIN.CFG",     "CHANNELS.CFG", "SECURE.CFG",   "NETHOST.CFG", "CTRLPANL.CFG", "DOORS.CFG",
-    "SYSPATHS.CFG", "DATABASE.CFG", "TEXTSECT.CFG", "VOTE.CFG",    "WWIVUP.BAT",   "WWIVCALL.BAT",
-    "WWIVNET.BAT",  "LINKUP.BAT",   "LINKCALL.BAT", "LINKNET.BAT", "PKUNZIP.EXE",  "VBBS531.ZIP",
-    "DSZ.COM",      "DSZ.EXE",      "VWW4.EXE",     "BBS.EXE",     "VCOM.EXE"};
+    "MAIN.CFG", "CHANNELS.CFG", "SECURE.CFG", "NETHOST.CFG", "CTRLPANL.CFG", "DOORS.CFG",
+    "SYSPATHS.CFG", "DATABASE.CFG", "TEXTSECT.CFG", "VOTE.CFG", "WWIVUP.BAT", "WWIVCALL.BAT",
+    "WWIVNET.BAT", "LINKUP.BAT", "LINKCALL.BAT", "LINKNET.BAT", "PKUNZIP.EXE", "VBBS531.ZIP",
+    "DSZ.COM", "DSZ.EXE", "VWW4.EXE", "BBS.EXE", "VCOM.EXE",
+    // Written by Pelorin itself at the end, on the host side.
+    "DOSBOX-VBBS.CONF"};
 
 }  // namespace
 
@@ -95,7 +97,9 @@ std::optional<std::string> ProblemReport::Refusal(dos::Machine& machine,
           ", where nothing is written";
   } else if (vbbs && disk.Within(host, disk.Identity(*vbbs))) {
     // Where in the installation folder: the folder itself, or one of VBBS's folders below it.
-    const fs::path inside = host.lexically_relative(fs::weakly_canonical(*vbbs, ec));
+    // Both canonical, so a path through a link names the folder it reaches.
+    const fs::path inside =
+        fs::weakly_canonical(host, ec).lexically_relative(fs::weakly_canonical(*vbbs, ec));
     const fs::path folder = fs::weakly_canonical(host.parent_path(), ec);
     const bool top = disk.Identity(folder) == disk.Identity(*vbbs);
     const std::string name = dos::ComparedName(host.filename().string());

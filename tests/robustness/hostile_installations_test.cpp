@@ -741,6 +741,19 @@ INSTANTIATE_TEST_SUITE_P(
             },
             2, "it is a file the conversion writes in C:\\VBBS"),
         Report(
+            "ReportOverTheBoardsDosboxConfig",
+            [](const Board& b) { return b.vbbs() / "dosbox-vbbs.conf"; }, 2,
+            "/VBBS/dosbox-vbbs.conf: it is a file the conversion writes in C:\\VBBS"),
+        Report(
+            "ReportInVbbsDataFolderThroughALink",
+            [](const Board& b) {
+              fs::create_directories(b.vbbs() / "DATA");  // an earlier run's
+              const fs::path link = b.c_root().parent_path() / "vbbs-link";
+              fs::create_directory_symlink(b.vbbs(), link);
+              return link / "DATA" / "REPORT.TSV";
+            },
+            2, "it is a file the conversion writes in C:\\VBBS"),
+        Report(
             "ReportIsAFifo",
             [](const Board& b) {
               const fs::path fifo = b.c_root().parent_path() / "report.fifo";
