@@ -336,8 +336,9 @@ Conversion::Conversion(dos::Machine& dos, const Options& options, RunReport& run
   // Warnings are held for the closing report, which lists each once, grouped by file: on a
   // screen they would tear through the positioned progress rows, in a log they would be said
   // twice. A signal that ends the run before the report writes them.
-  session.warning_sink = [](const std::string& line) {
-    interrupt::Hold(ShownLines("pelorin: warning: " + line + "\n", FormFor(STDERR_FILENO)));
+  // The form stderr shows text in is known once: not asked of the terminal a warning.
+  session.warning_sink = [form = FormFor(STDERR_FILENO)](const std::string& line) {
+    interrupt::Hold(ShownLines("pelorin: warning: " + line + "\n", form));
   };
 }
 
