@@ -224,10 +224,16 @@ class RunReport {
 
 // pelorin --verify without the password: the installation read back against the board, with no
 // conversion before it.
-int VerifyAlone(const Options& options, const fs::path& cwd, const dos::Machine& machine,
-                RunReport& report) {
-  const VerifyCommand command{options.wwiv_dir, options.network, report.Sink()};
-  report.Folders(options.wwiv_dir.value_or(""), machine.CurrentDirectory());
+int VerifyAlone(const Options& options, const fs::path& cwd, RunReport& report) {
+  VerifyCommand command{options.wwiv_dir, options.network, report.Sink(), {}};
+  if (report.wanted()) {
+    // Known once the WWIV directory is, given or answered: the report is refused where it may
+    // not be, and its lines start.
+    command.folders = [&](const std::string& wwiv, const std::string& vbbs) {
+      if (auto no = report.Refusal(wwiv, vbbs)) UsageError(*no);
+      report.Folders(wwiv, vbbs);
+    };
+  }
   const int code = VerifyFromCommandLine(options.drives, cwd, command);
   report.Close();
   return code;
@@ -426,7 +432,8 @@ int CloseRun(Conversion& run, const Options& options, int code) {
 // With the password given, --verify follows a conversion in the same run.
 int VerifyAfter(const Conversion& run, const Options& options, const fs::path& cwd) {
   std::fflush(stderr);
-  const VerifyCommand command{run.board.WwivDir, run.board.network, run.report.Sink()};
+  // The report knows its folders from the conversion.
+  const VerifyCommand command{run.board.WwivDir, run.board.network, run.report.Sink(), {}};
   return VerifyFromCommandLine(options.drives, cwd, command);
 }
 
@@ -466,7 +473,7 @@ int Run(int argc, char** argv) {
   std::optional<dos::DryRunDisk> dry_run;
   std::optional<dos::Machine> machine = StartMachine(options, *cwd, dry_run);
   RunReport report(*machine, options);
-  if (options.verify && !options.password_file) return VerifyAlone(options, *cwd, *machine, report);
+  if (options.verify && !options.password_file) return VerifyAlone(options, *cwd, report);
   if (options.check) return Check(options, *machine, report);
   return Convert(*machine, options, *cwd, report);
 }

@@ -45,6 +45,7 @@ std::optional<verify::Unreadable> Replay(Session& s, Board& board, const VerifyC
   if (!FileExists(s, InFolder(wwiv_dir, "config.dat"))) {
     return verify::Unreadable{Reason::kNoWwivDirectory, wwiv_dir, std::nullopt};
   }
+  if (command.folders) command.folders(wwiv_dir, vbbs_dir);
   board.VbbsDir = vbbs_dir;
   board.WwivDir = wwiv_dir;
   try {
@@ -77,6 +78,7 @@ int VerifyFromCommandLine(const std::map<char, fs::path>& drives, const fs::path
         drives, cwd, options, [&](Session& s, Board& board) { return Replay(s, board, command); },
         stdout);
   } catch (const RunEnded& end) {
+    if (end.cause() == RunEnded::Cause::kBadUsage) throw;  // said by main, with --help's hint
     if (end.cause() == RunEnded::Cause::kInputEnded) {
       std::fprintf(stderr, "pelorin: %s; nothing was verified\n", end.what());
       return exit_code::kInputEnded;

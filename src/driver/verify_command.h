@@ -16,6 +16,8 @@ struct VerifyCommand {
   std::optional<std::string> wwiv_dir;         // DOS form; asked when not given
   Network network = Network::kNone;            // none: WWIVnet when the board has a node number
   std::function<void(const Problem&)> report;  // --report: every difference
+  // Gets the WWIV and installation folders (DOS paths) once they are known, for --report.
+  std::function<void(const std::string&, const std::string&)> folders;
 };
 
 // Verifies the installation in `cwd` against the WWIV board; prints on stdout. 0 all match, 1

@@ -309,6 +309,27 @@ TEST(Verify, FindsAndNamesEachPlantedDifference) {
       << ReadFile(io.path() / "report");
 }
 
+// The WWIV directory answered, not given: the report learns it then, as a check's does, and is
+// refused where it may not be, with nothing made there.
+TEST(Verify, AReportWithTheWwivDirectoryAnsweredNamesItAndIsRefusedInIt) {
+  Converted c;
+  TempDir io;
+  const fs::path report = io.path() / "report";
+  const RunResult run =
+      c.board().RunProgram({"D:\\WWIV"}, {"--verify", "--report", report.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  const std::string written = ReadFile(report);
+  EXPECT_TRUE(Holds(written, "D:\\WWIV")) << written;
+  EXPECT_FALSE(Holds(written, "(not given)")) << written;
+
+  const fs::path in_wwiv = c.board().data() / "NEW.TSV";
+  const RunResult refused =
+      c.board().RunProgram({"D:\\WWIV"}, {"--verify", "--report", in_wwiv.string()});
+  EXPECT_EQ(refused.exit_code, 2) << refused.out << refused.err;
+  EXPECT_TRUE(Holds(refused.err, "it lies in the WWIV directory D:\\WWIV")) << refused.err;
+  EXPECT_FALSE(fs::exists(in_wwiv));
+}
+
 TEST(Verify, NamesEachFileOnTheDriveTheConversionNamesItOn) {
   // B: maps the folder that holds both C: and D:, so every file lies on two drives; each is named
   // on the innermost, as the conversion names it: C:\VBBS, D:\WWIV, never B:\C or B:\D.
