@@ -70,8 +70,11 @@ void VerifySysop(Session& s, Board& board);
 // Picks the record of NETWORKS.DAT that the network answer names (run once the network is known):
 // the board's node number and the folder of its network files come from it.
 void ChooseNetwork(Session& s, Board& board);
-// The network of a replay of the conversion (the check, the verifier), which asks nothing: the
-// one `given` (--network), else WWIVnet for a board with a node number; then chosen as above.
+// The network of a replay of the conversion (the check, the verifier), which asks nothing: for a
+// board with a node number the one `given` (--network), else WWIVnet; none for a board without
+// one (and the option noted as unused), as a conversion takes it; then chosen as above.
 void ChooseNetworkUnasked(Session& s, Board& board, Network given);
+// The note that `given` goes unused on a board with no node number (none when it is not).
+void NoteNetworkUnused(Session& s, const Board& board, Network given);
 
 }  // namespace pelorin

@@ -84,10 +84,18 @@ void ChooseNetwork(Session& s, Board& board) {
                                           file.dos_path(), choice.index + 1);
 }
 
+void NoteNetworkUnused(Session& s, const Board& board, Network given) {
+  if (board.NodeNumber > 0 || given == Network::kNone) return;
+  s.Note(InFolder(board.WwivDir, "CONFIG.DAT"), 0,
+         "gives no node number, so the board is in no WWIV network: --network is not used");
+}
+
 void ChooseNetworkUnasked(Session& s, Board& board, Network given) {
-  board.network = given != Network::kNone ? given
-                  : board.NodeNumber > 0  ? Network::kWwivnet
-                                          : Network::kNone;
+  // As the conversion takes it: a board with no node number is in no network, whatever is given.
+  board.network = board.NodeNumber <= 0     ? Network::kNone
+                  : given != Network::kNone ? given
+                                            : Network::kWwivnet;
+  NoteNetworkUnused(s, board, given);
   ChooseNetwork(s, board);
 }
 

@@ -80,10 +80,7 @@ void VerifySysop(Session& s, Board& board) {
 
   board.network = board.NodeNumber > 0 ? AskNetwork(s.con, s.given.network) : Network::kNone;
   // A board in no network has no network to choose: the option is said to have gone unused.
-  if (board.NodeNumber <= 0 && s.given.network != Network::kNone) {
-    s.Note(InFolder(board.WwivDir, "CONFIG.DAT"), 0,
-           "gives no node number, so the board is in no WWIV network: --network is not used");
-  }
+  NoteNetworkUnused(s, board, s.given.network);
   ChooseNetwork(s, board);
   AskSystemPassword(s, board.SystemPassword);
 }

@@ -259,6 +259,14 @@ TEST(Program, AnswersGivenAsOptions) {
                   "D:\\WWIV\\CONFIG.DAT: gives no node number, so the board is in no "
                   "WWIV network: --network is not used"))
       << run.err;
+  // The check takes the board as the conversion did: in no network, the option noted unused, no
+  // network batch file among what it would write.
+  run = board.RunProgram({}, {"--check", "--wwiv", "D:\\WWIV", "--network", "L"});
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;  // this bare board lists no users, subs, dirs
+  EXPECT_TRUE(Has(run.out,
+                  "D:\\WWIV\\CONFIG.DAT: gives no node number, so the board is in no "
+                  "WWIV network: --network is not used"))
+      << run.out;
 }
 
 // Answer lines of any length are read in the field's room: a long one is cut to 255 characters,
