@@ -19,6 +19,7 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
     // Kept where the sysop can read it when the program fails.
     launch.output = call.host_log;
     launch.errors_with_output = true;
+    if (!call.host_log.empty()) launch.output_limit = kProgramLogLimit;
     launch.limit = std::chrono::seconds(limit_seconds);
     const std::string shown = call.CommandLine();
     const ProcessResult run = RunProcess(launch);
@@ -39,6 +40,14 @@ DosProgramRunner MakeCommandRunner(std::string command, int limit_seconds,
                 ": run it under DOS in " + call.dos_directory};
       case ProcessResult::kExited:
         break;
+    }
+    if (run.output_cut) {
+      const std::string cut = "\"" + shown + "\" wrote more than " + kProgramLogLimitText +
+                              " of output and was stopped";
+      if (warn) warn(cut);
+      return ProgramFailure{ProgramFailure::Kind::kFailed,
+                            cut + "; the first " + kProgramLogLimitText + " are in " +
+                                call.dos_log + ": run it under DOS in " + call.dos_directory};
     }
     // How it ended is said either way; a failure also leaves the note to run it by hand.
     const std::string ended = run.signal != 0

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dos/command_runner.h"
 #include "dos/names.h"
 #include "dos/process.h"
 
@@ -357,13 +359,20 @@ class DosboxRun {
   std::string KeepOutput(const fs::path& scratch, const Outcome& outcome) const {
     if (call_.host_log.empty()) return {};
     std::ofstream log(call_.host_log, std::ios::binary | std::ios::trunc);
-    std::ifstream program(scratch / "OUT" / "OUTPUT.TXT", std::ios::binary);
-    // (An empty stream inserted would mark the log failed.)
-    if (program && program.peek() != EOF) log << program.rdbuf();
-    if (outcome.kind == Outcome::kFailed) {
-      std::ifstream own(scratch / "dosbox.log", std::ios::binary);
-      if (own && own.peek() != EOF) log << own.rdbuf();
-    }
+    // At most kProgramLogLimit of both, as a program run directly keeps.
+    std::uint64_t room = kProgramLogLimit;
+    auto keep = [&](const fs::path& from) {
+      std::ifstream in(from, std::ios::binary);
+      char buffer[65536];
+      while (room > 0 && in) {
+        in.read(buffer, static_cast<std::streamsize>(std::min<std::uint64_t>(room, sizeof buffer)));
+        const auto got = static_cast<std::uint64_t>(in.gcount());
+        log.write(buffer, static_cast<std::streamsize>(got));
+        room -= got;
+      }
+    };
+    keep(scratch / "OUT" / "OUTPUT.TXT");
+    if (outcome.kind == Outcome::kFailed) keep(scratch / "dosbox.log");
     log.close();
     return log ? "; its output is in " + call_.dos_log : std::string();
   }

@@ -485,6 +485,10 @@ TEST_F(MachineTest, TheCommandRunnerSaysHowTheProgramEnded) {
       {"not started", nullptr, false, ProgramFailure::Kind::kNotStarted,
        "could not start RUNNER (No such file or directory): run \"vcom start\" under DOS in "
        "C:\\VBBS"},
+      // Its log is in the installation: a program that does not stop writing is stopped.
+      {"endless output", "#!/bin/sh\nexec yes\n", false, ProgramFailure::Kind::kFailed,
+       "\"vcom start\" wrote more than 16 MiB of output and was stopped; the first 16 MiB are in "
+       "C:\\VBBS\\LOGS\\VCOM.LOG: run it under DOS in C:\\VBBS"},
   };
   const fs::path runner = c() / "runner.sh";
   DosProgramCall call;
@@ -495,6 +499,9 @@ TEST_F(MachineTest, TheCommandRunnerSaysHowTheProgramEnded) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     fs::remove(runner);
+    const bool logged = k.text == std::string_view(cases[3].text);
+    call.dos_log = logged ? "C:\\VBBS\\LOGS\\VCOM.LOG" : "";
+    call.host_log = logged ? c() / "VCOM.LOG" : fs::path();
     if (k.script) {
       WriteFile(runner, k.script);
       ::chmod(runner.c_str(), 0755);
@@ -509,6 +516,9 @@ TEST_F(MachineTest, TheCommandRunnerSaysHowTheProgramEnded) {
       text.replace(at, runner.string().size(), "RUNNER");
     }
     EXPECT_EQ(text, k.text);
+    if (logged) {
+      EXPECT_LE(fs::file_size(call.host_log), std::uintmax_t{16} << 20);
+    }
   }
 }
 
