@@ -44,7 +44,8 @@ std::string EarlierInstallation::Description() const {
          (changed_since ? ", changed since" : "") + ")";
 }
 
-std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine) {
+std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine,
+                                                           bool changes) {
   const std::string here = machine.CurrentDirectory();
   std::optional<fs::file_time_type> newest;
   std::error_code ec;
@@ -65,7 +66,7 @@ std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& m
   EarlierInstallation found;
   found.folder = here;
   found.converted = LocalTime(*newest);
-  found.changed_since = NewerFileIn(*folder, *newest);
+  found.changed_since = changes && NewerFileIn(*folder, *newest);
   return found;
 }
 

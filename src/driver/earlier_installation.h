@@ -34,7 +34,10 @@ struct EarlierInstallation {
 // (kWrittenByAConversion, kWrittenLast) mark an earlier one. The conversion's time is that of
 // the DOSBox configuration it wrote last, else of the newest of those files; "changed since" when
 // VBBS (or anyone) wrote a file of the installation later.
-std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine);
+// `changes`: whether "changed since" is looked for (a walk of the whole installation); not when
+// the installation is written over unasked.
+std::optional<EarlierInstallation> FindEarlierInstallation(const dos::Machine& machine,
+                                                           bool changes = true);
 
 // Those of kWrittenByAConversion in `dir` ("MAIN.CFG, DATA\USERFILE.DAT"), comma-separated;
 // kWrittenLast when it is the only one there; empty when there are none.

@@ -76,8 +76,8 @@ std::string PasswordLine(const std::string& from) {
 // here.
 std::optional<int> MayWriteOver(const EarlierInstallation& earlier, const Options& options,
                                 Console& console, bool terminal) {
-  const std::string what = earlier.Description();
   if (options.overwrite) return std::nullopt;
+  const std::string what = earlier.Description();
   if (!terminal) {
     Say(stderr, "pelorin: " + what + "; nothing was written: give --overwrite to write over it\n");
     return exit_code::kMissingPrerequisite;
@@ -360,7 +360,8 @@ void InstallInterrupt(const Conversion& run) {
 // Asked before anything is written; noted when the sysop lets it be written over. Returns the
 // exit status when the run ends here.
 std::optional<int> AskOverEarlierInstallation(Conversion& run, const Options& options) {
-  const std::optional<EarlierInstallation> earlier = FindEarlierInstallation(run.machine);
+  const std::optional<EarlierInstallation> earlier =
+      FindEarlierInstallation(run.machine, !options.overwrite);
   if (!earlier) return std::nullopt;
   const bool terminal = run.parts.kind != ConsoleKind::kLines || ::isatty(STDIN_FILENO);
   if (const std::optional<int> end = MayWriteOver(*earlier, options, run.console, terminal)) {
