@@ -4,8 +4,8 @@ namespace pelorin {
 
 dos::File& DatabaseList::Begin(dos::Machine& dos, const std::string& path) {
   Close();
-  if (dos.Find(path)) dos.DeleteFile(path);
-  file_ = dos.OpenBinary(path);
+  // Put in place when the file areas close it: a run that stops before leaves the earlier list.
+  file_ = dos.OpenReplacement(path);
   return *file_;
 }
 

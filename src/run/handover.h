@@ -28,7 +28,7 @@ struct HostNode {
 // the message databases), added to by the file areas, which close it.
 class DatabaseList {
  public:
-  // Deletes an earlier list at `path` and starts an empty one.
+  // Starts an empty list at `path`, put in place of an earlier one when closed.
   dos::File& Begin(dos::Machine& dos, const std::string& path);
   // The list as the message areas left it: open, after their last record. A list not begun
   // (the file areas run alone) is opened at `path` and added to after whatever it holds.

@@ -76,8 +76,13 @@ std::set<Touch> TouchesOf(const std::vector<Call>& calls) {
     if (renamed_away.contains(call.path)) continue;
     const bool opened_to_write =
         call.mode == dos::OpenMode::kReadWrite || call.mode == dos::OpenMode::kOutput;
+    // A list written under its name of its own counts as the list, also where a later step
+    // puts it in place (DATABASE.CFG).
+    fs::path path = call.path;
+    const std::string name = path.filename().string();
+    if (name.starts_with(".pelorin-")) path.replace_filename(name.substr(9));
     touches.insert(
-        {call.kind != Call::kOpen || opened_to_write, call.kind == Call::kMakeFolder, call.path});
+        {call.kind != Call::kOpen || opened_to_write, call.kind == Call::kMakeFolder, path});
   }
   return touches;
 }

@@ -32,14 +32,18 @@ TEST(DatabaseList, BegunAnewContinuedAfterWhatItHoldsAndDroppedUnfinished) {
   alone.Close();
   EXPECT_EQ(test::ReadFile(list), "ABCDEF");
 
-  // A step that failed lets go of it; the next step opens it anew, after its last byte.
+  // Begun anew, the list stands under its name only once closed: until then the earlier one
+  // is there whole. A step that failed lets go of it unfinished, and the earlier one stays; the
+  // next step opens that, after its last byte.
   DatabaseList failed;
   failed.Begin(rig.machine, "C:\\VBBS\\DATABASE.CFG").Write("GH");
+  EXPECT_EQ(test::ReadFile(list), "ABCDEF");
   failed.Drop();
   EXPECT_FALSE(failed.is_open());
+  EXPECT_EQ(test::ReadFile(list), "ABCDEF");
   failed.Continue(rig.machine, "C:\\VBBS\\DATABASE.CFG").Write("IJ");
   failed.Close();
-  EXPECT_EQ(test::ReadFile(list), "GHIJ");
+  EXPECT_EQ(test::ReadFile(list), "ABCDEFIJ");
 }
 
 // The names the message areas take reach the file areas, and the file areas' the text sections,
